@@ -1,0 +1,57 @@
+// The platform's touch state for the current frame, in the engine's convention:
+// positions in screen pixels with origin bottom-left; the platform fills it before the frame's updates.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace eng {
+
+enum class TouchPhase { Began = 0, Moved = 1, Stationary = 2, Ended = 3, Canceled = 4 };
+
+// The platform's touch record; fields beyond the first five are passed through unchanged.
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{};
+    Vec2 deltaPosition{};
+    TouchPhase phase = TouchPhase::Began;
+    float deltaTime = 0;
+    Vec2 rawPosition{};
+    int tapCount = 0;
+    int type = 0;
+    float pressure = 0;
+    float maximumPossiblePressure = 0;
+    float radius = 0;
+    float radiusVariance = 0;
+    float altitudeAngle = 0;
+    float azimuthAngle = 0;
+};
+
+class Input {
+public:
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int index) const { return touches_.at(static_cast<size_t>(index)).touch; }
+
+    // Whether the finger is over a user-interface element: the platform's answer or the UI hit test.
+    bool IsPointerOverUI(int fingerId) const;
+
+    // Platform side.
+    void ClearTouches() { touches_.clear(); }
+    void AddTouch(const Touch& t, bool overUI = false) { touches_.push_back({t, overUI}); }
+    // The UI layer installs this so that touches on its widgets can be recognised.
+    std::function<bool(Vec2 screenPoint)> uiHitTest;
+
+    int screenWidth = 1080;
+    int screenHeight = 1920;
+
+private:
+    struct Entry {
+        Touch touch;
+        bool overUI;
+    };
+    std::vector<Entry> touches_;
+};
+
+}  // namespace eng

@@ -1,0 +1,86 @@
+#include "engine/ParticleSystem.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+
+namespace eng {
+
+namespace {
+template <class F>
+void ForEachSystem(ParticleSystem& root, bool withChildren, F f) {
+    if (!withChildren) return f(root);
+    std::vector<ParticleSystem*> all;
+    root.gameObject().GetComponentsInChildren<ParticleSystem>(all, true);
+    for (ParticleSystem* ps : all) f(*ps);
+}
+}  // namespace
+
+void ParticleSystem::OnEnable() {
+    if (particles_.capacity() < static_cast<size_t>(maxParticles)) particles_.reserve(static_cast<size_t>(maxParticles));
+    if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    ForEachSystem(*this, withChildren, [](ParticleSystem& ps) {
+        if (!ps.playing_) { ps.time_ = 0; ps.emitCarry_ = 0; }
+        ps.playing_ = true;
+        ps.paused_ = false;
+    });
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    ForEachSystem(*this, withChildren, [](ParticleSystem& ps) {
+        ps.playing_ = false;
+        ps.paused_ = false;
+    });
+}
+
+void ParticleSystem::Pause(bool withChildren) {
+    ForEachSystem(*this, withChildren, [](ParticleSystem& ps) { ps.paused_ = true; });
+}
+
+void ParticleSystem::Clear() { particles_.clear(); }
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count; ++i) Spawn();
+}
+
+void ParticleSystem::Spawn() {
+    if (particles_.size() >= static_cast<size_t>(maxParticles)) return;
+    // A fixed spiral of directions keeps effects deterministic without drawing from the shared generator.
+    float a = static_cast<float>(spawnCounter_++) * 2.39996323f;
+    Vec3 dir{std::cos(a), std::sin(a), 0.3f * std::sin(a * 0.5f)};
+    Particle p;
+    p.position = transform().position();
+    p.velocity = dir.Normalized() * startSpeed;
+    p.lifetime = startLifetime;
+    particles_.push_back(p);
+}
+
+void ParticleSystem::Update() {
+    if (paused_) return;
+    float dt = world().time.deltaTime;
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            particles_[i] = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.position += p.velocity * dt;
+        ++i;
+    }
+    if (!playing_) return;
+    time_ += dt;
+    emitCarry_ += emissionRate * dt;
+    while (emitCarry_ >= 1.0f) {
+        emitCarry_ -= 1.0f;
+        Spawn();
+    }
+    if (!looping && time_ >= duration) playing_ = false;
+}
+
+}  // namespace eng

@@ -1,0 +1,181 @@
+// The world runs the frame: it owns every scene object and template, calls the components' hooks,
+// removes objects at the end of the frame, loads scenes by name and hands out time, random and input.
+// Frame order: Start for new components, Update (lower ExecutionOrder first, then creation order),
+// removals, scene load, end-of-frame hooks (the save flush).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Time.h"
+
+namespace eng {
+
+// Maps template objects and components to their copies during one Instantiate.
+class InstantiateMap {
+public:
+    GameObject* Map(GameObject* original) const;
+    Component* Map(Component* original) const;
+    template <class T>
+    T* MapAs(T* original) const { return static_cast<T*>(Map(static_cast<Component*>(original))); }
+
+private:
+    friend class World;
+    std::unordered_map<const GameObject*, GameObject*> objects_;
+    std::unordered_map<const Component*, Component*> components_;
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world the static helpers (Singleton, UThread) use: the most recently made one still alive.
+    static World& Current();
+    static World* CurrentOrNull();
+    // Unique per world made in this process: caches keyed by it never mistake a new world for an old one.
+    uint64_t serial() const { return serial_; }
+
+    // --- objects
+    GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
+    // A template object: kept outside scenes, never updated or found, survives every load.
+    GameObject* CreateTemplate(std::string name, GameObject* parent = nullptr);
+    // A copy of a template (or scene object) with copies of all its components and children.
+    GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr);
+    GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent = nullptr);
+    // Removal happens at the end of the frame (or after `delay` seconds of game time).
+    void Destroy(GameObject* object);
+    void Destroy(GameObject* object, float delay);
+    void Destroy(Component* component);
+    // Immediate removal, for set-up code that must not see the old objects again this frame.
+    void DestroyImmediate(GameObject* object);
+    void DontDestroyOnLoad(GameObject* object);
+
+    bool IsAlive(ObjectId id) const;
+    bool IsAlive(ComponentId id) const;
+
+    // First component of exact class T on an active scene object, in creation order.
+    template <class T>
+    T* FindFirst() const {
+        auto it = byType_.find(std::type_index(typeid(T)));
+        if (it == byType_.end()) return nullptr;
+        for (ComponentId id : it->second) {
+            Component* c = ComponentAt(id);
+            if (c && !c->destroyPending_ && c->gameObject().activeInHierarchy() && !c->gameObject().isTemplate())
+                return static_cast<T*>(c);
+        }
+        return nullptr;
+    }
+    // Every live scene component that is a T (including derived classes), in creation order.
+    template <class T>
+    void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
+        for (const Slot<Component>& s : components_) {
+            Component* c = s.ptr;
+            if (!c || c->destroyPending_ || c->gameObject().isTemplate()) continue;
+            if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        }
+    }
+    GameObject* FindObject(const std::string& name) const;  // first active scene object of that name
+    size_t ObjectCount() const { return liveObjects_; }
+
+    // --- scenes
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+    // Replaces every object not marked to survive with the named scene, at the end of the frame.
+    void LoadScene(const std::string& name);
+    // Loads at once (used to open the first scene before the loop starts).
+    void LoadSceneNow(const std::string& name);
+    const std::string& ActiveScene() const { return activeScene_; }
+
+    // --- frame
+    void Step(float deltaTime);
+    void SetFocus(bool focused);
+    void Quit();
+    // Runs after removals and scene loads at the end of every frame, in registration order.
+    int AddEndOfFrameHook(std::function<void()> hook);
+    void RemoveEndOfFrameHook(int handle);
+    // Runs once from Quit(), after every component's OnApplicationQuit (the last save).
+    void AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
+    // Real time source (seconds); headless runs use game time so that replays are exact.
+    void SetRealClock(std::function<double()> clock) { realClock_ = std::move(clock); }
+
+    Time time;
+    Random random;
+    Input input;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    template <class T>
+    struct Slot {
+        T* ptr = nullptr;
+        uint32_t generation = 0;
+    };
+
+    ObjectId AllocateObject(std::unique_ptr<GameObject> obj);
+    void RegisterComponent(Component& c);
+    void ActivateComponent(Component& c);    // Awake/OnEnable as the owner becomes active
+    void DeactivateComponent(Component& c);  // OnDisable
+    void OnHierarchyActivated(GameObject& obj);
+    void OnHierarchyDeactivated(GameObject& obj);
+    Component* ComponentAt(ComponentId id) const;
+    void MarkForDestroy(GameObject& obj);
+    void RemovePending();
+    void RemoveObjectNow(GameObject& obj);
+    void RemoveComponentNow(Component& c);
+    void UnloadScene();
+    GameObject* CopyTree(const GameObject& original, GameObject* parent, InstantiateMap& map, bool asTemplate);
+
+    std::vector<Slot<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> owned_;  // same index as objects_
+    std::vector<uint32_t> freeObjects_;
+    std::vector<Slot<Component>> components_;
+    std::vector<uint32_t> freeComponents_;
+    size_t liveObjects_ = 0;
+
+    struct UpdateEntry {
+        int order;
+        ComponentId id;
+    };
+    std::vector<UpdateEntry> updateList_;
+    std::vector<UpdateEntry> newComponents_;  // merged into updateList_ at the next frame's start
+    std::vector<ComponentId> startQueue_;
+    std::vector<ComponentId> startScratch_;
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<ComponentId> componentDestroyQueue_;
+    std::vector<std::function<void()>> quitHooks_;
+    struct Delayed {
+        ObjectId id;
+        float at;
+    };
+    std::vector<Delayed> delayedDestroys_;
+    std::unordered_map<std::type_index, std::vector<ComponentId>> byType_;
+
+    std::unordered_map<std::string, SceneBuilder> scenes_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool sceneLoadPending_ = false;
+
+    std::vector<std::pair<int, std::function<void()>>> endOfFrameHooks_;
+    int nextHookHandle_ = 1;
+    std::function<double()> realClock_;
+    double realStart_ = 0;
+    World* previousCurrent_ = nullptr;
+    uint64_t serial_ = 0;
+    bool inFrame_ = false;
+};
+
+}  // namespace eng

@@ -1,0 +1,28 @@
+// Pools of prepared, inactive copies for objects that appear many times a second (missiles, flashes, hits).
+// An object is idle while it is not active in the scene; the taker activates it and hands it back.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/Ref.h"
+#include "game/runtime/PoolData.h"
+#include "game/runtime/Singleton.h"
+
+class PoolManager : public Singleton<PoolManager> {
+public:
+    std::vector<PoolData> poolDatas;
+    std::map<std::string, std::vector<eng::ObjRef>> pools;
+    eng::ObjRef UnusedObjectsParent;  // created at Awake when the scene sets none
+
+    // An idle object, inactive and still under UnusedObjectsParent, or nullptr.
+    eng::GameObject* GetInstance(const std::string& PoolID, bool createMoreIfEmpty);
+    void ReturnInstance(eng::GameObject* poolObject);
+
+    void Awake() override;
+    void Start() override;  // builds the pools
+
+private:
+    eng::GameObject* MakeCopy(const PoolData& data);
+};
