@@ -1,14 +1,60 @@
-#include <cstdio>
+// runes: the Rune Tower command. `runes --help` lists the subcommands.
+#include <cstring>
+#include <iostream>
 #include <string>
+#include <vector>
 
-#include "engine/World.h"
-#include "platform/headless/HeadlessPlatform.h"
+#include "app/Command.h"
+#include "app/SimCommand.h"
+#include "engine/Log.h"
+
+namespace app {
+
+const std::vector<Command>& Commands() {
+    static const std::vector<Command> commands = {
+        {"sim", "--frames N [--seed S] [--script FILE]",
+         "run the game headless for N frames, replaying a touch script; prints a JSON summary", RunSim},
+    };
+    return commands;
+}
+
+}  // namespace app
+
+namespace {
+
+void PrintHelp(std::ostream& out) {
+    out << "Rune Tower: draw runes, brew potions, climb the dungeons.\n\n"
+        << "usage: runes <command> [options]\n\ncommands:\n";
+    for (const app::Command& c : app::Commands())
+        out << "  " << c.name << " " << c.usage << "\n      " << c.summary << "\n";
+    out << "\nrunes --help shows this list.\n";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    (void)argc; (void)argv;
-    eng::World world;
-    plat::HeadlessPlatform platform(world);
-    platform.RunFrames(10);
-    std::printf("{\"frames\":%ld}\n", platform.frame());
-    return 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        PrintHelp(std::cout);
+        return args.empty() ? 2 : 0;
+    }
+    app::CommandIO io{std::cin, std::cout, std::cerr};
+    // Two-word commands ("content check", "save show") are matched before one-word ones.
+    for (const app::Command& c : app::Commands()) {
+        std::string name = c.name;
+        auto space = name.find(' ');
+        size_t words = space == std::string::npos ? 1 : 2;
+        if (args.size() < words) continue;
+        std::string given = words == 1 ? args[0] : args[0] + " " + args[1];
+        if (given != name) continue;
+        std::vector<std::string> rest(args.begin() + static_cast<long>(words), args.end());
+        for (const std::string& a : rest)
+            if (a == "--help" || a == "-h") {
+                std::cout << "usage: runes " << c.name << " " << c.usage << "\n  " << c.summary << "\n";
+                return 0;
+            }
+        return c.run(rest, io);
+    }
+    std::cerr << "runes: unknown command \"" << args[0] << "\" (runes --help lists the commands)\n";
+    return 2;
 }

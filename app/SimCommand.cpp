@@ -1,0 +1,67 @@
+#include "app/SimCommand.h"
+
+#include <ostream>
+
+#include "app/Args.h"
+#include "engine/Json.h"
+#include "engine/World.h"
+#include "game/runtime/TouchInput.h"
+#include "game/runtime/UThread.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace app {
+
+namespace {
+
+// Until the start-up sequence runs here, the simulated scene is the frame spine alone: the touch dispatcher.
+void BuildEmptyStartScene(eng::World& world) {
+    eng::GameObject* input = world.CreateObject("TouchInput");
+    input->AddComponent<TouchInput>();
+}
+
+}  // namespace
+
+int RunSim(const std::vector<std::string>& argv, CommandIO& io) {
+    OptionSpec spec{{"--frames", "--seed", "--script"}, {}};
+    std::string error;
+    auto args = Args::Parse(argv, spec, &error);
+    if (!args) {
+        io.err << "runes sim: " << error << "\n";
+        return 2;
+    }
+    auto frames = args->GetLong("--frames", 600, &error);
+    auto seed = args->GetLong("--seed", 1, &error);
+    if (!frames || !seed || *frames < 0) {
+        io.err << "runes sim: " << (error.empty() ? "--frames must be at least 0" : error) << "\n";
+        return 2;
+    }
+
+    eng::World world;
+    world.random.Seed(static_cast<uint64_t>(*seed));
+    plat::HeadlessPlatform platform(world);
+    if (args->Has("--script")) {
+        auto script = plat::TouchScript::Load(args->Get("--script"), &error);
+        if (!script) {
+            io.err << "runes sim: " << error << "\n";
+            return 1;
+        }
+        platform.SetScript(*script);
+    }
+    world.RegisterScene("Start", BuildEmptyStartScene);
+    world.LoadSceneNow("Start");
+    platform.RunFrames(*frames);
+
+    std::vector<UThread*> tasks;
+    world.FindAll<UThread>(tasks);
+    TouchInput* touch = TouchInput::Instance();
+    eng::Json result = eng::Json::object();
+    result["frames"] = platform.frame();
+    result["seconds"] = platform.simulatedSeconds();
+    result["tasks"] = tasks.size();
+    result["taps"] = touch ? touch->tapsDispatched : 0;
+    result["drags"] = touch ? touch->dragsStarted : 0;
+    io.out << eng::JsonDump(result) << "\n";
+    return 0;
+}
+
+}  // namespace app

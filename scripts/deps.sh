@@ -1,0 +1,33 @@
+# Installs the Debian packages the build needs, or says exactly how to (sourced by the root scripts).
+# Usage: runes_ensure_packages pkg...
+
+runes_missing_packages() {
+    local missing=()
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    echo "${missing[@]:-}"
+}
+
+runes_ensure_packages() {
+    local missing
+    missing=$(runes_missing_packages "$@")
+    [ -z "$missing" ] && return 0
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: $missing"
+        export DEBIAN_FRONTEND=noninteractive
+        # A fresh machine has no package lists yet; an install from a stale list may fail, so refresh once.
+        apt-get install -y --no-install-recommends $missing >/dev/null 2>&1 || {
+            apt-get update -qq && apt-get install -y --no-install-recommends $missing
+        }
+    else
+        echo "These packages are missing: $missing"
+        echo "Install them with:"
+        echo "  sudo apt-get install -y $missing"
+        exit 1
+    fi
+}
+
+# What every build needs.
+RUNES_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
+                      nlohmann-json3-dev libsqlite3-dev)

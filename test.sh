@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds Rune Tower and runs the whole test suite twice: a normal build and an address+undefined sanitizer build.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+runes_ensure_packages "${RUNES_BUILD_PACKAGES[@]}"
+
+jobs=$(nproc)
+status=0
+
+run_suite() {
+    local dir=$1; shift
+    echo "== configure $dir"
+    cmake -S . -B "$dir" -G Ninja -DRUNES_WERROR=ON "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
+    echo "== build $dir"
+    ninja -C "$dir" -j"$jobs" || return 1
+    echo "== test $dir"
+    ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600 || return 1
+}
+
+mkdir -p build build-asan
+run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo || status=1
+
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DRUNES_SANITIZE=ON || status=1
+
+if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some tests FAILED."; fi
+exit $status
