@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "engine/Json.h"
+#include "tests/app/RunProcess.h"
+
+using testing_app::RunRunes;
+
+TEST(Cli, HelpListsTheSubcommands) {
+    auto r = RunRunes({"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("sim"), std::string::npos);
+}
+
+TEST(Cli, UnknownCommandsAndOptionsAreUsageErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string mention;
+    } cases[] = {
+        {{"nonsense"}, "nonsense"},
+        {{"sim", "--bogus"}, "--bogus"},
+        {{"sim", "--frames"}, "--frames"},
+        {{"sim", "--frames", "many"}, "many"},
+    };
+    for (const Case& c : cases) {
+        auto r = RunRunes(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0];
+        EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one clear line: " << r.err;
+    }
+}
+
+TEST(Cli, SimRunsTheRequestedFramesAndCountsGestures) {
+    std::string dir = testing_app::TempDir();
+    std::string script = dir + "/taps.json";
+    // A quick tap, then a slow drag that lasts well past the tap time.
+    std::ofstream(script) << R"([{"frame":2,"phase":"began","x":500,"y":900},
+        {"frame":4,"phase":"ended","x":500,"y":900},
+        {"frame":10,"phase":"began","x":100,"y":100},
+        {"frame":30,"phase":"moved","x":300,"y":300},
+        {"frame":40,"phase":"ended","x":300,"y":300}])";
+    auto r = RunRunes({"sim", "--frames", "600", "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    auto json = eng::JsonParse(r.out);
+    ASSERT_TRUE(json) << r.out;
+    EXPECT_EQ((*json)["frames"], 600);
+    EXPECT_NEAR((*json)["seconds"].get<double>(), 10.0, 1e-6);
+    EXPECT_EQ((*json)["taps"], 1);
+    EXPECT_EQ((*json)["drags"], 1);
+}
+
+TEST(Cli, SimNamesABadScriptFile) {
+    std::string dir = testing_app::TempDir();
+    std::string script = dir + "/broken.json";
+    std::ofstream(script) << R"([{"frame":1,"phase":"jumped","x":1,"y":1}])";
+    auto r = RunRunes({"sim", "--frames", "10", "--script", script});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("broken.json"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("phase"), std::string::npos) << r.err;
+
+    auto missing = RunRunes({"sim", "--frames", "10", "--script", dir + "/absent.json"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("absent.json"), std::string::npos);
+}
