@@ -7,6 +7,7 @@
 #include "app/Command.h"
 #include "app/SimCommand.h"
 #include "engine/Log.h"
+#include "game/catalogue/ContentCheck.h"
 
 namespace app {
 
@@ -14,6 +15,9 @@ const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
         {"sim", "--frames N [--seed S] [--script FILE]",
          "run the game headless for N frames, replaying a touch script; prints a JSON summary", RunSim},
+        {"content check", "[--content DIR]",
+         "validate the game's content files; prints one line per problem and a summary of counts",
+         [](const std::vector<std::string>& a, CommandIO& io) { return ContentCheck::Main(a, io.out, io.err); }},
     };
     return commands;
 }

@@ -1,0 +1,41 @@
+// Placement of a widget inside its parent's rectangle: anchors, pivot, anchored position and size delta.
+// Units are the canvas's reference units; a canvas scales them to screen pixels (origin bottom-left).
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace eng {
+
+// An axis-aligned rectangle: lower-left corner and size.
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect&) const = default;
+    Vec2 min() const { return {x, y}; }
+    Vec2 max() const { return {x + width, y + height}; }
+    Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    // Edges count as inside, so a widget's border pixel still takes its touch.
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+};
+
+class RectTransform : public ComponentBase<RectTransform> {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition{};
+    Vec2 sizeDelta{100, 100};
+
+    // Stretches over the whole parent with no margin.
+    void StretchToParent();
+
+    // This widget's rectangle given its parent's, both in the same units; the object's local scale
+    // (x, y) scales the rectangle about the pivot.
+    Rect ComputeRect(const Rect& parentRect) const;
+    // Rectangle in canvas units, resolved through the parents up to the enclosing canvas.
+    Rect CanvasRect() const;
+    // Rectangle in screen pixels.
+    Rect ScreenRect() const;
+};
+
+}  // namespace eng

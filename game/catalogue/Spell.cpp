@@ -1,0 +1,76 @@
+#include "game/catalogue/Spell.h"
+
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/NumberFormat.h"
+#include "game/combat/SpellAction.h"
+
+namespace {
+
+std::vector<std::string> SplitAtPercent(const std::string& text) {
+    std::vector<std::string> pieces(1);
+    for (char c : text) {
+        if (c == '%')
+            pieces.emplace_back();
+        else
+            pieces.back() += c;
+    }
+    return pieces;
+}
+
+}  // namespace
+
+// Level 1, the default threshold and absent pool ids are the copy's own starting values, not the source's.
+Spell::Spell(const Spell& source)
+    : name(source.name),
+      ElementBackground(source.ElementBackground),
+      icon(source.icon),
+      ElementIcon(source.ElementIcon),
+      BackgroundColor(source.BackgroundColor),
+      level(1),
+      cost(source.cost),
+      damage(source.damage),
+      scaledDamage(source.scaledDamage),
+      damageType(source.damageType),
+      healing(source.healing),
+      intervalTime(source.intervalTime),
+      duration(source.duration),
+      visualEffect(source.visualEffect),
+      DOTVisualEffect(source.DOTVisualEffect),
+      visualEffectSpawn(source.visualEffectSpawn),
+      traceRune(source.traceRune),
+      castAction(source.castAction),
+      rawDescription_(source.rawDescription_) {}
+
+std::string Spell::Description() const {
+    std::vector<std::string> pieces = SplitAtPercent(rawDescription_);
+    if (pieces.size() == 1) return rawDescription_;
+    // Every piece equal to a token is replaced, enclosed in percent signs or not; other pieces stay as words.
+    std::string out;
+    for (const std::string& piece : pieces) {
+        if (piece == "damage")
+            out += eng::FormatGeneral(Damage());
+        else if (piece == "interval")
+            out += eng::FormatGeneral(intervalTime);
+        else if (piece == "duration")
+            out += eng::FormatGeneral(duration);
+        else if (piece == "element")
+            out += ElementName(damageType);
+        else if (piece == "heal")
+            out += eng::FormatGeneral(healing);
+        else if (piece == "cost")
+            out += eng::FormatGeneral(cost);
+        else
+            out += piece;
+    }
+    return out;
+}
+
+void Spell::Cast(PlayerWizard& player, Entity* entity) {
+    if (!castAction) {
+        eng::LogWarning("spell \"" + name + "\" has no action; the cast does nothing");
+        return;
+    }
+    castAction->Cast(player, entity, *this);
+}

@@ -1,0 +1,307 @@
+#include "game/catalogue/StoredForms.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "engine/Base64.h"
+#include "engine/Utf8.h"
+
+namespace {
+
+// The shortest decimal that reads back to the same 32-bit float, written as an integer when it is whole.
+eng::Json FloatToJson(float value) {
+    if (!std::isfinite(value)) return 0;  // JSON has no form for these; a stored potion never holds one
+    if (value == std::trunc(value) && std::fabs(value) < 2147483648.0f) return static_cast<int64_t>(value);
+    char buf[32];
+    for (int precision = 1; precision <= 9; ++precision) {
+        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return std::strtod(buf, nullptr);
+}
+
+bool Fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+}
+
+// Any JSON number form of a whole value in the 32-bit range (3, 3.0 and 3e0 alike).
+bool ReadInt(const eng::Json& object, const char* key, int32_t& out, std::string* error) {
+    auto it = object.find(key);
+    if (it == object.end()) return Fail(error, std::string("missing \"") + key + "\"");
+    if (!it->is_number()) return Fail(error, std::string("\"") + key + "\" is not a number");
+    if (it->is_number_integer()) {
+        if (it->is_number_unsigned()) {
+            auto v = it->get<uint64_t>();
+            if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+                return Fail(error, std::string("\"") + key + "\" is out of range");
+            out = static_cast<int32_t>(v);
+            return true;
+        }
+        auto v = it->get<int64_t>();
+        if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+            return Fail(error, std::string("\"") + key + "\" is out of range");
+        out = static_cast<int32_t>(v);
+        return true;
+    }
+    double d = it->get<double>();
+    if (!std::isfinite(d) || d != std::trunc(d)) return Fail(error, std::string("\"") + key + "\" is not whole");
+    if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
+        return Fail(error, std::string("\"") + key + "\" is out of range");
+    out = static_cast<int32_t>(d);
+    return true;
+}
+
+bool ReadFloat(const eng::Json& object, const char* key, float& out, std::string* error) {
+    auto it = object.find(key);
+    if (it == object.end()) return Fail(error, std::string("missing \"") + key + "\"");
+    if (!it->is_number()) return Fail(error, std::string("\"") + key + "\" is not a number");
+    double d = it->get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        return Fail(error, std::string("\"") + key + "\" is out of range");
+    out = static_cast<float>(d);
+    return true;
+}
+
+bool ReadString(const eng::Json& object, const char* key, std::string& out, std::string* error) {
+    auto it = object.find(key);
+    if (it == object.end()) return Fail(error, std::string("missing \"") + key + "\"");
+    if (!it->is_string()) return Fail(error, std::string("\"") + key + "\" is not a string");
+    out = it->get<std::string>();
+    return true;
+}
+
+const eng::Json* ReadArray(const eng::Json& object, const char* key, std::string* error) {
+    auto it = object.find(key);
+    if (it == object.end()) {
+        Fail(error, std::string("missing \"") + key + "\"");
+        return nullptr;
+    }
+    if (!it->is_array()) {
+        Fail(error, std::string("\"") + key + "\" is not an array");
+        return nullptr;
+    }
+    return &*it;
+}
+
+bool ReadItemList(const eng::Json& object, const char* key, std::vector<ItemSave>& out, std::string* error) {
+    const eng::Json* array = ReadArray(object, key, error);
+    if (!array) return false;
+    for (size_t i = 0; i < array->size(); ++i) {
+        const eng::Json& entry = (*array)[i];
+        std::string why;
+        ItemSave item;
+        if (!entry.is_object())
+            why = "not an object";
+        else if (ReadString(entry, "ID", item.ID, &why) && ReadInt(entry, "count", item.count, &why))
+            why.clear();
+        if (!why.empty()) return Fail(error, std::string(key) + "[" + std::to_string(i) + "]: " + why);
+        out.push_back(std::move(item));
+    }
+    return true;
+}
+
+bool ReadPotionList(const eng::Json& object, const char* key, std::vector<PotionSave>& out, std::string* error) {
+    const eng::Json* array = ReadArray(object, key, error);
+    if (!array) return false;
+    for (size_t i = 0; i < array->size(); ++i) {
+        const eng::Json& entry = (*array)[i];
+        std::string why;
+        PotionSave potion;
+        if (!entry.is_object())
+            why = "not an object";
+        else if (ReadInt(entry, "GUID", potion.GUID, &why) && ReadString(entry, "ID", potion.ID, &why) &&
+                 ReadInt(entry, "level", potion.level, &why) &&
+                 ReadFloat(entry, "effectiveness", potion.effectiveness, &why))
+            why.clear();
+        if (!why.empty()) return Fail(error, std::string(key) + "[" + std::to_string(i) + "]: " + why);
+        out.push_back(std::move(potion));
+    }
+    return true;
+}
+
+bool ReadStringList(const eng::Json& object, const char* key, std::vector<std::string>& out, std::string* error) {
+    const eng::Json* array = ReadArray(object, key, error);
+    if (!array) return false;
+    for (size_t i = 0; i < array->size(); ++i) {
+        if (!(*array)[i].is_string())
+            return Fail(error, std::string(key) + "[" + std::to_string(i) + "]: not a string");
+        out.push_back((*array)[i].get<std::string>());
+    }
+    return true;
+}
+
+bool ReadSpellList(const eng::Json& object, const char* key, std::vector<SpellSaveData>& out, std::string* error) {
+    const eng::Json* array = ReadArray(object, key, error);
+    if (!array) return false;
+    for (size_t i = 0; i < array->size(); ++i) {
+        const eng::Json& entry = (*array)[i];
+        std::string why;
+        SpellSaveData spell;
+        if (!entry.is_object())
+            why = "not an object";
+        else if (ReadString(entry, "id", spell.id, &why) && ReadInt(entry, "level", spell.level, &why))
+            why.clear();
+        if (!why.empty()) return Fail(error, std::string(key) + "[" + std::to_string(i) + "]: " + why);
+        out.push_back(std::move(spell));
+    }
+    return true;
+}
+
+eng::Json ItemListToJson(const std::vector<ItemSave>& items) {
+    eng::Json array = eng::Json::array();
+    for (const ItemSave& item : items) {
+        eng::Json entry = eng::Json::object();
+        entry["ID"] = item.ID;
+        entry["count"] = item.count;
+        array.push_back(std::move(entry));
+    }
+    return array;
+}
+
+eng::Json SpellListToJson(const std::vector<SpellSaveData>& spells) {
+    eng::Json array = eng::Json::array();
+    for (const SpellSaveData& spell : spells) {
+        eng::Json entry = eng::Json::object();
+        entry["id"] = spell.id;
+        entry["level"] = spell.level;
+        array.push_back(std::move(entry));
+    }
+    return array;
+}
+
+// Base64, then UTF-8, then JSON: the layers a stored value is unwrapped through, in that order.
+std::optional<eng::Json> Unwrap(const std::string& stored, std::string* error) {
+    std::optional<std::string> text = StoredFormToText(stored, error);
+    if (!text) return std::nullopt;
+    std::string why;
+    std::optional<eng::Json> json = eng::JsonParse(*text, &why);
+    if (!json) {
+        Fail(error, "not JSON: " + why);
+        return std::nullopt;
+    }
+    return json;
+}
+
+std::string Wrap(const eng::Json& json) { return eng::Base64Encode(eng::JsonDump(json)); }
+
+}  // namespace
+
+std::optional<std::string> StoredFormToText(const std::string& stored, std::string* error) {
+    std::optional<std::string> bytes = eng::Base64Decode(stored);
+    if (!bytes) {
+        Fail(error, "not Base64");
+        return std::nullopt;
+    }
+    if (!eng::IsValidUtf8(*bytes)) {
+        Fail(error, "not UTF-8");
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+eng::Json InventorySaveToJson(const InventorySave& save) {
+    eng::Json json = eng::Json::object();
+    json["IngredientInventory"] = ItemListToJson(save.IngredientInventory);
+    eng::Json potions = eng::Json::array();
+    for (const PotionSave& potion : save.PotionInventory) {
+        eng::Json entry = eng::Json::object();
+        entry["GUID"] = potion.GUID;
+        entry["ID"] = potion.ID;
+        entry["level"] = potion.level;
+        entry["effectiveness"] = FloatToJson(potion.effectiveness);
+        potions.push_back(std::move(entry));
+    }
+    json["PotionInventory"] = std::move(potions);
+    json["SpellShardInventory"] = ItemListToJson(save.SpellShardInventory);
+    json["FamiliarInventory"] = ItemListToJson(save.FamiliarInventory);
+    json["KnownPotions"] = save.KnownPotions;
+    return json;
+}
+
+// Every key must be there: a partial record would replace the player's whole inventory with less.
+std::optional<InventorySave> InventorySaveFromJson(const eng::Json& json, std::string* error) {
+    if (!json.is_object()) {
+        Fail(error, "not a JSON object");
+        return std::nullopt;
+    }
+    InventorySave save;
+    if (!ReadItemList(json, "IngredientInventory", save.IngredientInventory, error) ||
+        !ReadPotionList(json, "PotionInventory", save.PotionInventory, error) ||
+        !ReadItemList(json, "SpellShardInventory", save.SpellShardInventory, error) ||
+        !ReadItemList(json, "FamiliarInventory", save.FamiliarInventory, error) ||
+        !ReadStringList(json, "KnownPotions", save.KnownPotions, error))
+        return std::nullopt;
+    return save;
+}
+
+std::string EncodeInventorySave(const InventorySave& save) { return Wrap(InventorySaveToJson(save)); }
+
+std::optional<InventorySave> DecodeInventorySave(const std::string& stored, std::string* error) {
+    std::optional<eng::Json> json = Unwrap(stored, error);
+    if (!json) return std::nullopt;
+    return InventorySaveFromJson(*json, error);
+}
+
+eng::Json SpellSaveToJson(const SpellSave& save) {
+    eng::Json json = eng::Json::object();
+    json["PreparedSpells"] = SpellListToJson(save.PreparedSpells);
+    json["spells"] = SpellListToJson(save.spells);
+    return json;
+}
+
+std::optional<SpellSave> SpellSaveFromJson(const eng::Json& json, std::string* error) {
+    if (!json.is_object()) {
+        Fail(error, "not a JSON object");
+        return std::nullopt;
+    }
+    SpellSave save;
+    if (!ReadSpellList(json, "PreparedSpells", save.PreparedSpells, error) ||
+        !ReadSpellList(json, "spells", save.spells, error))
+        return std::nullopt;
+    return save;
+}
+
+std::string EncodeSpellSave(const SpellSave& save) { return Wrap(SpellSaveToJson(save)); }
+
+std::optional<SpellSave> DecodeSpellSave(const std::string& stored, std::string* error) {
+    std::optional<eng::Json> json = Unwrap(stored, error);
+    if (!json) return std::nullopt;
+    return SpellSaveFromJson(*json, error);
+}
+
+eng::Json EndlessModeUnlockToJson(const EndlessModeUnlock& unlock) {
+    eng::Json stages = eng::Json::array();
+    for (bool stage : unlock.UnlockedStages) stages.push_back(stage);
+    eng::Json json = eng::Json::object();
+    json["UnlockedStages"] = std::move(stages);
+    return json;
+}
+
+std::optional<EndlessModeUnlock> EndlessModeUnlockFromJson(const eng::Json& json, std::string* error) {
+    if (!json.is_object()) {
+        Fail(error, "not a JSON object");
+        return std::nullopt;
+    }
+    const eng::Json* stages = ReadArray(json, "UnlockedStages", error);
+    if (!stages) return std::nullopt;
+    EndlessModeUnlock unlock;
+    for (size_t i = 0; i < stages->size(); ++i) {
+        if (!(*stages)[i].is_boolean()) {
+            Fail(error, "UnlockedStages[" + std::to_string(i) + "]: not a boolean");
+            return std::nullopt;
+        }
+        unlock.UnlockedStages.push_back((*stages)[i].get<bool>());
+    }
+    return unlock;
+}
+
+std::string EncodeEndlessModeUnlock(const EndlessModeUnlock& unlock) { return Wrap(EndlessModeUnlockToJson(unlock)); }
+
+std::optional<EndlessModeUnlock> DecodeEndlessModeUnlock(const std::string& stored, std::string* error) {
+    std::optional<eng::Json> json = Unwrap(stored, error);
+    if (!json) return std::nullopt;
+    return EndlessModeUnlockFromJson(*json, error);
+}

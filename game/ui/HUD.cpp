@@ -1,0 +1,364 @@
+#include "game/ui/HUD.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/catalogue/Potion.h"
+#include "game/catalogue/Spell.h"
+#include "game/combat/PlayerWizard.h"
+#include "game/ui/PotionTimer.h"
+
+namespace {
+
+HUD::PlayerState Player() {
+    if (HUD::PlayerProbe) return HUD::PlayerProbe();
+    const PlayerWizard* player = PlayerWizard::Instance();
+    return {player != nullptr, player ? player->health : 0.0f};
+}
+
+bool Running(const eng::Ref<UThread>& task) {
+    UThread* t = task.get();
+    return t && !t->ended();
+}
+
+void EndTask(eng::Ref<UThread>& task) {
+    if (UThread* t = task.get(); t && !t->ended()) t->End();
+    task.Reset();
+}
+
+eng::Color WithAlpha(eng::Color c, float alpha) {
+    c.a = alpha;
+    return c;
+}
+
+template <class T>
+void Remap(eng::Ref<T>& ref, const eng::InstantiateMap& map) {
+    if (T* c = ref.get()) ref = map.MapAs(c);
+}
+
+void Remap(eng::ObjRef& ref, const eng::InstantiateMap& map) {
+    if (eng::GameObject* o = ref.get()) ref = map.Map(o);
+}
+
+}  // namespace
+
+void HUD::Initialise() {
+    if (m_Initialised) return;
+    m_Initialised = true;
+    if (eng::MeshRenderer* bar = playerMagicBar.get()) manaColor = bar->material().GetColor("_Tint");
+    if (eng::Image* first = spellImageSlots[0].get()) defaultRuneColour = first->color;
+    for (auto& slot : spellImageSlots)
+        if (eng::Image* img = slot.get()) img->material();
+}
+
+void HUD::Start() { Initialise(); }
+
+void HUD::UpdatePlayerHealth(float percent) {
+    if (eng::Image* bar = playerHealthBar.get()) {
+        bar->SetFillAmount(percent);
+        if (auto* rect = bar->gameObject().GetComponent<eng::RectTransform>()) {
+            rect->pivot.y = 1.0f - percent;
+            const eng::Vec2 at = rect->anchoredPosition;
+            if (eng::Image* end = playerHealthBarEnd.get()) {
+                end->transform().localPosition = {at.x, at.y, 0};
+                // The widget layout places by anchored position, so the marker's rect follows as well.
+                if (auto* endRect = end->gameObject().GetComponent<eng::RectTransform>())
+                    endRect->anchoredPosition = at;
+            }
+        }
+    }
+    if (percent > 0 && percent < 1) {
+        if (auto* loop = playerHealthPSLoop.get()) loop->Play();
+        if (auto* burst = playerHealthPSBurst.get()) burst->Play();
+    } else if (auto* loop = playerHealthPSLoop.get()) {
+        loop->Stop();
+    }
+}
+
+void HUD::DisableHealthBar() {
+    if (eng::Image* bar = playerHealthBar.get()) bar->SetEnabled(false);
+    if (eng::Image* end = playerHealthBarEnd.get()) end->SetEnabled(false);
+    if (auto* burst = playerHealthPSBurst.get()) {
+        burst->Stop();
+        burst->Emit(100);
+    }
+}
+
+void HUD::UpdatePlayerMagic(float percent) {
+    if (eng::MeshRenderer* bar = playerMagicBar.get()) bar->material().SetFloat("_FillAmount", 1.0f - percent);
+}
+
+void HUD::SetSpellAvailable(int slot, Element element, bool available) {
+    if (slot < 0 || slot >= static_cast<int>(spellImageSlots.size())) return;
+    eng::Image* img = spellImageSlots[static_cast<size_t>(slot)].get();
+    if (!img) return;
+    if (!available) {
+        img->color = defaultRuneColour;
+        img->material().SetColor(eng::Color::White());
+        return;
+    }
+    const auto index = static_cast<size_t>(element);
+    if (index < elementColours.size()) {
+        img->color = elementColours[index];
+    } else {
+        eng::LogWarning("HUD: no slot colour for element " + std::to_string(static_cast<int>(element)));
+        img->color = defaultRuneColour;
+    }
+    img->material().SetColor(eng::Color::White() * runeGlowIntensity);
+}
+
+void HUD::FlashPlayerMagic() {
+    if (Running(manaFlashUT)) {
+        manaFlashUT->ResetTimeLive();
+        return;
+    }
+    eng::Ref<HUD> self(this);
+    manaFlashUT = UThread::StartThread(
+        [self](UThread& ut) {
+            HUD* hud = self.get();
+            if (!hud || !Player().exists) {
+                ut.End();
+                if (hud) hud->manaFlashUT.Reset();
+                return;
+            }
+            eng::MeshRenderer* bar = hud->playerMagicBar.get();
+            eng::Image* crystal = hud->playerMagicCrystal.get();
+            const float t = ut.timeLive();
+            if (t >= hud->lowManaFlashTime) {
+                if (bar) bar->material().SetColor("_Tint", hud->manaColor);
+                if (crystal) crystal->material().SetColor("_Color", hud->manaColor);
+                return;
+            }
+            const float q = t / (hud->lowManaFlashTime * 0.5f);
+            const float c = std::cos(2.0f * eng::kPi * (q - std::floor(q)));
+            const eng::Color colour = eng::Color::LerpUnclamped(hud->lowManaColor, hud->manaColor, (c + 1.0f) * 0.5f);
+            if (bar) bar->material().SetColor("_Tint", colour);
+            if (crystal) crystal->color = colour;
+        },
+        "HUD - Low Mana Flash");
+}
+
+void HUD::UpdateEnemyHealth(float percent) {
+    eng::Image* bar = enemyHealthBar.get();
+    const float current = bar ? bar->fillAmount() : 0.0f;
+    if (percent > current) {
+        if (eng::Image* white = enemyHealthBarWhite.get()) white->SetFillAmount(percent);
+    } else if (!Running(enemyHealthUT)) {
+        enemyHealthWhiteTimer = enemyHealthMoveTime;
+        eng::Ref<HUD> self(this);
+        enemyHealthUT = UThread::StartThread(
+            [self](UThread& ut) {
+                HUD* hud = self.get();
+                if (!hud) {
+                    ut.End();
+                    return;
+                }
+                const float dt = hud->world().time.deltaTime;
+                hud->enemyHealthWhiteTimer -= dt;
+                const PlayerState player = Player();
+                if (!player.exists) {
+                    EndTask(hud->enemyHealthUT);
+                    return;
+                }
+                if (hud->enemyHealthWhiteTimer >= 0 && player.health > 0) return;
+                eng::Image* white = hud->enemyHealthBarWhite.get();
+                eng::Image* red = hud->enemyHealthBar.get();
+                if (!white || !red) {
+                    EndTask(hud->enemyHealthUT);
+                    return;
+                }
+                // Compared before the fill clamps at 0, so draining down to an empty red bar still ends the task.
+                const float drained = white->fillAmount() - dt * hud->enemyHealthWhiteDecayRate;
+                white->SetFillAmount(drained);
+                if (drained < red->fillAmount() || player.health <= 0) {
+                    white->SetFillAmount(red->fillAmount());
+                    EndTask(hud->enemyHealthUT);
+                }
+            },
+            "HUD - Enemy HP White");
+    }
+    if (bar) bar->SetFillAmount(percent);
+}
+
+void HUD::DisplayEnemyName(const std::string& name) {
+    if (eng::Image* plate = enemyNamePlate.get()) plate->gameObject().SetActive(true);
+    if (eng::Text* text = enemyName.get()) text->text = name;
+    // The previous enemy's fade would hide this plate early when its time runs out.
+    EndTask(enemyNameUT);
+    eng::Ref<HUD> self(this);
+    enemyNameUT = UThread::StartThread(
+        [self](UThread& ut) {
+            HUD* hud = self.get();
+            if (!hud) {
+                ut.End();
+                return;
+            }
+            const float t = ut.timeLive();
+            eng::Image* plate = hud->enemyNamePlate.get();
+            eng::Text* text = hud->enemyName.get();
+            if (t < hud->enemyNameDisplayTime) {
+                const float f = t / hud->enemyNameDisplayTime;
+                float alpha = 1.0f;
+                if (f < 0.25f)
+                    alpha = 4.0f * f;
+                else if (f > 0.75f)
+                    alpha = 1.0f - 4.0f * (f - 0.75f);
+                alpha = eng::Clamp01(alpha);
+                if (plate) plate->color = WithAlpha(plate->color, alpha);
+                if (text) text->color = WithAlpha(text->color, alpha);
+            }
+            const PlayerState player = Player();
+            if (t >= hud->enemyNameDisplayTime || !player.exists || player.health <= 0) {
+                if (plate) plate->gameObject().SetActive(false);
+                EndTask(hud->enemyNameUT);
+            }
+        },
+        "HUD - Name Display");
+}
+
+void HUD::UpdateDamageFilter(float percent) {
+    if (eng::Image* filter = damageFilter.get()) filter->color = WithAlpha(filter->color, percent);
+}
+
+namespace {
+template <size_t N, size_t M>
+void SetSlot(std::array<eng::Ref<eng::Image>, N>& images, std::array<eng::Ref<eng::Text>, M>& texts, int slot,
+             const eng::Sprite* image, const std::string& text) {
+    if (slot < 0 || slot >= static_cast<int>(N)) return;
+    const auto i = static_cast<size_t>(slot);
+    if (eng::Image* img = images[i].get()) {
+        img->sprite = image;
+        img->gameObject().SetActive(image != nullptr);
+    }
+    if (i < M)
+        if (eng::Text* caption = texts[i].get()) caption->text = text;
+}
+}  // namespace
+
+void HUD::SetPotionSlot(int slot, const eng::Sprite* image, const std::string& text) {
+    SetSlot(potionImageSlots, potionTextSlots, slot, image, text);
+}
+
+void HUD::SetSpellSlot(int slot, const eng::Sprite* image, const std::string& text) {
+    SetSlot(spellImageSlots, spellTextSlots, slot, image, text);
+}
+
+void HUD::ToggleGuide(int spellSlot) {
+    if (spellSlot < 0 || spellSlot >= static_cast<int>(spellImageSlots.size())) return;
+    eng::Image* guide = traceGuide.get();
+    if (!guide) return;
+    eng::GameObject& obj = guide->gameObject();
+    if (spellSlot == activeGuide) {
+        obj.SetActive(!obj.activeSelf());
+    } else {
+        eng::Image* source = spellImageSlots[static_cast<size_t>(spellSlot)].get();
+        guide->sprite = source ? source->sprite : nullptr;
+        obj.SetActive(true);
+    }
+    activeGuide = spellSlot;
+}
+
+void HUD::ToggleGuide(bool forceOnOff) {
+    if (eng::Image* guide = traceGuide.get()) guide->gameObject().SetActive(forceOnOff);
+}
+
+void HUD::ToggleInactiveHelp(bool enable) {
+    eng::Text* help = inactiveText.get();
+    if (!help) return;
+    eng::GameObject& obj = help->gameObject();
+    if (enable && !obj.activeSelf()) {
+        help->color = eng::Color::Clear();
+        eng::Ref<HUD> self(this);
+        eng::Ref<eng::Text> textRef(help);
+        UThread::StartThread(
+            [self, textRef](UThread& ut) {
+                eng::Text* text = textRef.get();
+                const bool last = !self || !text || !text->gameObject().activeSelf();
+                const float t = ut.timeLive();
+                if (text) text->color = eng::Color::Lerp(eng::Color::Clear(), eng::Color::White(), t * 0.5f);
+                if (last || t >= 2.0f) ut.End();
+            },
+            "Inactive Help Message");
+    }
+    obj.SetActive(enable);
+}
+
+void HUD::EnableHUD(bool enable) {
+    eng::Canvas* canvas = gameObject().GetComponentInParent<eng::Canvas>();
+    if (!canvas) canvas = gameObject().GetComponentInChildren<eng::Canvas>(true);
+    if (canvas) canvas->SetEnabled(enable);
+}
+
+void HUD::SetRoomSkippable(bool skip) {
+    if (eng::GameObject* holder = enemyHealthBarHolder.get()) holder->SetActive(!skip);
+    if (eng::GameObject* holder = skipButtonHolder.get()) holder->SetActive(skip);
+}
+
+void HUD::SkipDungeonRoom() {
+    if (SkipRoomHook) SkipRoomHook();
+}
+
+void HUD::ShutDown() {
+    EndTask(enemyHealthUT);
+    EndTask(enemyNameUT);
+}
+
+eng::GameObject* HUD::AddTimer(const eng::Sprite* icon) {
+    eng::GameObject* parent = potionTimerParent.get();
+    if (!parent) parent = &gameObject();
+    eng::GameObject* timer = nullptr;
+    if (eng::GameObject* original = potionTimer.get()) {
+        timer = world().Instantiate(*original, parent);
+        timer->SetActive(true);  // the scene may keep its template inactive
+    } else {
+        // Keeps the index contract with the effects even when the scene has no timer template.
+        eng::LogWarning("HUD: no effect timer template; using a bare timer");
+        timer = world().CreateObject("PotionTimer", parent);
+        timer->AddComponent<PotionTimer>();
+    }
+    if (auto* pt = timer->GetComponent<PotionTimer>())
+        if (eng::Image* img = pt->PotionIcon.get()) img->sprite = icon;
+    PotionTimers.push_back(timer);
+    return timer;
+}
+
+int32_t HUD::AddPotionTimer(const Potion& potion) {
+    AddTimer(potion.icon);
+    return static_cast<int32_t>(PotionTimers.size()) - 1;
+}
+
+eng::GameObject* HUD::AddSpellTimer(const Spell& spell) { return AddTimer(spell.icon); }
+
+void HUD::OnInstantiated(const eng::InstantiateMap& map) {
+    Remap(playerHealthBar, map);
+    Remap(playerHealthBarEnd, map);
+    Remap(playerHealthPSLoop, map);
+    Remap(playerHealthPSBurst, map);
+    Remap(playerMagicBar, map);
+    Remap(playerMagicCrystal, map);
+    Remap(enemyHealthBar, map);
+    Remap(enemyHealthBarWhite, map);
+    Remap(enemyName, map);
+    Remap(enemyNamePlate, map);
+    Remap(damageFilter, map);
+    Remap(enemyHealthBarHolder, map);
+    Remap(skipButtonHolder, map);
+    Remap(traceGuide, map);
+    for (auto& r : spellImageSlots) Remap(r, map);
+    for (auto& r : spellTextSlots) Remap(r, map);
+    for (auto& r : potionImageSlots) Remap(r, map);
+    for (auto& r : potionTextSlots) Remap(r, map);
+    Remap(inactiveText, map);
+    Remap(potionTimer, map);
+    Remap(potionTimerParent, map);
+    // Tasks and timers belong to the original's battle, not to the copy.
+    PotionTimers.clear();
+    enemyNameUT.Reset();
+    enemyHealthUT.Reset();
+    manaFlashUT.Reset();
+    m_Initialised = false;
+}

@@ -1,0 +1,104 @@
+// The combat screen of the dungeon: player health and magic, the enemy's bar and name, spell and potion slots,
+// the tracing guide, idle help, skip control and effect timers. It only shows; it decides nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Ref.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/catalogue/Element.h"
+#include "game/runtime/Singleton.h"
+#include "game/runtime/UThread.h"
+
+class Spell;
+class Potion;
+
+class HUD : public Singleton<HUD> {
+public:
+    // What the HUD's tasks need to know of the player wizard. Unset, they ask PlayerWizard itself; tests and
+    // tools that run the HUD without a wizard set it.
+    struct PlayerState {
+        bool exists = false;
+        float health = 0;
+    };
+    static inline std::function<PlayerState()> PlayerProbe;
+    // Skips the current room through the run controller; absent when there is none.
+    static inline std::function<void()> SkipRoomHook;
+
+    eng::Ref<eng::Image> playerHealthBar;
+    eng::Ref<eng::Image> playerHealthBarEnd;
+    eng::Ref<eng::ParticleSystem> playerHealthPSLoop;
+    eng::Ref<eng::ParticleSystem> playerHealthPSBurst;
+    eng::Ref<eng::MeshRenderer> playerMagicBar;  // its material carries "_FillAmount" and "_Tint"
+    eng::Ref<eng::Image> playerMagicCrystal;
+    eng::Color lowManaColor{1.0f, 0.15f, 0.15f, 1.0f};
+    float lowManaFlashTime = 1.0f;
+    eng::Ref<eng::Image> enemyHealthBar;
+    eng::Ref<eng::Image> enemyHealthBarWhite;
+    float enemyHealthMoveTime = 2.0f;
+    float enemyHealthWhiteDecayRate = 0.1f;
+    eng::Ref<eng::Text> enemyName;
+    eng::Ref<eng::Image> enemyNamePlate;
+    float enemyNameDisplayTime = 5.0f;
+    eng::Ref<eng::Image> damageFilter;
+    eng::ObjRef enemyHealthBarHolder;
+    eng::ObjRef skipButtonHolder;
+    eng::Ref<eng::Image> traceGuide;
+    int32_t activeGuide = -1;
+    std::array<eng::Ref<eng::Image>, 4> spellImageSlots;
+    std::array<eng::Ref<eng::Text>, 4> spellTextSlots;
+    std::array<eng::Ref<eng::Image>, 3> potionImageSlots;
+    std::array<eng::Ref<eng::Text>, 3> potionTextSlots;
+    eng::Ref<eng::Text> inactiveText;
+    eng::ObjRef potionTimer;        // template object carrying a PotionTimer
+    eng::ObjRef potionTimerParent;  // effect timers are placed under its transform
+    std::vector<eng::ObjRef> PotionTimers;
+    eng::Ref<UThread> enemyNameUT;
+    eng::Ref<UThread> enemyHealthUT;
+    eng::Ref<UThread> manaFlashUT;
+    eng::Color manaColor = eng::Color::White();
+    float enemyHealthWhiteTimer = 0;
+    float runeGlowIntensity = 5.0f;
+    eng::Color defaultRuneColour = eng::Color::White();
+    std::array<eng::Color, 6> elementColours{};
+
+    void UpdatePlayerHealth(float percent);
+    void DisableHealthBar();
+    void UpdatePlayerMagic(float percent);
+    void SetSpellAvailable(int slot, Element element, bool available);
+    void FlashPlayerMagic();
+    void UpdateEnemyHealth(float percent);
+    void DisplayEnemyName(const std::string& name);
+    void UpdateDamageFilter(float percent);
+    void SetPotionSlot(int slot, const eng::Sprite* image, const std::string& text);
+    void SetSpellSlot(int slot, const eng::Sprite* image, const std::string& text);
+    void ToggleGuide(int spellSlot);
+    void ToggleGuide(bool forceOnOff);
+    void ToggleInactiveHelp(bool enable);
+    void EnableHUD(bool enable);
+    void SetRoomSkippable(bool skip);
+    void SkipDungeonRoom();
+    void ShutDown();
+    int32_t AddPotionTimer(const Potion& potion);
+    eng::GameObject* AddSpellTimer(const Spell& spell);
+
+    // Reads the colours the scene content set up and gives each spell slot its own material. Runs once, at the
+    // latest before the first frame; a builder that wires the fields calls it as soon as they are set.
+    void Initialise();
+
+    void Start() override;
+    void OnInstantiated(const eng::InstantiateMap& map) override;
+
+private:
+    eng::GameObject* AddTimer(const eng::Sprite* icon);
+    bool m_Initialised = false;
+};

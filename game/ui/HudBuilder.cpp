@@ -1,0 +1,224 @@
+#include "game/ui/HudBuilder.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/ui/HUD.h"
+#include "game/ui/PotionTimer.h"
+
+namespace {
+
+struct Place {
+    eng::Vec2 anchorMin{0.5f, 0.5f};
+    eng::Vec2 anchorMax{0.5f, 0.5f};
+    eng::Vec2 pivot{0.5f, 0.5f};
+    eng::Vec2 position{};
+    eng::Vec2 size{100, 100};
+};
+
+Place Stretch() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}; }
+
+eng::GameObject* Widget(eng::World& world, const std::string& name, eng::GameObject* parent, const Place& p) {
+    eng::GameObject* obj = world.CreateObject(name, parent);
+    auto& rt = obj->AddComponent<eng::RectTransform>();
+    rt.anchorMin = p.anchorMin;
+    rt.anchorMax = p.anchorMax;
+    rt.pivot = p.pivot;
+    rt.anchoredPosition = p.position;
+    rt.sizeDelta = p.size;
+    return obj;
+}
+
+// Decorations must not count as "over the interface", or a trace starting on them would be lost.
+eng::Image& Picture(eng::GameObject* obj, eng::Color colour, bool touchTarget = false) {
+    auto& img = obj->AddComponent<eng::Image>();
+    img.color = colour;
+    img.raycastTarget = touchTarget;
+    return img;
+}
+
+eng::Text& Caption(eng::GameObject* obj, const std::string& text, int size, eng::Color colour = eng::Color::White()) {
+    auto& t = obj->AddComponent<eng::Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.color = colour;
+    return t;
+}
+
+eng::ParticleSystem& Sparks(eng::World& world, const std::string& name, eng::GameObject* parent, bool loop) {
+    eng::GameObject* obj = world.CreateObject(name, parent);
+    auto& ps = obj->AddComponent<eng::ParticleSystem>();
+    ps.looping = loop;
+    ps.playOnAwake = false;
+    ps.duration = loop ? 1.0f : 0.3f;
+    ps.startLifetime = 0.6f;
+    ps.startSpeed = 0.8f;
+    ps.startSize = 0.08f;
+    ps.emissionRate = loop ? 20.0f : 40.0f;
+    ps.maxParticles = 128;  // the death burst emits 100 at once
+    ps.startColor = {1.0f, 0.35f, 0.3f, 1.0f};
+    ps.look = "spark";
+    return ps;
+}
+
+void BuildBars(eng::World& w, eng::GameObject* root, HUD& hud) {
+    // Player health: a vertical bar up the left edge with a marker riding its edge.
+    eng::GameObject* health = Widget(w, "PlayerHealthBar", root, {{0, 0}, {0, 0}, {0.5f, 0}, {70, 420}, {56, 900}});
+    auto& healthImg = Picture(health, {0.85f, 0.12f, 0.15f, 1});
+    healthImg.fillMethod = eng::Image::FillMethod::Vertical;
+    healthImg.fillOrigin = eng::Image::OriginBottom;
+    hud.playerHealthBar = &healthImg;
+    eng::GameObject* end = Widget(w, "PlayerHealthBarEnd", root, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {70, 420}, {84, 20}});
+    hud.playerHealthBarEnd = &Picture(end, {1.0f, 0.75f, 0.7f, 1});
+    hud.playerHealthPSLoop = &Sparks(w, "PlayerHealthPSLoop", end, true);
+    hud.playerHealthPSBurst = &Sparks(w, "PlayerHealthPSBurst", end, false);
+
+    // Magic: the mirror bar on the right, drawn by a material that hides the spent share from the top.
+    eng::GameObject* magic = Widget(w, "PlayerMagicBar", root, {{1, 0}, {1, 0}, {0.5f, 0}, {-70, 420}, {56, 900}});
+    // A renderer, not an image: its own material draws the bar; it sits in the canvas, laid out by its rect.
+    auto& magicBar = magic->AddComponent<eng::MeshRenderer>();
+    magicBar.look = "magic-bar";
+    auto magicMat = std::make_shared<eng::Material>("HUD/MagicBar");
+    magicMat->SetColor("_Tint", {0.25f, 0.55f, 1.0f, 1});
+    magicMat->SetFloat("_FillAmount", 0.0f);
+    magicBar.SetSharedMaterial(magicMat);
+    hud.playerMagicBar = &magicBar;
+    eng::GameObject* crystal = Widget(w, "MagicCrystal", root, {{1, 0}, {1, 0}, {0.5f, 0.5f}, {-70, 1380}, {110, 140}});
+    hud.playerMagicCrystal = &Picture(crystal, {0.55f, 0.8f, 1.0f, 1});
+    hud.lowManaColor = {1.0f, 0.15f, 0.2f, 1};
+
+    // Enemy health across the top; the white bar sits behind the red one, so it is created first.
+    eng::GameObject* holder =
+        Widget(w, "EnemyHealthBarHolder", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -90}, {820, 44}});
+    eng::GameObject* back = Widget(w, "EnemyHealthBarBack", holder, Stretch());
+    Picture(back, {0.1f, 0.05f, 0.08f, 0.8f});
+    eng::GameObject* white = Widget(w, "EnemyHealthBarWhite", holder, Stretch());
+    auto& whiteImg = Picture(white, eng::Color::White());
+    whiteImg.fillMethod = eng::Image::FillMethod::Horizontal;
+    whiteImg.fillOrigin = eng::Image::OriginLeft;
+    hud.enemyHealthBarWhite = &whiteImg;
+    eng::GameObject* red = Widget(w, "EnemyHealthBar", holder, Stretch());
+    auto& redImg = Picture(red, {0.8f, 0.1f, 0.1f, 1});
+    redImg.fillMethod = eng::Image::FillMethod::Horizontal;
+    redImg.fillOrigin = eng::Image::OriginLeft;
+    hud.enemyHealthBar = &redImg;
+    hud.enemyHealthBarHolder = holder;
+
+    eng::GameObject* plate = Widget(w, "EnemyNamePlate", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {600, 80}});
+    hud.enemyNamePlate = &Picture(plate, {0.08f, 0.05f, 0.12f, 0});
+    eng::GameObject* name = Widget(w, "EnemyName", plate, Stretch());
+    hud.enemyName = &Caption(name, "", 44, {1, 0.92f, 0.8f, 0});
+    plate->SetActive(false);
+}
+
+void BuildSlots(eng::World& w, eng::GameObject* root, HUD& hud) {
+    // Spell slots along the bottom; a press shows or hides that rune in the tracing guide.
+    for (int i = 0; i < 4; ++i) {
+        const float x = -405.0f + 270.0f * static_cast<float>(i);
+        eng::GameObject* slot =
+            Widget(w, "SpellSlot" + std::to_string(i), root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 60}, {200, 200}});
+        auto& img = Picture(slot, {0.55f, 0.55f, 0.6f, 1}, true);
+        hud.spellImageSlots[static_cast<size_t>(i)] = &img;
+        auto& button = slot->AddComponent<eng::Button>();
+        eng::Ref<HUD> hudRef(&hud);
+        button.onClick.AddListener([hudRef, i] {
+            if (HUD* h = hudRef.get()) h->ToggleGuide(i);
+        });
+        eng::GameObject* caption =
+            Widget(w, "SpellSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {0, 48}});
+        hud.spellTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 30);
+    }
+    // Potion belt above the spells, to the right.
+    for (int i = 0; i < 3; ++i) {
+        const float x = -430.0f + 150.0f * static_cast<float>(i);
+        eng::GameObject* slot =
+            Widget(w, "PotionSlot" + std::to_string(i), root, {{1, 0}, {1, 0}, {1, 0}, {x, 320}, {130, 130}});
+        auto& img = Picture(slot, eng::Color::White(), true);
+        hud.potionImageSlots[static_cast<size_t>(i)] = &img;
+        slot->AddComponent<eng::Button>();
+        eng::GameObject* caption =
+            Widget(w, "PotionSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -2}, {0, 40}});
+        hud.potionTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 26);
+    }
+}
+
+void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
+    eng::GameObject* guide =
+        Widget(w, "TraceGuide", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {760, 760}});
+    hud.traceGuide = &Picture(guide, {1, 1, 1, 0.35f});
+    guide->SetActive(false);
+
+    eng::GameObject* help =
+        Widget(w, "InactiveHelp", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -520}, {900, 120}});
+    hud.inactiveText =
+        &Caption(help, "Draw a spell's rune to cast it. Tap to fire magic missiles.", 40, eng::Color::Clear());
+    help->SetActive(false);
+
+    eng::GameObject* skipHolder =
+        Widget(w, "SkipButtonHolder", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {320, 110}});
+    eng::GameObject* skip = Widget(w, "SkipButton", skipHolder, Stretch());
+    Picture(skip, {0.2f, 0.15f, 0.3f, 0.9f}, true);
+    auto& skipButton = skip->AddComponent<eng::Button>();
+    eng::Ref<HUD> hudRef(&hud);
+    skipButton.onClick.AddListener([hudRef] {
+        if (HUD* h = hudRef.get()) h->SkipDungeonRoom();
+    });
+    Caption(Widget(w, "SkipText", skip, Stretch()), "Skip", 44);
+    hud.skipButtonHolder = skipHolder;
+    skipHolder->SetActive(false);
+
+    // Effect timers line up under the enemy bar, left to right.
+    eng::GameObject* timers = Widget(w, "PotionTimerHolder", root, {{0, 1}, {0, 1}, {0, 1}, {140, -200}, {600, 100}});
+    timers->AddComponent<eng::HorizontalLayoutGroup>().spacing = 12;
+    hud.potionTimerParent = timers;
+    eng::GameObject* timer = Widget(w, "PotionTimer", root, {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {90, 90}});
+    auto& pt = timer->AddComponent<PotionTimer>();
+    pt.PotionIcon = &Picture(Widget(w, "Icon", timer, Stretch()), eng::Color::White());
+    auto& fill = Picture(Widget(w, "Fill", timer, Stretch()), {0, 0, 0, 0.55f});
+    fill.fillMethod = eng::Image::FillMethod::Radial360;
+    fill.fillOrigin = 2;
+    fill.SetFillAmount(0);
+    pt.TimerImage = &fill;
+    // Kept in the scene, inactive, so that it goes away with the dungeon.
+    timer->SetActive(false);
+    hud.potionTimer = timer;
+}
+
+}  // namespace
+
+HUD* BuildHud(eng::World& world) {
+    eng::GameObject* root = world.CreateObject("HUD");
+    auto& canvas = root->AddComponent<eng::Canvas>();
+    canvas.referenceResolution = {1080, 1920};
+    canvas.matchWidthOrHeight = 0.5f;
+    canvas.sortingOrder = 10;
+    auto& hud = root->AddComponent<HUD>();
+
+    // The damage overlay lies beneath every other widget and never takes a touch.
+    eng::GameObject* filter = Widget(world, "DamageFilter", root, Stretch());
+    hud.damageFilter = &Picture(filter, {0.7f, 0.0f, 0.05f, 0.0f});
+
+    BuildBars(world, root, hud);
+    BuildSlots(world, root, hud);
+    BuildOverlays(world, root, hud);
+
+    hud.elementColours = {{
+        {0.72f, 0.45f, 1.0f, 1},  // Arcane
+        {1.0f, 0.45f, 0.12f, 1},  // Fire
+        {0.2f, 0.6f, 1.0f, 1},    // Water
+        {0.5f, 0.8f, 0.3f, 1},    // Earth
+        {0.75f, 0.97f, 0.9f, 1},  // Wind
+        {1.0f, 0.85f, 0.35f, 1},  // All
+    }};
+    hud.Initialise();
+    return &hud;
+}

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "game/catalogue/ContentCheck.h"
+#include "game/catalogue/DataManager.h"
+#include "game/combat/PotionAction.h"
+#include "game/combat/SpellAction.h"
+#include "services/ContentFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kContent = RUNES_CONTENT_DIR;
+
+std::string AllLines(const ContentCheckResult& r) {
+    std::string out;
+    for (const ContentProblem& p : r.problems) out += p.Line() + "\n";
+    return out;
+}
+
+// A throw-away copy of the shipped content that a test may edit.
+class ContentCopy {
+public:
+    ContentCopy() {
+        std::string pattern = (fs::temp_directory_path() / "runes-content-XXXXXX").string();
+        std::vector<char> buf(pattern.begin(), pattern.end());
+        buf.push_back('\0');
+        char* made = mkdtemp(buf.data());
+        EXPECT_NE(made, nullptr);
+        dir_ = made ? made : "";
+        for (const auto& file : fs::directory_iterator(kContent))
+            if (file.is_regular_file()) fs::copy_file(file.path(), dir_ / file.path().filename());
+    }
+    ~ContentCopy() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+
+    eng::Json Read(const std::string& file) const {
+        std::ifstream in(dir_ / file);
+        std::stringstream text;
+        text << in.rdbuf();
+        return eng::Json::parse(text.str());
+    }
+    void Write(const std::string& file, const eng::Json& json) const { WriteText(file, json.dump(2)); }
+    void WriteText(const std::string& file, const std::string& text) const { std::ofstream(dir_ / file) << text; }
+    void Edit(const std::string& file, const std::function<void(eng::Json&)>& change) const {
+        eng::Json json = Read(file);
+        change(json);
+        Write(file, json);
+    }
+
+private:
+    fs::path dir_;
+};
+
+TEST(ContentCheckTest, ShippedContentHasNoProblemAndReportsItsCounts) {
+    ContentCheckResult result = ContentCheck::Run(kContent);
+    EXPECT_TRUE(result.ok()) << AllLines(result);
+    std::map<std::string, size_t> counts(result.counts.begin(), result.counts.end());
+    EXPECT_GE(counts["dungeons"], 3u);
+    EXPECT_GE(counts["spells"], 8u);
+    EXPECT_GE(counts["potions"], 10u);
+    EXPECT_GE(counts["recipes"], 11u);  // ten or more plus the mystery recipe
+    EXPECT_GE(counts["obstacles"], 2u);
+    EXPECT_NE(result.Summary().find("; 0 problems"), std::string::npos) << result.Summary();
+
+    std::ostringstream out, err;
+    EXPECT_EQ(ContentCheck::Main({"--content", kContent}, out, err), 0) << out.str();
+    EXPECT_NE(out.str().find("0 problems"), std::string::npos);
+}
+
+TEST(ContentCheckTest, ALootTableSummingTo60IsAProblemNamingThatTable) {
+    ContentCopy copy;
+    copy.Edit("dungeons.json", [](eng::Json& j) {
+        eng::Json& table = j["dungeons"][1]["SpecialLoot"];
+        table = eng::Json::array();
+        table.push_back({{"item", "Tidepearl"}, {"SpawnChance", 30}});
+        table.push_back({{"Crystals", 10}, {"SpawnChance", 30}});
+    });
+    ContentCheckResult result = ContentCheck::Run(copy.dir().string());
+    ASSERT_EQ(result.problems.size(), 1u) << AllLines(result);
+    EXPECT_EQ(result.problems[0].Line(),
+              "dungeons.json: \"grotto\" SpecialLoot: loot weights sum to 60, below 99: some rolls find nothing");
+
+    std::ostringstream out, err;
+    EXPECT_EQ(ContentCheck::Main({"--content", copy.dir().string()}, out, err), 1);
+    EXPECT_NE(out.str().find("\"grotto\" SpecialLoot"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("; 1 problem\n"), std::string::npos) << out.str();
+}
+
+// Each edit breaks one rule; the checker must say so in a line naming the file and the entry.
+TEST(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
+    auto dungeon = [](int i, const char* key, eng::Json value) {
+        return [=](eng::Json& j) { j["dungeons"][i][key] = value; };
+    };
+    auto spell = [](int i, const char* key, eng::Json value) {
+        return [=](eng::Json& j) { j["spells"][i][key] = value; };
+    };
+    auto item = [](const char* name, const char* key, eng::Json value) {
+        return [=](eng::Json& j) {
+            for (eng::Json& e : j["items"])
+                if (e["ItemName"] == name) e[key] = value;
+        };
+    };
+    struct Case {
+        const char* file;
+        std::function<void(eng::Json&)> edit;
+        const char* expected;  // a substring of one problem line
+    } cases[] = {
+        {"dungeons.json", dungeon(0, "ZoneEvents", {"Completion", "Battle"}),
+         "dungeons.json: \"cellar\": \"ZoneEvents\" must not begin"},
+        {"dungeons.json", dungeon(0, "ZoneEvents", eng::Json::array()), "\"cellar\": \"ZoneEvents\" must not be empty"},
+        {"dungeons.json", dungeon(1, "Enemies", eng::Json::array()), "\"grotto\": \"Enemies\" must not be empty"},
+        {"dungeons.json", dungeon(2, "Obstacles", eng::Json::array()), "\"forge\": \"Obstacles\" must not be empty"},
+        {"dungeons.json", dungeon(2, "Rooms", {"Nowhere"}), "\"forge\": \"Rooms\": unknown room \"Nowhere\""},
+        {"dungeons.json", dungeon(1, "Boss", "Cave Crab"), "\"Cave Crab\" must drop Boss loot"},
+        {"dungeons.json", dungeon(2, "StageLockLevel", 3), "\"StageLockLevel\"s must be 0..2 without gaps"},
+        {"dungeons.json", dungeon(0, "BossLoot", {{{"item", "Rat King's Sigil"}, {"SpawnChance", 100}}}),
+         "\"cellar\" BossLoot: a table that can draw a boss shard twice must also give other things"},
+        {"dungeons.json", dungeon(0, "BasicLoot", {{{"item", "Moonpetal"}, {"Crystals", 5}, {"SpawnChance", 100}}}),
+         "\"cellar\" BasicLoot[0]: a loot entry gives exactly one of"},
+        {"dungeons.json", dungeon(0, "CompletionLoot", {{{"item", "Gold Bar"}, {"SpawnChance", 100}}}),
+         "\"cellar\" CompletionLoot[0]: \"item\": unknown item \"Gold Bar\""},
+        {"spells.json", spell(2, "damageType", "Ice"),
+         "spells.json: \"Fireball\": a player spell's element must be one of"},
+        {"spells.json", spell(0, "action", ""), "\"Splash\": a player spell needs an action"},
+        {"spells.json", spell(3, "traceRune", eng::Json::array({"#"})),
+         "\"Ember\": \"traceRune\" must be 16 rows of 16"},
+        {"spells.json", spell(3, "glyph", "squiggle"), "\"Ember\": \"glyph\" must be one of the sixteen"},
+        {"spells.json", [](eng::Json& j) { j["spells"][1]["traceRune"] = j["spells"][0]["traceRune"]; },
+         "\"Splash\": a perfect trace of its rune scores 1 against \"Shield\""},
+        {"spells.json", [](eng::Json& j) { j["spells"][1]["name"] = "Splash"; },
+         "\"Splash\": spell name is not unique"},
+        {"items.json", item("Splash Shard", "Usage", "Splosh"),
+         "items.json: \"Splash Shard\": a spell shard's \"Usage\" must name a spell"},
+        {"items.json", item("Rat King's Sigil", "Usage", "attic"),
+         "\"Rat King's Sigil\": a boss shard's \"Usage\" must name a dungeon"},
+        {"items.json", item("Moonpetal", "ItemType", "Gem"), "items.json: \"Moonpetal\": unknown \"ItemType\" \"Gem\""},
+        {"items.json", item("Moonpetal", "Colour", "blue"), "\"Moonpetal\": unknown key \"Colour\""},
+        {"recipes.json", [](eng::Json& j) { j["recipes"][0]["ResultingPotion"] = "Mana Tonic"; },
+         "\"Healing Draught\": \"RecipeName\" must equal its resulting potion's name"},
+        {"enemies.json", [](eng::Json& j) { j["enemies"][0]["eyes"][0]["patterns"] = eng::Json::array(); },
+         "\"Cellar Rat\" eyes[0]: an eye needs at least one pattern"},
+        {"settings.json",
+         [](eng::Json& j) {
+             j["player"]["InitialSpells"] = {"Splash", "Meteor"};
+         },
+         "settings.json: player: \"InitialSpells\": unknown spell \"Meteor\""},
+        {"tutorials.json", [](eng::Json& j) { j["tutorials"][0]["TutorialStage"] = {"DIALOGUE"}; },
+         "the new game's tutorial must ask for a name"},
+    };
+    for (const Case& c : cases) {
+        ContentCopy copy;
+        copy.Edit(c.file, c.edit);
+        std::string lines = AllLines(ContentCheck::Run(copy.dir().string()));
+        EXPECT_NE(lines.find(c.expected), std::string::npos) << "expected: " << c.expected << "\ngot:\n" << lines;
+    }
+}
+
+TEST(ContentCheckTest, UnreadableFilesAreProblemsNotCrashes) {
+    ContentCopy copy;
+    copy.WriteText("potions.json", "{\"potions\": [");
+    fs::remove(copy.dir() / "shop.json");
+    std::string lines = AllLines(ContentCheck::Run(copy.dir().string()));
+    EXPECT_NE(lines.find("potions.json: (file): is not valid JSON"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("shop.json: (file): cannot be read"), std::string::npos) << lines;
+    // Everything that named a potion now names an unknown one, and says so instead of failing.
+    EXPECT_NE(lines.find("unknown potion \"Healing Draught\""), std::string::npos) << lines;
+
+    ContentCheckResult missing = ContentCheck::Run((copy.dir() / "nothing-here").string());
+    ASSERT_EQ(missing.problems.size(), 1u);
+    EXPECT_NE(missing.problems[0].Line().find("is not a content folder"), std::string::npos);
+}
+
+TEST(ContentCheckTest, RuneScoreIsTheShareOfEqualCells) {
+    eng::Texture2D a(16, 16), b(16, 16);
+    EXPECT_FLOAT_EQ(ContentCheck::RuneScore(a, b), 1.0f);
+    for (int x = 0; x < 16; ++x) b.SetPixel(x, 3, {0, 0, 0, 1});
+    EXPECT_FLOAT_EQ(ContentCheck::RuneScore(a, b), 240.0f / 256.0f);
+}
+
+class ShippedContentTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        db_ = new ContentDatabase();
+        db_->Load(kContent);
+    }
+    static void TearDownTestSuite() { delete db_; }
+    static ContentDatabase* db_;
+};
+ContentDatabase* ShippedContentTest::db_ = nullptr;
+
+TEST_F(ShippedContentTest, RuneRowsAreReadTopRowFirst) {
+    std::shared_ptr<SpellData> splash = db_->SpellEntry("Splash");
+    ASSERT_TRUE(splash && splash->spell->traceRune);
+    const SpellContent* content = db_->SpellContentOf("Splash");
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(content->rune.size(), 16u);
+    const eng::Texture2D& rune = *splash->spell->traceRune;
+    for (int row = 0; row < 16; ++row)
+        for (int col = 0; col < 16; ++col)
+            ASSERT_EQ(rune.GetPixel(col, 15 - row).a,
+                      content->rune[static_cast<size_t>(row)][static_cast<size_t>(col)] == '#' ? 1.0f : 0.0f);
+    // A V is drawn from the top corners down to the bottom middle: the top row touches both edges.
+    EXPECT_EQ(content->glyph, "v");
+    EXPECT_EQ(rune.GetPixel(0, 15).a, 1.0f);
+    EXPECT_EQ(rune.GetPixel(7, 15).a, 0.0f);
+}
+
+TEST_F(ShippedContentTest, CatalogueListsShareTheLoadedRecords) {
+    eng::World world;
+    DataManager& manager = world.CreateObject("Data")->AddComponent<DataManager>();
+    db_->FillDataManager(manager);
+    std::shared_ptr<PotionRecipe> recipe = db_->Recipe("Healing Draught");
+    ASSERT_TRUE(recipe);
+    EXPECT_EQ(manager.GetPotion("Healing Draught").get(), recipe->ResultingPotion->potion.get());
+    EXPECT_EQ(manager.GetItem("Moonpetal").get(), recipe->IngredientsNeeded[0]->Item.get());
+    std::shared_ptr<InventoryItem> moonpetal = manager.GetItem("Moonpetal");
+    ASSERT_TRUE(moonpetal->ItemIcon);
+    EXPECT_EQ(moonpetal->ItemIcon, db_->Picture(moonpetal->ItemIcon->name));
+    EXPECT_NE(db_->PictureRecipeNamed(moonpetal->ItemIcon->name), nullptr);
+    EXPECT_EQ(manager.GetSpell("Shield")->name, "Shield");
+}
+
+TEST_F(ShippedContentTest, ActionsAreOneSharedRecordPerDefinition) {
+    ContentDatabase db;
+    db.Load(kContent);
+    std::vector<std::string> kinds;
+    db.BindActions(
+        [&](const ActionDefinition& a) {
+            kinds.push_back(a.kind);
+            return std::make_shared<SpellAction>();
+        },
+        [&](const ActionDefinition& a) {
+            kinds.push_back(a.kind);
+            return std::make_shared<PotionAction>();
+        });
+    EXPECT_EQ(kinds.size(), db.spellActions.size() + db.potionActions.size());
+    auto splash = db.SpellEntry("Splash")->spell;
+    auto fireball = db.SpellEntry("Fireball")->spell;
+    ASSERT_TRUE(splash->castAction);
+    EXPECT_EQ(splash->castAction, fireball->castAction);  // both direct damage
+    EXPECT_NE(splash->castAction, db.SpellEntry("Shield")->spell->castAction);
+    for (const auto& p : db.potions) EXPECT_TRUE(p->potion->potionAction) << p->potion->name;
+}
+
+// What a real game needs from its content, beyond the checker's rules.
+TEST_F(ShippedContentTest, HoldsAWholeGame) {
+    const ContentDatabase& db = *db_;
+    ASSERT_GE(db.dungeons.size(), 3u);
+    static const std::set<std::string> kWords = {"Battle", "Obstacle", "Rest", "Boss", "Completion", "Random"};
+    float previousHealth = 0;
+    for (const auto& d : db.dungeons) {
+        EXPECT_GE(d->ZoneEvents.size(), 6u) << d->DungeonID;
+        EXPECT_LE(d->ZoneEvents.size(), 12u) << d->DungeonID;
+        std::set<std::string> used(d->ZoneEvents.begin(), d->ZoneEvents.end());
+        EXPECT_EQ(used, kWords) << d->DungeonID;
+        EXPECT_GE(d->EnemyNames.size(), 3u) << d->DungeonID;
+        EXPECT_FALSE(d->PossibleRecipes.empty()) << d->DungeonID;
+        float health = 0;
+        for (const std::string& n : d->EnemyNames) health += db.Enemy(n)->health;
+        EXPECT_GT(health, previousHealth) << d->DungeonID << " should be harder than the one before";
+        previousHealth = health;
+    }
+    std::set<Element> elements;
+    std::set<std::string> actionKinds;
+    for (const auto& s : db.spells) {
+        elements.insert(s->spell->damageType);
+        actionKinds.insert(db.SpellActionDefinition(db.SpellContentOf(s->spell->name)->action)->kind);
+    }
+    EXPECT_EQ(elements.size(), 5u);
+    EXPECT_EQ(actionKinds, (std::set<std::string>{"SADirectDamage", "SADoT", "SAShield"}));
+    auto splash = db.SpellEntry("Splash");
+    ASSERT_TRUE(splash);
+    for (const auto& s : db.spells) EXPECT_LE(splash->spell->cost, s->spell->cost) << s->spell->name;
+
+    std::map<ItemType, int> byType;
+    for (const auto& i : db.items) ++byType[i->Item->ItemType];
+    EXPECT_GE(byType[ItemType::Ingredient] + byType[ItemType::FillerIngredient], 12);
+    EXPECT_GE(byType[ItemType::FillerIngredient], 2);
+    EXPECT_EQ(byType[ItemType::SpellShard], static_cast<int>(db.spells.size()));
+    EXPECT_EQ(byType[ItemType::BossShard], static_cast<int>(db.dungeons.size()));
+    EXPECT_GE(byType[ItemType::Familiar], 2);
+
+    std::set<std::string> potionKinds;
+    for (const ActionDefinition& a : db.potionActions) potionKinds.insert(a.kind);
+    EXPECT_EQ(potionKinds.size(), 8u);
+
+    std::set<std::string> categories, productKinds;
+    for (const ShopCategoryDefinition& c : db.shopCategories) {
+        categories.insert(c.key);
+        for (const SectionDefinition& s : c.Sections)
+            for (const std::string& id : s.ProductIDS) productKinds.insert(db.Product(id)->ProductAction.kind);
+    }
+    EXPECT_EQ(categories, (std::set<std::string>{"Ingredients", "Spellshards", "Familiars", "Potion"}));
+    EXPECT_EQ(productKinds.size(), 4u);
+}
+
+// The first dungeon must be winnable with the starting spells and missiles: tapping alone
+// (a missile lands per 0.4 s) kills every first-dungeon enemy before its blows take the player's 10 health.
+TEST_F(ShippedContentTest, FirstDungeonIsWinnableByMissilesAlone) {
+    const auto& first = *db_->dungeons.front();
+    float damageTaken = 0;
+    for (const std::string& n : first.EnemyNames) {
+        const EnemyDefinition* e = db_->Enemy(n);
+        float seconds = 1.0f + e->health / 2.5f;  // first missile lands after 1 s
+        damageTaken += e->attackDamage * std::floor(seconds / e->attackPeriod);
+    }
+    const EnemyDefinition* boss = db_->Enemy(first.BossName);
+    float bossSeconds = 1.0f + boss->health / 2.5f;
+    EXPECT_LT(damageTaken, 10.0f);
+    EXPECT_LT(boss->attackDamage * std::floor(bossSeconds / boss->attackPeriod), 10.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentFilesTest, ReadsOnlyPlainNamesInsideTheFolder) {
+    std::string error;
+    EXPECT_TRUE(svc::ReadContentFile(kContent, "spells.json", &error)) << error;
+    for (const char* name : {"../content/spells.json", "/etc/passwd", "..", "", "sub/spells.json"}) {
+        error.clear();
+        EXPECT_FALSE(svc::ReadContentFile(kContent, name, &error)) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+    EXPECT_FALSE(svc::ReadContentFile(kContent, "no-such-file.json", &error));
+    EXPECT_NE(error.find("no-such-file.json"), std::string::npos);
+}
+
+}  // namespace
