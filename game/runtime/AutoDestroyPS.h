@@ -3,6 +3,8 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Ref.h"
+#include "game/runtime/UThread.h"
 
 class AutoDestroyPS : public eng::ComponentBase<AutoDestroyPS> {
 public:
@@ -10,4 +12,9 @@ public:
     float timeLeft = 0;
 
     void OnEnable() override;  // each time the object becomes active
+    void OnInstantiated(const eng::InstantiateMap& map) override;
+
+private:
+    float ShowingLength() const;
+    eng::Ref<UThread> m_ReturnTask;  // the pooled showing's return timer
 };

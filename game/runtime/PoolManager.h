@@ -22,7 +22,10 @@ public:
 
     void Awake() override;
     void Start() override;  // builds the pools
+    void OnInstantiated(const eng::InstantiateMap& map) override;
 
 private:
     eng::GameObject* MakeCopy(const PoolData& data);
+    eng::GameObject* Staging();
+    eng::ObjRef m_Staging;  // inactive holder that copies are made under
 };

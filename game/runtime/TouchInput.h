@@ -42,4 +42,9 @@ public:
 
     int ExecutionOrder() const override { return -1000; }
     void Update() override;  // the per-frame step
+
+private:
+    void EndGesture(const eng::Touch& touch);
+    void FollowGesture(eng::Touch touch);
+    bool MovedFarThisFrame(const eng::Touch& touch) const;
 };

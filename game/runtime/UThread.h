@@ -23,6 +23,7 @@ public:
     float timeLive() const { return timeLive_; }
     bool ended() const { return ended_; }
 
+    // While it runs the callback reads as empty here; assigning a new one from inside takes effect next frame.
     CustomUpdate CUpdate;
     bool isPaused = false;
 

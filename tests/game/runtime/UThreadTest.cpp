@@ -1,0 +1,211 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/GameObject.h"
+#include "engine/Ref.h"
+#include "engine/World.h"
+#include "game/runtime/UThread.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::FloatEq;
+using ::testing::IsEmpty;
+
+// Binary-exact frame times, so sums of them compare exactly.
+constexpr float kDt = 0.25f;
+
+class UThreadTest : public ::testing::Test {
+protected:
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.Step(kDt);
+    }
+    size_t LiveTasks() const {
+        std::vector<UThread*> tasks;
+        world.FindAll<UThread>(tasks, true);
+        return tasks.size();
+    }
+    eng::World world;
+};
+
+TEST_F(UThreadTest, StartThreadMakesANamedPersistentTaskFirstCalledNextFrame) {
+    std::vector<float> seen;
+    UThread* task = UThread::StartThread([&](UThread& ut) { seen.push_back(ut.timeLive()); }, "Fade");
+    ASSERT_NE(nullptr, task);
+    EXPECT_EQ("UThread + Fade", task->gameObject().name());
+    EXPECT_TRUE(task->gameObject().survivesSceneLoad());
+    EXPECT_THAT(seen, IsEmpty());
+
+    // The callback runs before the frame's time is added: the n-th call sees the n-1 earlier deltas.
+    for (float dt : {0.5f, 0.25f, 0.125f}) world.Step(dt);
+    EXPECT_THAT(seen, ElementsAre(0.0f, 0.5f, 0.75f));
+    EXPECT_FLOAT_EQ(0.875f, task->timeLive());
+}
+
+TEST_F(UThreadTest, TasksShareANameWithoutInterfering) {
+    int a = 0, b = 0;
+    UThread::StartThread([&](UThread&) { ++a; }, "default");
+    UThread::StartThread([&](UThread&) { ++b; }, "default");
+    Step(3);
+    EXPECT_EQ(3, a);
+    EXPECT_EQ(3, b);
+}
+
+TEST_F(UThreadTest, ACallbackThatEndsItsTaskFinishesTheCallAndIsNeverCalledAgain) {
+    // The closure owns state it reads after End: ending must not destroy the running callback.
+    auto tail = std::make_shared<std::string>("finished");
+    std::vector<std::string> log;
+    eng::Ref<UThread> task = UThread::StartThread(
+        [&log, tail](UThread& ut) {
+            log.push_back("call");
+            if (ut.timeLive() >= 0.5f) {
+                ut.End();
+                ut.End();  // twice is harmless
+                log.push_back(*tail);
+            }
+        },
+        "Self End");
+    tail.reset();
+
+    Step(3);
+    EXPECT_THAT(log, ElementsAre("call", "call", "call", "finished"));
+    EXPECT_EQ(nullptr, task.get()) << "the task's object is removed at the end of the frame";
+    Step(3);
+    EXPECT_EQ(4u, log.size());
+    EXPECT_EQ(0u, LiveTasks());
+}
+
+TEST_F(UThreadTest, TimeLiveStillAdvancesInTheFrameTheTaskEndsItself) {
+    float afterCall = -1;
+    UThread* task = UThread::StartThread([](UThread& ut) { ut.End(); }, "Once");
+    // A second task created after it runs after it in the same frame and reads its clock.
+    eng::Ref<UThread> observed = task;
+    UThread::StartThread(
+        [&](UThread& ut) {
+            if (UThread* t = observed.get()) afterCall = t->timeLive();
+            ut.End();
+        },
+        "Observer");
+    Step();
+    EXPECT_FLOAT_EQ(kDt, afterCall);
+}
+
+TEST_F(UThreadTest, APausedTaskNeitherRunsNorAgesAndResumesWhereItStopped) {
+    int calls = 0;
+    UThread* task = UThread::StartThread([&](UThread&) { ++calls; }, "Buff");
+    Step(2);
+    ASSERT_EQ(2, calls);
+    const float atPause = task->timeLive();
+
+    task->Pause(true);
+    Step(5);
+    EXPECT_EQ(2, calls);
+    EXPECT_FLOAT_EQ(atPause, task->timeLive());
+
+    task->Pause(false);
+    Step();
+    EXPECT_EQ(3, calls);
+    EXPECT_FLOAT_EQ(atPause + kDt, task->timeLive());
+}
+
+TEST_F(UThreadTest, ATaskEndedByAnotherTasksCallbackDoesNotRunInThatFrame) {
+    // Each ends the other, so whichever the frame runs first must be the only one that runs.
+    eng::Ref<UThread> a, b;
+    int callsA = 0, callsB = 0;
+    a = UThread::StartThread(
+        [&](UThread&) {
+            ++callsA;
+            if (UThread* other = b.get()) other->End();
+        },
+        "A");
+    b = UThread::StartThread(
+        [&](UThread&) {
+            ++callsB;
+            if (UThread* other = a.get()) other->End();
+        },
+        "B");
+    Step();
+    EXPECT_EQ(1, callsA + callsB);
+    Step(3);
+    EXPECT_EQ(0, std::min(callsA, callsB)) << "the ended task never runs";
+    EXPECT_EQ(4, std::max(callsA, callsB));
+    EXPECT_EQ(1u, LiveTasks());
+}
+
+TEST_F(UThreadTest, AnOwnerEndingATaskBetweenFramesStopsItAndItsHandleReadsAbsent) {
+    int calls = 0;
+    eng::Ref<UThread> task = UThread::StartThread([&](UThread&) { ++calls; }, "Camera Shake");
+    Step(2);
+    task->End();
+    EXPECT_TRUE(task->ended());
+    EXPECT_FALSE(task->CUpdate) << "End clears the callback";
+    Step();
+    EXPECT_EQ(2, calls);
+    EXPECT_EQ(nullptr, task.get());
+}
+
+TEST_F(UThreadTest, ResetTimeLiveRestartsTheClock) {
+    std::vector<float> seen;
+    UThread* task = UThread::StartThread([&](UThread& ut) { seen.push_back(ut.timeLive()); }, "Flash");
+    Step(3);
+    task->ResetTimeLive();
+    Step(2);
+    EXPECT_THAT(seen, ElementsAre(0.0f, 0.25f, 0.5f, 0.0f, 0.25f));
+}
+
+TEST_F(UThreadTest, ATaskStartedInsideACallbackFirstRunsNextFrameFromZero) {
+    std::vector<std::string> log;
+    UThread::StartThread(
+        [&](UThread& ut) {
+            log.push_back("outer");
+            UThread::StartThread(
+                [&](UThread& inner) {
+                    log.push_back("inner " + std::to_string(inner.timeLive()));
+                    inner.End();
+                },
+                "Inner");
+            ut.End();
+        },
+        "Outer");
+    Step();
+    EXPECT_THAT(log, ElementsAre("outer"));
+    Step();
+    EXPECT_THAT(log, ElementsAre("outer", "inner " + std::to_string(0.0f)));
+}
+
+TEST_F(UThreadTest, ACallbackMayReplaceItselfWhileRunning) {
+    auto firstState = std::make_shared<int>(1);
+    std::vector<int> log;
+    UThread::StartThread(
+        [&log, firstState](UThread& ut) {
+            ut.CUpdate = [&log](UThread&) { log.push_back(2); };
+            log.push_back(*firstState);  // still alive although its callback was replaced
+        },
+        "Two Stages");
+    firstState.reset();
+    Step(3);
+    EXPECT_THAT(log, ElementsAre(1, 2, 2));
+}
+
+TEST_F(UThreadTest, TasksKeepRunningAcrossSceneLoads) {
+    world.RegisterScene("Dungeon", [](eng::World& w) { w.CreateObject("room"); });
+    world.RegisterScene("Tower", [](eng::World& w) { w.CreateObject("hall"); });
+    world.LoadSceneNow("Dungeon");
+    int calls = 0;
+    eng::Ref<UThread> task = UThread::StartThread([&](UThread&) { ++calls; }, "Clear Enemy");
+    Step();
+    world.LoadScene("Tower");
+    Step();
+    ASSERT_EQ(nullptr, world.FindObject("room"));
+    ASSERT_NE(nullptr, task.get());
+    Step(2);
+    EXPECT_EQ(4, calls);
+    EXPECT_FLOAT_EQ(4 * kDt, task->timeLive());
+}
+
+}  // namespace
