@@ -26,6 +26,7 @@ public:
         d.thunk_ = [](void* o, A... args) -> R { return (static_cast<T*>(o)->*Method)(args...); };
         if constexpr (std::is_base_of_v<Component, T>) {
             d.world_ = &static_cast<Component*>(object)->world();
+            d.serial_ = d.world_->serial();
             d.id_ = static_cast<Component*>(object)->Id();
         }
         return d;
@@ -39,8 +40,8 @@ public:
     }
 
     bool IsBound() const { return thunk_ != nullptr; }
-    // False when the bound component has been removed.
-    bool IsAlive() const { return thunk_ && (!world_ || world_->IsAlive(id_)); }
+    // False when the bound component has been removed (or its world is gone).
+    bool IsAlive() const { return thunk_ && (!world_ || (World::IsLive(world_, serial_) && world_->IsAlive(id_))); }
     R operator()(A... args) const {
         if (!IsAlive()) {
             if constexpr (std::is_void_v<R>) return;
@@ -54,6 +55,7 @@ private:
     void* object_ = nullptr;
     R (*thunk_)(void*, A...) = nullptr;
     World* world_ = nullptr;
+    uint64_t serial_ = 0;
     ComponentId id_{};
 };
 

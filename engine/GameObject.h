@@ -98,7 +98,15 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) return t;
         return nullptr;
     }
-    // Depth-first, this object first; includeInactive also searches inactive objects.
+    // Every component of this object that is a T, in the order they were added.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (!c->destroyPending_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    // Depth-first, this object first; includeInactive also searches inactive objects (templates count as
+    // inactive: pass true to search a template).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy_) return nullptr;

@@ -1,5 +1,6 @@
 #include "engine/ParticleSystem.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/GameObject.h"
@@ -17,8 +18,10 @@ void ForEachSystem(ParticleSystem& root, bool withChildren, F f) {
 }
 }  // namespace
 
+size_t ParticleSystem::Capacity() const { return maxParticles > 0 ? static_cast<size_t>(maxParticles) : 0; }
+
 void ParticleSystem::OnEnable() {
-    if (particles_.capacity() < static_cast<size_t>(maxParticles)) particles_.reserve(static_cast<size_t>(maxParticles));
+    if (particles_.capacity() < Capacity()) particles_.reserve(Capacity());
     if (playOnAwake) Play(false);
 }
 
@@ -48,7 +51,7 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::Spawn() {
-    if (particles_.size() >= static_cast<size_t>(maxParticles)) return;
+    if (particles_.size() >= Capacity()) return;
     // A fixed spiral of directions keeps effects deterministic without drawing from the shared generator.
     float a = static_cast<float>(spawnCounter_++) * 2.39996323f;
     Vec3 dir{std::cos(a), std::sin(a), 0.3f * std::sin(a * 0.5f)};
@@ -75,10 +78,15 @@ void ParticleSystem::Update() {
     }
     if (!playing_) return;
     time_ += dt;
-    emitCarry_ += emissionRate * dt;
-    while (emitCarry_ >= 1.0f) {
-        emitCarry_ -= 1.0f;
-        Spawn();
+    // Whole particles due this frame, counted at once: a huge rate must not turn into a huge loop, and the
+    // carry must stay small enough for float steps of 1 to register.
+    if (emissionRate > 0) emitCarry_ += emissionRate * dt;
+    if (emitCarry_ >= 1.0f) {
+        float due = std::floor(emitCarry_);
+        emitCarry_ -= due;
+        size_t room = Capacity() - std::min(Capacity(), particles_.size());
+        size_t count = due >= static_cast<float>(room) ? room : static_cast<size_t>(due);
+        for (size_t i = 0; i < count; ++i) Spawn();
     }
     if (!looping && time_ >= duration) playing_ = false;
 }

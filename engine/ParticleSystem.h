@@ -2,6 +2,7 @@
 // each particle lives `startLifetime` seconds. Storage is reserved up front, so playing allocates nothing.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -48,6 +49,7 @@ public:
 
 private:
     void Spawn();
+    size_t Capacity() const;
     std::vector<Particle> particles_;
     float time_ = 0;
     float emitCarry_ = 0;

@@ -14,14 +14,15 @@ public:
     enum class WrapMode { Clamp, Repeat };
 
     Texture2D() = default;
-    Texture2D(int width, int height) : width_(width), height_(height), pixels_(static_cast<size_t>(width * height)) {}
+    // A negative size makes an empty image rather than a huge allocation.
+    Texture2D(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
     WrapMode wrapMode = WrapMode::Clamp;
     std::string name;
 
-    // Out-of-range coordinates are clamped to the edge.
+    // Out-of-range coordinates are clamped to the edge, or wrapped around with WrapMode::Repeat.
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
     const std::vector<Color>& GetPixels() const { return pixels_; }

@@ -9,7 +9,8 @@
 namespace eng {
 
 namespace {
-World* g_current = nullptr;
+// Live worlds in creation order; the last is the current one, whatever order worlds are destroyed in.
+std::vector<World*> g_worlds;
 uint64_t g_nextSerial = 1;
 
 double SteadySeconds() {
@@ -28,27 +29,35 @@ Component* InstantiateMap::Map(Component* original) const {
     return it == components_.end() ? original : it->second;
 }
 
-World::World() : previousCurrent_(g_current), serial_(g_nextSerial++) {
-    g_current = this;
+World::World() : serial_(g_nextSerial++) {
+    g_worlds.push_back(this);
     realClock_ = SteadySeconds;
     realStart_ = realClock_();
 }
 
 World::~World() {
     // Tear down in reverse creation order with the usual hooks, so components can unsubscribe cleanly.
-    for (size_t i = objects_.size(); i-- > 0;) {
-        GameObject* o = objects_[i].ptr;
-        if (o && !o->transform().parent()) RemoveObjectNow(*o);
-    }
-    if (g_current == this) g_current = previousCurrent_;
+    // Hooks may make objects of their own while the world goes; a few passes take those too.
+    for (int pass = 0; pass < 4 && liveObjects_ > 0; ++pass)
+        for (size_t i = objects_.size(); i-- > 0;) {
+            GameObject* o = objects_[i].ptr;
+            if (o && !o->transform().parent()) RemoveObjectNow(*o);
+        }
+    g_worlds.erase(std::remove(g_worlds.begin(), g_worlds.end(), this), g_worlds.end());
 }
 
 World& World::Current() {
-    assert(g_current && "World::Current: no world exists; create an eng::World first");
-    return *g_current;
+    assert(!g_worlds.empty() && "World::Current: no world exists; create an eng::World first");
+    return *g_worlds.back();
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() { return g_worlds.empty() ? nullptr : g_worlds.back(); }
+
+bool World::IsLive(const World* world, uint64_t serial) {
+    for (const World* w : g_worlds)
+        if (w == world) return w->serial_ == serial;
+    return false;
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -67,6 +76,7 @@ ObjectId World::AllocateObject(std::unique_ptr<GameObject> obj) {
     obj->id_ = {index, s.generation};
     owned_[index] = std::move(obj);
     ++liveObjects_;
+    objectOrder_.push_back({index, s.generation});
     return {index, s.generation};
 }
 
@@ -108,17 +118,20 @@ GameObject* World::CopyTree(const GameObject& original, GameObject* parent, Inst
     raw->transform_.localRotation = original.transform_.localRotation;
     raw->transform_.localScale = original.transform_.localScale;
     AllocateObject(std::move(obj));
-    if (parent) {
-        raw->transform_.parent_ = &parent->transform_;
-        parent->transform_.children_.push_back(&raw->transform_);
-    }
     map.objects_[&original] = raw;
     for (const auto& c : original.components_) {
         if (c->destroyPending_) continue;
         Component& copy = raw->AddComponentCopy(*c);
         map.components_[c.get()] = &copy;
+        map.copies_.push_back(&copy);
     }
     for (Transform* child : original.transform_.children_) CopyTree(child->gameObject(), raw, map, asTemplate);
+    // The copy joins its parent only once it is whole: copying an object under itself (or under one of its
+    // own children) must not copy the copy.
+    if (parent) {
+        raw->transform_.parent_ = &parent->transform_;
+        parent->transform_.children_.push_back(&raw->transform_);
+    }
     return raw;
 }
 
@@ -126,26 +139,20 @@ GameObject* World::Instantiate(const GameObject& original, GameObject* parent) {
     assert((!parent || !parent->isTemplate()) && "Instantiate: copies are scene objects; use a scene parent");
     InstantiateMap map;
     GameObject* root = CopyTree(original, parent, map, false);
-    for (auto& [from, to] : map.components_) {
-        (void)from;
-        to->OnInstantiated(map);
-    }
+    for (Component* copy : map.copies_) copy->OnInstantiated(map);
     // Activate top-down: RefreshActiveInHierarchy recurses into children that become active.
-    root->activeInHierarchy_ = false;
     root->RefreshActiveInHierarchy();
     return root;
 }
 
 GameObject* World::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+    assert((!parent || !parent->isTemplate()) && "Instantiate: copies are scene objects; use a scene parent");
     // Place before activation so that OnEnable sees the final placement.
     InstantiateMap map;
     GameObject* root = CopyTree(original, parent, map, false);
     root->transform_.SetPosition(position);
     root->transform_.SetRotation(rotation);
-    for (auto& [from, to] : map.components_) {
-        (void)from;
-        to->OnInstantiated(map);
-    }
+    for (Component* copy : map.copies_) copy->OnInstantiated(map);
     root->RefreshActiveInHierarchy();
     return root;
 }
@@ -194,9 +201,12 @@ bool World::IsAlive(ComponentId id) const {
 Component* World::ComponentAt(ComponentId id) const { return IsAlive(id) ? components_[id.index].ptr : nullptr; }
 
 GameObject* World::FindObject(const std::string& name) const {
-    for (const Slot<GameObject>& s : objects_)
-        if (s.ptr && !s.ptr->isTemplate_ && !s.ptr->destroyPending_ && s.ptr->activeInHierarchy_ && s.ptr->name_ == name)
-            return s.ptr;
+    for (ObjectId id : objectOrder_) {
+        if (!IsAlive(id)) continue;
+        const GameObject* o = objects_[id.index].ptr;
+        if (!o->isTemplate_ && !o->destroyPending_ && o->activeInHierarchy_ && o->name_ == name)
+            return objects_[id.index].ptr;
+    }
     return nullptr;
 }
 
@@ -214,6 +224,7 @@ void World::RegisterComponent(Component& c) {
     components_[index].ptr = &c;
     c.id_ = {index, components_[index].generation};
     byType_[std::type_index(typeid(c))].push_back(c.id_);
+    componentOrder_.push_back(c.id_);
     if (!c.owner_->isTemplate_) {
         newComponents_.push_back({c.ExecutionOrder(), c.id_});
         startQueue_.push_back(c.id_);
@@ -256,6 +267,7 @@ void World::RemoveComponentNow(Component& c) {
     s.ptr = nullptr;
     ++s.generation;
     freeComponents_.push_back(c.id_.index);
+    ordersNeedPrune_ = true;
     auto& list = c.owner_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
@@ -299,21 +311,31 @@ void World::RemoveObjectNow(GameObject& obj) {
         --liveObjects_;
         owned_[index].reset();
     }
+    ordersNeedPrune_ = true;
 }
 
 void World::RemovePending() {
-    bool removed = false;
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
         std::vector<ComponentId> comps;
         comps.swap(componentDestroyQueue_);
         for (ComponentId id : comps)
-            if (Component* c = ComponentAt(id)) { RemoveComponentNow(*c); removed = true; }
+            if (Component* c = ComponentAt(id)) RemoveComponentNow(*c);
         std::vector<ObjectId> objs;
         objs.swap(destroyQueue_);
         for (ObjectId id : objs)
-            if (IsAlive(id)) { RemoveObjectNow(*objects_[id.index].ptr); removed = true; }
+            if (IsAlive(id)) RemoveObjectNow(*objects_[id.index].ptr);
     }
-    if (!removed) return;
+    if (ordersNeedPrune_) PruneOrderLists();
+}
+
+void World::PruneOrderLists() {
+    ordersNeedPrune_ = false;
+    objectOrder_.erase(
+        std::remove_if(objectOrder_.begin(), objectOrder_.end(), [&](ObjectId id) { return !IsAlive(id); }),
+        objectOrder_.end());
+    componentOrder_.erase(std::remove_if(componentOrder_.begin(), componentOrder_.end(),
+                                         [&](ComponentId id) { return !IsAlive(id); }),
+                          componentOrder_.end());
     updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
                                      [&](const UpdateEntry& e) { return !IsAlive(e.id); }),
                       updateList_.end());
@@ -339,28 +361,65 @@ void World::UnloadScene() {
 }
 
 void World::LoadSceneNow(const std::string& name) {
+    if (inFrame_ || loadingScene_) {
+        LogWarning("scene \"" + name + "\" requested at once during a frame; it loads at the end of the frame");
+        LoadScene(name);
+        return;
+    }
+    LoadSceneAtOnce(name);
+}
+
+void World::LoadSceneAtOnce(const std::string& name) {
     auto it = scenes_.find(name);
     if (it == scenes_.end()) {
         LogError("scene \"" + name + "\" is not registered; staying in \"" + activeScene_ + "\"");
         return;
     }
+    loadingScene_ = true;
     UnloadScene();
     activeScene_ = name;
+    renderSettings = RenderSettings{};
     SceneBuilder builder = it->second;  // the builder may register scenes itself
     builder(*this);
+    loadingScene_ = false;
 }
 
 // ---------------------------------------------------------------- frame
 
+void World::SetRealClock(std::function<double()> clock) {
+    realClock_ = std::move(clock);
+    realStart_ = realClock_();
+}
+
 int World::AddEndOfFrameHook(std::function<void()> hook) {
-    endOfFrameHooks_.emplace_back(nextHookHandle_, std::move(hook));
+    // While the hooks run, the list must not move: the running hook lives in it.
+    (runningHooks_ ? addedHooks_ : endOfFrameHooks_).emplace_back(nextHookHandle_, std::move(hook));
     return nextHookHandle_++;
 }
 
 void World::RemoveEndOfFrameHook(int handle) {
-    endOfFrameHooks_.erase(std::remove_if(endOfFrameHooks_.begin(), endOfFrameHooks_.end(),
-                                          [&](const auto& h) { return h.first == handle; }),
+    auto matches = [&](const auto& h) { return h.first == handle; };
+    addedHooks_.erase(std::remove_if(addedHooks_.begin(), addedHooks_.end(), matches), addedHooks_.end());
+    if (runningHooks_) {
+        // Only forget the handle now; the hook itself may be the one running.
+        for (auto& h : endOfFrameHooks_)
+            if (h.first == handle) h.first = 0;
+        return;
+    }
+    endOfFrameHooks_.erase(std::remove_if(endOfFrameHooks_.begin(), endOfFrameHooks_.end(), matches),
                            endOfFrameHooks_.end());
+}
+
+void World::RunEndOfFrameHooks() {
+    runningHooks_ = true;
+    for (size_t i = 0; i < endOfFrameHooks_.size(); ++i)
+        if (endOfFrameHooks_[i].first != 0) endOfFrameHooks_[i].second();
+    runningHooks_ = false;
+    endOfFrameHooks_.erase(std::remove_if(endOfFrameHooks_.begin(), endOfFrameHooks_.end(),
+                                          [](const auto& h) { return h.first == 0; }),
+                           endOfFrameHooks_.end());
+    for (auto& h : addedHooks_) endOfFrameHooks_.push_back(std::move(h));
+    addedHooks_.clear();
 }
 
 void World::Step(float deltaTime) {
@@ -415,11 +474,11 @@ void World::Step(float deltaTime) {
     RemovePending();
     if (sceneLoadPending_) {
         sceneLoadPending_ = false;
-        LoadSceneNow(pendingScene_);
+        LoadSceneAtOnce(pendingScene_);
         RemovePending();
     }
     time.time += deltaTime;
-    for (size_t i = 0; i < endOfFrameHooks_.size(); ++i) endOfFrameHooks_[i].second();
+    RunEndOfFrameHooks();
     inFrame_ = false;
 }
 

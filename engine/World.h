@@ -15,6 +15,7 @@
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
+#include "engine/RenderSettings.h"
 #include "engine/Time.h"
 
 namespace eng {
@@ -31,6 +32,7 @@ private:
     friend class World;
     std::unordered_map<const GameObject*, GameObject*> objects_;
     std::unordered_map<const Component*, Component*> components_;
+    std::vector<Component*> copies_;  // in creation order, so OnInstantiated runs in a repeatable order
 };
 
 using SceneBuilder = std::function<void(World&)>;
@@ -45,6 +47,8 @@ public:
     // The world the static helpers (Singleton, UThread) use: the most recently made one still alive.
     static World& Current();
     static World* CurrentOrNull();
+    // Whether `world` still exists and is the one made with `serial` (not a new world at the same address).
+    static bool IsLive(const World* world, uint64_t serial);
     // Unique per world made in this process: caches keyed by it never mistake a new world for an old one.
     uint64_t serial() const { return serial_; }
 
@@ -81,22 +85,24 @@ public:
     // Every live scene component that is a T (including derived classes), in creation order.
     template <class T>
     void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
-        for (const Slot<Component>& s : components_) {
-            Component* c = s.ptr;
+        for (ComponentId id : componentOrder_) {
+            Component* c = ComponentAt(id);
             if (!c || c->destroyPending_ || c->gameObject().isTemplate()) continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
             if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         }
     }
-    GameObject* FindObject(const std::string& name) const;  // first active scene object of that name
+    GameObject* FindObject(const std::string& name) const;  // first active scene object of that name, by creation
     size_t ObjectCount() const { return liveObjects_; }
 
     // --- scenes
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
     // Replaces every object not marked to survive with the named scene, at the end of the frame.
+    // The scene's render settings (the sky) start from their defaults before its builder runs.
     void LoadScene(const std::string& name);
-    // Loads at once (used to open the first scene before the loop starts).
+    // Loads at once (used to open the first scene before the loop starts). Inside a frame, or from a scene
+    // builder, it would remove the caller's own objects under its feet, so there it waits for the frame's end.
     void LoadSceneNow(const std::string& name);
     const std::string& ActiveScene() const { return activeScene_; }
 
@@ -104,17 +110,20 @@ public:
     void Step(float deltaTime);
     void SetFocus(bool focused);
     void Quit();
-    // Runs after removals and scene loads at the end of every frame, in registration order.
+    // Runs after removals and scene loads at the end of every frame, in registration order. Hooks may add or
+    // remove hooks while they run: an added hook first runs next frame, a removed one never runs again.
     int AddEndOfFrameHook(std::function<void()> hook);
     void RemoveEndOfFrameHook(int handle);
     // Runs once from Quit(), after every component's OnApplicationQuit (the last save).
     void AddQuitHook(std::function<void()> hook) { quitHooks_.push_back(std::move(hook)); }
-    // Real time source (seconds); headless runs use game time so that replays are exact.
-    void SetRealClock(std::function<double()> clock) { realClock_ = std::move(clock); }
+    // Real time source (seconds); headless runs use game time so that replays are exact. Real time since
+    // start-up counts from the moment the clock is installed.
+    void SetRealClock(std::function<double()> clock);
 
     Time time;
     Random random;
     Input input;
+    RenderSettings renderSettings;
 
 private:
     friend class GameObject;
@@ -137,6 +146,9 @@ private:
     void RemoveObjectNow(GameObject& obj);
     void RemoveComponentNow(Component& c);
     void UnloadScene();
+    void LoadSceneAtOnce(const std::string& name);
+    void RunEndOfFrameHooks();
+    void PruneOrderLists();
     GameObject* CopyTree(const GameObject& original, GameObject* parent, InstantiateMap& map, bool asTemplate);
 
     std::vector<Slot<GameObject>> objects_;
@@ -145,6 +157,10 @@ private:
     std::vector<Slot<Component>> components_;
     std::vector<uint32_t> freeComponents_;
     size_t liveObjects_ = 0;
+    // Creation order survives slot reuse: finds answer the oldest match first.
+    std::vector<ObjectId> objectOrder_;
+    std::vector<ComponentId> componentOrder_;
+    bool ordersNeedPrune_ = false;
 
     struct UpdateEntry {
         int order;
@@ -170,10 +186,12 @@ private:
     bool sceneLoadPending_ = false;
 
     std::vector<std::pair<int, std::function<void()>>> endOfFrameHooks_;
+    std::vector<std::pair<int, std::function<void()>>> addedHooks_;  // added while the hooks run
+    bool runningHooks_ = false;
+    bool loadingScene_ = false;
     int nextHookHandle_ = 1;
     std::function<double()> realClock_;
     double realStart_ = 0;
-    World* previousCurrent_ = nullptr;
     uint64_t serial_ = 0;
     bool inFrame_ = false;
 };

@@ -8,8 +8,10 @@ HeadlessPlatform::HeadlessPlatform(eng::World& world, float deltaTime, int width
     : world_(world), deltaTime_(deltaTime) {
     world_.input.screenWidth = width;
     world_.input.screenHeight = height;
-    // Real time follows the simulated clock, so a headless replay is exact.
-    world_.SetRealClock([this] { return simulatedSeconds(); });
+    // Real time follows the simulated clock, so a headless replay is exact. The clock reads the world's own
+    // game time, so it stays valid when the world outlives this platform.
+    eng::World* w = &world_;
+    world_.SetRealClock([w] { return static_cast<double>(w->time.time); });
 }
 
 void HeadlessPlatform::Apply(const ScriptEntry& e, std::map<int, bool>& touchedThisFrame) {

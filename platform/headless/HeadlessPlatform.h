@@ -13,6 +13,8 @@ namespace plat {
 class HeadlessPlatform {
 public:
     explicit HeadlessPlatform(eng::World& world, float deltaTime = 1.0f / 60.0f, int width = 1080, int height = 1920);
+    HeadlessPlatform(const HeadlessPlatform&) = delete;
+    HeadlessPlatform& operator=(const HeadlessPlatform&) = delete;
 
     void SetScript(TouchScript script) { script_ = std::move(script); nextEntry_ = 0; }
     // Command entries ("trace", "tap", "button") are handed to this before the frame's touches are filled.

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless/TouchScript.h"
+
+namespace {
+
+TEST(TouchScript, ParsesTouchesAndCommandsSortedByFrame) {
+    std::string error;
+    auto script = plat::TouchScript::Parse(R"([
+        {"frame": 5, "phase": "ended", "x": 10, "y": 20},
+        {"frame": 0, "phase": "began", "x": 1.5, "y": 2, "finger": 3, "ui": true},
+        {"frame": 5, "tap": "Play"},
+        {"frame": 2, "phase": "moved", "x": 4, "y": 6}
+    ])",
+                                           &error);
+    ASSERT_TRUE(script) << error;
+    const auto& e = script->entries();
+    ASSERT_EQ(4u, e.size());
+    EXPECT_EQ(0, e[0].frame);
+    EXPECT_EQ(eng::TouchPhase::Began, e[0].phase);
+    EXPECT_EQ(3, e[0].finger);
+    EXPECT_TRUE(e[0].overUI);
+    EXPECT_FLOAT_EQ(1.5f, e[0].x);
+    EXPECT_EQ(eng::TouchPhase::Moved, e[1].phase);
+    EXPECT_EQ("touch", e[2].kind) << "entries of one frame keep their written order";
+    EXPECT_EQ(eng::TouchPhase::Ended, e[2].phase);
+    EXPECT_EQ("tap", e[3].kind);
+    EXPECT_EQ("Play", e[3].argument);
+    EXPECT_EQ(5, script->lastFrame());
+    EXPECT_EQ(-1, plat::TouchScript().lastFrame());
+}
+
+TEST(TouchScript, MalformedScriptsNameTheEntryAndTheRule) {
+    struct Case {
+        const char* text;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"[", "not valid JSON"},
+        {R"({"frame": 0})", "list"},
+        {R"([{"frame": 0, "phase": "began", "x": 0, "y": 0}, 7])", "entry 1"},
+        {R"([{"phase": "began", "x": 0, "y": 0}])", "\"frame\""},
+        {R"([{"frame": -1, "phase": "began", "x": 0, "y": 0}])", "\"frame\""},
+        {R"([{"frame": 1.5, "phase": "began", "x": 0, "y": 0}])", "\"frame\""},
+        {R"([{"frame": "3", "phase": "began", "x": 0, "y": 0}])", "\"frame\""},
+        {R"([{"frame": 0, "phase": "pressed", "x": 0, "y": 0}])", "\"phase\""},
+        {R"([{"frame": 0, "x": 0, "y": 0}])", "\"phase\""},
+        {R"([{"frame": 0, "phase": "began", "x": 0}])", "\"y\""},
+        {R"([{"frame": 0, "phase": "began", "x": "left", "y": 0}])", "\"x\""},
+        {R"([{"frame": 0, "phase": "began", "x": 0, "y": 0, "finger": 0.5}])", "\"finger\""},
+        {R"([{"frame": 0, "phase": "began", "x": 0, "y": 0, "ui": 1}])", "\"ui\""},
+        {R"([{"frame": 0, "tap": 12}])", "\"tap\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(plat::TouchScript::Parse(c.text, &error));
+        EXPECT_NE(std::string::npos, error.find(c.mentions)) << error;
+    }
+    std::string error;
+    EXPECT_FALSE(plat::TouchScript::Load("/nonexistent/dir/script.json", &error));
+    EXPECT_NE(std::string::npos, error.find("/nonexistent/dir/script.json")) << error;
+}
+
+}  // namespace
