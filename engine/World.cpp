@@ -182,6 +182,8 @@ void World::Destroy(Component* component) {
 
 void World::DestroyImmediate(GameObject* object) {
     if (!object || !IsAlive(object->Id())) return;
+    // Inside a removal, an object already being torn down goes with its tree; removing it twice would free it twice.
+    if (removalDepth_ > 0 && object->destroyPending_) return;
     RemoveObjectNow(*object);
 }
 
@@ -274,7 +276,11 @@ void World::RemoveComponentNow(Component& c) {
 }
 
 void World::RemoveObjectNow(GameObject& obj) {
-    std::vector<GameObject*> tree;
+    // OnDestroy may remove further objects at once, so only the outermost removal uses the kept list.
+    std::vector<GameObject*> nested;
+    std::vector<GameObject*>& tree = removalDepth_ == 0 ? treeScratch_ : nested;
+    ++removalDepth_;
+    tree.clear();
     tree.push_back(&obj);
     for (size_t i = 0; i < tree.size(); ++i)
         for (Transform* child : tree[i]->transform_.children_) tree.push_back(&child->gameObject());
@@ -312,18 +318,20 @@ void World::RemoveObjectNow(GameObject& obj) {
         owned_[index].reset();
     }
     ordersNeedPrune_ = true;
+    --removalDepth_;
 }
 
 void World::RemovePending() {
+    // The queues swap with scratch lists that keep their storage, so removal frames allocate nothing.
     while (!componentDestroyQueue_.empty() || !destroyQueue_.empty()) {
-        std::vector<ComponentId> comps;
-        comps.swap(componentDestroyQueue_);
-        for (ComponentId id : comps)
+        componentScratch_.swap(componentDestroyQueue_);
+        for (ComponentId id : componentScratch_)
             if (Component* c = ComponentAt(id)) RemoveComponentNow(*c);
-        std::vector<ObjectId> objs;
-        objs.swap(destroyQueue_);
-        for (ObjectId id : objs)
+        componentScratch_.clear();
+        objectScratch_.swap(destroyQueue_);
+        for (ObjectId id : objectScratch_)
             if (IsAlive(id)) RemoveObjectNow(*objects_[id.index].ptr);
+        objectScratch_.clear();
     }
     if (ordersNeedPrune_) PruneOrderLists();
 }

@@ -171,6 +171,10 @@ private:
     std::vector<ComponentId> startQueue_;
     std::vector<ComponentId> startScratch_;
     std::vector<ObjectId> destroyQueue_;
+    std::vector<ObjectId> objectScratch_;
+    std::vector<ComponentId> componentScratch_;
+    std::vector<GameObject*> treeScratch_;
+    int removalDepth_ = 0;
     std::vector<ComponentId> componentDestroyQueue_;
     std::vector<std::function<void()>> quitHooks_;
     struct Delayed {

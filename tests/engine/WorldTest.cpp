@@ -456,3 +456,26 @@ TEST(WorldLifetime, SerialsAreUniqueEvenAtTheSameAddress) {
 }
 
 }  // namespace
+
+namespace {
+// Tears down a child of its own tree at once from OnDestroy, as a careless effect might.
+class ChildKiller : public eng::ComponentBase<ChildKiller> {
+public:
+    eng::GameObject* child = nullptr;
+    void OnDestroy() override { world().DestroyImmediate(child); }
+};
+}  // namespace
+
+TEST(WorldRemoval, ImmediateRemovalOfAChildDuringItsParentsRemovalFreesItOnce) {
+    eng::World world;
+    eng::GameObject* parent = world.CreateObject("parent");
+    eng::GameObject* child = world.CreateObject("child", parent);
+    eng::GameObject* other = world.CreateObject("other");
+    parent->AddComponent<ChildKiller>().child = child;
+    eng::ObjRef childRef = child, otherRef = other;
+    world.Destroy(parent);
+    world.Step(0.1f);  // the sanitizer build reports a double free if the child is removed twice
+    EXPECT_FALSE(childRef);
+    EXPECT_TRUE(otherRef);
+    EXPECT_EQ(world.ObjectCount(), 1u);
+}
