@@ -1,0 +1,203 @@
+#include "game/progress/InventoryManager.h"
+
+#include <algorithm>
+
+#include "engine/Log.h"
+#include "game/catalogue/DataManager.h"
+#include "game/catalogue/StoredForms.h"
+#include "game/progress/CloudVariables.h"
+#include "game/progress/StartupLoader.h"
+#include "services/CloudSaveService.h"
+
+namespace {
+
+using ItemList = std::vector<std::shared_ptr<InventoryItem>>;
+
+// Rebuilds one working list from its saved list with the catalogue's own records. An entry the catalogue
+// no longer has is dropped from the saved list too, so that position i keeps meaning the same item in both.
+ItemList RestoreItems(std::vector<ItemSave>& saved, const DataManager& catalogue, const char* listName) {
+    ItemList working;
+    std::vector<ItemSave> kept;
+    for (ItemSave& entry : saved) {
+        std::shared_ptr<InventoryItem> item = catalogue.GetItem(entry.ID);
+        if (!item) {
+            eng::LogWarning(std::string("inventory: \"") + entry.ID + "\" in " + listName +
+                            " is not in the catalogue; dropped");
+            continue;
+        }
+        working.push_back(std::move(item));
+        kept.push_back(std::move(entry));
+    }
+    saved = std::move(kept);
+    return working;
+}
+
+}  // namespace
+
+void InventoryManager::Start() {
+    auto load = RunAfterDelegate::Bind<&InventoryManager::UpdateFromCloud>(this);
+    if (svc::CloudSaveService* service = CloudVariables::Service()) service->AddNewValuesHandler(load);
+    if (StartupLoader* loader = StartupLoader::Instance()) loader->RunAfter.push_back(load);
+}
+
+InventoryManager::ListPair InventoryManager::Route(ItemType type, bool forRemoval) {
+    switch (type) {
+        case ItemType::SpellShard:
+        case ItemType::BossShard:
+            return {&InventoryData.SpellShardInventory, &InventorySave.SpellShardInventory};
+        case ItemType::Ingredient:
+        case ItemType::FillerIngredient:
+            return {&InventoryData.IngredientInventory, &InventorySave.IngredientInventory};
+        case ItemType::Familiar:
+            return {&InventoryData.FamiliarInventory, &InventorySave.FamiliarInventory};
+        case ItemType::Potion:
+            // Potions are Potion records; an item of that kind is only ever looked for among the ingredients.
+            if (forRemoval) return {&InventoryData.IngredientInventory, &InventorySave.IngredientInventory};
+            return {};
+    }
+    return {};
+}
+
+void InventoryManager::Add(const std::shared_ptr<InventoryItem>& item, int count) {
+    if (!item) {
+        eng::LogWarning("inventory: asked to add no item");
+        return Store();
+    }
+    // A held item always counts 1 or more; adding nothing must not leave an empty entry behind.
+    if (count <= 0) {
+        eng::LogWarning("inventory: asked to add " + std::to_string(count) + " of \"" + item->ItemName + "\"; ignored");
+        return Store();
+    }
+    ListPair lists = Route(item->ItemType, false);
+    if (lists.working) {
+        auto it = std::find_if(lists.working->begin(), lists.working->end(),
+                               [&](const auto& held) { return held->ItemName == item->ItemName; });
+        if (it != lists.working->end()) {
+            (*lists.saved)[static_cast<size_t>(it - lists.working->begin())].count += count;
+        } else {
+            lists.working->push_back(item);
+            lists.saved->push_back({item->ItemName, count});
+        }
+    }
+    Store();
+}
+
+void InventoryManager::Remove(const std::shared_ptr<InventoryItem>& item, int count) {
+    if (!item) {
+        eng::LogWarning("inventory: asked to remove no item");
+        return Store();
+    }
+    if (count <= 0) {
+        eng::LogWarning("inventory: asked to remove " + std::to_string(count) + " of \"" + item->ItemName +
+                        "\"; ignored");
+        return Store();
+    }
+    ListPair lists = Route(item->ItemType, true);
+    auto it = std::find_if(lists.working->begin(), lists.working->end(),
+                           [&](const auto& held) { return held->ItemName == item->ItemName; });
+    if (it != lists.working->end()) {
+        auto i = it - lists.working->begin();
+        ItemSave& saved = (*lists.saved)[static_cast<size_t>(i)];
+        saved.count -= count;
+        if (saved.count <= 0) {
+            lists.working->erase(it);
+            lists.saved->erase(lists.saved->begin() + i);
+        }
+    }
+    Store();
+}
+
+void InventoryManager::AddItemToInventory(const std::shared_ptr<InventoryItem>& ItemToAdd) { Add(ItemToAdd, 1); }
+
+void InventoryManager::AddItemToInventory(const std::shared_ptr<InventoryItem>& ItemToAdd, int Count) {
+    Add(ItemToAdd, Count);
+}
+
+std::shared_ptr<Potion> InventoryManager::AddItemToInventory(const std::shared_ptr<Potion>& ItemToAdd, int level) {
+    if (!ItemToAdd) {
+        eng::LogWarning("inventory: asked to add no potion");
+        Store();
+        return nullptr;
+    }
+    auto potion = std::make_shared<Potion>(*ItemToAdd);
+    if (level > 0) potion->level = level;
+    InventoryData.PotionInventory.push_back(potion);
+    InventorySave.PotionInventory.push_back({potion->GUID, potion->name, potion->level, potion->effectiveness});
+    Store();
+    return potion;
+}
+
+void InventoryManager::RemoveFromInventory(const std::shared_ptr<InventoryItem>& ItemToRemove) {
+    Remove(ItemToRemove, 1);
+}
+
+void InventoryManager::RemoveFromInventory(const std::shared_ptr<InventoryItem>& ItemToRemove, int Count) {
+    Remove(ItemToRemove, Count);
+}
+
+void InventoryManager::RemoveFromInventory(const std::shared_ptr<Potion>& ItemToRemove) {
+    auto& held = InventoryData.PotionInventory;
+    auto it = std::find(held.begin(), held.end(), ItemToRemove);
+    if (ItemToRemove && it != held.end()) {
+        auto i = it - held.begin();
+        held.erase(it);
+        InventorySave.PotionInventory.erase(InventorySave.PotionInventory.begin() + i);
+    }
+    Store();
+}
+
+void InventoryManager::AddKnownPotion(const std::string& potion) {
+    auto& known = InventorySave.KnownPotions;
+    if (std::find(known.begin(), known.end(), potion) == known.end()) known.push_back(potion);
+    // Readers may look at either record; both hold the one list of learned recipes.
+    InventoryData.KnownPotions = known;
+    Store();
+}
+
+void InventoryManager::SetPreparedPotionBelt(PotionBelt belt) { PreparedPotions = std::move(belt); }
+
+void InventoryManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*/) {
+    const std::string stored = CloudVariables::Inventory();
+    if (stored.empty() || stored == "0" || stored == ":[]}") return;
+    std::string error;
+    std::optional<::InventorySave> save = DecodeInventorySave(stored, &error);
+    if (!save) {
+        eng::LogWarning("inventory: stored \"Inventory\" does not read (" + error + "); kept the current inventory");
+        return;
+    }
+    DataManager* catalogue = DataManager::Instance();
+    if (!catalogue) {
+        // Without the catalogue every entry would look unknown and be dropped at the next store.
+        eng::LogError("inventory: no catalogue to restore \"Inventory\" with; kept the current inventory");
+        return;
+    }
+    ::InventoryData data;
+    data.IngredientInventory = RestoreItems(save->IngredientInventory, *catalogue, "IngredientInventory");
+    data.FamiliarInventory = RestoreItems(save->FamiliarInventory, *catalogue, "FamiliarInventory");
+    data.SpellShardInventory = RestoreItems(save->SpellShardInventory, *catalogue, "SpellShardInventory");
+    std::vector<PotionSave> keptPotions;
+    for (const PotionSave& entry : save->PotionInventory) {
+        std::shared_ptr<Potion> source = catalogue->GetPotion(entry.ID);
+        if (!source) {
+            eng::LogWarning("inventory: potion \"" + entry.ID + "\" is not in the catalogue; dropped");
+            continue;
+        }
+        auto potion = std::make_shared<Potion>(*source);
+        potion->GUID = entry.GUID;
+        potion->effectiveness = entry.effectiveness;
+        potion->level = entry.level;
+        data.PotionInventory.push_back(std::move(potion));
+        keptPotions.push_back(entry);
+    }
+    save->PotionInventory = std::move(keptPotions);
+    data.KnownPotions = save->KnownPotions;
+    InventorySave = std::move(*save);
+    InventoryData = std::move(data);
+}
+
+std::string InventoryManager::StoredForm() const { return EncodeInventorySave(InventorySave); }
+
+void InventoryManager::Store() {
+    CloudVariables::SetInventory(StoredForm());
+    CloudVariables::Save();
+}

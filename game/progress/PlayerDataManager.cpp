@@ -1,0 +1,288 @@
+#include "game/progress/PlayerDataManager.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/catalogue/StoredForms.h"
+#include "game/progress/CloudVariables.h"
+#include "game/progress/InventoryManager.h"
+#include "game/progress/SpellManager.h"
+#include "game/progress/StartupLoader.h"
+#include "services/CloudSaveService.h"
+
+namespace {
+
+constexpr float kReviewCloseDelay = 0.25f;
+
+EndlessModeUnlock AllLocked(int32_t count) {
+    return EndlessModeUnlock{std::vector<bool>(static_cast<size_t>(std::max(count, 0)), false)};
+}
+
+}  // namespace
+
+void PlayerDataManager::Start() {
+    if (!reviewClientFactory) {
+        eng::World* w = &world();
+        reviewClientFactory = [w] { return std::make_shared<svc::LocalStoreReview>(*w); };
+    }
+    auto load = RunAfterDelegate::Bind<&PlayerDataManager::UpdateFromCloud>(this);
+    if (svc::CloudSaveService* service = CloudVariables::Service()) service->AddNewValuesHandler(load);
+    if (StartupLoader* loader = StartupLoader::Instance()) loader->RunAfter.push_back(load);
+}
+
+void PlayerDataManager::Update() {
+    AdTimer += world().time.deltaTime;
+    if (AdTimer >= AdDisplayTime && !AdTimerDone) {
+        StaminaCount = 0;
+        AdTimerDone = true;
+        CloudVariables::SetStamina(0);
+        CloudVariables::Save();
+    }
+}
+
+// Saving here also stores what AddCrystals, RemoveCrystals, ClearMapFragment and UpdatePlayerName wrote.
+void PlayerDataManager::OnApplicationFocus(bool /*focused*/) { CloudVariables::Save(); }
+void PlayerDataManager::OnApplicationQuit() { CloudVariables::Save(); }
+void PlayerDataManager::OnDestroy() { CloudVariables::Save(); }
+
+// ---------------------------------------------------------------- operations
+
+void PlayerDataManager::AddCrystals(int Amount) {
+    CrystalCount += Amount;
+    CloudVariables::SetCrystalCurrency(CrystalCount);
+}
+
+void PlayerDataManager::RemoveCrystals(int Amount) {
+    CrystalCount -= Amount;
+    CloudVariables::SetCrystalCurrency(CrystalCount);
+}
+
+void PlayerDataManager::AddStamina(int Amount) {
+    StaminaCount = Amount;
+    CloudVariables::SetStamina(StaminaCount);
+    CloudVariables::Save();
+}
+
+void PlayerDataManager::RemoveStamina(int Amount) {
+    StaminaCount -= Amount;
+    CloudVariables::SetStamina(StaminaCount);
+    CloudVariables::SetAdTimer(AdTimer);
+    CloudVariables::Save();
+}
+
+void PlayerDataManager::ResetAdTimer() {
+    StaminaCount = 2;
+    AdTimer = 0;
+    AdTimerDone = false;
+    CloudVariables::SetStamina(2);
+    CloudVariables::SetAdTimer(0);
+    CloudVariables::Save();
+}
+
+void PlayerDataManager::AddMapFragment(int Amount) {
+    MapFragments += Amount;
+    CloudVariables::SetMapFragment(MapFragments);
+    CloudVariables::Save();
+}
+
+void PlayerDataManager::ClearMapFragment() {
+    MapFragments = 0;
+    CloudVariables::SetMapFragment(0);
+}
+
+void PlayerDataManager::UnlockNextStage() {
+    UnlockedStages += 1;
+    CloudVariables::SetUnlockedStages(UnlockedStages);
+    CloudVariables::Save();
+}
+
+void PlayerDataManager::AddAltIngredient(int Amount) {
+    IngredientAlternative += Amount;
+    CloudVariables::SetAlternaCount(IngredientAlternative);
+    CloudVariables::Save();
+}
+
+void PlayerDataManager::RemoveAltIngredient(int Amount) {
+    IngredientAlternative -= Amount;
+    CloudVariables::SetAlternaCount(IngredientAlternative);
+    CloudVariables::Save();
+}
+
+void PlayerDataManager::UpdatePlayerName(const std::string& newName) {
+    PlayerName = newName;
+    CloudVariables::SetPlayerName(newName);
+    // The new-game tutorial waits on this rename before it goes on.
+    if (hooks.InsideTutorial && hooks.NextTutorialStage && hooks.InsideTutorial()) hooks.NextTutorialStage();
+}
+
+void PlayerDataManager::UpdateEndlessUnlock(int index, bool Unlock) {
+    if (!EndlessModeUnlocks || EndlessModeUnlocks->UnlockedStages.empty())
+        EndlessModeUnlocks = AllLocked(DungeonSetCount);
+    auto& stages = EndlessModeUnlocks->UnlockedStages;
+    if (index < 0) {
+        eng::LogWarning("profile: endless unlock for stage " + std::to_string(index) + " ignored");
+    } else {
+        if (static_cast<size_t>(index) >= stages.size()) {
+            // A stage past the list still keeps its unlock; the stages between stay locked.
+            eng::LogWarning("profile: endless unlock for stage " + std::to_string(index) + " beyond the " +
+                            std::to_string(stages.size()) + " known; list extended");
+            stages.resize(static_cast<size_t>(index) + 1, false);
+        }
+        stages[static_cast<size_t>(index)] = Unlock;
+    }
+    StoreEndlessUnlocks();
+    CloudVariables::Save();
+}
+
+void PlayerDataManager::StoreEndlessUnlocks() {
+    CloudVariables::SetDungeonsUnlocked(EncodeEndlessModeUnlock(*EndlessModeUnlocks));
+}
+
+void PlayerDataManager::ActivateNavigation() {
+    if (hooks.HasNavigation()) hooks.SetNavigationPoints(true);
+}
+
+// ---------------------------------------------------------------- load
+
+void PlayerDataManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*/) {
+    PlayerName = CloudVariables::PlayerName();
+    CrystalCount = CloudVariables::CrystalCurrency();
+    StaminaCount = CloudVariables::Stamina();
+    MapFragments = CloudVariables::MapFragment();
+    IngredientAlternative = CloudVariables::AlternaCount();
+    UnlockedStages = CloudVariables::UnlockedStages();
+
+    std::optional<EndlessModeUnlock> decoded;
+    std::string why = "empty";
+    const std::string stored = CloudVariables::DungeonsUnlocked();
+    if (!stored.empty()) decoded = DecodeEndlessModeUnlock(stored, &why);
+
+    if (CloudVariables::GameInitialized()) {
+        if (decoded) {
+            EndlessModeUnlocks = std::move(decoded);
+        } else if (EndlessModeUnlocks) {
+            eng::LogWarning("profile: stored \"DungeonsUnlocked\" does not read (" + why +
+                            "); kept the current endless unlocks");
+        } else {
+            eng::LogWarning("profile: stored \"DungeonsUnlocked\" does not read (" + why +
+                            "); every endless mode starts locked");
+            EndlessModeUnlocks = AllLocked(DungeonSetCount);
+        }
+        auto& stages = EndlessModeUnlocks->UnlockedStages;
+        if (DungeonSetCount >= 0 && static_cast<size_t>(DungeonSetCount) >= stages.size())
+            stages.resize(static_cast<size_t>(DungeonSetCount), false);
+        IsInitialized = true;
+        ActivateNavigation();
+    } else {
+        NewGame();
+    }
+
+    if (hooks.RefreshMenus) hooks.RefreshMenus();
+    if (hooks.LoadingScreenWaiting && hooks.LoadingDone && hooks.LoadingScreenWaiting()) {
+        std::function<void(UThread&)> lift = hooks.LoadingDone;
+        UThread::StartThread([lift](UThread& task) { lift(task); }, "Loading Screen");
+    }
+    IsInitialized = true;
+}
+
+void PlayerDataManager::NewGame() {
+    if (m_StartingTutorial && hooks.ShowTutorial) {
+        eng::Ref<PlayerDataManager> self = this;
+        hooks.ShowTutorial(*m_StartingTutorial, [self] {
+            if (PlayerDataManager* p = self.get()) p->ActivateNavigation();
+        });
+    }
+    PlayerName = "Apprentice";
+
+    if (SpellManager* spells = SpellManager::Instance()) {
+        for (const auto& entry : InitialSpells)
+            if (entry && entry->spell) spells->UnlockSpell(entry->spell);
+    } else if (!InitialSpells.empty()) {
+        eng::LogError("profile: no spell collection; the starting spells are not granted");
+    }
+    if (InventoryManager* inventory = InventoryManager::Instance()) {
+        for (const auto& entry : InitialItems)
+            if (entry && entry->potion) inventory->AddItemToInventory(entry->potion, 0);
+    } else if (!InitialItems.empty()) {
+        eng::LogError("profile: no inventory; the starting potions are not granted");
+    }
+
+    EndlessModeUnlocks = AllLocked(DungeonSetCount);
+    StoreEndlessUnlocks();
+    CloudVariables::SetGameInitialized(true);
+    CloudVariables::Save();
+}
+
+// ---------------------------------------------------------------- review
+
+void PlayerDataManager::VerifyReview() {
+    if (MapFragments < 1 || CloudVariables::ReviewAsked()) return;
+    if (eng::GameObject* panel = m_ReviewMessage.get()) panel->SetActive(true);
+    CloudVariables::SetReviewAsked(true);
+    CloudVariables::Save();
+    eng::Ref<PlayerDataManager> self = this;
+    UThread::StartThread(
+        [self](UThread& task) {
+            PlayerDataManager* p = self.get();
+            if (!p) return task.End();
+            if (!p->hooks.HasNavigation()) return;
+            p->hooks.SetNavigationPoints(false);
+            task.End();
+        },
+        "default");
+}
+
+void PlayerDataManager::BeginReview() {
+    StartReviewRequest();
+    StartReviewClosing();
+}
+
+void PlayerDataManager::CancelReview() { StartReviewClosing(); }
+
+void PlayerDataManager::StartReviewClosing() {
+    eng::Ref<PlayerDataManager> self = this;
+    UThread::StartThread(
+        [self](UThread& task) {
+            if (task.timeLive() < kReviewCloseDelay) return;
+            if (PlayerDataManager* p = self.get()) {
+                if (eng::GameObject* panel = p->m_ReviewMessage.get()) panel->SetActive(false);
+                p->ActivateNavigation();
+            }
+            task.End();
+        },
+        "default");
+}
+
+// Each waiting step resumes on a later frame, once the store's operation has completed.
+void PlayerDataManager::StartReviewRequest() {
+    m_ReviewManager = reviewClientFactory ? reviewClientFactory() : nullptr;
+    if (!m_ReviewManager) {
+        eng::LogWarning("profile: no store review client");
+        return;
+    }
+    std::shared_ptr<const svc::ReviewOperation> request = m_ReviewManager->RequestReviewFlow();
+    std::shared_ptr<const svc::ReviewOperation> launch;
+    eng::Ref<PlayerDataManager> self = this;
+    m_ReviewTask = UThread::StartThread(
+        [self, request, launch](UThread& task) mutable {
+            PlayerDataManager* p = self.get();
+            if (!p || !p->m_ReviewManager) return task.End();
+            if (!launch) {
+                if (!request->isDone) return;
+                if (request->error || !request->info) {
+                    eng::LogInfo("profile: store review request failed: " + request->error.value_or("no information"));
+                    return task.End();
+                }
+                p->m_ReviewInfo = request->info;
+                launch = p->m_ReviewManager->LaunchReviewFlow(*p->m_ReviewInfo);
+                return;
+            }
+            if (!launch->isDone) return;
+            // Whether the store showed its dialog is the store's business; the game goes on either way.
+            p->m_ReviewInfo.reset();
+            task.End();
+        },
+        "Review Request");
+}

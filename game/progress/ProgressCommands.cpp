@@ -1,0 +1,141 @@
+#include "game/progress/ProgressCommands.h"
+
+#include <iomanip>
+#include <sstream>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/StoredForms.h"
+#include "game/progress/CloudVariables.h"
+#include "game/progress/InventoryManager.h"
+#include "game/progress/PlayerDataManager.h"
+#include "game/progress/SpellManager.h"
+#include "game/progress/StartupLoader.h"
+#include "game/scenes/SceneNames.h"
+#include "game/scenes/StartScene.h"
+#include "services/CloudSaveService.h"
+#include "services/DataFolder.h"
+#include "services/LocalFiles.h"
+
+namespace {
+
+bool IsRecord(const std::string& key) {
+    return key == "Inventory" || key == "UnlockedSpells" || key == "DungeonsUnlocked";
+}
+
+std::string Quoted(const std::string& text) { return eng::JsonDump(eng::Json(text)); }
+
+std::string ShowValue(const std::string& key, const svc::CloudValue& value) {
+    if (auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
+    if (auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
+    if (auto* f = std::get_if<float>(&value)) return eng::JsonDump(eng::Json(*f));
+    const std::string& text = std::get<std::string>(value);
+    if (!IsRecord(key) || text.empty() || (key == "Inventory" && (text == "0" || text == ":[]}")))
+        return Quoted(text) + (IsRecord(key) ? "  (nothing stored)" : "");
+    std::string why;
+    std::optional<std::string> json = StoredFormToText(text, &why);
+    std::optional<eng::Json> parsed = json ? eng::JsonParse(*json, &why) : std::nullopt;
+    if (!parsed) return Quoted(text) + "  (does not decode: " + why + ")";
+    return eng::JsonDump(*parsed);
+}
+
+const char* PhaseName(StartupLoader::Phase phase) {
+    switch (phase) {
+        case StartupLoader::Phase::Initialising:
+            return "initialising";
+        case StartupLoader::Phase::Loading:
+            return "loading";
+        case StartupLoader::Phase::Done:
+            return "done";
+    }
+    return "initialising";
+}
+
+}  // namespace
+
+int SaveShow(const std::optional<std::string>& dataDirOverride, std::string& out, std::string& err) {
+    const std::string dataDir = svc::ResolveDataDir(dataDirOverride);
+    const std::string storePath = svc::DataFilePath(dataDir, svc::CloudSaveService::kStoreFileName);
+    const bool exists = svc::FileExists(storePath);
+    eng::World world;
+    svc::CloudSaveConfig config;
+    if (exists) config.dataDir = dataDir;  // showing must not make a save where there is none
+    svc::CloudSaveService service(world, config);
+    if (exists && !service.HasStore()) {
+        err += "runes save show: cannot read " + storePath + "\n";
+        return 1;
+    }
+    std::ostringstream text;
+    text << (exists ? "# save in " + storePath : "# no save in " + dataDir + "; every variable reads as its default")
+         << "\n";
+    CloudVariables::Service();  // declares the table on this service
+    for (const svc::CloudVariableDecl& decl : CloudVariables::Table())
+        text << std::left << std::setw(26) << decl.key << std::setw(10) << svc::CloudTypeName(decl.type)
+             << ShowValue(decl.key, service.Get(decl.key)) << "\n";
+    out += text.str();
+    return 0;
+}
+
+eng::Json StartupSummary() {
+    eng::Json s = eng::Json::object();
+    if (eng::World* world = eng::World::CurrentOrNull()) {
+        s["frames"] = world->time.frameCount;
+        s["scene"] = world->ActiveScene();
+    }
+    if (StartupLoader* loader = StartupLoader::Instance()) s["startup"] = PhaseName(loader->phase());
+    if (svc::CloudSaveService* service = svc::CloudSaveService::Current()) s["signedIn"] = service->IsSignedIn();
+    if (PlayerDataManager* p = PlayerDataManager::Instance()) {
+        s["IsInitialized"] = p->IsInitialized;
+        s["PlayerName"] = p->PlayerName;
+        s["CrystalCount"] = p->CrystalCount;
+        s["StaminaCount"] = p->StaminaCount;
+        s["MapFragments"] = p->MapFragments;
+        s["UnlockedStages"] = p->UnlockedStages;
+        s["IngredientAlternative"] = p->IngredientAlternative;
+        eng::Json endless = eng::Json::array();
+        if (p->EndlessModeUnlocks)
+            for (bool b : p->EndlessModeUnlocks->UnlockedStages) endless.push_back(b);
+        s["EndlessModeUnlocks"] = endless;
+        s["GameInitialized"] = CloudVariables::GameInitialized();
+    }
+    if (InventoryManager* inv = InventoryManager::Instance()) {
+        const InventorySave& saved = inv->InventorySave;
+        auto units = [](const std::vector<ItemSave>& list) {
+            long n = 0;
+            for (const ItemSave& e : list) n += e.count;
+            return n;
+        };
+        s["ingredients"] = units(saved.IngredientInventory);
+        s["potions"] = saved.PotionInventory.size();
+        s["shards"] = units(saved.SpellShardInventory);
+        s["familiars"] = units(saved.FamiliarInventory);
+        s["knownPotions"] = saved.KnownPotions.size();
+    }
+    if (SpellManager* spells = SpellManager::Instance()) {
+        s["spells"] = spells->spellInventory.UnlockedSpells.size();
+        s["preparedSpells"] = spells->PreparedSpellBook->spells.size();
+    }
+    return s;
+}
+
+int SimulateStartup(const StartupSimOptions& options, std::string& out, std::string& err) {
+    if (options.frames < 0) {
+        err += "runes sim: --frames must be at least 0\n";
+        return 1;
+    }
+    const ContentDatabase& content = options.content ? *options.content : ContentDatabase::Game();
+    eng::World world;
+    world.random.Seed(options.seed);
+    svc::CloudSaveConfig config;
+    config.dataDir = svc::ResolveDataDir(options.dataDir);
+    config.cloudPath = options.cloudPath;
+    svc::CloudSaveService service(world, config);
+    if (!service.HasStore()) err += "runes sim: the save in " + config.dataDir + " cannot be used; playing in memory\n";
+    RegisterStartScene(world, content);
+    world.LoadSceneNow(scenes::kStart);
+    for (long i = 0; i < options.frames; ++i) world.Step(1.0f / 60.0f);
+    out += eng::JsonDump(StartupSummary()) + "\n";
+    world.Quit();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "game/progress/StartupLoader.h"
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/progress/CloudVariables.h"
+#include "services/CloudSaveService.h"
+
+void StartupLoader::Start() {
+    svc::CloudSaveService* service = CloudVariables::Service();
+    if (!service) {
+        // Without the service nothing ever completes, so the game stays here, as it would on a silent service.
+        eng::LogError("start-up: no cloud save service; staying in the start scene");
+        return;
+    }
+    service->AddInitializeCompleteHandler(svc::CloudSaveService::Handler::Bind<&StartupLoader::AfterInitialize>(this));
+    service->AddSignInFailedHandler(svc::CloudSaveService::Handler::Bind<&StartupLoader::AskSignIn>(this));
+    service->Initialize(cloudSaveEnabled, autoSignIn, autoCloudLoad);
+}
+
+void StartupLoader::AfterInitialize() {
+    if (phase_ != Phase::Initialising) return;
+    phase_ = Phase::Loading;
+    eng::Ref<StartupLoader> self = this;
+    loadTask_ = UThread::StartThread(
+        [self](UThread& thread) {
+            if (StartupLoader* loader = self.get())
+                loader->WaitAndLoad(thread);
+            else
+                thread.End();
+        },
+        "Load Cloud");
+}
+
+void StartupLoader::AskSignIn() {}
+
+void StartupLoader::WaitAndLoad(UThread& thread) {
+    if (!startedLoad) {
+        startedLoad = true;
+        world().LoadScene(LevelToLoad);
+    }
+    if (timer > waitTime) {
+        phase_ = Phase::Done;
+        thread.End();
+        // A copy: a member may add or remove entries while the list runs.
+        std::vector<RunAfterDelegate> members = RunAfter;
+        for (const RunAfterDelegate& load : members) load({});
+        return;
+    }
+    timer += world().time.deltaTime;
+}

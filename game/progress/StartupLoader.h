@@ -1,0 +1,43 @@
+// The start-up object: initialises the cloud save service, loads the tower scene once initialisation is
+// complete, and more than waitTime seconds later runs the after-load list once. It is never reset: a manager
+// that joins RunAfter after that is never called from it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Delegate.h"
+#include "engine/Ref.h"
+#include "game/runtime/Singleton.h"
+#include "game/runtime/UThread.h"
+
+// The managers' load operations; the list of texts (changed keys) is empty when called from here.
+using RunAfterDelegate = eng::Delegate<void(const std::vector<std::string>&)>;
+
+class StartupLoader : public Singleton<StartupLoader> {
+public:
+    enum class Phase { Initialising, Loading, Done };
+
+    std::vector<RunAfterDelegate> RunAfter;
+    bool cloudSaveEnabled = true;
+    bool autoSignIn = true;
+    bool autoCloudLoad = true;
+    bool startedLoad = false;
+    std::string LevelToLoad;  // the scene data names the tower scene
+    float timer = 0;
+    float waitTime = 2;
+
+    void Start() override;
+    // Handler of the service's initialisation-complete event.
+    void AfterInitialize();
+    // Handler of the service's sign-in-failed event: the game simply goes on with what is on the device.
+    void AskSignIn();
+    // The per-frame body of the "Load Cloud" task.
+    void WaitAndLoad(UThread& thread);
+
+    Phase phase() const { return phase_; }
+
+private:
+    Phase phase_ = Phase::Initialising;
+    eng::Ref<UThread> loadTask_;
+};

@@ -1,0 +1,68 @@
+// The cloud save's records: variable kinds and conflict rules, write stamps, and the rows a store keeps.
+// A stored row carries SQLite's own value class; only a declared variable decides how a row is read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace svc {
+
+enum class CloudType { Text, Int, Bool, Float, Currency };
+
+// LatestWrite: the write with the later stamp wins. Counter: every device's running additions and
+// subtractions are kept apart and summed, so spending on one device never undoes earning on another.
+enum class ConflictRule { LatestWrite, Counter };
+
+const char* CloudTypeName(CloudType type);
+std::optional<CloudType> CloudTypeFromName(const std::string& name);
+
+// A typed value as the game sees it; currency counters read and write 32-bit integers.
+using CloudValue = std::variant<std::string, int32_t, bool, float>;
+
+struct CloudVariableDecl {
+    std::string key;
+    CloudType type = CloudType::Text;
+    CloudValue defaultValue = std::string();
+    ConflictRule rule = ConflictRule::LatestWrite;
+};
+
+// Who wrote a value and when: wall-clock milliseconds, then the device id to break ties the same way everywhere.
+struct CloudStamp {
+    int64_t timeMs = 0;
+    std::string device;
+    bool IsLaterThan(const CloudStamp& other) const {
+        return timeMs != other.timeMs ? timeMs > other.timeMs : device > other.device;
+    }
+    bool operator==(const CloudStamp&) const = default;
+};
+
+// SQLite's value classes; monostate stands for NULL and for BLOBs, which no variable type accepts.
+using StoredValue = std::variant<std::monostate, int64_t, double, std::string>;
+
+struct StoredVariable {
+    std::string key;
+    std::string type;  // CloudTypeName of the writer's declaration
+    StoredValue value;
+    CloudStamp stamp;
+    bool operator==(const StoredVariable&) const = default;
+};
+
+// One device's running totals of one currency; both only ever grow.
+struct StoredCounter {
+    std::string key;
+    std::string device;
+    int64_t added = 0;
+    int64_t removed = 0;
+    bool operator==(const StoredCounter&) const = default;
+};
+
+struct CloudSnapshot {
+    std::vector<StoredVariable> variables;
+    std::vector<StoredCounter> counters;
+    bool empty() const { return variables.empty() && counters.empty(); }
+};
+
+}  // namespace svc

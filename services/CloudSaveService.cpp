@@ -1,0 +1,554 @@
+#include "services/CloudSaveService.h"
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "engine/Log.h"
+#include "engine/Utf8.h"
+#include "services/CloudSaveFocusWatcher.h"
+#include "services/DataFolder.h"
+#include "services/FileCloudRemote.h"
+
+namespace svc {
+
+namespace {
+
+CloudSaveService* g_current = nullptr;
+uint64_t g_nextSerial = 1;
+
+std::string MakeDeviceId() {
+    std::random_device rd;
+    std::string id;
+    const char* digits = "0123456789abcdef";
+    for (int i = 0; i < 16; ++i) id += digits[rd() % 16];
+    return id;
+}
+
+CloudType TypeOf(const CloudValue& v) {
+    if (std::holds_alternative<std::string>(v)) return CloudType::Text;
+    if (std::holds_alternative<int32_t>(v)) return CloudType::Int;
+    if (std::holds_alternative<bool>(v)) return CloudType::Bool;
+    return CloudType::Float;
+}
+
+bool Accepts(CloudType declared, const CloudValue& v) {
+    CloudType t = TypeOf(v);
+    return declared == CloudType::Currency ? t == CloudType::Int : declared == t;
+}
+
+StoredValue Encode(const CloudValue& v) {
+    if (auto* s = std::get_if<std::string>(&v)) return *s;
+    if (auto* i = std::get_if<int32_t>(&v)) return static_cast<int64_t>(*i);
+    if (auto* b = std::get_if<bool>(&v)) return static_cast<int64_t>(*b ? 1 : 0);
+    return static_cast<double>(std::get<float>(v));
+}
+
+// The row's value in the declared type, or nullopt with the reason; never trusts what a file holds.
+std::optional<CloudValue> Decode(const CloudVariableDecl& decl, const StoredVariable& row, std::string* why) {
+    if (row.type != CloudTypeName(decl.type)) {
+        *why = "stored as \"" + row.type + "\", declared \"" + CloudTypeName(decl.type) + "\"";
+        return std::nullopt;
+    }
+    const StoredValue& v = row.value;
+    switch (decl.type) {
+        case CloudType::Text:
+            if (auto* s = std::get_if<std::string>(&v)) {
+                if (eng::IsValidUtf8(*s)) return CloudValue(*s);
+                *why = "text is not valid UTF-8";
+                return std::nullopt;
+            }
+            break;
+        case CloudType::Int:
+            if (auto* i = std::get_if<int64_t>(&v)) {
+                if (*i >= std::numeric_limits<int32_t>::min() && *i <= std::numeric_limits<int32_t>::max())
+                    return CloudValue(static_cast<int32_t>(*i));
+                *why = "integer out of 32-bit range";
+                return std::nullopt;
+            }
+            break;
+        case CloudType::Bool:
+            if (auto* i = std::get_if<int64_t>(&v)) {
+                if (*i == 0 || *i == 1) return CloudValue(*i == 1);
+                *why = "bool is neither 0 nor 1";
+                return std::nullopt;
+            }
+            break;
+        case CloudType::Float: {
+            double d;
+            if (auto* f = std::get_if<double>(&v))
+                d = *f;
+            else if (auto* i = std::get_if<int64_t>(&v))
+                d = static_cast<double>(*i);
+            else
+                break;
+            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
+                return CloudValue(static_cast<float>(d));
+            *why = "float out of range";
+            return std::nullopt;
+        }
+        case CloudType::Currency:
+            break;
+    }
+    *why = "value of the wrong kind for " + std::string(CloudTypeName(decl.type));
+    return std::nullopt;
+}
+
+template <class H>
+void RemoveHandler(std::vector<H>& list, const H& handler) {
+    list.erase(std::remove(list.begin(), list.end(), handler), list.end());
+}
+
+// Handlers may subscribe or unsubscribe while being called; removed components are dropped.
+template <class H, class... A>
+void Raise(std::vector<H>& list, const A&... args) {
+    std::vector<H> copy = list;
+    for (const H& h : copy)
+        if (h.IsAlive()) h(args...);
+    list.erase(std::remove_if(list.begin(), list.end(), [](const H& h) { return !h.IsAlive(); }), list.end());
+}
+
+}  // namespace
+
+int64_t SystemClockMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+CloudSaveService::CloudSaveService(eng::World& world, CloudSaveConfig config)
+    : world_(world),
+      config_(std::move(config)),
+      self_(std::make_shared<CloudSaveService*>(this)),
+      previous_(g_current),
+      serial_(g_nextSerial++) {
+    g_current = this;
+    if (!config_.clockMs) config_.clockMs = SystemClockMs;
+    remote_ = config_.remote;
+    if (!remote_ && !config_.cloudPath.empty()) remote_ = std::make_shared<FileCloudRemote>(config_.cloudPath);
+    OpenStore();
+
+    std::weak_ptr<CloudSaveService*> weak = self_;
+    frameHook_ = world_.AddEndOfFrameHook([weak] {
+        if (auto self = weak.lock()) (*self)->EndOfFrame();
+    });
+    world_.AddQuitHook([weak] {
+        if (auto self = weak.lock()) (*self)->FlushNow();
+    });
+    eng::GameObject* watcher = world_.CreateObject("CloudSave");
+    world_.DontDestroyOnLoad(watcher);
+    watcher->AddComponent<CloudSaveFocusWatcher>().onFocus = [weak](bool focused) {
+        if (auto self = weak.lock()) (*self)->OnFocus(focused);
+    };
+    watcherObject_ = watcher;
+}
+
+CloudSaveService::~CloudSaveService() {
+    FlushNow();
+    self_.reset();
+    world_.RemoveEndOfFrameHook(frameHook_);
+    if (eng::GameObject* watcher = watcherObject_.get()) world_.DestroyImmediate(watcher);
+    if (g_current == this) g_current = previous_;
+}
+
+CloudSaveService* CloudSaveService::Current() { return g_current; }
+
+// ---------------------------------------------------------------- device store
+
+void CloudSaveService::OpenStore() {
+    if (config_.dataDir.empty()) {
+        deviceId_ = config_.deviceId.empty() ? MakeDeviceId() : config_.deviceId;
+        return;
+    }
+    storePath_ = DataFilePath(config_.dataDir, kStoreFileName);
+    std::string error;
+    store_ = SqliteStore::Open(storePath_, true, &error);
+    if (!store_) {
+        // The file is left as it is: it may hold progress that a later version, or the player, can recover.
+        eng::LogError("cloud save: cannot use " + storePath_ + " (" + error + "); progress is kept in memory only");
+        deviceId_ = config_.deviceId.empty() ? MakeDeviceId() : config_.deviceId;
+        return;
+    }
+    if (!config_.deviceId.empty()) {
+        deviceId_ = config_.deviceId;
+    } else if (auto id = store_->Meta("device", &error); id && !id->empty()) {
+        deviceId_ = *id;
+    } else {
+        deviceId_ = MakeDeviceId();
+        if (!store_->SetMeta("device", deviceId_, &error))
+            eng::LogWarning("cloud save: cannot keep the device id in " + storePath_ + ": " + error);
+    }
+    LoadStore();
+}
+
+void CloudSaveService::LoadStore() {
+    std::string error;
+    auto snapshot = store_->Load(&error);
+    if (!snapshot) {
+        eng::LogError("cloud save: cannot read " + storePath_ + ": " + error);
+        return;
+    }
+    for (StoredVariable& row : snapshot->variables) {
+        SeeStamp(row.stamp.timeMs);
+        entries_[row.key].row = std::move(row);
+    }
+    for (StoredCounter& c : snapshot->counters) {
+        if (c.added < 0 || c.removed < 0) {
+            eng::LogWarning("cloud save: \"" + c.key + "\" has a negative running total; ignored");
+            continue;
+        }
+        entries_[c.key].counters[c.device] = std::move(c);
+    }
+}
+
+// ---------------------------------------------------------------- variables
+
+void CloudSaveService::Declare(const CloudVariableDecl& decl) {
+    assert(Accepts(decl.type, decl.defaultValue) && "CloudSaveService::Declare: the default must have the type");
+    Entry& e = entries_[decl.key];
+    if (e.decl) {
+        assert(e.decl->type == decl.type && e.decl->rule == decl.rule && e.decl->defaultValue == decl.defaultValue &&
+               "CloudSaveService::Declare: a key is declared once, always the same way");
+        return;
+    }
+    e.decl = decl;
+    declared_.push_back(decl.key);
+    if (decl.rule == ConflictRule::LatestWrite && e.row) {
+        StoredVariable row = *e.row;
+        e.row.reset();
+        Adopt(e, row, true);
+    }
+    if (decl.rule == ConflictRule::Counter) e.row.reset();
+    if (decl.rule == ConflictRule::LatestWrite) e.counters.clear();
+    if (!e.row) e.value = decl.defaultValue;
+}
+
+// Takes `row` as the variable's value when it reads in the declared type; a bad row is logged and dropped.
+bool CloudSaveService::Adopt(Entry& entry, const StoredVariable& row, bool logFailure) {
+    if (entry.decl) {
+        std::string why;
+        auto value = Decode(*entry.decl, row, &why);
+        if (!value) {
+            if (logFailure)
+                eng::LogWarning("cloud save: stored value of \"" + row.key + "\" is unreadable (" + why +
+                                "); kept the previous value");
+            return false;
+        }
+        entry.value = *value;
+    }
+    entry.row = row;
+    return true;
+}
+
+bool CloudSaveService::IsDeclared(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it != entries_.end() && it->second.decl.has_value();
+}
+
+const CloudVariableDecl* CloudSaveService::Declaration(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it != entries_.end() && it->second.decl ? &*it->second.decl : nullptr;
+}
+
+const CloudSaveService::Entry* CloudSaveService::Find(const std::string& key, CloudType type) const {
+    auto it = entries_.find(key);
+    if (it == entries_.end() || !it->second.decl || it->second.decl->type != type) {
+        assert(!"CloudSaveService: read of a variable that is not declared with this type; declare it first");
+        eng::LogError("cloud save: \"" + key + "\" is not declared as " + CloudTypeName(type));
+        return nullptr;
+    }
+    return &it->second;
+}
+
+CloudSaveService::Entry* CloudSaveService::FindForWrite(const std::string& key, CloudType type) {
+    return const_cast<Entry*>(Find(key, type));
+}
+
+int64_t CloudSaveService::RawTotal(const Entry& entry) const {
+    int64_t total = std::get<int32_t>(entry.decl->defaultValue);
+    for (const auto& [device, c] : entry.counters) total += c.added - c.removed;
+    return total;
+}
+
+CloudValue CloudSaveService::CurrentValue(const Entry& entry) const {
+    if (entry.decl->rule != ConflictRule::Counter) return entry.value;
+    int64_t total = RawTotal(entry);
+    return static_cast<int32_t>(std::clamp<int64_t>(total, 0, std::numeric_limits<int32_t>::max()));
+}
+
+CloudValue CloudSaveService::Get(const std::string& key) const {
+    const CloudVariableDecl* decl = Declaration(key);
+    if (!decl) {
+        assert(!"CloudSaveService::Get: the variable is not declared; declare it first");
+        return std::string();
+    }
+    return CurrentValue(entries_.at(key));
+}
+
+std::string CloudSaveService::GetText(const std::string& key) const {
+    const Entry* e = Find(key, CloudType::Text);
+    return e ? std::get<std::string>(e->value) : std::string();
+}
+
+int32_t CloudSaveService::GetInt(const std::string& key) const {
+    const Entry* e = Find(key, CloudType::Int);
+    return e ? std::get<int32_t>(e->value) : 0;
+}
+
+bool CloudSaveService::GetBool(const std::string& key) const {
+    const Entry* e = Find(key, CloudType::Bool);
+    return e ? std::get<bool>(e->value) : false;
+}
+
+float CloudSaveService::GetFloat(const std::string& key) const {
+    const Entry* e = Find(key, CloudType::Float);
+    return e ? std::get<float>(e->value) : 0.0f;
+}
+
+int32_t CloudSaveService::GetCurrency(const std::string& key) const {
+    const Entry* e = Find(key, CloudType::Currency);
+    return e ? std::get<int32_t>(CurrentValue(*e)) : 0;
+}
+
+void CloudSaveService::Set(const std::string& key, const CloudValue& value) {
+    const CloudVariableDecl* decl = Declaration(key);
+    if (!decl || !Accepts(decl->type, value)) {
+        assert(!"CloudSaveService::Set: the variable is not declared with this value's type");
+        eng::LogError("cloud save: write of \"" + key + "\" with a value of the wrong type; ignored");
+        return;
+    }
+    if (decl->type == CloudType::Currency) return SetCurrency(key, std::get<int32_t>(value));
+    Entry& e = entries_.at(key);
+    e.value = value;
+    e.row = StoredVariable{key, CloudTypeName(decl->type), Encode(value), {NextStampMs(), deviceId_}};
+    e.dirty = true;
+    e.unpushed = true;
+}
+
+void CloudSaveService::SetText(const std::string& key, const std::string& value) {
+    if (FindForWrite(key, CloudType::Text)) Set(key, value);
+}
+
+void CloudSaveService::SetInt(const std::string& key, int32_t value) {
+    if (FindForWrite(key, CloudType::Int)) Set(key, value);
+}
+
+void CloudSaveService::SetBool(const std::string& key, bool value) {
+    if (FindForWrite(key, CloudType::Bool)) Set(key, value);
+}
+
+void CloudSaveService::SetFloat(const std::string& key, float value) {
+    if (FindForWrite(key, CloudType::Float)) Set(key, value);
+}
+
+void CloudSaveService::SetCurrency(const std::string& key, int32_t value) {
+    Entry* e = FindForWrite(key, CloudType::Currency);
+    if (!e) return;
+    // Against the unclamped total, so that a write always reads back as written (once at or above 0).
+    int64_t diff = static_cast<int64_t>(value) - RawTotal(*e);
+    if (diff == 0) return;
+    StoredCounter& mine = e->counters[deviceId_];
+    mine.key = key;
+    mine.device = deviceId_;
+    if (diff > 0)
+        mine.added += diff;
+    else
+        mine.removed -= diff;
+    e->dirty = true;
+    e->unpushed = true;
+}
+
+// ---------------------------------------------------------------- stamps
+
+int64_t CloudSaveService::NextStampMs() {
+    // Never at or behind a stamp already seen: a device whose clock lags still wins with its newer writes.
+    int64_t t = config_.clockMs();
+    if (t <= lastStampMs_) t = lastStampMs_ + 1;
+    lastStampMs_ = t;
+    return t;
+}
+
+void CloudSaveService::SeeStamp(int64_t timeMs) { lastStampMs_ = std::max(lastStampMs_, timeMs); }
+
+// ---------------------------------------------------------------- events
+
+void CloudSaveService::RemoveInitializeCompleteHandler(Handler handler) { RemoveHandler(initializeComplete_, handler); }
+void CloudSaveService::RemoveSignInFailedHandler(Handler handler) { RemoveHandler(signInFailed_, handler); }
+void CloudSaveService::RemoveNewValuesHandler(NewValuesHandler handler) { RemoveHandler(newValues_, handler); }
+
+// ---------------------------------------------------------------- start-up and cloud
+
+void CloudSaveService::Initialize(bool cloudSaveEnabled, bool autoSignIn, bool autoCloudLoad) {
+    if (initRequested_) {
+        eng::LogWarning("cloud save: Initialize called again; ignored");
+        return;
+    }
+    initRequested_ = true;
+    cloudSaveEnabled_ = cloudSaveEnabled;
+    autoSignIn_ = autoSignIn;
+    autoCloudLoad_ = autoCloudLoad;
+    initFrame_ = world_.time.frameCount;
+}
+
+void CloudSaveService::CompleteInitialize() {
+    bool signInFailed = false;
+    std::vector<std::string> changed;
+    if (cloudSaveEnabled_ && autoSignIn_) {
+        signInFailed = !TrySignIn();
+        if (signedIn_ && autoCloudLoad_) {
+            changed = PullAndMerge();
+            Push();
+        }
+    }
+    initialized_ = true;
+    if (signInFailed) Raise(signInFailed_);
+    Raise(initializeComplete_);
+    if (!changed.empty()) Raise(newValues_, changed);
+}
+
+bool CloudSaveService::TrySignIn() {
+    if (signedIn_) return true;
+    std::string error = "no cloud is configured";
+    if (remote_ && remote_->Connect(&error)) {
+        signedIn_ = true;
+        // What this device saved while it was offline has never reached the cloud.
+        for (auto& [key, e] : entries_)
+            if (e.row || !e.counters.empty()) e.unpushed = true;
+        return true;
+    }
+    eng::LogInfo("cloud save: not signed in (" + error + "); playing on this device only");
+    return false;
+}
+
+bool CloudSaveService::SignIn() {
+    if (TrySignIn()) return true;
+    Raise(signInFailed_);
+    return false;
+}
+
+void CloudSaveService::Load() {
+    if (!signedIn_) return;
+    std::vector<std::string> changed = PullAndMerge();
+    if (!changed.empty()) Raise(newValues_, changed);
+}
+
+std::vector<std::string> CloudSaveService::PullAndMerge() {
+    std::string error;
+    auto remote = remote_->Pull(&error);
+    if (!remote) {
+        eng::LogWarning("cloud save: cannot load from the cloud: " + error);
+        return {};
+    }
+    std::vector<std::string> changed;
+    auto noteChange = [&](const std::string& key) {
+        if (std::find(changed.begin(), changed.end(), key) == changed.end()) changed.push_back(key);
+    };
+    CloudSnapshot accepted;
+    for (const StoredVariable& row : remote->variables) {
+        SeeStamp(row.stamp.timeMs);
+        Entry& e = entries_[row.key];
+        if (e.decl && e.decl->rule == ConflictRule::Counter) continue;
+        if (e.row && !row.stamp.IsLaterThan(e.row->stamp)) continue;
+        CloudValue before = e.value;
+        if (!Adopt(e, row, true)) continue;
+        if (e.decl && !(e.value == before)) noteChange(row.key);
+        accepted.variables.push_back(row);
+    }
+    for (const StoredCounter& c : remote->counters) {
+        if (c.added < 0 || c.removed < 0) {
+            eng::LogWarning("cloud save: the cloud's \"" + c.key + "\" has a negative running total; ignored");
+            continue;
+        }
+        Entry& e = entries_[c.key];
+        if (e.decl && e.decl->rule != ConflictRule::Counter) continue;
+        CloudValue before = e.decl ? CurrentValue(e) : CloudValue(0);
+        StoredCounter& mine = e.counters[c.device];
+        if (mine.key.empty()) mine = {c.key, c.device, 0, 0};
+        if (c.added <= mine.added && c.removed <= mine.removed) continue;
+        mine.added = std::max(mine.added, c.added);
+        mine.removed = std::max(mine.removed, c.removed);
+        accepted.counters.push_back(mine);
+        if (e.decl && !(CurrentValue(e) == before)) noteChange(c.key);
+    }
+    // What came from the cloud is kept on the device at once: a restart without the cloud still has it.
+    if (store_ && !store_->Merge(accepted, &error))
+        eng::LogWarning("cloud save: cannot keep the cloud's values in " + storePath_ + ": " + error);
+    // In declaration order, so listeners see a stable list.
+    std::vector<std::string> ordered;
+    for (const std::string& key : declared_)
+        if (std::find(changed.begin(), changed.end(), key) != changed.end()) ordered.push_back(key);
+    return ordered;
+}
+
+// ---------------------------------------------------------------- saving
+
+void CloudSaveService::Save() {
+    saveRequested_ = true;
+    // Out of focus there may be no frame end before the process is stopped.
+    if (!world_.time.focused) FlushNow();
+}
+
+bool CloudSaveService::FlushNow() {
+    if (!saveRequested_) return true;
+    return Flush();
+}
+
+bool CloudSaveService::Flush() {
+    saveRequested_ = false;
+    CloudSnapshot rows;
+    for (const auto& [key, e] : entries_) {
+        if (!e.dirty) continue;
+        if (e.row) rows.variables.push_back(*e.row);
+        if (auto mine = e.counters.find(deviceId_); mine != e.counters.end()) rows.counters.push_back(mine->second);
+    }
+    bool ok = true;
+    if (store_ && !rows.empty()) {
+        std::string error;
+        ok = store_->Merge(rows, &error);
+        if (!ok) {
+            if (!flushFailing_)
+                eng::LogError("cloud save: save to " + storePath_ + " failed (" + error + "); retrying each frame");
+            saveRequested_ = true;
+        } else if (flushFailing_) {
+            eng::LogInfo("cloud save: saving to " + storePath_ + " works again");
+        }
+        flushFailing_ = !ok;
+    }
+    if (ok)
+        for (auto& [key, e] : entries_) e.dirty = false;
+    if (signedIn_) Push();
+    return ok;
+}
+
+bool CloudSaveService::Push() {
+    CloudSnapshot rows;
+    for (const auto& [key, e] : entries_) {
+        if (!e.unpushed) continue;
+        if (e.row) rows.variables.push_back(*e.row);
+        for (const auto& [device, c] : e.counters) rows.counters.push_back(c);
+    }
+    if (rows.empty()) return true;
+    std::string error;
+    if (!remote_->Push(rows, &error)) {
+        if (!pushFailing_)
+            eng::LogWarning("cloud save: cannot push to the cloud (" + error + "); will retry at the next saves");
+        pushFailing_ = true;
+        return false;
+    }
+    pushFailing_ = false;
+    for (auto& [key, e] : entries_) e.unpushed = false;
+    return true;
+}
+
+void CloudSaveService::EndOfFrame() {
+    if (initRequested_ && !initialized_ && world_.time.frameCount > initFrame_) CompleteInitialize();
+    if (saveRequested_) Flush();
+}
+
+void CloudSaveService::OnFocus(bool focused) {
+    if (!focused) FlushNow();
+}
+
+}  // namespace svc

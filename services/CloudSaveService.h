@@ -1,0 +1,164 @@
+// The cloud save service: typed named variables kept in an SQLite store in the player's data folder and,
+// once signed in, merged with a shared cloud. Writes change memory at once; Save writes every changed variable
+// in one transaction at the end of that frame (at once when focus is lost, or on exit).
+// Lifetime: make it after its World and destroy it before; game code finds it through Current().
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Delegate.h"
+#include "engine/Ref.h"
+#include "engine/World.h"
+#include "services/CloudRecords.h"
+#include "services/CloudRemote.h"
+#include "services/SqliteStore.h"
+
+namespace svc {
+
+struct CloudSaveConfig {
+    std::string dataDir;                  // folder of this device's store; empty keeps everything in memory
+    std::string cloudPath;                // an SQLite file standing for the cloud; empty: no cloud
+    std::shared_ptr<CloudRemote> remote;  // another cloud backend; takes the place of cloudPath
+    std::string deviceId;                 // empty: the id kept in the device store, made on first use
+    std::function<int64_t()> clockMs;     // wall-clock milliseconds for write stamps; empty: the system clock
+};
+
+// Wall-clock milliseconds since 1970, for the stamps of writes.
+int64_t SystemClockMs();
+
+class CloudSaveService {
+public:
+    static constexpr const char* kStoreFileName = "cloudsave.db";
+    using Handler = eng::Delegate<void()>;
+    using NewValuesHandler = eng::Delegate<void(const std::vector<std::string>&)>;
+
+    CloudSaveService(eng::World& world, CloudSaveConfig config);
+    ~CloudSaveService();
+    CloudSaveService(const CloudSaveService&) = delete;
+    CloudSaveService& operator=(const CloudSaveService&) = delete;
+
+    // The most recently made service still alive, or null.
+    static CloudSaveService* Current();
+    // Unique per service made in this process, so tables declared on an old one are never mistaken for it.
+    uint64_t serial() const { return serial_; }
+
+    // --- start-up
+    // Completes on a later frame: signs in when asked, pulls and merges when asked, then raises the events.
+    void Initialize(bool cloudSaveEnabled, bool autoSignIn, bool autoCloudLoad);
+    bool IsInitialized() const { return initialized_; }
+    bool IsSignedIn() const { return signedIn_; }
+    // Signs in at once; raises sign-in-failed when the cloud cannot be reached.
+    bool SignIn();
+    // Pulls the cloud's values and merges them; raises new-values with the keys whose value changed.
+    void Load();
+
+    // --- events; handlers bound to removed components are skipped and dropped
+    void AddInitializeCompleteHandler(Handler handler) { initializeComplete_.push_back(handler); }
+    void AddSignInFailedHandler(Handler handler) { signInFailed_.push_back(handler); }
+    void AddNewValuesHandler(NewValuesHandler handler) { newValues_.push_back(handler); }
+    void RemoveInitializeCompleteHandler(Handler handler);
+    void RemoveSignInFailedHandler(Handler handler);
+    void RemoveNewValuesHandler(NewValuesHandler handler);
+
+    // --- variables
+    // Once per key; the stored value, if any, is read now. A second declaration must match the first.
+    void Declare(const CloudVariableDecl& decl);
+    bool IsDeclared(const std::string& key) const;
+    const CloudVariableDecl* Declaration(const std::string& key) const;
+    const std::vector<std::string>& DeclaredKeys() const { return declared_; }
+
+    CloudValue Get(const std::string& key) const;
+    std::string GetText(const std::string& key) const;
+    int32_t GetInt(const std::string& key) const;
+    bool GetBool(const std::string& key) const;
+    float GetFloat(const std::string& key) const;
+    // Default plus every device's additions minus their subtractions, never below 0.
+    int32_t GetCurrency(const std::string& key) const;
+
+    void Set(const std::string& key, const CloudValue& value);
+    void SetText(const std::string& key, const std::string& value);
+    void SetInt(const std::string& key, int32_t value);
+    void SetBool(const std::string& key, bool value);
+    void SetFloat(const std::string& key, float value);
+    // Records the difference from the current total as this device's addition or subtraction.
+    void SetCurrency(const std::string& key, int32_t value);
+
+    // --- storage
+    // Asks for a durable write of every changed variable (and a push when signed in) at the end of the frame.
+    void Save();
+    bool SavePending() const { return saveRequested_; }
+    // Writes a requested save now; false when the device store refused it (the changes stay pending).
+    bool FlushNow();
+
+    bool HasStore() const { return store_ != nullptr; }
+    // The player's data folder this service was made with (empty when it keeps everything in memory).
+    const std::string& dataDir() const { return config_.dataDir; }
+    const std::string& storePath() const { return storePath_; }
+    const std::string& deviceId() const { return deviceId_; }
+
+private:
+    struct Entry {
+        std::optional<CloudVariableDecl> decl;
+        std::optional<StoredVariable> row;              // latest-write variables: the winning row
+        std::map<std::string, StoredCounter> counters;  // counters: every device's running totals
+        CloudValue value;                               // the decoded value of a declared variable
+        bool dirty = false;                             // written since the last flush to the device store
+        bool unpushed = false;                          // not yet sent to the cloud
+    };
+
+    void OpenStore();
+    void LoadStore();
+    void EndOfFrame();
+    void OnFocus(bool focused);
+    void CompleteInitialize();
+    bool TrySignIn();
+    std::vector<std::string> PullAndMerge();
+    bool Flush();
+    bool Push();
+    int64_t NextStampMs();
+    void SeeStamp(int64_t timeMs);
+    int64_t RawTotal(const Entry& entry) const;
+    CloudValue CurrentValue(const Entry& entry) const;
+    bool Adopt(Entry& entry, const StoredVariable& row, bool logFailure);
+    const Entry* Find(const std::string& key, CloudType type) const;
+    Entry* FindForWrite(const std::string& key, CloudType type);
+
+    eng::World& world_;
+    CloudSaveConfig config_;
+    std::shared_ptr<CloudRemote> remote_;
+    std::unique_ptr<SqliteStore> store_;
+    std::string storePath_;
+    std::string deviceId_;
+    std::map<std::string, Entry> entries_;
+    std::vector<std::string> declared_;
+
+    std::vector<Handler> initializeComplete_;
+    std::vector<Handler> signInFailed_;
+    std::vector<NewValuesHandler> newValues_;
+
+    bool initRequested_ = false;
+    bool initialized_ = false;
+    bool cloudSaveEnabled_ = true;
+    bool autoSignIn_ = true;
+    bool autoCloudLoad_ = true;
+    long long initFrame_ = 0;
+    bool signedIn_ = false;
+    bool saveRequested_ = false;
+    bool flushFailing_ = false;  // a failure is logged once, not at every retry
+    bool pushFailing_ = false;
+    int64_t lastStampMs_ = 0;
+
+    int frameHook_ = 0;
+    eng::ObjRef watcherObject_;
+    std::shared_ptr<CloudSaveService*> self_;  // hooks that cannot be removed hold it weakly
+    CloudSaveService* previous_ = nullptr;
+    uint64_t serial_ = 0;
+};
+
+}  // namespace svc

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/progress/CloudVariables.h"
+#include "game/progress/ProgressCommands.h"
+#include "services/CloudSaveService.h"
+#include "services/DataFolder.h"
+#include "tests/game/progress/GameHarness.h"
+#include "tests/services/TestSupport.h"
+
+using progresstest::TestContent;
+using testsupport::TempDir;
+
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+eng::Json Sim(const std::string& dataDir, long frames) {
+    StartupSimOptions options;
+    options.dataDir = dataDir;
+    options.frames = frames;
+    options.content = &TestContent();
+    std::string out, err;
+    EXPECT_EQ(SimulateStartup(options, out, err), 0) << err;
+    auto json = eng::JsonParse(out);
+    EXPECT_TRUE(json) << out;
+    return json ? *json : eng::Json();
+}
+
+TEST(ProgressCommandsTest, SaveShowListsEveryVariableWithItsDefaultWithoutMakingASave) {
+    TempDir dir;
+    std::string out, err;
+    ASSERT_EQ(SaveShow(dir.Sub("nothing"), out, err), 0) << err;
+    std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 1 + CloudVariables::Table().size());
+    EXPECT_NE(lines[0].find("no save"), std::string::npos);
+    EXPECT_EQ(lines[1].rfind("PlayerName", 0), 0u);
+    EXPECT_NE(lines[1].find("text"), std::string::npos);
+    EXPECT_NE(lines[1].find("\"Apprentice\""), std::string::npos);
+    EXPECT_NE(lines[3].find("currency"), std::string::npos);
+    EXPECT_NE(lines[3].find("200"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir.Sub("nothing")));
+}
+
+TEST(ProgressCommandsTest, SimRunsTheRealStartUpAndSaveShowDecodesWhatItStored) {
+    TempDir dir;
+    eng::Json early = Sim(dir.Sub("data"), 60);
+    EXPECT_EQ(early["IsInitialized"], false) << "less than 2 s after initialisation";
+    EXPECT_EQ(early["startup"], "loading");
+    EXPECT_EQ(early["scene"], "Tower");
+
+    eng::Json first = Sim(dir.Sub("data"), 200);
+    EXPECT_EQ(first["IsInitialized"], true);
+    EXPECT_EQ(first["startup"], "done");
+    EXPECT_EQ(first["PlayerName"], "Apprentice");
+    EXPECT_EQ(first["CrystalCount"], 200);
+    EXPECT_EQ(first["StaminaCount"], 2);
+    EXPECT_EQ(first["GameInitialized"], true);
+    EXPECT_GT(first["potions"].get<int>(), 0);
+    EXPECT_GT(first["spells"].get<int>(), 0);
+
+    eng::Json second = Sim(dir.Sub("data"), 200);
+    EXPECT_EQ(second["potions"], first["potions"]) << "an existing game grants nothing";
+    EXPECT_EQ(second["spells"], first["spells"]);
+
+    std::string out, err;
+    ASSERT_EQ(SaveShow(dir.Sub("data"), out, err), 0) << err;
+    std::vector<std::string> lines = Lines(out);
+    ASSERT_EQ(lines.size(), 1 + CloudVariables::Table().size());
+    EXPECT_NE(lines[0].find(svc::CloudSaveService::kStoreFileName), std::string::npos);
+    auto line = [&](const std::string& key) {
+        for (const std::string& l : lines)
+            if (l.rfind(key + " ", 0) == 0) return l;
+        return std::string();
+    };
+    EXPECT_NE(line("Inventory").find("{\"IngredientInventory\":"), std::string::npos) << line("Inventory");
+    EXPECT_NE(line("UnlockedSpells").find("\"spells\":[{\"id\":"), std::string::npos) << line("UnlockedSpells");
+    EXPECT_NE(line("DungeonsUnlocked").find("{\"UnlockedStages\":[false"), std::string::npos);
+    EXPECT_NE(line("GameInitialized").find("true"), std::string::npos);
+    EXPECT_NE(line("UnlockedStages").find("int"), std::string::npos);
+}
+
+TEST(ProgressCommandsTest, SaveShowFailsOnAStoreItCannotRead) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.Sub("data"));
+    std::ofstream(svc::DataFilePath(dir.Sub("data"), svc::CloudSaveService::kStoreFileName)) << "not a database";
+    testsupport::LogCapture quiet;
+    std::string out, err;
+    EXPECT_EQ(SaveShow(dir.Sub("data"), out, err), 1);
+    EXPECT_NE(err.find("cannot read"), std::string::npos);
+}
+
+}  // namespace
