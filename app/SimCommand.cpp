@@ -5,6 +5,7 @@
 #include "app/Args.h"
 #include "engine/Json.h"
 #include "engine/World.h"
+#include "game/progress/ProgressCommands.h"
 #include "game/runtime/TouchInput.h"
 #include "game/runtime/UThread.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -22,7 +23,7 @@ void BuildEmptyStartScene(eng::World& world) {
 }  // namespace
 
 int RunSim(const std::vector<std::string>& argv, CommandIO& io) {
-    OptionSpec spec{{"--frames", "--seed", "--script"}, {}};
+    OptionSpec spec{{"--frames", "--seed", "--script", "--data-dir", "--cloud"}, {}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);
     if (!args) {
@@ -34,6 +35,24 @@ int RunSim(const std::vector<std::string>& argv, CommandIO& io) {
     if (!frames || !seed || *frames < 0) {
         io.err << "runes sim: " << (error.empty() ? "--frames must be at least 0" : error) << "\n";
         return 2;
+    }
+
+    // With a data folder or a cloud, the real start-up runs: saves, the after-load list, new or existing game.
+    if (args->Has("--data-dir") || args->Has("--cloud")) {
+        if (args->Has("--script")) {
+            io.err << "runes sim: --script cannot be combined with --data-dir or --cloud yet\n";
+            return 2;
+        }
+        StartupSimOptions options;
+        if (args->Has("--data-dir")) options.dataDir = args->Get("--data-dir");
+        options.cloudPath = args->Get("--cloud");
+        options.frames = *frames;
+        options.seed = static_cast<uint64_t>(*seed);
+        std::string out, err;
+        int code = SimulateStartup(options, out, err);
+        io.out << out;
+        io.err << err;
+        return code;
     }
 
     eng::World world;

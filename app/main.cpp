@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Command.h"
+#include "app/SaveCommand.h"
 #include "app/SimCommand.h"
 #include "engine/Log.h"
 #include "game/catalogue/ContentCheck.h"
@@ -13,8 +14,11 @@ namespace app {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {"sim", "--frames N [--seed S] [--script FILE]",
-         "run the game headless for N frames, replaying a touch script; prints a JSON summary", RunSim},
+        {"sim", "--frames N [--seed S] [--script FILE] | --data-dir DIR [--cloud PATH] --frames N",
+         "run the game headless for N frames, replaying a touch script, or the real start-up with saves; "
+         "prints a JSON summary",
+         RunSim},
+        {"save show", "[--data-dir DIR]", "show every save variable with its type and value", RunSaveShow},
         {"content check", "[--content DIR]",
          "validate the game's content files; prints one line per problem and a summary of counts",
          [](const std::vector<std::string>& a, CommandIO& io) { return ContentCheck::Main(a, io.out, io.err); }},

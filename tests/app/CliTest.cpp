@@ -64,3 +64,26 @@ TEST(Cli, SimNamesABadScriptFile) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_NE(missing.err.find("absent.json"), std::string::npos);
 }
+
+TEST(Cli, StartupSimulationStartsANewGameOnceAndSaveShowReadsItBack) {
+    std::string dir = testing_app::TempDir();
+    auto first = RunRunes({"sim", "--data-dir", dir, "--frames", "300"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    auto json = eng::JsonParse(first.out);
+    ASSERT_TRUE(json) << first.out;
+    EXPECT_EQ((*json)["PlayerName"], "Apprentice");
+    EXPECT_EQ((*json)["IsInitialized"], true);
+    int potions = (*json)["potions"].get<int>();
+    EXPECT_GT(potions, 0);
+
+    // The second start is an existing game: nothing is granted again.
+    auto second = RunRunes({"sim", "--data-dir", dir, "--frames", "300"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_EQ((*eng::JsonParse(second.out))["potions"].get<int>(), potions);
+
+    auto show = RunRunes({"save", "show", "--data-dir", dir});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_NE(show.out.find("GameInitialized"), std::string::npos);
+    EXPECT_NE(show.out.find("\"Apprentice\""), std::string::npos);
+    EXPECT_NE(show.out.find("\"PreparedSpells\""), std::string::npos) << "records are shown decoded";
+}
