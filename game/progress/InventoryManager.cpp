@@ -1,5 +1,7 @@
 #include "game/progress/InventoryManager.h"
 
+#include "game/catalogue/DungeonSet.h"
+
 #include <algorithm>
 
 #include "engine/Log.h"
@@ -38,6 +40,11 @@ void InventoryManager::Start() {
     auto load = RunAfterDelegate::Bind<&InventoryManager::UpdateFromCloud>(this);
     if (svc::CloudSaveService* service = CloudVariables::Service()) service->AddNewValuesHandler(load);
     if (StartupLoader* loader = StartupLoader::Instance()) loader->RunAfter.push_back(load);
+    // Dungeons offer the next recipe the player has not learned; they read the learned list from here.
+    DungeonSet::KnownPotionsSource = []() -> const std::vector<std::string>* {
+        InventoryManager* inventory = InventoryManager::Instance();
+        return inventory ? &inventory->InventorySave.KnownPotions : nullptr;
+    };
 }
 
 InventoryManager::ListPair InventoryManager::Route(ItemType type, bool forRemoval) {

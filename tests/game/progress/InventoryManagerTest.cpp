@@ -1,5 +1,6 @@
 #include "engine/Base64.h"
 #include "game/catalogue/StoredForms.h"
+#include "game/catalogue/DungeonSet.h"
 #include "game/progress/InventoryManager.h"
 #include "tests/game/progress/ProgressFixture.h"
 
@@ -237,3 +238,19 @@ TEST_F(InventoryManagerTest, WithoutACatalogueAReloadKeepsTheInventory) {
 }
 
 }  // namespace
+
+TEST_F(InventoryManagerTest, DungeonsOfferTheRecipesThisInventoryHasNotLearned) {
+    Frame();  // the manager starts and lends its learned list to the dungeons
+    DungeonSet set;
+    for (const char* name : {"A", "B"}) {
+        auto recipe = std::make_shared<PotionRecipe>();
+        recipe->RecipeName = name;
+        set.PossibleRecipes.push_back(recipe);
+    }
+    ASSERT_TRUE(set.GetRecipe());
+    EXPECT_EQ(set.GetRecipe()->RecipeName, "A");
+    inv->AddKnownPotion("A");
+    EXPECT_EQ(set.GetRecipe()->RecipeName, "B");
+    inv->AddKnownPotion("B");
+    EXPECT_EQ(set.GetRecipe(), nullptr);
+}
