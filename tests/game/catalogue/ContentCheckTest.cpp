@@ -212,10 +212,11 @@ TEST_F(ShippedContentTest, RuneRowsAreReadTopRowFirst) {
         for (int col = 0; col < 16; ++col)
             ASSERT_EQ(rune.GetPixel(col, 15 - row).a,
                       content->rune[static_cast<size_t>(row)][static_cast<size_t>(col)] == '#' ? 1.0f : 0.0f);
-    // A V is drawn from the top corners down to the bottom middle: the top row touches both edges.
-    EXPECT_EQ(content->glyph, "v");
-    EXPECT_EQ(rune.GetPixel(0, 15).a, 1.0f);
-    EXPECT_EQ(rune.GetPixel(7, 15).a, 0.0f);
+    // The check above only means something if the rune is not the same upside down.
+    bool symmetric = true;
+    for (int row = 0; row < 16 && symmetric; ++row)
+        symmetric = content->rune[static_cast<size_t>(row)] == content->rune[static_cast<size_t>(15 - row)];
+    EXPECT_FALSE(symmetric) << "pick a spell whose rune differs from its mirror image";
 }
 
 TEST_F(ShippedContentTest, CatalogueListsShareTheLoadedRecords) {

@@ -101,12 +101,18 @@ TEST(SpellTest, DescriptionReplacesEveryPieceThatIsAToken) {
     }
 }
 
+// Records what the spell hands over; the real actions' work is tested with the combat code.
 class RecordingAction : public SpellAction {
 public:
     int casts = 0;
+    const PlayerWizard* castBy = nullptr;
+    const Entity* castAt = nullptr;
+    const Spell* castSpell = nullptr;
     void Cast(PlayerWizard& player, Entity* entity, Spell& spellData) override {
-        SpellAction::Cast(player, entity, spellData);
         ++casts;
+        castBy = &player;
+        castAt = entity;
+        castSpell = &spellData;
     }
 };
 
@@ -114,13 +120,14 @@ TEST(SpellTest, CastHandsTheSpellItselfToItsAction) {
     auto action = std::make_shared<RecordingAction>();
     Spell s;
     s.castAction = action;
-    // The action only stores the caster; no wizard object is needed to see the hand-over.
-    auto* player = reinterpret_cast<PlayerWizard*>(&s);
+    // Only the address is handed on; the recording action never touches the wizard.
+    alignas(16) unsigned char storage[64];
+    auto* player = reinterpret_cast<PlayerWizard*>(storage);
     s.Cast(*player, nullptr);
     EXPECT_EQ(action->casts, 1);
-    EXPECT_EQ(action->spell, &s);
-    EXPECT_EQ(action->caster, player);
-    EXPECT_EQ(action->target, nullptr);
+    EXPECT_EQ(action->castSpell, &s);
+    EXPECT_EQ(action->castBy, player);
+    EXPECT_EQ(action->castAt, nullptr);
 
     Spell withoutAction;
     withoutAction.Cast(*player, nullptr);  // nothing to hand to: logged, no crash
