@@ -1,0 +1,48 @@
+#include "game/combat/BossAltar.h"
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/progress/InventoryManager.h"
+#include "game/ui/HUD.h"
+
+void BossAltar::Awake() {
+    Entity::Awake();
+    // Wired on the live copy only: a listener on the template would call the template's altar.
+    if (eng::Button* button = summonButton.get()) {
+        eng::Ref<BossAltar> self = this;
+        button->onClick.AddListener([self] {
+            if (BossAltar* altar = self.get()) altar->SummonBoss();
+        });
+    }
+}
+
+void BossAltar::Start() { Setup(RunBossShard ? RunBossShard() : nullptr); }
+
+void BossAltar::OnInstantiated(const eng::InstantiateMap& map) {
+    Entity::OnInstantiated(map);
+    if (eng::Image* icon = BossShardIcon.get()) BossShardIcon = map.MapAs(icon);
+    if (eng::Button* button = summonButton.get()) summonButton = map.MapAs(button);
+    summoned_ = false;
+}
+
+void BossAltar::Setup(const std::shared_ptr<InventoryItem>& shard) {
+    if (HUD* hud = HUD::Instance()) hud->SetRoomSkippable(true);
+    if (eng::Image* icon = BossShardIcon.get()) icon->sprite = shard ? shard->ItemIcon : nullptr;
+}
+
+void BossAltar::SummonBoss() {
+    // A second press before the boss arrives would spend a second shard and call a second boss.
+    if (summoned_) return;
+    summoned_ = true;
+    std::shared_ptr<InventoryItem> shard = RunBossShard ? RunBossShard() : nullptr;
+    if (shard) {
+        if (InventoryManager* inventory = InventoryManager::Instance()) inventory->RemoveFromInventory(shard);
+    } else {
+        eng::LogWarning("boss altar used without a boss shard of the run");
+    }
+    if (HUD* hud = HUD::Instance()) hud->SetRoomSkippable(false);
+    if (eng::GameObject* effect = deathEffect.get())
+        world().Instantiate(*effect, eng::Vec3::Zero(), eng::Quat::Identity());
+    if (RunSpawnBoss) UThread::StartThread(RunSpawnBoss, "default");
+}

@@ -1,0 +1,34 @@
+#include "game/combat/Obstacle.h"
+
+#include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
+#include "engine/World.h"
+#include "game/ui/HUD.h"
+
+void Obstacle::Start() {
+    // No name plate and no health bar: the skip control takes the bar's place.
+    if (HUD* hud = HUD::Instance()) {
+        hud->UpdateEnemyHealth(1);
+        hud->SetRoomSkippable(true);
+    }
+    renderers.clear();
+    rendererColours.clear();
+    std::vector<eng::MeshRenderer*> found;
+    gameObject().GetComponentsInChildren<eng::MeshRenderer>(found);
+    for (eng::MeshRenderer* r : found) {
+        renderers.emplace_back(r);
+        rendererColours.push_back(r->material().color());
+    }
+}
+
+void Obstacle::Update() {
+    HintTimer += world().time.deltaTime;
+    if (HintTimer >= baseAttackFrequency) HintTimer -= baseAttackFrequency;
+}
+
+void Obstacle::OnInstantiated(const eng::InstantiateMap& map) {
+    Entity::OnInstantiated(map);
+    flashThread.Reset();
+    renderers.clear();
+    rendererColours.clear();
+}

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "EntityTestRoom.h"
+#include "engine/ParticleSystem.h"
+#include "game/combat/BossAltar.h"
+#include "game/progress/InventoryManager.h"
+
+namespace {
+
+using entity_test::Room;
+
+constexpr float kFrame = 1.0f / 60;
+
+class AltarRoom : public Room {
+public:
+    AltarRoom() {
+        shard = std::make_shared<InventoryItem>();
+        shard->ItemName = "Rat King's Sigil";
+        shard->ItemType = ItemType::BossShard;
+        shard->Usage = "cellar";
+        shard->ItemIcon = &sigil;
+        inventory = &world.CreateObject("Inventory")->AddComponent<InventoryManager>();
+        inventory->AddItemToInventory(shard, 2);
+        BossAltar::RunBossShard = [this] { return shard; };
+        BossAltar::RunSpawnBoss = [this](UThread& task) {
+            ++spawnCalls;
+            task.End();
+        };
+        summonEffect = world.CreateTemplate("Summon Flash");
+        summonEffect->AddComponent<eng::ParticleSystem>();
+    }
+
+    BossAltar& MakeAltar() {
+        return Make<BossAltar>(
+            [this](BossAltar& a) {
+                a.deathEffect = summonEffect;
+                a.transform().localPosition = {0, 0, 4};
+                eng::GameObject* icon = world.CreateObject("Icon", &a.gameObject());
+                a.BossShardIcon = &icon->AddComponent<eng::Image>();
+                eng::GameObject* button = world.CreateObject("Summon", &a.gameObject());
+                a.summonButton = &button->AddComponent<eng::Button>();
+            },
+            "Altar");
+    }
+
+    int ShardsHeld() const {
+        for (const ItemSave& s : inventory->InventorySave.SpellShardInventory)
+            if (s.ID == shard->ItemName) return s.count;
+        return 0;
+    }
+
+    eng::Sprite sigil{"boss_shard_cellar"};
+    std::shared_ptr<InventoryItem> shard;
+    InventoryManager* inventory = nullptr;
+    eng::GameObject* summonEffect = nullptr;
+    int spawnCalls = 0;
+};
+
+TEST(BossAltarTest, StartShowsTheRunsShardAndMakesTheRoomSkippable) {
+    AltarRoom room;
+    BossAltar& altar = room.MakeAltar();
+    room.Step(kFrame);
+    EXPECT_EQ(altar.BossShardIcon->sprite, &room.sigil);
+    EXPECT_TRUE(room.skipHolder->activeSelf());
+}
+
+TEST(BossAltarTest, SummoningSpendsOneShardAndCallsUpTheBossOnce) {
+    AltarRoom room;
+    BossAltar& altar = room.MakeAltar();
+    room.Step(kFrame);
+    ASSERT_EQ(room.ShardsHeld(), 2);
+
+    altar.summonButton->Click();
+    altar.summonButton->Click();  // a second press before the boss arrives changes nothing
+    EXPECT_EQ(room.ShardsHeld(), 1);
+    EXPECT_FALSE(room.skipHolder->activeSelf());
+    eng::GameObject* flash = room.world.FindObject("Summon Flash");
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->transform().position(), (eng::Vec3{0, 0, 0})) << "at the world origin";
+    EXPECT_EQ(room.CountObjects("UThread + default"), 1);
+
+    room.Step(kFrame, 3);
+    EXPECT_EQ(room.spawnCalls, 1);
+}
+
+TEST(BossAltarTest, SummoningWithoutAShardStillCallsTheBossButSpendsNothing) {
+    AltarRoom room;
+    BossAltar::RunBossShard = [] { return std::shared_ptr<InventoryItem>(); };
+    BossAltar& altar = room.MakeAltar();
+    room.Step(kFrame);
+    EXPECT_EQ(altar.BossShardIcon->sprite, nullptr);
+    altar.SummonBoss();
+    room.Step(kFrame, 2);
+    EXPECT_EQ(room.ShardsHeld(), 2);
+    EXPECT_EQ(room.spawnCalls, 1);
+}
+
+TEST(BossAltarTest, TheControlOfACopyCallsThatCopy) {
+    AltarRoom room;
+    eng::GameObject* t = room.world.CreateTemplate("Altar");
+    auto& proto = t->AddComponent<BossAltar>();
+    eng::GameObject* button = room.world.CreateTemplate("Summon", t);
+    proto.summonButton = &button->AddComponent<eng::Button>();
+    EXPECT_EQ(proto.summonButton->onClick.listenerCount(), 0) << "no listener on the template";
+
+    BossAltar* copy = room.world.Instantiate(*t)->GetComponent<BossAltar>();
+    room.Step(kFrame);
+    ASSERT_NE(copy->summonButton.get(), proto.summonButton.get());
+    copy->summonButton->Click();
+    EXPECT_TRUE(copy->summoned());
+    EXPECT_FALSE(proto.summoned());
+    EXPECT_EQ(room.ShardsHeld(), 1);
+}
+
+}  // namespace
