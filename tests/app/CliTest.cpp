@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/Json.h"
 #include "tests/app/RunProcess.h"
@@ -86,4 +88,34 @@ TEST(Cli, StartupSimulationStartsANewGameOnceAndSaveShowReadsItBack) {
     EXPECT_NE(show.out.find("GameInitialized"), std::string::npos);
     EXPECT_NE(show.out.find("\"Apprentice\""), std::string::npos);
     EXPECT_NE(show.out.find("\"PreparedSpells\""), std::string::npos) << "records are shown decoded";
+}
+
+TEST(Cli, ContentCheckPassesTheShippedContentAndNamesABrokenLootTable) {
+    auto ok = RunRunes({"content", "check", "--content", RUNES_SOURCE_DIR "/content"});
+    EXPECT_EQ(ok.exitCode, 0) << ok.out << ok.err;
+    EXPECT_NE(ok.out.find("3 dungeons"), std::string::npos) << "prints the counts: " << ok.out;
+    EXPECT_NE(ok.out.find("0 problems"), std::string::npos);
+
+    // A copy whose first dungeon's basic loot table sums to 60.
+    std::string dir = testing_app::TempDir();
+    std::filesystem::copy(RUNES_SOURCE_DIR "/content", dir + "/content", std::filesystem::copy_options::recursive);
+    std::string path = dir + "/content/dungeons.json";
+    auto json = eng::JsonParse([&] {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }());
+    ASSERT_TRUE(json);
+    eng::Json& table = (*json)["dungeons"][0]["BasicLoot"];
+    for (auto& entry : table) entry["SpawnChance"] = 0;
+    table[0]["SpawnChance"] = 30;
+    table[1]["SpawnChance"] = 30;
+    std::ofstream(path) << eng::JsonDump(*json);
+    std::string id = (*json)["dungeons"][0]["DungeonID"].get<std::string>();
+
+    auto bad = RunRunes({"content", "check", "--content", dir + "/content"});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.out.find(id), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("BasicLoot"), std::string::npos) << bad.out;
+    EXPECT_NE(bad.out.find("60"), std::string::npos) << bad.out;
+    std::filesystem::remove_all(dir);
 }
