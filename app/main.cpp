@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Command.h"
+#include "app/RecognizeCommand.h"
 #include "app/SaveCommand.h"
 #include "app/SimCommand.h"
 #include "engine/Log.h"
@@ -19,6 +20,9 @@ const std::vector<Command>& Commands() {
          "prints a JSON summary",
          RunSim},
         {"save show", "[--data-dir DIR]", "show every save variable with its type and value", RunSaveShow},
+        {"recognize", "[--spells NAME,NAME,...|all] [--content DIR] [--batch]",
+         "replay one stroke (JSON on stdin) through the dungeon's camera, input and player; prints how it was decided",
+         RunRecognize},
         {"content check", "[--content DIR]",
          "validate the game's content files; prints one line per problem and a summary of counts",
          [](const std::vector<std::string>& a, CommandIO& io) { return ContentCheck::Main(a, io.out, io.err); }},

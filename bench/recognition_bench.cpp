@@ -1,0 +1,115 @@
+// Rune recognition costs: one rune comparison as the matching step makes it (for every shipped rune), and the
+// whole finish step of a 120-point trace (simplify, rasterise, write the grid), and a full book's matching.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/World.h"
+#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/Spell.h"
+#include "game/combat/Entity.h"
+#include "game/combat/PlayerWizard.h"
+#include "game/combat/TraceGrid.h"
+#include "game/scenes/DungeonScene.h"
+#include "platform/headless/HeadlessPlatform.h"
+
+namespace {
+
+class BenchTarget : public eng::ComponentBase<BenchTarget, Entity> {};
+
+const ContentDatabase& Content() {
+    static ContentDatabase content;
+    static bool loaded = (content.Load(ContentDatabase::DefaultFolder()), true);
+    (void)loaded;
+    return content;
+}
+
+// A looping scribble: 120 screen points, as a quick finger leaves them.
+eng::Vec2 ScribblePoint(int i) {
+    const float a = static_cast<float>(i) * 0.11f;
+    return {540 + 300 * std::sin(a) + 40 * std::sin(3.1f * a), 960 + 380 * std::cos(0.7f * a)};
+}
+
+struct Dungeon {
+    eng::World world;
+    plat::HeadlessPlatform platform{world};
+    PlayerWizard* player = nullptr;
+    Dungeon() {
+        DungeonScene::Parts parts = DungeonScene::Build(world, Content());
+        player = parts.player;
+        eng::GameObject* target = world.CreateObject("Target");
+        target->AddComponent<BenchTarget>();
+        for (const auto& entry : Content().spells) player->spellBook->spells.push_back(entry->spell);
+        player->SetupPlayer();
+        player->SetEvent(target);
+        platform.RunFrame();
+    }
+    void Touch(eng::TouchPhase phase, eng::Vec2 p) {
+        eng::Touch t;
+        t.phase = phase;
+        t.position = p;
+        player->TraceRune(t);
+    }
+};
+
+void CheckSpellCastOneRune(benchmark::State& state, std::shared_ptr<Spell> spell) {
+    Dungeon d;
+    d.Touch(eng::TouchPhase::Began, ScribblePoint(0));
+    for (int i = 1; i < 119; ++i) d.Touch(eng::TouchPhase::Moved, ScribblePoint(i));
+    d.Touch(eng::TouchPhase::Ended, ScribblePoint(119));
+    const eng::Texture2D& trace = *d.player->traceTexture;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            PlayerWizard::CheckSpellCast(trace, spell->traceRune.get(), spell->traceMatchThreshold));
+}
+
+void BM_CountEqualGrids(benchmark::State& state) {
+    TraceGrid a, b;
+    for (int i = 0; i < 256; i += 3) a.Mark(i % 16, i / 16);
+    for (int i = 0; i < 256; i += 5) b.Mark(i % 16, i / 16);
+    for (auto _ : state) benchmark::DoNotOptimize(a.CountEqual(b));
+}
+BENCHMARK(BM_CountEqualGrids);
+
+void BM_FinishTrace120Points(benchmark::State& state) {
+    Dungeon d;
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.player->canCast = true;
+        d.player->curSpellCompare = PlayerWizard::kCompareIdle;
+        d.Touch(eng::TouchPhase::Began, ScribblePoint(0));
+        for (int i = 1; i < 119; ++i) d.Touch(eng::TouchPhase::Moved, ScribblePoint(i));
+        state.ResumeTiming();
+        d.Touch(eng::TouchPhase::Ended, ScribblePoint(119));
+    }
+    state.counters["points"] = static_cast<double>(d.player->traceLine->positionCount());
+}
+BENCHMARK(BM_FinishTrace120Points);
+
+// The comparison steps of a finished trace over the whole shipped book, one spell per step (the decision after
+// them starts tasks and plays sounds; it is not part of this).
+void BM_MatchWholeBook(benchmark::State& state) {
+    Dungeon d;
+    d.Touch(eng::TouchPhase::Began, ScribblePoint(0));
+    for (int i = 1; i < 119; ++i) d.Touch(eng::TouchPhase::Moved, ScribblePoint(i));
+    d.Touch(eng::TouchPhase::Ended, ScribblePoint(119));
+    const size_t steps = d.player->spellBook->spells.size();
+    for (auto _ : state) {
+        d.player->curSpellCompare = 0;
+        d.player->bestSpellMatch = SpellMatch{};
+        for (size_t s = 0; s < steps; ++s) d.player->Update();
+    }
+    state.counters["spells"] = static_cast<double>(steps);
+}
+BENCHMARK(BM_MatchWholeBook);
+
+const int kRegistered = [] {
+    for (const auto& entry : Content().spells)
+        benchmark::RegisterBenchmark(("BM_CheckSpellCast/" + entry->spell->name).c_str(), CheckSpellCastOneRune,
+                                     entry->spell);
+    return 0;
+}();
+
+}  // namespace

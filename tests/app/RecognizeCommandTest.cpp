@@ -1,0 +1,148 @@
+// The recogniser's command, run as a function through the same source the `runes` binary is built from.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "app/Args.h"
+#include "app/RecognizeCommand.h"
+#include "game/catalogue/ContentDatabase.h"
+
+namespace {
+
+struct Outcome {
+    int exitCode;
+    std::string out, err;
+};
+
+Outcome Recognize(const std::vector<std::string>& args, const std::string& input) {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    app::CommandIO io{in, out, err};
+    int code = app::RunRecognize(args, io);
+    return {code, out.str(), err.str()};
+}
+
+// A path in a unit square with y up, drawn 600 pixels wide and high at the screen centre over `ms`.
+std::string PathStroke(const std::vector<eng::Vec2>& path, float ms) {
+    std::vector<float> along{0};
+    for (size_t i = 1; i < path.size(); ++i) along.push_back(along.back() + (path[i] - path[i - 1]).Magnitude());
+    eng::Json points = eng::Json::array();
+    const int samples = static_cast<int>(ms / 10);
+    size_t seg = 1;
+    for (int s = 0; s <= samples; ++s) {
+        const float d = along.back() * static_cast<float>(s) / static_cast<float>(samples);
+        while (seg + 1 < path.size() && along[seg] < d) ++seg;
+        const float len = along[seg] - along[seg - 1];
+        const float f = len > 0 ? std::fmin(1.0f, (d - along[seg - 1]) / len) : 1.0f;
+        const eng::Vec2 p = path[seg - 1] + (path[seg] - path[seg - 1]) * f;
+        points.push_back({540 + (p.x - 0.5f) * 600, 960 + (0.5f - p.y) * 600, ms * static_cast<float>(s) / samples});
+    }
+    eng::Json j = {{"width", 1080}, {"height", 1920}};
+    j["points"] = points;
+    return eng::JsonDump(j);
+}
+
+eng::Json Line(const std::string& text) {
+    auto j = eng::JsonParse(text);
+    EXPECT_TRUE(j.has_value()) << text;
+    return j ? *j : eng::Json();
+}
+
+}  // namespace
+
+TEST(RecognizeCommandTest, EachShippedRunesOwnPathCastsItsSpell) {
+    ContentDatabase content;
+    ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
+    int checked = 0;
+    for (const auto& entry : content.spells) {
+        const SpellContent* sc = content.SpellContentOf(entry->spell->name);
+        ASSERT_NE(sc, nullptr);
+        for (float ms : {500.0f, 1000.0f}) {
+            Outcome r = Recognize({"--spells", "all"}, PathStroke(sc->path, ms));
+            ASSERT_EQ(r.exitCode, 0) << r.err;
+            eng::Json j = Line(r.out);
+            EXPECT_EQ(j["result"], "cast") << entry->spell->name << " (" << sc->glyph << "): " << r.out;
+            EXPECT_EQ(j["spell"], entry->spell->name) << sc->glyph << ": " << r.out;
+        }
+        ++checked;
+    }
+    EXPECT_GE(checked, 8);
+}
+
+TEST(RecognizeCommandTest, ReportsTheDecisionWithEveryScore) {
+    ContentDatabase content;
+    ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
+    const SpellContent* sc = content.SpellContentOf(content.spells.front()->spell->name);
+    Outcome r = Recognize({}, PathStroke(sc->path, 800));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    eng::Json j = Line(r.out);
+    std::vector<std::string> keys;
+    for (auto it = j["scores"].begin(); it != j["scores"].end(); ++it) keys.push_back(it.key());
+    std::vector<std::string> starting;
+    for (const auto& n : (*content.Settings("player"))["InitialSpells"]) starting.push_back(n.get<std::string>());
+    EXPECT_EQ(keys, starting) << "the default book is the new game's";
+    ASSERT_EQ(j["result"], "cast") << r.out;
+    EXPECT_EQ(j["score"], j["scores"][j["spell"].get<std::string>()]);
+
+    Outcome tap = Recognize({"--spells", "all"}, R"({"width":1080,"height":1920,"points":[[500,900]]})");
+    EXPECT_EQ(tap.exitCode, 0);
+    EXPECT_EQ(Line(tap.out), Line(R"({"result":"dropped","spell":null,"score":null,"scores":{}})"));
+}
+
+TEST(RecognizeCommandTest, BadInputIsNamedByItsLine) {
+    struct Case {
+        std::string input, mention;
+    } cases[] = {
+        {"{\"points\": [[1, 2]", "line 1"},           {R"({"width":1080,"height":1920,"points":[]})", "empty"},
+        {R"({"points":[[1,2,0],[3,4]]})", "point 1"}, {R"({"points":[[1,2,50],[3,4,10]]})", "times"},
+        {R"({"width":0,"points":[[1,2]]})", "width"}, {"\n\n[1, 2, 3]\n", "line 3"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Recognize({}, c.input);
+        EXPECT_EQ(r.exitCode, 1) << c.input;
+        EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    EXPECT_EQ(Recognize({"--spells", "Nonesuch"}, "{}").exitCode, 2);
+    EXPECT_EQ(Recognize({"--bogus"}, "{}").exitCode, 2);
+}
+
+TEST(RecognizeCommandTest, BatchGoesOnPastABadLine) {
+    ContentDatabase content;
+    ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
+    const std::string good = PathStroke(content.SpellContentOf(content.spells.front()->spell->name)->path, 700);
+    Outcome r = Recognize({"--batch", "--spells", "all"}, good + "\nnot json\n\n" + good + "\n");
+    EXPECT_EQ(r.exitCode, 1) << "a bad line makes the run's status a failure";
+    std::istringstream lines(r.out);
+    std::vector<eng::Json> out;
+    for (std::string l; std::getline(lines, l);) out.push_back(Line(l));
+    ASSERT_EQ(out.size(), 3u) << r.out;
+    EXPECT_EQ(out[0]["result"], "cast");
+    EXPECT_EQ(out[1]["result"], "error");
+    EXPECT_EQ(out[1]["line"], 2);
+    EXPECT_EQ(out[2], out[0]) << "every stroke on a freshly set-up player";
+}
+
+TEST(RecognizeCommandTest, FingerFramesFollowTheStrokeInTime) {
+    app::Stroke timed;
+    timed.timed = true;
+    timed.points = {{0, 0, 0}, {60, 0, 50}, {60, 0, 60}, {120, 0, 100}};
+    auto frames = app::RecognizeCommand::FingerFrames(timed);
+    ASSERT_EQ(frames.size(), 8u) << "frames at 0 .. 100 ms, then the lift";
+    EXPECT_EQ(frames[0].phase, eng::TouchPhase::Began);
+    EXPECT_NEAR(frames[1].x, 60.0f * (1000.0f / 60.0f) / 50.0f, 1e-3f);
+    EXPECT_EQ(frames[3].phase, eng::TouchPhase::Moved);
+    EXPECT_NEAR(frames[3].x, 60.0f, 1e-3f) << "held at 60 from 50 to 60 ms";
+    EXPECT_EQ(frames[6].x, 120.0f) << "a frame on the last point's time samples it";
+    EXPECT_EQ(frames[7].phase, eng::TouchPhase::Ended);
+    EXPECT_EQ(frames[7].frame, 7);
+
+    app::Stroke untimed;
+    untimed.points = {{5, 5, 0}, {5, 5, 0}, {9, 5, 0}};
+    frames = app::RecognizeCommand::FingerFrames(untimed);
+    ASSERT_EQ(frames.size(), 4u);
+    EXPECT_EQ(frames[1].phase, eng::TouchPhase::Stationary) << "a finger that did not move";
+    EXPECT_EQ(frames[2].phase, eng::TouchPhase::Moved);
+    EXPECT_EQ(frames[3].phase, eng::TouchPhase::Ended);
+}

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/Camera.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIHitTest.h"
+#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/Potion.h"
+#include "game/combat/PlayerWizard.h"
+#include "game/combat/PotionAction.h"
+#include "game/runtime/PoolManager.h"
+#include "game/scenes/DungeonScene.h"
+#include "game/ui/HUD.h"
+
+namespace {
+
+const eng::Json& At(const eng::Json* j, std::initializer_list<const char*> keys) {
+    const eng::Json* cur = j;
+    for (const char* k : keys) cur = &cur->at(k);
+    return *cur;
+}
+
+class DrinkCounter : public PotionAction {
+public:
+    bool Drink(PlayerWizard& player, Potion& potion) override {
+        PotionAction::Drink(player, potion);
+        ++drinks;
+        return true;
+    }
+    int drinks = 0;
+};
+
+}  // namespace
+
+TEST(DungeonSceneTest, BuildsTheCameraPlayerAndPoolsFromTheContent) {
+    ContentDatabase content;
+    ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
+    eng::World world;
+    DungeonScene::Parts parts = DungeonScene::Build(world, content);
+    ASSERT_TRUE(parts.camera && parts.player && parts.hud && parts.pools && parts.touch);
+
+    const eng::Json& cam = At(content.Settings("camera"), {"dungeon"});
+    eng::Vec3 pos{cam["position"][0].get<float>(), cam["position"][1].get<float>(), cam["position"][2].get<float>()};
+    EXPECT_EQ(parts.camera->transform().position(), pos);
+    EXPECT_EQ(parts.camera->fieldOfView, cam["fieldOfView"].get<float>());
+    EXPECT_EQ(parts.camera->nearClipPlane, cam["near"].get<float>());
+    EXPECT_EQ(parts.player->cam.get(), parts.camera);
+
+    // The dungeon scene's own file has the last word on its player.
+    float limit = At(content.Settings("player"), {"castTimeLimit"}).get<float>();
+    if (const eng::Json* scene = content.SceneFile("scene_dungeon.json"))
+        if (scene->contains("player") && (*scene)["player"].contains("castTimeLimit"))
+            limit = (*scene)["player"]["castTimeLimit"].get<float>();
+    EXPECT_EQ(parts.player->castTimeLimit, limit);
+    EXPECT_EQ(parts.player->maxHealth, At(content.Settings("player"), {"maxHealth"}).get<float>());
+    EXPECT_EQ(parts.player->mmMaxInPlay, At(content.Settings("missiles"), {"maxInFlight"}).get<int>());
+
+    for (const char* pool : {"MagicMissile", "MagicMissileFlash", "MagicMissileHit"}) {
+        bool found = false;
+        for (const PoolData& d : parts.pools->poolDatas) found = found || (d.PoolID == pool && d.ObjectTemplate);
+        EXPECT_TRUE(found) << pool;
+    }
+    EXPECT_TRUE(parts.player->mmTemplate);
+    EXPECT_TRUE(parts.player->traceLine && parts.player->traceLine2 && parts.player->tracePSEffect);
+    for (const auto& m : parts.player->elementColours) EXPECT_NE(m, nullptr);
+    EXPECT_TRUE(parts.player->sfxSpellFail && parts.player->sfxSpellFail->clip) << "the content names its sounds";
+}
+
+TEST(DungeonSceneTest, PotionSlotsDrinkAndTheHudSeesThePlayer) {
+    ContentDatabase content;
+    ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
+    eng::World world;
+    DungeonScene::Parts parts = DungeonScene::Build(world, content);
+    auto action = std::make_shared<DrinkCounter>();
+    auto potion = std::make_shared<Potion>();
+    potion->potionAction = action;
+    static const eng::Sprite icon{"potion"};
+    potion->icon = &icon;  // a slot shows (and takes presses) only with a picture
+    parts.player->potionBelt[2] = potion;
+    parts.player->SetupPlayer();
+    world.Step(1.0f / 60);
+
+    eng::Button* slot = eng::UIHitTest::FindButton(world, "PotionSlot2");
+    ASSERT_NE(slot, nullptr);
+    slot->onClick.Invoke();
+    EXPECT_EQ(action->drinks, 1);
+    EXPECT_EQ(parts.player->potionBelt[2], nullptr);
+
+    parts.player->Damage(3, Element::Arcane);
+    ASSERT_TRUE(HUD::PlayerProbe);
+    EXPECT_TRUE(HUD::PlayerProbe().exists);
+    EXPECT_EQ(HUD::PlayerProbe().health, parts.player->health);
+}
+
+TEST(DungeonSceneTest, AValueOfTheWrongFormIsLoggedAndTheDefaultStays) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("runes_dungeon_scene_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(ContentDatabase::DefaultFolder(), dir, fs::copy_options::recursive);
+    std::ofstream(dir / "scene_dungeon.json") << R"({"player": {"castTimeLimit": "long", "failSpellDelay": 0.75}})";
+
+    ContentDatabase content;
+    content.Load(dir.string());
+    std::vector<std::string> warnings;
+    auto previous = eng::SetLogSink([&](eng::LogLevel level, const std::string& line) {
+        if (level == eng::LogLevel::Warning) warnings.push_back(line);
+    });
+    eng::World world;
+    DungeonScene::Parts parts = DungeonScene::Build(world, content);
+    eng::SetLogSink(previous);
+    fs::remove_all(dir);
+
+    EXPECT_EQ(parts.player->failSpellDelay, 0.75f) << "the scene's own value";
+    EXPECT_EQ(parts.player->castTimeLimit, At(content.Settings("player"), {"castTimeLimit"}).get<float>())
+        << "the bad one leaves the one before it";
+    bool named = false;
+    for (const std::string& w : warnings)
+        named = named ||
+                (w.find("scene_dungeon.json") != std::string::npos && w.find("castTimeLimit") != std::string::npos);
+    EXPECT_TRUE(named) << "one line naming the file and the key";
+}
