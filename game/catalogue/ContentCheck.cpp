@@ -6,17 +6,13 @@
 #include <set>
 
 #include "engine/NumberFormat.h"
+#include "game/catalogue/ContentFiles.h"
 #include "services/ContentFiles.h"
 
 namespace {
 
-const char* kItems = "items.json";
-const char* kPotions = "potions.json";
-const char* kRecipes = "recipes.json";
-const char* kSpells = "spells.json";
-const char* kEnemies = "enemies.json";
-const char* kDungeons = "dungeons.json";
-const char* kSettings = "settings.json";
+using namespace contentfiles;
+
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 

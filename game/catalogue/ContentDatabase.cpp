@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Texture2D.h"
 #include "game/catalogue/DataManager.h"
+#include "game/catalogue/ContentFiles.h"
 #include "services/ContentFiles.h"
 
 #ifndef RUNES_CONTENT_DIR
@@ -14,18 +15,8 @@
 
 namespace {
 
-const char* kPictures = "pictures.json";
-const char* kSounds = "sounds.json";
-const char* kEffects = "effects.json";
-const char* kItems = "items.json";
-const char* kPotions = "potions.json";
-const char* kRecipes = "recipes.json";
-const char* kSpells = "spells.json";
-const char* kEnemies = "enemies.json";
-const char* kDungeons = "dungeons.json";
-const char* kTutorials = "tutorials.json";
-const char* kShop = "shop.json";
-const char* kSettings = "settings.json";
+using namespace contentfiles;
+
 // Scene files other parts of the game keep beside ours; read when present.
 const std::vector<std::string> kSceneFiles = {"scene_dungeon.json", "scene_tower.json"};
 

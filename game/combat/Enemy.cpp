@@ -20,14 +20,7 @@ void Enemy::Start() {
         hud->UpdateEnemyHealth(1);
         hud->SetRoomSkippable(false);
     }
-    renderers.clear();
-    rendererColours.clear();
-    std::vector<eng::MeshRenderer*> found;
-    gameObject().GetComponentsInChildren<eng::MeshRenderer>(found);
-    for (eng::MeshRenderer* r : found) {
-        renderers.emplace_back(r);
-        rendererColours.push_back(r->material().color());
-    }
+    CaptureRenderers(renderers, rendererColours);
     eyes.clear();
     std::vector<EyeHandler*> eyeHandlers;
     gameObject().GetComponentsInChildren<EyeHandler>(eyeHandlers);

@@ -76,3 +76,14 @@ void Entity::Pause(bool pause) {
     isPaused_ = pause;
     if (eng::Animator* a = anim.get()) a->speed = pause ? 0.0f : 1.0f;
 }
+
+void Entity::CaptureRenderers(std::vector<eng::Ref<eng::MeshRenderer>>& renderers, std::vector<eng::Color>& colours) {
+    renderers.clear();
+    colours.clear();
+    std::vector<eng::MeshRenderer*> found;
+    gameObject().GetComponentsInChildren<eng::MeshRenderer>(found);
+    for (eng::MeshRenderer* r : found) {
+        renderers.emplace_back(r);
+        colours.push_back(r->material().color());
+    }
+}

@@ -9,6 +9,7 @@
 #include "engine/Collider.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/MeshRenderer.h"
 #include "engine/Ref.h"
 #include "game/catalogue/Element.h"
 #include "game/catalogue/LootType.h"
@@ -56,6 +57,8 @@ protected:
     virtual void Kill();
     // The damage after exactly one of immunity, resistance or vulnerability.
     float ScaledDamage(float damage, Element damageType) const;
+    // Every mesh renderer among the entity's objects and its own material colour now, for the hit flash.
+    void CaptureRenderers(std::vector<eng::Ref<eng::MeshRenderer>>& renderers, std::vector<eng::Color>& colours);
 
 private:
     eng::Ref<eng::Collider> primeCollider_;

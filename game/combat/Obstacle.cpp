@@ -11,14 +11,7 @@ void Obstacle::Start() {
         hud->UpdateEnemyHealth(1);
         hud->SetRoomSkippable(true);
     }
-    renderers.clear();
-    rendererColours.clear();
-    std::vector<eng::MeshRenderer*> found;
-    gameObject().GetComponentsInChildren<eng::MeshRenderer>(found);
-    for (eng::MeshRenderer* r : found) {
-        renderers.emplace_back(r);
-        rendererColours.push_back(r->material().color());
-    }
+    CaptureRenderers(renderers, rendererColours);
 }
 
 void Obstacle::Update() {
