@@ -1,8 +1,10 @@
 #include "app/SimCommand.h"
 
+#include <algorithm>
 #include <ostream>
 
 #include "app/Args.h"
+#include "app/BattleSim.h"
 #include "engine/Json.h"
 #include "engine/World.h"
 #include "game/progress/ProgressCommands.h"
@@ -23,6 +25,8 @@ void BuildEmptyStartScene(eng::World& world) {
 }  // namespace
 
 int RunSim(const std::vector<std::string>& argv, CommandIO& io) {
+    // A battle has its own options (enemy, spells, potions, battle script entries).
+    if (std::find(argv.begin(), argv.end(), "--battle") != argv.end()) return RunBattleSim(argv, io);
     OptionSpec spec{{"--frames", "--seed", "--script", "--data-dir", "--cloud"}, {}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);

@@ -15,9 +15,11 @@ namespace app {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
-        {"sim", "--frames N [--seed S] [--script FILE] | --data-dir DIR [--cloud PATH] --frames N",
-         "run the game headless for N frames, replaying a touch script, or the real start-up with saves; "
-         "prints a JSON summary",
+        {"sim",
+         "--frames N [--seed S] [--script FILE] | --data-dir DIR [--cloud PATH] --frames N |\n"
+         "      --battle ENEMY|first [--spells A,B,...] [--potions P,Q,...] [--script FILE] [--frames N]",
+         "run the game headless for N frames replaying a touch script, the real start-up with saves, or one "
+         "battle; prints a JSON summary",
          RunSim},
         {"save show", "[--data-dir DIR]", "show every save variable with its type and value", RunSaveShow},
         {"recognize", "[--spells NAME,NAME,...|all] [--content DIR] [--batch]",

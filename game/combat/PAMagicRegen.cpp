@@ -1,0 +1,7 @@
+#include "game/combat/PAMagicRegen.h"
+
+bool PAMagicRegen::Drink(PlayerWizard& player, Potion& potionData) {
+    PotionAction::Drink(player, potionData);
+    PlayEffects();
+    return true;
+}

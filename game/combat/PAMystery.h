@@ -1,0 +1,21 @@
+// The mystery potion: drinks one catalogue potion drawn at random from PossibleEffects, with that potion's own
+// strength, element, duration, sound and effect. Used up only when the drawn potion took effect.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "game/catalogue/PotionDataScriptable.h"
+#include "game/combat/PotionAction.h"
+
+class PAMystery : public PotionAction {
+public:
+    std::vector<std::shared_ptr<PotionDataScriptable>> PossibleEffects;
+
+    // Refuses with an empty list, and refuses a draw that leads back into this same record while it is
+    // drinking (a list naming mystery potions could otherwise recurse without end).
+    bool Drink(PlayerWizard& player, Potion& potionData) override;
+
+private:
+    bool m_Drinking = false;
+};
