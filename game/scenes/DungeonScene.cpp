@@ -308,6 +308,9 @@ DungeonScene::Parts DungeonScene::Build(eng::World& world, const ContentDatabase
     Parts parts;
     eng::GameObject* input = world.CreateObject("TouchInput");
     parts.touch = &input->AddComponent<TouchInput>();
+    // In battle a finger on a slot or button is not a tap or a trace. The dungeon is the scene that holds
+    // the player wizard, so its presence answers for the dungeon until a run controller stands beside it.
+    TouchInput::BlocksTouchesOverUI = [] { return PlayerWizard::Exists(); };
     parts.camera = BuildCamera(world, content);
     parts.hud = BuildHud(world);
 

@@ -14,8 +14,10 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/PotionAction.h"
 #include "game/runtime/PoolManager.h"
+#include "game/runtime/TouchInput.h"
 #include "game/scenes/DungeonScene.h"
 #include "game/ui/HUD.h"
+#include "platform/headless/HeadlessPlatform.h"
 
 namespace {
 
@@ -123,4 +125,31 @@ TEST(DungeonSceneTest, AValueOfTheWrongFormIsLoggedAndTheDefaultStays) {
         named = named ||
                 (w.find("scene_dungeon.json") != std::string::npos && w.find("castTimeLimit") != std::string::npos);
     EXPECT_TRUE(named) << "one line naming the file and the key";
+}
+
+TEST(DungeonSceneTest, AFingerOnTheInterfaceIsNoTapInBattle) {
+    ContentDatabase content;
+    ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
+    eng::World world;
+    plat::HeadlessPlatform platform(world);
+    DungeonScene::Parts parts = DungeonScene::Build(world, content);
+    plat::TouchScript script;
+    auto tap = [&](long frame, bool overUI) {
+        for (auto [f, phase] : {std::pair{frame, eng::TouchPhase::Began}, {frame + 2, eng::TouchPhase::Ended}}) {
+            plat::ScriptEntry e;
+            e.frame = f;
+            e.phase = phase;
+            e.x = 540;
+            e.y = 960;
+            e.overUI = overUI;
+            script.Add(e);
+        }
+    };
+    tap(2, true);
+    tap(10, false);
+    platform.SetScript(script);
+    platform.RunFrames(8);
+    EXPECT_EQ(parts.touch->tapsDispatched, 0) << "a press on a slot or button is the interface's, not a missile";
+    platform.RunFrames(8);
+    EXPECT_EQ(parts.touch->tapsDispatched, 1);
 }
