@@ -71,7 +71,9 @@ float BoxCollider::Intersect(const Ray& ray) const {
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, const std::string& layer) {
     World* w = World::CurrentOrNull();
     if (!w) return false;
-    std::vector<Collider*> colliders;
+    // Taps cast two rays each; the list keeps its storage so a burst of taps allocates nothing.
+    static thread_local std::vector<Collider*> colliders;
+    colliders.clear();
     w->FindAll<Collider>(colliders);
     bool found = false;
     float best = maxDistance;
