@@ -6,6 +6,10 @@ source scripts/deps.sh
 runes_ensure_packages "${RUNES_BUILD_PACKAGES[@]}"
 
 jobs=$(nproc)
+# Clones in other folders share the compile cache.
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+
 status=0
 
 run_suite() {
@@ -19,11 +23,13 @@ run_suite() {
 }
 
 mkdir -p build build-asan
-run_suite build -DCMAKE_BUILD_TYPE=RelWithDebInfo || status=1
+# No debug info in the normal build and line tables only in the sanitized one: both cut the compile time on the
+# two-core machines CI may run on, and sanitizer reports still name files and lines.
+run_suite build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" || status=1
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" -DRUNES_SANITIZE=ON || status=1
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRUNES_SANITIZE=ON || status=1
 
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some tests FAILED."; fi
 exit $status

@@ -22,6 +22,21 @@ eng::Json FloatToJson(float value) {
     return std::strtod(buf, nullptr);
 }
 
+// Built by appending: the compiler's bounds check misreads chains of string concatenation here.
+std::string KeyProblem(const char* before, const char* key, const char* after) {
+    std::string text;
+    text.reserve(64);
+    text.append(before).append(key).append(after);
+    return text;
+}
+
+std::string EntryProblem(const char* list, size_t index, const std::string& why) {
+    std::string text;
+    text.reserve(64);
+    text.append(list).append("[").append(std::to_string(index)).append("]: ").append(why);
+    return text;
+}
+
 bool Fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
@@ -30,45 +45,45 @@ bool Fail(std::string* error, const std::string& why) {
 // Any JSON number form of a whole value in the 32-bit range (3, 3.0 and 3e0 alike).
 bool ReadInt(const eng::Json& object, const char* key, int32_t& out, std::string* error) {
     auto it = object.find(key);
-    if (it == object.end()) return Fail(error, std::string("missing \"") + key + "\"");
-    if (!it->is_number()) return Fail(error, std::string("\"") + key + "\" is not a number");
+    if (it == object.end()) return Fail(error, KeyProblem("missing \"", key, "\""));
+    if (!it->is_number()) return Fail(error, KeyProblem("\"", key, "\" is not a number"));
     if (it->is_number_integer()) {
         if (it->is_number_unsigned()) {
             auto v = it->get<uint64_t>();
             if (v > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
-                return Fail(error, std::string("\"") + key + "\" is out of range");
+                return Fail(error, KeyProblem("\"", key, "\" is out of range"));
             out = static_cast<int32_t>(v);
             return true;
         }
         auto v = it->get<int64_t>();
         if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
-            return Fail(error, std::string("\"") + key + "\" is out of range");
+            return Fail(error, KeyProblem("\"", key, "\" is out of range"));
         out = static_cast<int32_t>(v);
         return true;
     }
     double d = it->get<double>();
-    if (!std::isfinite(d) || d != std::trunc(d)) return Fail(error, std::string("\"") + key + "\" is not whole");
+    if (!std::isfinite(d) || d != std::trunc(d)) return Fail(error, KeyProblem("\"", key, "\" is not whole"));
     if (d < std::numeric_limits<int32_t>::min() || d > std::numeric_limits<int32_t>::max())
-        return Fail(error, std::string("\"") + key + "\" is out of range");
+        return Fail(error, KeyProblem("\"", key, "\" is out of range"));
     out = static_cast<int32_t>(d);
     return true;
 }
 
 bool ReadFloat(const eng::Json& object, const char* key, float& out, std::string* error) {
     auto it = object.find(key);
-    if (it == object.end()) return Fail(error, std::string("missing \"") + key + "\"");
-    if (!it->is_number()) return Fail(error, std::string("\"") + key + "\" is not a number");
+    if (it == object.end()) return Fail(error, KeyProblem("missing \"", key, "\""));
+    if (!it->is_number()) return Fail(error, KeyProblem("\"", key, "\" is not a number"));
     double d = it->get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
-        return Fail(error, std::string("\"") + key + "\" is out of range");
+        return Fail(error, KeyProblem("\"", key, "\" is out of range"));
     out = static_cast<float>(d);
     return true;
 }
 
 bool ReadString(const eng::Json& object, const char* key, std::string& out, std::string* error) {
     auto it = object.find(key);
-    if (it == object.end()) return Fail(error, std::string("missing \"") + key + "\"");
-    if (!it->is_string()) return Fail(error, std::string("\"") + key + "\" is not a string");
+    if (it == object.end()) return Fail(error, KeyProblem("missing \"", key, "\""));
+    if (!it->is_string()) return Fail(error, KeyProblem("\"", key, "\" is not a string"));
     out = it->get<std::string>();
     return true;
 }
@@ -76,11 +91,11 @@ bool ReadString(const eng::Json& object, const char* key, std::string& out, std:
 const eng::Json* ReadArray(const eng::Json& object, const char* key, std::string* error) {
     auto it = object.find(key);
     if (it == object.end()) {
-        Fail(error, std::string("missing \"") + key + "\"");
+        Fail(error, KeyProblem("missing \"", key, "\""));
         return nullptr;
     }
     if (!it->is_array()) {
-        Fail(error, std::string("\"") + key + "\" is not an array");
+        Fail(error, KeyProblem("\"", key, "\" is not an array"));
         return nullptr;
     }
     return &*it;
@@ -97,7 +112,7 @@ bool ReadItemList(const eng::Json& object, const char* key, std::vector<ItemSave
             why = "not an object";
         else if (ReadString(entry, "ID", item.ID, &why) && ReadInt(entry, "count", item.count, &why))
             why.clear();
-        if (!why.empty()) return Fail(error, std::string(key) + "[" + std::to_string(i) + "]: " + why);
+        if (!why.empty()) return Fail(error, EntryProblem(key, i, why));
         out.push_back(std::move(item));
     }
     return true;
@@ -116,7 +131,7 @@ bool ReadPotionList(const eng::Json& object, const char* key, std::vector<Potion
                  ReadInt(entry, "level", potion.level, &why) &&
                  ReadFloat(entry, "effectiveness", potion.effectiveness, &why))
             why.clear();
-        if (!why.empty()) return Fail(error, std::string(key) + "[" + std::to_string(i) + "]: " + why);
+        if (!why.empty()) return Fail(error, EntryProblem(key, i, why));
         out.push_back(std::move(potion));
     }
     return true;
@@ -127,7 +142,7 @@ bool ReadStringList(const eng::Json& object, const char* key, std::vector<std::s
     if (!array) return false;
     for (size_t i = 0; i < array->size(); ++i) {
         if (!(*array)[i].is_string())
-            return Fail(error, std::string(key) + "[" + std::to_string(i) + "]: not a string");
+            return Fail(error, EntryProblem(key, i, "not a string"));
         out.push_back((*array)[i].get<std::string>());
     }
     return true;
@@ -144,7 +159,7 @@ bool ReadSpellList(const eng::Json& object, const char* key, std::vector<SpellSa
             why = "not an object";
         else if (ReadString(entry, "id", spell.id, &why) && ReadInt(entry, "level", spell.level, &why))
             why.clear();
-        if (!why.empty()) return Fail(error, std::string(key) + "[" + std::to_string(i) + "]: " + why);
+        if (!why.empty()) return Fail(error, EntryProblem(key, i, why));
         out.push_back(std::move(spell));
     }
     return true;
@@ -290,7 +305,7 @@ std::optional<EndlessModeUnlock> EndlessModeUnlockFromJson(const eng::Json& json
     EndlessModeUnlock unlock;
     for (size_t i = 0; i < stages->size(); ++i) {
         if (!(*stages)[i].is_boolean()) {
-            Fail(error, "UnlockedStages[" + std::to_string(i) + "]: not a boolean");
+            Fail(error, EntryProblem("UnlockedStages", i, "not a boolean"));
             return std::nullopt;
         }
         unlock.UnlockedStages.push_back((*stages)[i].get<bool>());

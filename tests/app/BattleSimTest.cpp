@@ -1,5 +1,6 @@
 // The battle sim is compiled in from app/, so the test drives exactly what `runes sim --battle` runs.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -32,8 +33,10 @@ SimRun Sim(const std::vector<std::string>& args) {
 std::string ScriptFile(const std::string& name) { return std::string(RUNES_SOURCE_DIR) + "/content/scripts/" + name; }
 
 std::string WriteTemp(const std::string& text) {
+    // Test programs run side by side under ctest: the process id keeps their scripts apart.
     static int n = 0;
-    const std::string path = ::testing::TempDir() + "battle_script_" + std::to_string(n++) + ".json";
+    const std::string path = ::testing::TempDir() + "battle_script_" + std::to_string(getpid()) + "_" +
+                             std::to_string(n++) + ".json";
     std::ofstream(path) << text;
     return path;
 }
