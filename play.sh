@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-runes_ensure_packages "${RUNES_BUILD_PACKAGES[@]}"
+runes_ensure_packages "${RUNES_BUILD_PACKAGES[@]}" "${RUNES_FRONTEND_PACKAGES[@]}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNES_TESTS=OFF >/dev/null
 ninja -C build runes
 if ./build/runes --help | grep -q "^  play"; then

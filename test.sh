@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
-runes_ensure_packages "${RUNES_BUILD_PACKAGES[@]}"
+runes_ensure_packages "${RUNES_BUILD_PACKAGES[@]}" "${RUNES_FRONTEND_PACKAGES[@]}"
 
 jobs=$(nproc)
 # Clones in other folders share the compile cache.

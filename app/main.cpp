@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "app/Command.h"
+#ifdef RUNES_HAVE_SDL
+#include "app/PlayCommand.h"
+#include "app/ShotCommand.h"
+#endif
 #include "app/RecognizeCommand.h"
 #include "app/SaveCommand.h"
 #include "app/SimCommand.h"
@@ -15,6 +19,13 @@ namespace app {
 
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
+#ifdef RUNES_HAVE_SDL
+        {"play", "[--data-dir DIR] [--offline] [--size WxH] [--fullscreen] [--mute]",
+         "play in a window: the mouse or a touch screen is the finger; prints a JSON line about the battle on exit",
+         RunPlay},
+        {"shot", "--scene NAME [--battle ENEMY|first] [--frames N] [--script FILE] [--seed S] --out FILE.png [--size WxH]",
+         "play a scene headless for N frames and write what the window would show as a PNG", RunShot},
+#endif
         {"sim",
          "--frames N [--seed S] [--script FILE] | --data-dir DIR [--cloud PATH] --frames N |\n"
          "      --battle ENEMY|first [--spells A,B,...] [--potions P,Q,...] [--script FILE] [--frames N]",

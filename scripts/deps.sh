@@ -31,3 +31,7 @@ runes_ensure_packages() {
 # What every build needs.
 RUNES_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                       nlohmann-json3-dev libsqlite3-dev)
+
+# What the window frontend (runes play, runes shot) needs, and the window test (a virtual display and synthetic
+# mouse input). Without them the build leaves the frontend out and the window test skips.
+RUNES_FRONTEND_PACKAGES=(libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xdotool)

@@ -1,0 +1,134 @@
+#include "app/ShotCommand.h"
+
+#include <ostream>
+
+#include "app/Args.h"
+#include "app/PlayCommand.h"
+
+#if RUNES_HAVE_SDL
+#include <memory>
+
+#include "app/BattleSim.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "game/catalogue/ContentDatabase.h"
+#include "game/combat/Entity.h"
+#include "game/scenes/SceneNames.h"
+#include "game/scenes/StartScene.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/ButtonPresser.h"
+#include "platform/sdl/PngWriter.h"
+#include "platform/sdl/ShotRenderer.h"
+#include "services/CloudSaveService.h"
+#endif
+
+namespace app {
+
+namespace {
+
+constexpr long kDefaultFrames = 60;
+constexpr long kMostFrames = 60L * 60 * 60;  // an hour of play is plenty for one picture
+
+}  // namespace
+
+int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
+    OptionSpec spec{{"--scene", "--battle", "--frames", "--script", "--out", "--size", "--seed"}, {}};
+    std::string error;
+    auto args = Args::Parse(argv, spec, &error);
+    if (!args) {
+        io.err << "runes shot: " << error << "\n";
+        return 2;
+    }
+    if (!args->Has("--scene") || !args->Has("--out")) {
+        io.err << "runes shot: --scene NAME and --out FILE.png are both needed\n";
+        return 2;
+    }
+    auto frames = args->GetLong("--frames", kDefaultFrames, &error);
+    auto seed = args->GetLong("--seed", 1, &error);
+    if (!frames || !seed) {
+        io.err << "runes shot: " << error << "\n";
+        return 2;
+    }
+    if (*frames < 0 || *frames > kMostFrames) {
+        io.err << "runes shot: --frames must be from 0 to " << kMostFrames << "\n";
+        return 2;
+    }
+    int width = 540, height = 960;
+    if (args->Has("--size") && !ParseScreenSize(args->Get("--size"), &width, &height)) {
+        io.err << "runes shot: --size must be WIDTHxHEIGHT, each from 64 to 4096 (for example 540x960)\n";
+        return 2;
+    }
+    const std::string scene = args->Get("--scene");
+    const std::string out = args->Get("--out");
+
+#if RUNES_HAVE_SDL
+    eng::SetLogLevel(eng::LogLevel::Warning);
+    std::optional<plat::TouchScript> script;
+    if (args->Has("--script")) {
+        script = plat::TouchScript::Load(args->Get("--script"), &error);
+        if (!script) {
+            io.err << "runes shot: " << error << "\n";
+            return 1;
+        }
+    }
+    ContentDatabase& content = ContentDatabase::Game();
+    eng::World world;
+    plat::HeadlessPlatform platform(world, 1.0f / 60.0f, width, height);
+    // Nothing a shot does may touch the player's save: progress stays in memory.
+    svc::CloudSaveService service(world, svc::CloudSaveConfig{});
+    std::unique_ptr<BattleSim> battle;
+    if (scene == scenes::kDungeon) {
+        battle = std::make_unique<BattleSim>(world, content, &platform);
+        BattleSim::Options options;
+        options.enemy = args->Get("--battle", "first");
+        options.seed = static_cast<uint64_t>(*seed);
+        if (!battle->Setup(options, &error)) {
+            io.err << "runes shot: " << error << "\n";
+            return 1;
+        }
+        // The run turns each enemy to face the player as it places it; the battle alone leaves that to us.
+        if (Entity* enemy = battle->enemy())
+            enemy->transform().localRotation = eng::Quat::AngleAxis(180, eng::Vec3::Up());
+        platform.onCommand = [&battle](const plat::ScriptEntry& e) { battle->OnCommand(e); };
+    } else {
+        if (args->Has("--battle")) {
+            io.err << "runes shot: --battle goes with --scene " << scenes::kDungeon << "\n";
+            return 2;
+        }
+        world.random.Seed(static_cast<uint64_t>(*seed));
+        RegisterStartScene(world, content);
+        if (!world.HasScene(scene)) {
+            io.err << "runes shot: no scene named \"" << scene << "\" (scenes: " << scenes::kStart << ", "
+                   << scenes::kTower << ", " << scenes::kDungeon << ")\n";
+            return 2;
+        }
+        world.LoadSceneNow(scene);
+    }
+    plat::ButtonPresser::Install(world);
+    if (script) platform.SetScript(*script);
+    for (long i = 0; i < *frames; ++i) {
+        if (battle)
+            battle->RunFrame();
+        else
+            platform.RunFrame();
+    }
+
+    plat::RgbaImage image;
+    if (!plat::ShotRenderer::Render(world, content, image, &error) || !plat::PngWriter::Write(out, image, &error)) {
+        io.err << "runes shot: " << error << "\n";
+        return 1;
+    }
+    io.out << out << "\n";
+    world.Quit();
+    return 0;
+#else
+    (void)scene;
+    (void)out;
+    io.err << "runes shot: this build has no drawing frontend (SDL2 and SDL2_ttf were not found when it was "
+              "configured)\n";
+    return 1;
+#endif
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+// Presses interface buttons as a finger does, for every frontend: a finger that goes down on a button holds it
+// (shown pressed while the finger stays on it); lifting the finger on the same button clicks it; lifting it
+// elsewhere, or a cancelled touch, lets the button go without a click. Runs before the touch dispatcher.
+#pragma once
+
+#include <map>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/Button.h"
+
+namespace plat {
+
+class ButtonPresser : public eng::ComponentBase<ButtonPresser> {
+public:
+    // On an object of its own that survives scene loads.
+    static ButtonPresser& Install(eng::World& world);
+
+    int ExecutionOrder() const override { return -2000; }
+    void Update() override;
+    void OnDisable() override { ReleaseAll(); }
+
+    int clicks = 0;  // buttons clicked so far, for tools and tests
+
+private:
+    void ReleaseAll();
+    std::map<int, eng::Ref<eng::Button>> held_;  // by finger
+};
+
+}  // namespace plat

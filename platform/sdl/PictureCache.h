@@ -1,0 +1,45 @@
+// The content's picture recipes as SDL textures, painted on first use at a power-of-two size near the size they
+// are drawn at (so small icons stay crisp and large walls stay cheap), inked or plain, and kept until the end.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct PictureRecipe;
+class ContentDatabase;
+
+namespace plat {
+
+class PictureCache {
+public:
+    static constexpr int kMinSize = 32;
+    static constexpr int kMaxSize = 512;
+
+    // Inked: the game's outlined look. Plain: no outline (particles, light). Silhouette: the shape in white, for
+    // flashes laid over a picture.
+    enum class Style { Inked, Plain, Silhouette };
+
+    PictureCache(SDL_Renderer* renderer, const ContentDatabase& content) : renderer_(renderer), content_(content) {}
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // The texture of the named recipe for drawing about `pixels` across; null for a name the content lacks (the
+    // first miss of each name is logged once).
+    SDL_Texture* Get(const std::string& name, float pixels, Style style = Style::Inked);
+    const PictureRecipe* Recipe(const std::string& name) const;
+    static int SizeFor(float pixels);
+    size_t textureCount() const { return textures_.size(); }
+
+private:
+    SDL_Renderer* renderer_;
+    const ContentDatabase& content_;
+    std::map<std::tuple<std::string, int, Style>, SDL_Texture*> textures_;
+    std::set<std::string> missing_;
+};
+
+}  // namespace plat

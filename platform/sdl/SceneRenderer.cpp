@@ -1,0 +1,514 @@
+#include "platform/sdl/SceneRenderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/World.h"
+#include "game/catalogue/ContentDatabase.h"
+#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/PictureRaster.h"
+#include "platform/sdl/SceneView.h"
+#include "platform/sdl/TextPainter.h"
+#include "platform/sdl/UiView.h"
+
+namespace plat {
+
+namespace {
+
+Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(eng::Clamp01(v) * 255.0f)); }
+
+SDL_Color ToSdl(eng::Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+
+SDL_Vertex Vertex(eng::Vec2 p, eng::Color c, float u = 0, float v = 0) {
+    return SDL_Vertex{SDL_FPoint{p.x, p.y}, ToSdl(c), SDL_FPoint{u, v}};
+}
+
+eng::Color WithAlpha(eng::Color c, float a) { return {c.r, c.g, c.b, a}; }
+
+eng::Color Mix(eng::Color a, eng::Color b, float t) { return eng::Color::Lerp(a, b, t); }
+
+std::vector<eng::Vec2> Circle(eng::Vec2 c, float r, int segments = 0) {
+    if (segments <= 0) segments = std::clamp(static_cast<int>(r * 0.8f), 10, 48);
+    std::vector<eng::Vec2> pts;
+    for (int i = 0; i < segments; ++i) {
+        const float a = 2 * eng::kPi * static_cast<float>(i) / static_cast<float>(segments);
+        pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    return pts;
+}
+
+int CornerSteps(float radius) { return std::clamp(static_cast<int>(radius / 2), 2, 8); }
+
+// Corner arcs of `steps` segments each; a ring pairs an outer and an inner outline with the same step count.
+std::vector<eng::Vec2> RoundedRect(const eng::Rect& r, float radius, int steps = -1) {
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    if (steps < 0) {
+        if (radius < 0.5f)
+            return {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+        steps = CornerSteps(radius);
+    }
+    const eng::Vec2 centres[4] = {{r.x + r.width - radius, r.y + radius},
+                                  {r.x + r.width - radius, r.y + r.height - radius},
+                                  {r.x + radius, r.y + r.height - radius},
+                                  {r.x + radius, r.y + radius}};
+    const float start[4] = {-90, 0, 90, 180};
+    std::vector<eng::Vec2> pts;
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i <= steps; ++i) {
+            const float a = (start[k] + 90.0f * static_cast<float>(i) / static_cast<float>(steps)) * eng::kDeg2Rad;
+            pts.push_back({centres[k].x + radius * std::cos(a), centres[k].y + radius * std::sin(a)});
+        }
+    return pts;
+}
+
+// A frame of width `ink` just inside a rounded rect, as the outer and inner outlines of one ring.
+std::pair<std::vector<eng::Vec2>, std::vector<eng::Vec2>> Frame(const eng::Rect& r, float radius, float ink) {
+    radius = std::clamp(radius, 0.0f, std::min(r.width, r.height) * 0.5f);
+    const int steps = CornerSteps(radius);
+    ink = std::min(ink, std::min(r.width, r.height) * 0.5f);
+    const eng::Rect in{r.x + ink, r.y + ink, r.width - 2 * ink, r.height - 2 * ink};
+    return {RoundedRect(r, radius, steps), RoundedRect(in, std::max(0.0f, radius - ink), steps)};
+}
+
+// The part of a rect a radial fill shows: a fan from the centre swept from the fill origin.
+std::vector<eng::Vec2> RadialFan(const eng::Rect& r, int origin, bool clockwise, float amount) {
+    const eng::Vec2 c = r.center();
+    const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+    // Screen y runs down: bottom is +90 degrees, right 0, top -90, left 180; clockwise on screen adds degrees.
+    const float startAngles[4] = {90, 0, -90, 180};
+    const float start = startAngles[std::clamp(origin, 0, 3)];
+    const float sweep = 360.0f * eng::Clamp01(amount) * (clockwise ? 1.0f : -1.0f);
+    auto edge = [&](float deg) {
+        const float a = deg * eng::kDeg2Rad, dx = std::cos(a), dy = std::sin(a);
+        const float tx = std::fabs(dx) > 1e-6f ? hw / std::fabs(dx) : 1e9f;
+        const float ty = std::fabs(dy) > 1e-6f ? hh / std::fabs(dy) : 1e9f;
+        const float t = std::min(tx, ty);
+        return eng::Vec2{c.x + dx * t, c.y + dy * t};
+    };
+    std::vector<float> angles;
+    const int steps = std::max(2, static_cast<int>(std::fabs(sweep) / 6.0f));
+    for (int i = 0; i <= steps; ++i)
+        angles.push_back(start + sweep * static_cast<float>(i) / static_cast<float>(steps));
+    // The rect's corners must be hit exactly, or the fan would cut them off.
+    const float corner = std::atan2(hh, hw) * eng::kRad2Deg;
+    for (float k : {corner, 180 - corner, 180 + corner, 360 - corner})
+        for (float wrap : {-360.0f, 0.0f, 360.0f}) {
+            const float a = k + wrap;
+            const float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
+            if (a > lo && a < hi) angles.push_back(a);
+        }
+    std::sort(angles.begin(), angles.end());
+    if (!clockwise) std::reverse(angles.begin(), angles.end());
+    std::vector<eng::Vec2> pts{c};
+    for (float a : angles) pts.push_back(edge(a));
+    return pts;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const ContentDatabase& content)
+    : renderer_(renderer),
+      content_(content),
+      pictures_(std::make_unique<PictureCache>(renderer, content)),
+      text_(std::make_unique<TextPainter>(renderer)) {}
+
+SceneRenderer::~SceneRenderer() = default;
+
+bool SceneRenderer::hasFonts() const { return text_->ready(); }
+
+void SceneRenderer::Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                              const std::vector<int>& indices) {
+    if (vertices.empty()) return;
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.empty() ? nullptr : indices.data(), static_cast<int>(indices.size()));
+}
+
+void SceneRenderer::Fill(const std::vector<eng::Vec2>& polygon, eng::Color colour, bool additive) {
+    if (polygon.size() < 3 || colour.a <= 0) return;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (const eng::Vec2& p : polygon) v.push_back(Vertex(p, colour));
+    for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+    SDL_SetRenderDrawBlendMode(renderer_, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    Triangles(nullptr, v, idx);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::FillRadial(eng::Vec2 centre, float radius, eng::Color inner, eng::Color outer, bool additive) {
+    if (radius <= 0) return;
+    const std::vector<eng::Vec2> rim = Circle(centre, radius, 28);
+    std::vector<SDL_Vertex> v{Vertex(centre, inner)};
+    std::vector<int> idx;
+    for (const eng::Vec2& p : rim) v.push_back(Vertex(p, outer));
+    const int n = static_cast<int>(rim.size());
+    for (int i = 0; i < n; ++i) idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+    SDL_SetRenderDrawBlendMode(renderer_, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    Triangles(nullptr, v, idx);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::Ring(const std::vector<eng::Vec2>& outer, const std::vector<eng::Vec2>& inner, eng::Color colour) {
+    if (outer.size() != inner.size() || outer.size() < 3 || colour.a <= 0) return;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    const int n = static_cast<int>(outer.size());
+    for (int i = 0; i < n; ++i) {
+        v.push_back(Vertex(outer[static_cast<size_t>(i)], colour));
+        v.push_back(Vertex(inner[static_cast<size_t>(i)], colour));
+    }
+    for (int i = 0; i < n; ++i) {
+        const int a = 2 * i, b = 2 * ((i + 1) % n);
+        idx.insert(idx.end(), {a, b, a + 1, b, b + 1, a + 1});
+    }
+    Triangles(nullptr, v, idx);
+}
+
+void SceneRenderer::Render(const eng::World& world) {
+    width_ = world.input.screenWidth;
+    height_ = world.input.screenHeight;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    const eng::Camera* camera = nullptr;
+    std::vector<eng::Camera*> cameras;
+    world.FindAll<eng::Camera>(cameras);
+    for (const eng::Camera* c : cameras)
+        if (c->enabled() && c->isMain && (!camera || c->depth > camera->depth)) camera = c;
+    const eng::Color background = camera ? camera->backgroundColor : eng::Color{0.06f, 0.05f, 0.09f, 1};
+    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_RenderClear(renderer_);
+    DrawSky(world, background);
+    if (camera) {
+        const eng::Vec2 shake = SceneView::Shake(camera->noiseAmplitude, world.time.time, height_);
+        for (const ViewItem& item : SceneView::Collect(world, *camera, shake)) {
+            switch (item.kind) {
+                case ViewItem::Kind::Picture:
+                    DrawPicture(item);
+                    break;
+                case ViewItem::Kind::Particle:
+                    DrawParticle(item, false);
+                    break;
+                case ViewItem::Kind::Glow:
+                    DrawParticle(item, true);
+                    break;
+                case ViewItem::Kind::Line:
+                    DrawLine(item);
+                    break;
+                case ViewItem::Kind::Shadow:
+                    DrawShadow(item);
+                    break;
+            }
+        }
+        DrawVignette();
+    }
+    DrawInterface(world);
+    text_->EndFrame();
+}
+
+// A sky recipe's full-width bands become a smooth vertical gradient; its other shapes (moons) glow on top.
+void SceneRenderer::DrawSky(const eng::World& world, eng::Color fallback) {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const PictureRecipe* recipe = pictures_->Recipe(world.renderSettings.skybox.name);
+    struct Stop {
+        float y;
+        eng::Color c;
+    };
+    std::vector<Stop> stops;
+    if (recipe) {
+        for (const PictureShape& s : recipe->shapes)
+            if (s.kind == "rect" && s.params.size() >= 4 && s.params[0] <= 0.01f && s.params[2] >= 0.99f)
+                stops.push_back({(1.0f - (s.params[1] + s.params[3] * 0.5f)) * h, s.colour});
+    }
+    if (stops.empty()) {
+        stops.push_back({0, Mix(fallback, eng::Color::White(), 0.06f)});
+        stops.push_back({h, Mix(fallback, eng::Color::Black(), 0.35f)});
+    }
+    std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.y < b.y; });
+    stops.insert(stops.begin(), {0, stops.front().c});
+    stops.push_back({h, stops.back().c});
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (size_t i = 0; i < stops.size(); ++i) {
+        v.push_back(Vertex({0, stops[i].y}, WithAlpha(stops[i].c, 1)));
+        v.push_back(Vertex({w, stops[i].y}, WithAlpha(stops[i].c, 1)));
+        if (i > 0) {
+            const int a = static_cast<int>(2 * (i - 1)), b = static_cast<int>(2 * i);
+            idx.insert(idx.end(), {a, a + 1, b, a + 1, b + 1, b});
+        }
+    }
+    Triangles(nullptr, v, idx);
+    if (!recipe) return;
+    for (const PictureShape& s : recipe->shapes)
+        if (s.kind == "circle" && s.params.size() >= 3) {
+            const eng::Vec2 c{s.params[0] * w, (1 - s.params[1]) * h};
+            const float r = s.params[2] * w;
+            FillRadial(c, r * 4, WithAlpha(s.colour, 0.18f), WithAlpha(s.colour, 0), true);
+            Fill(Circle(c, r), WithAlpha(s.colour, 0.9f));
+        }
+}
+
+void SceneRenderer::DrawPicture(const ViewItem& item) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const eng::Vec3& p : item.grid) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    const float shown =
+        std::max(0.05f, std::min(std::fabs(item.uv[2] - item.uv[0]), std::fabs(item.uv[3] - item.uv[1])));
+    const float pixels = std::min(4096.0f, std::max(x1 - x0, y1 - y0) / shown);
+    SDL_Texture* texture = pictures_->Get(item.look, pixels, PictureCache::Style::Inked);
+    if (!texture) return;
+    const int n = item.n;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    eng::Color c = item.colour;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            const eng::Vec3& p = item.grid[static_cast<size_t>(j * (n + 1) + i)];
+            const float fu = static_cast<float>(i) / static_cast<float>(n),
+                        fv = static_cast<float>(j) / static_cast<float>(n);
+            const float u = item.uv[0] + (item.uv[2] - item.uv[0]) * fu;
+            const float vv = item.uv[1] + (item.uv[3] - item.uv[1]) * fv;
+            v.push_back(Vertex({p.x, p.y}, c, u, 1.0f - vv));
+        }
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            const int a = j * (n + 1) + i, b = a + 1, d = a + n + 1, e = d + 1;
+            // Cells reaching behind the camera would fold over the screen.
+            bool behind = false;
+            for (int k : {a, b, d, e}) behind = behind || item.grid[static_cast<size_t>(k)].z <= 0.05f;
+            if (!behind) idx.insert(idx.end(), {a, b, e, a, e, d});
+        }
+    Triangles(texture, v, idx);
+    if (item.flash > 0.01f) {
+        if (SDL_Texture* white = pictures_->Get(item.look, pixels, PictureCache::Style::Silhouette)) {
+            for (SDL_Vertex& vx : v) vx.color = ToSdl({1, 1, 1, item.flash * 0.8f * item.colour.a});
+            Triangles(white, v, idx);
+        }
+    }
+}
+
+void SceneRenderer::DrawShadow(const ViewItem& item) {
+    std::vector<SDL_Vertex> v{Vertex(item.centre, item.colour)};
+    std::vector<int> idx;
+    const int n = 24;
+    for (int i = 0; i < n; ++i) {
+        const float a = 2 * eng::kPi * static_cast<float>(i) / static_cast<float>(n);
+        v.push_back(Vertex({item.centre.x + item.radius * std::cos(a), item.centre.y + item.height * std::sin(a)},
+                           WithAlpha(item.colour, 0)));
+        idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
+    }
+    Triangles(nullptr, v, idx);
+}
+
+// The view darkens towards its edges, drawing the eye to the middle of the room.
+void SceneRenderer::DrawVignette() {
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const eng::Vec2 c{w * 0.5f, h * 0.5f};
+    const float outer = std::sqrt(w * w + h * h) * 0.5f + 2, inner = outer * 0.55f;
+    const int n = 32;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (int i = 0; i < n; ++i) {
+        const float a = 2 * eng::kPi * static_cast<float>(i) / static_cast<float>(n);
+        const eng::Vec2 d{std::cos(a), std::sin(a)};
+        v.push_back(Vertex(c + d * inner, {0, 0, 0, 0}));
+        v.push_back(Vertex(c + d * outer, {0.02f, 0.01f, 0.04f, 0.55f}));
+    }
+    for (int i = 0; i < n; ++i) {
+        const int a = 2 * i, b = 2 * ((i + 1) % n);
+        idx.insert(idx.end(), {a, b, a + 1, b, b + 1, a + 1});
+    }
+    Triangles(nullptr, v, idx);
+}
+
+void SceneRenderer::DrawParticle(const ViewItem& item, bool glow) {
+    if (item.colour.a <= 0.004f) return;
+    if (glow) {
+        FillRadial(item.centre, item.radius * 3.2f, WithAlpha(item.colour, 0.55f), WithAlpha(item.colour, 0), true);
+        FillRadial(item.centre, item.radius, Mix(item.colour, eng::Color::White(), 0.7f), WithAlpha(item.colour, 0.4f),
+                   false);
+        return;
+    }
+    SDL_Texture* texture = pictures_->Get(item.look, item.radius * 2, PictureCache::Style::Plain);
+    const float r = item.radius;
+    // A soft halo under each particle makes sparks read as light rather than as flat stickers.
+    FillRadial(item.centre, r * 1.8f, WithAlpha(item.colour, item.colour.a * 0.18f), WithAlpha(item.colour, 0), true);
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+    SDL_SetTextureColorMod(texture, Byte(item.colour.r), Byte(item.colour.g), Byte(item.colour.b));
+    SDL_SetTextureAlphaMod(texture, Byte(item.colour.a));
+    SDL_FRect dst{item.centre.x - r, item.centre.y - r, r * 2, r * 2};
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void SceneRenderer::DrawLine(const ViewItem& item) {
+    const size_t n = item.points.size();
+    auto colourAt = [&](size_t i) {
+        const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+        return eng::Color::Lerp(item.colour, item.endColour, t);
+    };
+    // Three passes: a wide soft glow, the stroke, and a bright core.
+    const float widthScale[3] = {2.6f, 1.0f, 0.35f};
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        auto passColour = [&](size_t i) {
+            eng::Color c = colourAt(i);
+            if (pass == 0) return WithAlpha(c, c.a * 0.3f);
+            if (pass == 2) return WithAlpha(Mix(c, eng::Color::White(), 0.65f), c.a);
+            return c;
+        };
+        for (size_t i = 0; i < n; ++i) {
+            const float r = item.widths[i] * 0.5f * widthScale[pass];
+            // Round joins and caps: a disc at every point.
+            const std::vector<eng::Vec2> disc = Circle(item.points[i], r, 12);
+            const int base = static_cast<int>(v.size());
+            v.push_back(Vertex(item.points[i], passColour(i)));
+            for (const eng::Vec2& p : disc) v.push_back(Vertex(p, passColour(i)));
+            for (int k = 0; k < 12; ++k) idx.insert(idx.end(), {base, base + 1 + k, base + 1 + (k + 1) % 12});
+            if (i + 1 < n) {
+                const eng::Vec2 a = item.points[i], b = item.points[i + 1];
+                const eng::Vec2 d = b - a;
+                const float len = d.Magnitude();
+                if (len < 1e-3f) continue;
+                const float rb = item.widths[i + 1] * 0.5f * widthScale[pass];
+                const eng::Vec2 nrm{-d.y / len, d.x / len};
+                const int q = static_cast<int>(v.size());
+                v.push_back(Vertex(a + nrm * r, passColour(i)));
+                v.push_back(Vertex(b + nrm * rb, passColour(i + 1)));
+                v.push_back(Vertex(b - nrm * rb, passColour(i + 1)));
+                v.push_back(Vertex(a - nrm * r, passColour(i)));
+                idx.insert(idx.end(), {q, q + 1, q + 2, q, q + 2, q + 3});
+            }
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, pass == 0 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        Triangles(nullptr, v, idx);
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SceneRenderer::DrawInterface(const eng::World& world) {
+    for (const UiItem& item : UiView::Collect(world)) {
+        switch (item.kind) {
+            case UiItem::Kind::Image:
+                DrawImage(item);
+                break;
+            case UiItem::Kind::Bar:
+                DrawBar(item);
+                break;
+            case UiItem::Kind::Text: {
+                eng::Color c = item.colour;
+                if (item.pressed) c = {c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, c.a};
+                text_->Draw(item.text, item.fontPx, c, item.rect, item.alignment);
+                break;
+            }
+            case UiItem::Kind::Particle: {
+                ViewItem p;
+                p.kind = ViewItem::Kind::Particle;
+                p.look = item.look;
+                p.colour = item.colour;
+                p.centre = item.rect.center();
+                p.radius = item.rect.width * 0.5f;
+                DrawParticle(p, false);
+                break;
+            }
+        }
+    }
+}
+
+void SceneRenderer::DrawImage(const UiItem& item) {
+    eng::Rect r = item.rect;
+    eng::Color c = item.colour;
+    if (item.pressed) {
+        const float k = 0.05f;
+        r = {r.x + r.width * k, r.y + r.height * k, r.width * (1 - 2 * k), r.height * (1 - 2 * k)};
+        c = {c.r * 0.72f, c.g * 0.72f, c.b * 0.72f, c.a};
+    }
+    if (item.glow > 0)
+        FillRadial(r.center(), std::max(r.width, r.height) * 0.78f,
+                   WithAlpha(c, 0.5f * std::min(1.0f, item.glow / 4.0f)), WithAlpha(c, 0), true);
+    // The shown part of the rect and the matching part of the picture (u0, v0 at the top-left).
+    eng::Rect shown = r;
+    float src[4] = {0, 0, 1, 1};
+    const float a = eng::Clamp01(item.amount);
+    if (item.fill == eng::Image::FillMethod::Horizontal) {
+        shown.width = r.width * a;
+        if (item.fillOrigin == eng::Image::OriginRight) shown.x = r.x + r.width - shown.width;
+        src[0] = (shown.x - r.x) / r.width;
+        src[2] = src[0] + a;
+    } else if (item.fill == eng::Image::FillMethod::Vertical) {
+        shown.height = r.height * a;
+        if (item.fillOrigin != eng::Image::OriginTop) shown.y = r.y + r.height - shown.height;
+        src[1] = (shown.y - r.y) / r.height;
+        src[3] = src[1] + a;
+    }
+    const bool radial = item.fill == eng::Image::FillMethod::Radial360;
+    const bool framed = c.a >= 0.5f && r.width < static_cast<float>(width_) * 0.9f && std::min(r.width, r.height) >= 6;
+    if (!item.look.empty()) {
+        const float px = std::max(r.width, r.height);
+        SDL_Texture* texture = pictures_->Get(item.look, px, PictureCache::Style::Inked);
+        if (!texture) return;
+        SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
+        SDL_SetTextureAlphaMod(texture, Byte(c.a));
+        if (radial) {
+            const std::vector<eng::Vec2> fan = RadialFan(r, item.fillOrigin, item.fillClockwise, a);
+            std::vector<SDL_Vertex> v;
+            std::vector<int> idx;
+            for (const eng::Vec2& p : fan) v.push_back(Vertex(p, c, (p.x - r.x) / r.width, (p.y - r.y) / r.height));
+            for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+            Triangles(texture, v, idx);
+        } else {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+            SDL_Rect s{static_cast<int>(src[0] * static_cast<float>(tw)),
+                       static_cast<int>(src[1] * static_cast<float>(th)),
+                       std::max(1, static_cast<int>((src[2] - src[0]) * static_cast<float>(tw))),
+                       std::max(1, static_cast<int>((src[3] - src[1]) * static_cast<float>(th)))};
+            SDL_FRect d{shown.x, shown.y, shown.width, shown.height};
+            SDL_RenderCopyF(renderer_, texture, &s, &d);
+        }
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        return;
+    }
+    const float radius = std::min(std::min(r.width, r.height) * 0.2f, 14.0f * item.scale * 2.0f);
+    if (radial) {
+        Fill(RadialFan(r, item.fillOrigin, item.fillClockwise, a), c);
+    } else if (shown.width > 0.5f && shown.height > 0.5f) {
+        Fill(RoundedRect(shown, std::min(radius, std::min(shown.width, shown.height) * 0.5f)), c);
+        // A soft top highlight gives flat panels a little body.
+        if (framed && shown.height > 8) {
+            eng::Rect hi{shown.x + 2, shown.y + 2, shown.width - 4, shown.height * 0.35f};
+            Fill(RoundedRect(hi, radius * 0.6f), WithAlpha(eng::Color::White(), 0.10f * c.a));
+        }
+    }
+    if (framed && !radial) {
+        const auto [outer, inner] = Frame(r, radius, std::max(1.5f, 3.0f * item.scale));
+        Ring(outer, inner, WithAlpha(PictureRaster::InkOver(c), c.a * 0.9f));
+    }
+}
+
+void SceneRenderer::DrawBar(const UiItem& item) {
+    const eng::Rect r = item.rect;
+    const float radius = std::min(r.width, r.height) * 0.45f;
+    Fill(RoundedRect(r, radius), {0.04f, 0.04f, 0.1f, 0.72f});
+    const float h = r.height * eng::Clamp01(item.amount);
+    if (h > 0.5f) {
+        const eng::Rect fill{r.x, r.y + r.height - h, r.width, h};
+        Fill(RoundedRect(fill, std::min(radius, h * 0.5f)), item.colour);
+        const eng::Rect shine{fill.x + fill.width * 0.18f, fill.y + 3, fill.width * 0.22f,
+                              std::max(0.0f, fill.height - 6)};
+        Fill(RoundedRect(shine, shine.width * 0.5f), WithAlpha(eng::Color::White(), 0.28f));
+    }
+    const auto [outer, inner] = Frame(r, radius, std::max(1.5f, 3.0f * item.scale));
+    Ring(outer, inner, WithAlpha(PictureRaster::InkOver(item.colour), 0.95f));
+}
+
+}  // namespace plat

@@ -1,0 +1,64 @@
+// Draws one frame of the world with an SDL renderer, after the world has stepped: the sky, what the main camera
+// sees (pictures, particles, trace lines, missiles) far to near, then every canvas on top. Never changes the
+// world. The same code draws into a window and, through SDL's software renderer, into a screenshot surface.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+class ContentDatabase;
+
+namespace eng {
+class World;
+}
+
+namespace plat {
+
+class PictureCache;
+class TextPainter;
+struct ViewItem;
+struct UiItem;
+
+class SceneRenderer {
+public:
+    SceneRenderer(SDL_Renderer* renderer, const ContentDatabase& content);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Draws into the renderer's target, which must be `world.input` screen-sized; the caller presents it.
+    void Render(const eng::World& world);
+    bool hasFonts() const;
+
+private:
+    void DrawSky(const eng::World& world, eng::Color fallback);
+    void DrawWorld(const eng::World& world);
+    void DrawPicture(const ViewItem& item);
+    void DrawParticle(const ViewItem& item, bool glow);
+    void DrawLine(const ViewItem& item);
+    void DrawShadow(const ViewItem& item);
+    void DrawVignette();
+    void DrawInterface(const eng::World& world);
+    void DrawImage(const UiItem& item);
+    void DrawBar(const UiItem& item);
+
+    // Geometry helpers on the SDL renderer.
+    void Fill(const std::vector<eng::Vec2>& polygon, eng::Color colour, bool additive = false);
+    void FillRadial(eng::Vec2 centre, float radius, eng::Color inner, eng::Color outer, bool additive);
+    void Ring(const std::vector<eng::Vec2>& outer, const std::vector<eng::Vec2>& inner, eng::Color colour);
+    void Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
+
+    SDL_Renderer* renderer_;
+    const ContentDatabase& content_;
+    std::unique_ptr<PictureCache> pictures_;
+    std::unique_ptr<TextPainter> text_;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+}  // namespace plat

@@ -1,0 +1,151 @@
+// `runes play` end to end: without a display it says so; on a virtual display a player's mouse, sent by xdotool,
+// drinks a potion and traces a rune, and the window closes cleanly with the save written.
+// The frontend, and so this test program, is built only where SDL2 and SDL2_ttf are found.
+#if RUNES_HAVE_SDL
+#include <gtest/gtest.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/Json.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIHitTest.h"
+#include "tests/platform/sdl/BattleRoom.h"
+#include "tests/platform/sdl/Processes.h"
+
+namespace {
+
+const proctest::EnvChanges kNoDisplay{
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+
+// A virtual X display of its own for the test; the display number is what Xvfb reports on fd 3.
+class VirtualDisplay {
+public:
+    explicit VirtualDisplay(const std::string& dir) {
+        const std::string xvfb = proctest::Which("Xvfb");
+        int fds[2];
+        if (xvfb.empty() || pipe(fds) != 0) return;
+        server_ = std::make_unique<proctest::Child>(
+            std::vector<std::string>{xvfb, "-displayfd", "3", "-screen", "0", "640x1024x24", "-nolisten", "tcp"},
+            proctest::EnvChanges{}, dir, fds[1]);
+        close(fds[1]);
+        std::string number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (poll(&p, 1, 15000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) name_ = ":" + number;
+    }
+    const std::string& name() const { return name_; }
+
+private:
+    std::unique_ptr<proctest::Child> server_;
+    std::string name_;
+};
+
+// Window coordinates (top-left origin) of a button's centre, from the same HUD laid out at 540 x 960.
+eng::Vec2 ButtonCentre(const std::string& name) {
+    sdltest::BattleRoom room;
+    room.Step();
+    eng::Button* b = eng::UIHitTest::FindButton(room.world, name);
+    if (!b) return {};
+    const eng::Rect r = b->gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
+    return {r.center().x, 960.0f - r.center().y};
+}
+
+// The rune's clean path fitted into a square 55 % of the width around the middle, as a finger would draw it.
+std::vector<eng::Vec2> RuneStroke(const std::string& spell) {
+    const SpellContent* c = ContentDatabase::Game().SpellContentOf(spell);
+    std::vector<eng::Vec2> out;
+    if (!c || c->path.size() < 2) return out;
+    const float size = 540 * 0.55f;
+    for (size_t i = 0; i + 1 < c->path.size(); ++i)
+        for (int k = 0; k < 8; ++k) {
+            const float t = static_cast<float>(k) / 8.0f;
+            const eng::Vec2 p = c->path[i] + (c->path[i + 1] - c->path[i]) * t;
+            out.push_back({270 + (p.x - 0.5f) * size, 480 - (p.y - 0.5f) * size});
+        }
+    const eng::Vec2 last = c->path.back();
+    out.push_back({270 + (last.x - 0.5f) * size, 480 - (last.y - 0.5f) * size});
+    return out;
+}
+
+std::string Int(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
+
+}  // namespace
+
+TEST(PlayCommand, WithoutADisplayItSaysSoInOneLineAndSuggestsSim) {
+    if (!proctest::RunesHas("play")) GTEST_SKIP() << "this runes has no play command (built without SDL?)";
+    const proctest::Result r = proctest::Runes({"play", "--mute"}, kNoDisplay);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("runes sim"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST(PlayCommand, UsageMistakesAreReportedBeforeAnyWindowOpens) {
+    if (!proctest::RunesHas("play")) GTEST_SKIP() << "this runes has no play command (built without SDL?)";
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"play", "--size", "big"}, std::vector<std::string>{"play", "--volume", "3"}}) {
+        const proctest::Result r = proctest::Runes(args, kNoDisplay);
+        EXPECT_EQ(r.exitCode, 2) << r.err;
+    }
+}
+
+TEST(PlayCommand, AWindowOnAVirtualDisplayTakesATracedCastAndClosesCleanly) {
+    if (!proctest::RunesHas("play")) GTEST_SKIP() << "this runes has no play command (built without SDL?)";
+    const std::string xdotool = proctest::Which("xdotool");
+    if (proctest::Which("Xvfb").empty() || xdotool.empty())
+        GTEST_SKIP() << "Xvfb and xdotool are needed for the window test (Debian packages xvfb, xdotool)";
+    const std::string dir = proctest::TempDir();
+    VirtualDisplay display(dir);
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    // SDL's own renderer: the virtual display's GL driver is not what is under test. Under the sanitizers the
+    // X11 and D-Bus client libraries SDL loads keep a few allocations past exit, so the window's process is not
+    // leak-checked; the drawing and the shot command are, in this program and in their own runs.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const proctest::EnvChanges env{
+        {"DISPLAY", display.name()},       {"WAYLAND_DISPLAY", std::nullopt},
+        {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"},
+        {"SDL_RENDER_DRIVER", "software"}, {"ASAN_OPTIONS", std::string(asan ? asan : "") + ":detect_leaks=0"}};
+    const std::string data = dir + "/save";
+    proctest::Child game({RUNES_BINARY, "play", "--mute", "--offline", "--data-dir", data, "--size", "540x960"}, env,
+                         dir);
+    ASSERT_TRUE(game.WaitForError("a battle begins", 60)) << game.err();
+
+    const proctest::Result found = proctest::Run({xdotool, "search", "--sync", "--name", "^Rune Tower$"}, env, 20);
+    ASSERT_EQ(found.exitCode, 0) << found.err;
+    const std::string window = found.out.substr(0, found.out.find('\n'));
+
+    // Drink the mana tonic (second belt slot), then draw Splash's rune with the button held.
+    const eng::Vec2 potion = ButtonCentre("PotionSlot1");
+    std::vector<std::string> moves{xdotool,       "mousemove", "--window", window,  Int(potion.x),
+                                   Int(potion.y), "click",     "1",        "sleep", "0.5"};
+    const std::vector<eng::Vec2> stroke = RuneStroke("Splash");
+    ASSERT_FALSE(stroke.empty());
+    moves.insert(moves.end(),
+                 {"mousemove", "--window", window, Int(stroke[0].x - 12), Int(stroke[0].y + 12), "mousedown", "1"});
+    // A move every 60 ms: one move per frame even when the window draws slowly (the sanitizer build).
+    for (const eng::Vec2& p : stroke)
+        moves.insert(moves.end(), {"sleep", "0.06", "mousemove", "--window", window, Int(p.x), Int(p.y)});
+    moves.insert(moves.end(), {"sleep", "0.05", "mouseup", "1", "sleep", "1", "key", "Escape"});
+    const proctest::Result played = proctest::Run(moves, env, 30);
+    ASSERT_EQ(played.exitCode, 0) << played.err;
+
+    const std::optional<int> code = game.Wait(20);
+    ASSERT_TRUE(code) << "the window did not close on Escape";
+    EXPECT_EQ(*code, 0) << game.err();
+    const std::string out = game.out();
+    const auto result = eng::JsonParse(out.substr(0, out.find('\n')));
+    ASSERT_TRUE(result) << out;
+    EXPECT_EQ((*result)["lastTrace"], "Cast") << out;
+    EXPECT_EQ((*result)["lastSpell"], "Splash") << out;
+    EXPECT_GT((*result)["frames"].get<long>(), 30);
+    EXPECT_TRUE(std::filesystem::exists(data + "/cloudsave.db")) << "the last save was written on the way out";
+    std::filesystem::remove_all(dir);
+}
+
+#endif  // RUNES_HAVE_SDL

@@ -1,0 +1,166 @@
+// The frontend, and so this test program, is built only where SDL2 and SDL2_ttf are found.
+#if RUNES_HAVE_SDL
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/Animator.h"
+#include "engine/Camera.h"
+#include "engine/LineRenderer.h"
+#include "engine/MeshRenderer.h"
+#include "game/combat/EyeHandler.h"
+#include "game/combat/MagicMissile.h"
+#include "platform/sdl/SceneView.h"
+#include "tests/platform/sdl/BattleRoom.h"
+
+namespace {
+
+std::vector<plat::ViewItem> Seen(sdltest::BattleRoom& room) {
+    return plat::SceneView::Collect(room.world, *room.parts.camera);
+}
+
+const plat::ViewItem* Find(const std::vector<plat::ViewItem>& items, const std::string& look) {
+    for (const plat::ViewItem& i : items)
+        if (i.kind == plat::ViewItem::Kind::Picture && i.look == look) return &i;
+    return nullptr;
+}
+
+eng::Vec2 Centre(const plat::ViewItem& item) {
+    eng::Vec2 sum{};
+    for (const eng::Vec3& p : item.grid) sum = sum + eng::Vec2{p.x, p.y};
+    return sum * (1.0f / static_cast<float>(item.grid.size()));
+}
+
+}  // namespace
+
+TEST(SceneViewTest, TheRoomIsSeenFarToNearWithTheEnemyInTheMiddle) {
+    sdltest::BattleRoom room;
+    room.Step();
+    const std::vector<plat::ViewItem> items = Seen(room);
+    for (size_t i = 1; i < items.size(); ++i) EXPECT_GE(items[i - 1].depth, items[i].depth) << "item " << i;
+    const plat::ViewItem* body = Find(items, "body_cellar_rat");
+    const plat::ViewItem* wall = Find(items, "wall_cellar_hall");
+    ASSERT_TRUE(body);
+    ASSERT_TRUE(wall);
+    EXPECT_GT(wall->depth, body->depth);
+    const eng::Vec2 c = Centre(*body);
+    EXPECT_NEAR(c.x, 270, 20);
+    EXPECT_GT(c.y, 480) << "the enemy stands below the middle of a portrait view";
+    EXPECT_LT(c.y, 720);
+    EXPECT_FALSE(body->mirrored) << "an enemy turned to face the player is seen from the front";
+    // The floor is seen at a slant, so it is cut into cells to keep its perspective.
+    const plat::ViewItem* floor = Find(items, "floor_cellar_hall");
+    ASSERT_TRUE(floor);
+    EXPECT_GT(floor->n, 1);
+    EXPECT_EQ(floor->grid.size(), static_cast<size_t>((floor->n + 1) * (floor->n + 1)));
+}
+
+TEST(SceneViewTest, InterfaceRenderersHiddenRenderersAndThingsBehindTheCameraAreLeftOut) {
+    sdltest::BattleRoom room;
+    room.Step();
+    std::vector<plat::ViewItem> items = Seen(room);
+    EXPECT_FALSE(Find(items, "magic-bar")) << "the HUD's bar is laid out by its canvas, not seen by the camera";
+    room.Body()->GetComponent<eng::MeshRenderer>()->SetEnabled(false);
+    EXPECT_FALSE(Find(Seen(room), "body_cellar_rat"));
+    room.Body()->GetComponent<eng::MeshRenderer>()->SetEnabled(true);
+
+    eng::GameObject* behind = room.world.CreateObject("Behind");
+    behind->transform().SetPosition(room.parts.camera->transform().position() -
+                                    room.parts.camera->transform().forward() * 2);
+    behind->AddComponent<eng::MeshRenderer>().look = "prop_crate";
+    EXPECT_FALSE(Find(Seen(room), "prop_crate"));
+    behind->transform().SetPosition({0, 1, 0});
+    EXPECT_TRUE(Find(Seen(room), "prop_crate"));
+}
+
+TEST(SceneViewTest, TheAnimatorsStatePosesTheBodyAndItsEyes) {
+    sdltest::BattleRoom room;
+    room.Step();
+    eng::Animator* anim = room.Body()->GetComponent<eng::Animator>();
+    ASSERT_TRUE(anim);
+    anim->Play("Hit");
+    anim->Advance(0.05f);
+    const std::vector<plat::ViewItem> hitItems = Seen(room);
+    const plat::ViewItem* hit = Find(hitItems, "body_cellar_rat");
+    ASSERT_TRUE(hit);
+    EXPECT_GT(hit->flash, 0.5f);
+
+    anim->Play("Die");
+    anim->Advance(anim->GetCurrentClip()->length * 0.5f);
+    std::vector<plat::ViewItem> dying = Seen(room);
+    ASSERT_TRUE(Find(dying, "body_cellar_rat"));
+    EXPECT_LT(Find(dying, "body_cellar_rat")->colour.a, 1.0f);
+    ASSERT_TRUE(Find(dying, "eyes_cellar_rat"));
+    EXPECT_LT(Find(dying, "eyes_cellar_rat")->colour.a, 1.0f) << "the eyes fade with their body";
+
+    anim->Play("Dead");
+    std::vector<plat::ViewItem> dead = Seen(room);
+    EXPECT_FALSE(Find(dead, "body_cellar_rat"));
+    EXPECT_FALSE(Find(dead, "eyes_cellar_rat"));
+}
+
+TEST(SceneViewTest, AnEyeShowsTheFlipbookCellItsMaterialPointsAt) {
+    sdltest::BattleRoom room;
+    room.Step();
+    std::vector<EyeHandler*> eyes;
+    room.world.FindAll<EyeHandler>(eyes);
+    ASSERT_FALSE(eyes.empty());
+    // Cell 6 of the 4 x 4 grid: third column of the second row from the top.
+    eng::Material& m = eyes.front()->gameObject().GetComponent<eng::MeshRenderer>()->material();
+    m.SetTextureOffset("_MainTex", EyeHandler::CardOffset(6, {4, 4}));
+    const std::vector<plat::ViewItem> items = Seen(room);
+    const plat::ViewItem* eye = Find(items, "eyes_cellar_rat");
+    ASSERT_TRUE(eye);
+    EXPECT_NEAR(eye->uv[0], 0.5f, 1e-5f);
+    EXPECT_NEAR(eye->uv[1], 0.5f, 1e-5f);
+    EXPECT_NEAR(eye->uv[2], 0.75f, 1e-5f);
+    EXPECT_NEAR(eye->uv[3], 0.75f, 1e-5f);
+}
+
+TEST(SceneViewTest, TraceLinesAndMissilesAreSeenInTheirColours) {
+    sdltest::BattleRoom room;
+    room.Step();
+    eng::Camera& cam = *room.parts.camera;
+    eng::LineRenderer* line = room.parts.player->traceLine2.get();
+    ASSERT_TRUE(line);
+    const float d = cam.nearClipPlane + 0.1f;
+    line->SetPositions({cam.ScreenToWorldPoint({100, 480, d}), cam.ScreenToWorldPoint({440, 480, d})});
+    line->material = *room.parts.player->elementColours[2];  // Water
+    const std::vector<plat::ViewItem> hidden = Seen(room);
+    EXPECT_EQ(std::count_if(hidden.begin(), hidden.end(),
+                            [](const plat::ViewItem& i) { return i.kind == plat::ViewItem::Kind::Line; }),
+              0)
+        << "a hidden line is not drawn";
+    line->SetEnabled(true);
+    const std::vector<plat::ViewItem> items = Seen(room);
+    auto it = std::find_if(items.begin(), items.end(),
+                           [](const plat::ViewItem& i) { return i.kind == plat::ViewItem::Kind::Line; });
+    ASSERT_NE(it, items.end());
+    ASSERT_EQ(it->points.size(), 2u);
+    EXPECT_NEAR(it->points[0].x, 100, 0.5f);
+    EXPECT_NEAR(it->points[0].y, 480, 0.5f);
+    EXPECT_EQ(it->colour, room.parts.player->elementColours[2]->color());
+    EXPECT_GT(it->widths[0], 2.0f);
+    EXPECT_EQ(&items.back(), &*it) << "the trace lies in front of everything in the room";
+
+    eng::GameObject* missile = room.world.CreateObject("Missile");
+    missile->transform().SetPosition({0.3f, 1.2f, -1});
+    missile->AddComponent<MagicMissile>();
+    const std::vector<plat::ViewItem> withMissile = Seen(room);
+    EXPECT_EQ(std::count_if(withMissile.begin(), withMissile.end(),
+                            [](const plat::ViewItem& i) { return i.kind == plat::ViewItem::Kind::Glow; }),
+              1);
+}
+
+TEST(SceneViewTest, CameraShakeStaysWithinItsAmplitude) {
+    EXPECT_EQ(plat::SceneView::Shake(0, 1.3f, 960), (eng::Vec2{0, 0}));
+    float biggest = 0;
+    for (int i = 0; i < 200; ++i) {
+        const eng::Vec2 s = plat::SceneView::Shake(0.5f, static_cast<float>(i) * 0.013f, 960);
+        biggest = std::max({biggest, std::fabs(s.x), std::fabs(s.y)});
+    }
+    EXPECT_GT(biggest, 2.0f);
+    EXPECT_LE(biggest, 7.0f + 1e-4f);
+}
+
+#endif  // RUNES_HAVE_SDL

@@ -1,0 +1,105 @@
+// The frontend, and so this test program, is built only where SDL2 and SDL2_ttf are found.
+#if RUNES_HAVE_SDL
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UIHitTest.h"
+#include "platform/sdl/UiView.h"
+#include "tests/platform/sdl/BattleRoom.h"
+
+namespace {
+
+const plat::UiItem* WithLook(const std::vector<plat::UiItem>& items, const std::string& look) {
+    for (const plat::UiItem& i : items)
+        if (i.look == look) return &i;
+    return nullptr;
+}
+
+const plat::UiItem* WithText(const std::vector<plat::UiItem>& items, const std::string& text) {
+    for (const plat::UiItem& i : items)
+        if (i.kind == plat::UiItem::Kind::Text && i.text == text) return &i;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(UiViewTest, TheHudShowsTheSpellAndPotionSlotsWithTheirCaptionsUnderThem) {
+    sdltest::BattleRoom room;
+    room.Step();
+    room.parts.hud->UpdateDamageFilter(0.5f);
+    const std::vector<plat::UiItem> items = plat::UiView::Collect(room.world);
+    const plat::UiItem* icon = WithLook(items, "spell_icon_splash");
+    const plat::UiItem* caption = WithText(items, "Splash");
+    ASSERT_TRUE(icon);
+    ASSERT_TRUE(caption);
+    EXPECT_GT(caption->rect.y, icon->rect.y) << "the caption sits under its slot";
+    EXPECT_NEAR(caption->rect.center().x, icon->rect.center().x, 1);
+    EXPECT_TRUE(WithLook(items, "spell_icon_shield"));
+    EXPECT_TRUE(WithLook(items, "potion_healing_draught"));
+    // Slots without a spell are hidden; the rect is in pixels of the 540 x 960 screen.
+    EXPECT_LT(icon->rect.x + icon->rect.width, 540);
+    EXPECT_GT(icon->rect.y, 700);
+    EXPECT_FLOAT_EQ(caption->fontPx, 30.0f * caption->scale);
+    EXPECT_NEAR(caption->scale, 0.5f, 1e-4f);
+    // The damage overlay is created first and lies beneath everything else.
+    EXPECT_EQ(items.front().rect.width, 540);
+    EXPECT_EQ(items.front().rect.height, 960);
+    EXPECT_NEAR(items.front().colour.a, 0.5f, 1e-5f);
+}
+
+TEST(UiViewTest, TheMagicBarShowsTheShareItsMaterialLeavesUnhidden) {
+    sdltest::BattleRoom room;
+    room.Step();
+    room.parts.hud->UpdatePlayerMagic(0.25f);
+    const std::vector<plat::UiItem> items = plat::UiView::Collect(room.world);
+    const plat::UiItem* bar = WithLook(items, "magic-bar");
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->kind, plat::UiItem::Kind::Bar);
+    EXPECT_NEAR(bar->amount, 0.25f, 1e-5f);
+}
+
+TEST(UiViewTest, HiddenCanvasesObjectsAndEmptyFillsDrawNothing) {
+    sdltest::BattleRoom room;
+    room.Step();
+    room.parts.hud->EnableHUD(false);
+    EXPECT_TRUE(plat::UiView::Collect(room.world).empty());
+    room.parts.hud->EnableHUD(true);
+    room.parts.hud->SetSpellSlot(0, nullptr, "");
+    room.parts.hud->UpdatePlayerHealth(0);
+    const std::vector<plat::UiItem> items = plat::UiView::Collect(room.world);
+    EXPECT_FALSE(WithLook(items, "spell_icon_splash"));
+    EXPECT_FALSE(WithText(items, "Splash"));
+    // The health bar is the HUD's only vertically filled image; emptied, it draws nothing.
+    EXPECT_EQ(std::count_if(items.begin(), items.end(),
+                            [](const plat::UiItem& i) { return i.fill == eng::Image::FillMethod::Vertical; }),
+              0);
+}
+
+TEST(UiViewTest, CanvasesDrawInSortOrderAndPressedButtonsShowIt) {
+    sdltest::BattleRoom room;
+    room.Step();
+    for (int order : {20, -5}) {
+        eng::GameObject* root = room.world.CreateObject("Canvas " + std::to_string(order));
+        auto& canvas = root->AddComponent<eng::Canvas>();
+        canvas.sortingOrder = order;
+        eng::GameObject* label = room.world.CreateObject("Label", root);
+        label->AddComponent<eng::RectTransform>();
+        label->AddComponent<eng::Text>().text = "order " + std::to_string(order);
+    }
+    std::vector<plat::UiItem> items = plat::UiView::Collect(room.world);
+    EXPECT_EQ(items.front().text, "order -5");
+    EXPECT_EQ(items.back().text, "order 20");
+
+    eng::Button* slot = eng::UIHitTest::FindButton(room.world, "SpellSlot0");
+    ASSERT_TRUE(slot);
+    slot->pressed = true;
+    items = plat::UiView::Collect(room.world);
+    EXPECT_TRUE(WithLook(items, "spell_icon_splash")->pressed);
+    EXPECT_TRUE(WithText(items, "Splash")->pressed) << "the caption is pressed with its button";
+    EXPECT_FALSE(WithLook(items, "spell_icon_shield")->pressed);
+}
+
+#endif  // RUNES_HAVE_SDL
