@@ -153,3 +153,26 @@ TEST(EyeHandlerTest, ASkinnedRendererIsPreferredOverAPlainOne) {
 }
 
 }  // namespace
+
+TEST(EyeHandlerTest, AnEyeCopiedFromATemplateFlipsItsOwnMaterial) {
+    eng::World world;
+    eng::GameObject* enemy = world.CreateTemplate("Enemy");
+    eng::GameObject* eyeObject = world.CreateObject("Eye", enemy);
+    eyeObject->AddComponent<eng::MeshRenderer>();
+    auto& eye = eyeObject->AddComponent<EyeHandler>();
+    eye.patterns = {{"idle", 1, {{0, 0.1f}, {5, 0.1f}}}};
+
+    eng::GameObject* copy = world.Instantiate(*enemy);
+    auto* renderer = copy->transform().GetChild(0)->gameObject().GetComponent<eng::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    world.random.ForceFloat(0);
+    for (int i = 0; i < 8; ++i) world.Step(0.05f);
+    // Card 5 of a 4 x 4 grid sits at (0.25, 0.5); the copy's own material must show it at some point.
+    bool sawCardFive = false;
+    for (int i = 0; i < 8 && !sawCardFive; ++i) {
+        eng::Vec2 o = renderer->material().GetTextureOffset("_MainTex");
+        sawCardFive = o.x == 0.25f && o.y == 0.5f;
+        world.Step(0.05f);
+    }
+    EXPECT_TRUE(sawCardFive);
+}
