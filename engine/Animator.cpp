@@ -128,20 +128,20 @@ void Animator::Advance(float seconds) {
         const AnimationClip& clip = ClipOf(state_);
         const float length = std::max(clip.length, 0.0f);
         const float end = time_ + left;
+        if (clip.loop && length <= 0) {  // a still pose: its events play once, on entry
+            if (fresh_) Collect(clip, 0, 0, true);
+            fresh_ = false;
+            break;
+        }
+        if (end < length) {
+            Collect(clip, time_, end, fresh_);
+            time_ = end;
+            fresh_ = false;
+            break;
+        }
+        Collect(clip, time_, length, fresh_);
+        left = end - length;
         if (clip.loop) {
-            if (length <= 0) {  // a still pose: its events play once, on entry
-                if (fresh_) Collect(clip, 0, 0, true);
-                fresh_ = false;
-                break;
-            }
-            if (end < length) {
-                Collect(clip, time_, end, fresh_);
-                time_ = end;
-                fresh_ = false;
-                break;
-            }
-            Collect(clip, time_, length, fresh_);
-            left = end - length;
             time_ = 0;
             fresh_ = true;
             if (++loops >= kMaxLoopsPerAdvance) {
@@ -151,15 +151,7 @@ void Animator::Advance(float seconds) {
             }
             continue;
         }
-        if (end < length) {
-            Collect(clip, time_, end, fresh_);
-            time_ = end;
-            fresh_ = false;
-            break;
-        }
         // The clip has ended: what is left of the frame is played in the state that follows.
-        Collect(clip, time_, length, fresh_);
-        left = end - length;
         const std::string& next = bound_->states[static_cast<size_t>(state_)].next;
         int following = next.empty() ? -1 : bound_->FindState(next);
         Enter(following >= 0 ? following : bound_->DefaultStateIndex());
