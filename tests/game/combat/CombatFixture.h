@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/LiveTasks.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -66,14 +67,7 @@ protected:
         }
         return n;
     }
-    int LiveTasksNamed(const std::string& name) const {
-        std::vector<UThread*> tasks;
-        world.FindAll<UThread>(tasks, true);
-        int n = 0;
-        for (UThread* t : tasks)
-            if (t->gameObject().name() == "UThread + " + name && !t->ended()) ++n;
-        return n;
-    }
+    int LiveTasksNamed(const std::string& name) const { return testsupport::LiveTasksNamed(world, name); }
     // Live effect copies of that name (spell effects carry a particle system).
     int EffectsNamed(const std::string& name) const {
         std::vector<eng::ParticleSystem*> systems;

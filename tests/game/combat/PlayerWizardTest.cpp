@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tests/support/LiveTasks.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/Potion.h"
@@ -30,14 +31,7 @@ TraceGrid FirstCells(int count) {
     return g;
 }
 
-int TaskCount(eng::World& world, const std::string& name) {
-    std::vector<UThread*> tasks;
-    world.FindAll<UThread>(tasks);
-    int n = 0;
-    for (UThread* t : tasks)
-        if (t->gameObject().name() == "UThread + " + name && !t->ended()) ++n;
-    return n;
-}
+int TaskCount(eng::World& world, const std::string& name) { return testsupport::LiveTasksNamed(world, name); }
 
 class CountingAction : public PotionAction {
 public:

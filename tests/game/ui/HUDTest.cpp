@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/LiveTasks.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -41,14 +42,7 @@ protected:
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(dt);
     }
-    int TasksNamed(const std::string& name) const {
-        std::vector<UThread*> tasks;
-        world.FindAll<UThread>(tasks, true);
-        int n = 0;
-        for (UThread* t : tasks)
-            if (t->gameObject().name() == "UThread + " + name && !t->ended()) ++n;
-        return n;
-    }
+    int TasksNamed(const std::string& name) const { return testsupport::LiveTasksNamed(world, name); }
     eng::Vec2 CentreOf(const std::string& objectName) const {
         eng::GameObject* obj = world.FindObject(objectName);
         EXPECT_NE(nullptr, obj) << objectName;
