@@ -138,9 +138,8 @@ BENCHMARK(BM_PoolGetReturn)->Arg(0)->Arg(16)->ArgName("in_use");
 
 namespace {
 
-// A frame in which one of 1,000 tasks ends: what the engine's frame itself allocates to remove the task's
-// object (the task's creation is left out of the count, it happens between frames). Not yet 0: see the
-// removal queues and the subtree list in World's removal pass.
+// A frame in which one of 1,000 tasks ends and its object is put away for the next task (the task's start is
+// left out of the timing, it happens between frames). After the first cycle this allocates nothing.
 void BM_FrameEndingATask(benchmark::State& state) {
     eng::World world;
     for (int i = 0; i < 999; ++i) UThread::StartThread([](UThread&) {}, "default");
@@ -159,7 +158,7 @@ void BM_FrameEndingATask(benchmark::State& state) {
         world.Step(kDt);  // runs, ends and is removed
         inStep += watch.Count();
     }
-    state.counters["engine_allocs_per_frame"] =
+    state.counters["allocs_per_frame"] =
         benchmark::Counter(static_cast<double>(inStep), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameEndingATask);

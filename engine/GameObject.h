@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
@@ -64,7 +65,7 @@ public:
     ~GameObject();
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string_view name) { name_.assign(name); }  // in place: a reused object keeps its buffer
     ObjectId Id() const { return id_; }
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }
@@ -123,6 +124,17 @@ public:
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (Transform* child : transform_.children_)
             child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+    }
+    // The same components as GetComponentsInChildren, in the same order, without building a list; `f` must not
+    // change the hierarchy it walks.
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& f, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto& c : components_)
+            if (!c->destroyPending_)
+                if (auto* t = dynamic_cast<T*>(c.get())) f(*t);
+        for (Transform* child : transform_.children_)
+            child->gameObject().ForEachComponentInChildren<T>(f, includeInactive);
     }
     template <class T>
     T* GetComponentInParent() const {

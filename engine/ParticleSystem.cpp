@@ -12,9 +12,7 @@ namespace {
 template <class F>
 void ForEachSystem(ParticleSystem& root, bool withChildren, F f) {
     if (!withChildren) return f(root);
-    std::vector<ParticleSystem*> all;
-    root.gameObject().GetComponentsInChildren<ParticleSystem>(all, true);
-    for (ParticleSystem* ps : all) f(*ps);
+    root.gameObject().ForEachComponentInChildren<ParticleSystem>(f, true);
 }
 }  // namespace
 

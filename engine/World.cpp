@@ -233,6 +233,20 @@ void World::RegisterComponent(Component& c) {
     }
 }
 
+void World::RejoinUpdateOrder(Component& c) {
+    for (const UpdateEntry& e : newComponents_)
+        if (e.id == c.id_) return;  // not in the order yet: it joins at the next frame as it is
+    // The frame may be walking the list right now, so the old entry is blanked, not erased.
+    for (UpdateEntry& e : updateList_) {
+        if (e.id == c.id_) {
+            e.id = ComponentId{};
+            updateListNeedsPrune_ = true;
+            break;
+        }
+    }
+    newComponents_.push_back({c.ExecutionOrder(), c.id_});
+}
+
 void World::ActivateComponent(Component& c) {
     if (c.destroyPending_) return;
     if (!c.awoken_) {
@@ -333,20 +347,30 @@ void World::RemovePending() {
             if (IsAlive(id)) RemoveObjectNow(*objects_[id.index].ptr);
         objectScratch_.clear();
     }
-    if (ordersNeedPrune_) PruneOrderLists();
+    if (ordersNeedPrune_) {
+        PruneOrderLists();
+    } else if (updateListNeedsPrune_) {
+        updateListNeedsPrune_ = false;
+        PruneUpdateList();
+    }
+}
+
+void World::PruneUpdateList() {
+    updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
+                                     [&](const UpdateEntry& e) { return !IsAlive(e.id); }),
+                      updateList_.end());
 }
 
 void World::PruneOrderLists() {
     ordersNeedPrune_ = false;
+    updateListNeedsPrune_ = false;
     objectOrder_.erase(
         std::remove_if(objectOrder_.begin(), objectOrder_.end(), [&](ObjectId id) { return !IsAlive(id); }),
         objectOrder_.end());
     componentOrder_.erase(std::remove_if(componentOrder_.begin(), componentOrder_.end(),
                                          [&](ComponentId id) { return !IsAlive(id); }),
                           componentOrder_.end());
-    updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
-                                     [&](const UpdateEntry& e) { return !IsAlive(e.id); }),
-                      updateList_.end());
+    PruneUpdateList();
     for (auto& [type, ids] : byType_)
         ids.erase(std::remove_if(ids.begin(), ids.end(), [&](ComponentId id) { return !IsAlive(id); }), ids.end());
 }

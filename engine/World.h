@@ -94,6 +94,9 @@ public:
     }
     GameObject* FindObject(const std::string& name) const;  // first active scene object of that name, by creation
     size_t ObjectCount() const { return liveObjects_; }
+    // The component takes its turn after every component of its order that exists now, from the next frame on,
+    // as a new component would: for objects handed out again in place of new ones.
+    void RejoinUpdateOrder(Component& component);
 
     // --- scenes
     void RegisterScene(const std::string& name, SceneBuilder builder);
@@ -149,6 +152,7 @@ private:
     void LoadSceneAtOnce(const std::string& name);
     void RunEndOfFrameHooks();
     void PruneOrderLists();
+    void PruneUpdateList();
     GameObject* CopyTree(const GameObject& original, GameObject* parent, InstantiateMap& map, bool asTemplate);
 
     std::vector<Slot<GameObject>> objects_;
@@ -161,6 +165,7 @@ private:
     std::vector<ObjectId> objectOrder_;
     std::vector<ComponentId> componentOrder_;
     bool ordersNeedPrune_ = false;
+    bool updateListNeedsPrune_ = false;  // only entries blanked by RejoinUpdateOrder
 
     struct UpdateEntry {
         int order;

@@ -74,7 +74,7 @@ void Enemy::Damage(float damage, Element damageType) {
                 else
                     task.End();
             },
-            gameObject().name() + " HitFlashThread");
+            gameObject().name(), " HitFlashThread");
     }
 
     eng::Animator* a = anim.get();

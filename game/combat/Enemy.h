@@ -11,6 +11,7 @@
 #include "engine/Ref.h"
 #include "game/combat/Entity.h"
 #include "game/fx/MonsterAudioData.h"
+#include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
 
 class DungeonSet;
@@ -26,7 +27,7 @@ public:
     std::vector<eng::Ref<eng::MeshRenderer>> renderers;
     std::vector<eng::Color> rendererColours;  // each renderer's own colour when the enemy started
     std::vector<eng::Ref<EyeHandler>> eyes;
-    eng::Ref<UThread> flashThread;
+    TaskRef flashThread;
     float attackTimer = 0;
     float flashTimer = 0;
     float flashTime = 0.3f;

@@ -7,6 +7,7 @@
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "game/combat/Entity.h"
+#include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
 
 namespace eng {
@@ -17,7 +18,7 @@ class Obstacle : public eng::ComponentBase<Obstacle, Entity> {
 public:
     std::vector<eng::Ref<eng::MeshRenderer>> renderers;
     std::vector<eng::Color> rendererColours;
-    eng::Ref<UThread> flashThread;
+    TaskRef flashThread;
     float HintTimer = 0;
     float flashTimer = 0;
     float flashTime = 0.3f;

@@ -30,12 +30,12 @@ constexpr float kFlashDistance = 0.5f;
 
 HUD* Hud() { return HUD::Instance(); }
 
-bool Running(const eng::Ref<UThread>& task) {
+bool Running(const TaskRef& task) {
     UThread* t = task.get();
     return t && !t->ended();
 }
 
-void EndTask(eng::Ref<UThread>& task) {
+void EndTask(TaskRef& task) {
     if (Running(task)) task->End();
     task.Reset();
 }

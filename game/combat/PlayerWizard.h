@@ -27,6 +27,7 @@
 #include "game/combat/SpellMatch.h"
 #include "game/combat/TraceGrid.h"
 #include "game/runtime/Singleton.h"
+#include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
 
 class MagicMissile;
@@ -46,7 +47,7 @@ public:
     // --- scene, camera and target
     eng::Ref<eng::Camera> cam;
     eng::Ref<eng::Camera> camShaker;  // the active camera whose noise amplitude shakes the view
-    eng::Ref<UThread> camShakeThread;
+    TaskRef camShakeThread;
     eng::Transform* trans = nullptr;  // own transform, remembered at set-up
     eng::Ref<Entity> spawnedEvent;
     std::vector<eng::Ref<::MagicMissile>> activeMissiles;  // in launch order
@@ -84,7 +85,7 @@ public:
     std::array<float, 4> mmSpawnRadiusTDLR{0.3f, -0.3f, -0.3f, 0.3f};
 
     // --- casting
-    eng::Ref<UThread> comboCastThread;
+    TaskRef comboCastThread;
     std::shared_ptr<Spell> castingSpell;
 
     // --- the trace being drawn

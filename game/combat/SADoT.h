@@ -6,15 +6,14 @@
 
 #include "engine/Ref.h"
 #include "game/combat/SpellAction.h"
-
-class UThread;
+#include "game/runtime/TaskRef.h"
 
 class SADoT : public SpellAction {
 public:
     int32_t dotHits = 0;                  // hits dealt by the running damage over time
     int32_t TimerIndex = 0;               // not read by the action
     ActionRef<eng::ObjRef> PotionTimer;   // the HUD timer of the running damage over time
-    ActionRef<eng::Ref<UThread>> thread;  // the running task
+    ActionRef<TaskRef> thread;            // the running task
 
     void Cast(PlayerWizard& player, Entity* entity, Spell& spellData) override;
 

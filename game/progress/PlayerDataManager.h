@@ -17,6 +17,7 @@
 #include "game/catalogue/SpellData.h"
 #include "game/progress/ProfileHooks.h"
 #include "game/runtime/Singleton.h"
+#include "game/runtime/TaskRef.h"
 #include "services/StoreReviewService.h"
 
 struct TutorialDefinition;
@@ -85,5 +86,5 @@ private:
 
     std::shared_ptr<svc::StoreReviewService> m_ReviewManager;
     std::optional<svc::ReviewInfo> m_ReviewInfo;
-    eng::Ref<UThread> m_ReviewTask;
+    TaskRef m_ReviewTask;
 };

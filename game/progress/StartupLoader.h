@@ -9,6 +9,7 @@
 #include "engine/Delegate.h"
 #include "engine/Ref.h"
 #include "game/runtime/Singleton.h"
+#include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
 
 // The managers' load operations; the list of texts (changed keys) is empty when called from here.
@@ -39,5 +40,5 @@ public:
 
 private:
     Phase phase_ = Phase::Initialising;
-    eng::Ref<UThread> loadTask_;
+    TaskRef loadTask_;
 };

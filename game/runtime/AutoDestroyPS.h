@@ -4,6 +4,7 @@
 
 #include "engine/Component.h"
 #include "engine/Ref.h"
+#include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
 
 class AutoDestroyPS : public eng::ComponentBase<AutoDestroyPS> {
@@ -16,5 +17,5 @@ public:
 
 private:
     float ShowingLength() const;
-    eng::Ref<UThread> m_ReturnTask;  // the pooled showing's return timer
+    TaskRef m_ReturnTask;  // the pooled showing's return timer
 };

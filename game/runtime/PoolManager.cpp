@@ -20,7 +20,7 @@ void PoolManager::Start() {
     }
 }
 
-eng::GameObject* PoolManager::GetInstance(const std::string& PoolID, bool createMoreIfEmpty) {
+eng::GameObject* PoolManager::GetInstance(std::string_view PoolID, bool createMoreIfEmpty) {
     auto pool = pools.find(PoolID);
     if (pool == pools.end()) return nullptr;
     for (const eng::ObjRef& ref : pool->second) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <map>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -13,11 +15,11 @@
 class PoolManager : public Singleton<PoolManager> {
 public:
     std::vector<PoolData> poolDatas;
-    std::map<std::string, std::vector<eng::ObjRef>> pools;
+    std::map<std::string, std::vector<eng::ObjRef>, std::less<>> pools;  // looked up by view: no text is built
     eng::ObjRef UnusedObjectsParent;  // created at Awake when the scene sets none
 
     // An idle object, inactive and still under UnusedObjectsParent, or nullptr.
-    eng::GameObject* GetInstance(const std::string& PoolID, bool createMoreIfEmpty);
+    eng::GameObject* GetInstance(std::string_view PoolID, bool createMoreIfEmpty);
     void ReturnInstance(eng::GameObject* poolObject);
 
     void Awake() override;

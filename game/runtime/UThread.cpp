@@ -2,21 +2,31 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "game/runtime/UThreadPool.h"
 
-UThread* UThread::StartThread(CustomUpdate updateFunc, const std::string& threadName) {
-    eng::World& world = eng::World::Current();
-    eng::GameObject* holder = world.CreateObject("UThread + " + threadName);
-    world.DontDestroyOnLoad(holder);
-    UThread& task = holder->AddComponent<UThread>();
-    task.CUpdate = std::move(updateFunc);
+UThread* UThread::StartThread(CustomUpdate updateFunc, std::string_view threadName,
+                              std::string_view threadNameSuffix) {
+    UThread& task = UThreadPool::For(eng::World::Current()).Take(threadName, threadNameSuffix);
+    task.Begin(std::move(updateFunc));
     return &task;
+}
+
+void UThread::Begin(CustomUpdate updateFunc) {
+    CUpdate = std::move(updateFunc);
+    isPaused = false;
+    timeLive_ = 0;
+    ended_ = false;
+    world_ = &world();
 }
 
 void UThread::End() {
     if (ended_) return;
     ended_ = true;
     CUpdate = nullptr;
-    world().Destroy(&gameObject());
+    if (pooled_)
+        UThreadPool::For(world()).Retire(*this);
+    else
+        world().Destroy(&gameObject());
 }
 
 void UThread::Update() {
@@ -24,10 +34,12 @@ void UThread::Update() {
     if (CUpdate) {
         // The callback may end its task or replace its own callback while it runs; either would destroy the
         // closure under its feet, so it runs from a local and is put back only if nothing replaced it.
-        CustomUpdate running;
-        running.swap(CUpdate);
+        CustomUpdate running(std::move(CUpdate));
         running(*this);
-        if (!ended_ && !CUpdate) CUpdate.swap(running);
+        if (!ended_ && !CUpdate) CUpdate = std::move(running);
     }
-    timeLive_ += world().time.deltaTime;
+    timeLive_ += world_->time.deltaTime;
 }
+
+// A copy made from a template is not the pool's: ending it removes it like any other object.
+void UThread::OnInstantiated(const eng::InstantiateMap& /*map*/) { pooled_ = false; }

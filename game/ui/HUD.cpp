@@ -20,12 +20,12 @@ HUD::PlayerState Player() {
     return {player != nullptr, player ? player->health : 0.0f};
 }
 
-bool Running(const eng::Ref<UThread>& task) {
+bool Running(const TaskRef& task) {
     UThread* t = task.get();
     return t && !t->ended();
 }
 
-void EndTask(eng::Ref<UThread>& task) {
+void EndTask(TaskRef& task) {
     if (UThread* t = task.get(); t && !t->ended()) t->End();
     task.Reset();
 }

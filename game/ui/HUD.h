@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/catalogue/Element.h"
 #include "game/runtime/Singleton.h"
+#include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
 
 class Spell;
@@ -62,9 +63,9 @@ public:
     eng::ObjRef potionTimer;        // template object carrying a PotionTimer
     eng::ObjRef potionTimerParent;  // effect timers are placed under its transform
     std::vector<eng::ObjRef> PotionTimers;
-    eng::Ref<UThread> enemyNameUT;
-    eng::Ref<UThread> enemyHealthUT;
-    eng::Ref<UThread> manaFlashUT;
+    TaskRef enemyNameUT;
+    TaskRef enemyHealthUT;
+    TaskRef manaFlashUT;
     eng::Color manaColor = eng::Color::White();
     float enemyHealthWhiteTimer = 0;
     float runeGlowIntensity = 5.0f;

@@ -141,6 +141,25 @@ TEST_F(WorldTest, UpdatesRunByExecutionOrderThenCreationOrder) {
     EXPECT_THAT(Take(log), ElementsAre("order -5", "first-made, order 0", "last-made, order 0", "order 10"));
 }
 
+TEST_F(WorldTest, AComponentRejoiningTheOrderMidFrameWaitsAndNoOtherIsSkipped) {
+    HookRecorder& a = Record(world.CreateObject("a"), "a");
+    HookRecorder& b = Record(world.CreateObject("b"), "b");
+    Record(world.CreateObject("c"), "c");
+    world.Step(0.1f);
+    a.onUpdate = [&](HookRecorder& self) {
+        self.onUpdate = nullptr;
+        world.RejoinUpdateOrder(b);
+        world.RejoinUpdateOrder(b);  // twice changes nothing
+    };
+    Take(log);
+    world.Step(0.1f);
+    EXPECT_THAT(Take(log), ElementsAre("a.Update", "c.Update"));
+    world.Step(0.1f);
+    EXPECT_THAT(Take(log), ElementsAre("a.Update", "c.Update", "b.Update"));
+    world.Step(0.1f);
+    EXPECT_THAT(Take(log), ElementsAre("a.Update", "c.Update", "b.Update")) << "one turn a frame";
+}
+
 TEST_F(WorldTest, DestroyWaitsForTheEndOfTheFrame) {
     eng::GameObject* parent = world.CreateObject("parent");
     eng::GameObject* child = world.CreateObject("child", parent);

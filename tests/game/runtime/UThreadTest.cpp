@@ -9,7 +9,9 @@
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/World.h"
+#include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
+#include "game/runtime/UThreadPool.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ protected:
     size_t LiveTasks() const {
         std::vector<UThread*> tasks;
         world.FindAll<UThread>(tasks, true);
-        return tasks.size();
+        return static_cast<size_t>(std::count_if(tasks.begin(), tasks.end(), [](UThread* t) { return !t->ended(); }));
     }
     eng::World world;
 };
@@ -60,7 +62,7 @@ TEST_F(UThreadTest, ACallbackThatEndsItsTaskFinishesTheCallAndIsNeverCalledAgain
     // The closure owns state it reads after End: ending must not destroy the running callback.
     auto tail = std::make_shared<std::string>("finished");
     std::vector<std::string> log;
-    eng::Ref<UThread> task = UThread::StartThread(
+    TaskRef task = UThread::StartThread(
         [&log, tail](UThread& ut) {
             log.push_back("call");
             if (ut.timeLive() >= 0.5f) {
@@ -74,7 +76,7 @@ TEST_F(UThreadTest, ACallbackThatEndsItsTaskFinishesTheCallAndIsNeverCalledAgain
 
     Step(3);
     EXPECT_THAT(log, ElementsAre("call", "call", "call", "finished"));
-    EXPECT_EQ(nullptr, task.get()) << "the task's object is removed at the end of the frame";
+    EXPECT_EQ(nullptr, task.get()) << "the task's run is over at the end of the frame";
     Step(3);
     EXPECT_EQ(4u, log.size());
     EXPECT_EQ(0u, LiveTasks());
@@ -84,7 +86,7 @@ TEST_F(UThreadTest, TimeLiveStillAdvancesInTheFrameTheTaskEndsItself) {
     float afterCall = -1;
     UThread* task = UThread::StartThread([](UThread& ut) { ut.End(); }, "Once");
     // A second task created after it runs after it in the same frame and reads its clock.
-    eng::Ref<UThread> observed = task;
+    TaskRef observed = task;
     UThread::StartThread(
         [&](UThread& ut) {
             if (UThread* t = observed.get()) afterCall = t->timeLive();
@@ -115,7 +117,7 @@ TEST_F(UThreadTest, APausedTaskNeitherRunsNorAgesAndResumesWhereItStopped) {
 
 TEST_F(UThreadTest, ATaskEndedByAnotherTasksCallbackDoesNotRunInThatFrame) {
     // Each ends the other, so whichever the frame runs first must be the only one that runs.
-    eng::Ref<UThread> a, b;
+    TaskRef a, b;
     int callsA = 0, callsB = 0;
     a = UThread::StartThread(
         [&](UThread&) {
@@ -139,7 +141,7 @@ TEST_F(UThreadTest, ATaskEndedByAnotherTasksCallbackDoesNotRunInThatFrame) {
 
 TEST_F(UThreadTest, AnOwnerEndingATaskBetweenFramesStopsItAndItsHandleReadsAbsent) {
     int calls = 0;
-    eng::Ref<UThread> task = UThread::StartThread([&](UThread&) { ++calls; }, "Camera Shake");
+    TaskRef task = UThread::StartThread([&](UThread&) { ++calls; }, "Camera Shake");
     Step(2);
     task->End();
     EXPECT_TRUE(task->ended());
@@ -197,7 +199,7 @@ TEST_F(UThreadTest, TasksKeepRunningAcrossSceneLoads) {
     world.RegisterScene("Tower", [](eng::World& w) { w.CreateObject("hall"); });
     world.LoadSceneNow("Dungeon");
     int calls = 0;
-    eng::Ref<UThread> task = UThread::StartThread([&](UThread&) { ++calls; }, "Clear Enemy");
+    TaskRef task = UThread::StartThread([&](UThread&) { ++calls; }, "Clear Enemy");
     Step();
     world.LoadScene("Tower");
     Step();
@@ -206,6 +208,95 @@ TEST_F(UThreadTest, TasksKeepRunningAcrossSceneLoads) {
     Step(2);
     EXPECT_EQ(4, calls);
     EXPECT_FLOAT_EQ(4 * kDt, task->timeLive());
+}
+
+// An ended task's object serves the next task started after the frame it ended in.
+TEST_F(UThreadTest, ALaterTaskReusesAnEndedTasksObjectAsIfItWereNew) {
+    std::vector<std::string> log;
+    UThread* first = UThread::StartThread([&](UThread& ut) { log.push_back("first"); ut.End(); }, "Flash");
+    TaskRef firstRun = first;
+    Step(2);
+    ASSERT_EQ(nullptr, firstRun.get());
+    EXPECT_EQ(nullptr, world.FindObject("UThread + Flash")) << "an idle object is out of the scene";
+    const size_t objects = world.ObjectCount();
+
+    UThread* second = UThread::StartThread(
+        [&](UThread& ut) { log.push_back("second " + std::to_string(ut.timeLive())); }, "Enemy", " HitFlashThread");
+    EXPECT_EQ(first, second) << "the idle object was taken";
+    EXPECT_EQ(objects, world.ObjectCount());
+    EXPECT_EQ("UThread + Enemy HitFlashThread", second->gameObject().name());
+    EXPECT_EQ(&second->gameObject(), world.FindObject("UThread + Enemy HitFlashThread"));
+    EXPECT_FALSE(second->ended());
+    EXPECT_EQ(nullptr, firstRun.get()) << "a handle to the first run never reaches the second";
+    Step(2);
+    EXPECT_THAT(log, ElementsAre("first", "second " + std::to_string(0.0f), "second " + std::to_string(kDt)));
+}
+
+TEST_F(UThreadTest, AnOldRunsHandleCannotEndTheTaskThatReusedItsObject) {
+    TaskRef flash = UThread::StartThread([](UThread& ut) { ut.End(); }, "Flash");
+    Step(2);
+    int calls = 0;
+    TaskRef bar = UThread::StartThread([&](UThread&) { ++calls; }, "HUD - Enemy HP White");
+    // The owner of the ended flash checks its handle before starting another, as owners do.
+    if (UThread* stale = flash.get()) stale->End();
+    Step(3);
+    EXPECT_EQ(3, calls);
+    ASSERT_NE(nullptr, bar.get());
+    EXPECT_FALSE(bar->ended());
+}
+
+TEST_F(UThreadTest, ATaskStartedDuringAFrameOnAReusedObjectWaitsForTheNextFrame) {
+    // The reused object sits after the starting task in the frame's order, so only the start frame keeps it
+    // from running at once.
+    std::vector<std::string> log;
+    int outerCalls = 0;
+    UThread::StartThread(
+        [&](UThread& ut) {
+            if (++outerCalls < 2) return;
+            UThread::StartThread([&](UThread& inner) { log.push_back("inner " + std::to_string(inner.timeLive())); },
+                                 "Inner");
+            log.push_back("outer");
+            ut.End();
+        },
+        "Outer");
+    UThread::StartThread([](UThread& ut) { ut.End(); }, "Spent");
+    Step(2);
+    EXPECT_THAT(log, ElementsAre("outer"));
+    Step();
+    EXPECT_THAT(log, ElementsAre("outer", "inner " + std::to_string(0.0f)));
+}
+
+TEST_F(UThreadTest, AReusedObjectRunsItsNewTaskAfterTheTasksStartedBeforeIt) {
+    std::vector<std::string> log;
+    UThread::StartThread([](UThread& ut) { ut.End(); }, "Spent");  // made first, so first in the frame
+    UThread::StartThread([&](UThread&) { log.push_back("older"); }, "Older");
+    Step(2);
+    UThread::StartThread([&](UThread&) { log.push_back("newer"); }, "Newer");
+    log.clear();
+    Step(2);
+    EXPECT_THAT(log, ElementsAre("older", "newer", "older", "newer"));
+}
+
+TEST_F(UThreadTest, IdleTaskObjectsAreCappedAndEverythingElseIsRemoved) {
+    const size_t burst = UThreadPool::kMaxIdle + 10;
+    for (size_t i = 0; i < burst; ++i) UThread::StartThread([](UThread& ut) { ut.End(); }, "Burst");
+    Step(3);
+    EXPECT_EQ(UThreadPool::kMaxIdle, UThreadPool::For(world).idleCount());
+    EXPECT_EQ(0u, LiveTasks());
+    // The pool's own object and the kept idle ones are all that is left.
+    EXPECT_EQ(UThreadPool::kMaxIdle + 1, world.ObjectCount());
+}
+
+TEST_F(UThreadTest, IdleTaskObjectsSurviveSceneLoadsAndAreTakenAfterwards) {
+    world.RegisterScene("Dungeon", [](eng::World& w) { w.CreateObject("room"); });
+    world.LoadSceneNow("Dungeon");
+    UThread* spent = UThread::StartThread([](UThread& ut) { ut.End(); }, "Spent");
+    Step(2);
+    world.LoadSceneNow("Dungeon");
+    int calls = 0;
+    EXPECT_EQ(spent, UThread::StartThread([&](UThread&) { ++calls; }, "Fresh"));
+    Step();
+    EXPECT_EQ(1, calls);
 }
 
 }  // namespace
