@@ -23,8 +23,10 @@ void UThread::End() {
     if (ended_) return;
     ended_ = true;
     CUpdate = nullptr;
-    if (pooled_)
-        UThreadPool::For(world()).Retire(*this);
+    // Without its pool (the world is going) the object is simply removed.
+    UThreadPool* pool = pooled_ ? world().FindFirst<UThreadPool>() : nullptr;
+    if (pool)
+        pool->Retire(*this);
     else
         world().Destroy(&gameObject());
 }
