@@ -16,8 +16,9 @@ void UThread::Begin(CustomUpdate updateFunc) {
     isPaused = false;
     timeLive_ = 0;
     ended_ = false;
-    world_ = &world();
 }
+
+void UThread::Awake() { world_ = &world(); }
 
 void UThread::End() {
     if (ended_) return;

@@ -35,6 +35,7 @@ public:
     CustomUpdate CUpdate;
     bool isPaused = false;
 
+    void Awake() override;
     void Update() override;
     void OnInstantiated(const eng::InstantiateMap& map) override;
 
