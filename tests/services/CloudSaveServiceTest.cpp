@@ -67,6 +67,12 @@ protected:
         c.clockMs = [this] { return clock.nowMs; };
         return c;
     }
+    // "Count" as the next start of the game on this device reads it from the store.
+    int32_t StoredCount() const {
+        eng::World other;
+        Device probe(other, Config());
+        return probe.service.GetInt("Count");
+    }
     TempDir dir;
     ManualClock clock;
     eng::World world;
@@ -113,33 +119,28 @@ TEST_F(CloudSaveServiceTest, WritesWithoutSaveAreNotStored) {
 
 TEST_F(CloudSaveServiceTest, SaveIsWrittenAtTheEndOfTheFrameAndOnFocusLossAndQuit) {
     Device d(world, Config());
-    auto readBack = [&] {
-        eng::World other;
-        Device probe(other, Config());
-        return probe.service.GetInt("Count");
-    };
     d.service.SetInt("Count", 5);
     d.service.Save();
     EXPECT_TRUE(d.service.SavePending());
-    EXPECT_EQ(readBack(), 2) << "nothing is written before the frame ends";
+    EXPECT_EQ(StoredCount(), 2) << "nothing is written before the frame ends";
     world.Step(1.0f / 60);
     EXPECT_FALSE(d.service.SavePending());
-    EXPECT_EQ(readBack(), 5);
+    EXPECT_EQ(StoredCount(), 5);
 
     d.service.SetInt("Count", 6);
     d.service.Save();
     world.SetFocus(false);
-    EXPECT_EQ(readBack(), 6) << "losing focus writes a requested save at once";
+    EXPECT_EQ(StoredCount(), 6) << "losing focus writes a requested save at once";
 
     d.service.SetInt("Count", 7);
     d.service.Save();  // while out of focus, a save cannot wait for a frame end
-    EXPECT_EQ(readBack(), 7);
+    EXPECT_EQ(StoredCount(), 7);
 
     world.SetFocus(true);
     d.service.SetInt("Count", 8);
     d.service.Save();
     world.Quit();
-    EXPECT_EQ(readBack(), 8);
+    EXPECT_EQ(StoredCount(), 8);
 }
 
 TEST_F(CloudSaveServiceTest, InitializeCompletesOnALaterFrameAndRaisesSignInFailedWithoutACloud) {
@@ -159,9 +160,7 @@ TEST_F(CloudSaveServiceTest, InitializeCompletesOnALaterFrameAndRaisesSignInFail
     d.service.SetInt("Count", 3);
     d.service.Save();
     world.Step(1.0f / 60);
-    eng::World other;
-    Device probe(other, Config());
-    EXPECT_EQ(probe.service.GetInt("Count"), 3);
+    EXPECT_EQ(StoredCount(), 3);
 }
 
 TEST_F(CloudSaveServiceTest, WithCloudStorageOffThereIsNoSignInAttempt) {
@@ -254,9 +253,7 @@ TEST_F(CloudSaveServiceTest, UnreadableStoredValuesFallBackToTheDefaultWithOneLi
     d.service.SetInt("Count", 4);
     d.service.Save();
     world.Step(1.0f / 60);
-    eng::World other;
-    Device probe(other, Config());
-    EXPECT_EQ(probe.service.GetInt("Count"), 4);
+    EXPECT_EQ(StoredCount(), 4);
 }
 
 TEST_F(CloudSaveServiceTest, AFailedWriteKeepsTheChangesPendingAndRetriesWithoutFloodingTheLog) {
@@ -273,9 +270,7 @@ TEST_F(CloudSaveServiceTest, AFailedWriteKeepsTheChangesPendingAndRetriesWithout
     Tamper(db, "ALTER TABLE moved RENAME TO variables;");
     world.Step(1.0f / 60);
     EXPECT_FALSE(d.service.SavePending());
-    eng::World other;
-    Device probe(other, Config());
-    EXPECT_EQ(probe.service.GetInt("Count"), 5);
+    EXPECT_EQ(StoredCount(), 5);
 }
 
 TEST_F(CloudSaveServiceTest, AFileThatIsNotOursIsLeftAloneAndPlayGoesOnInMemory) {

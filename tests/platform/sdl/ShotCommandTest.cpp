@@ -8,19 +8,14 @@
 
 #include "platform/sdl/UiView.h"
 #include "tests/platform/sdl/BattleRoom.h"
+#include "tests/platform/sdl/Pixels.h"
 #include "tests/platform/sdl/PngReader.h"
 #include "tests/platform/sdl/Processes.h"
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
-
-Rgb At(const plat::RgbaImage& img, float x, float y) {
-    const uint8_t* p = img.At(static_cast<int>(x), static_cast<int>(y));
-    return {p[0], p[1], p[2]};
-}
+using sdltest::At;
+using sdltest::Rgb;
 
 class ShotCommand : public testing::Test {
 protected:
