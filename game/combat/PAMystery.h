@@ -10,7 +10,9 @@
 
 class PAMystery : public PotionAction {
 public:
-    std::vector<std::shared_ptr<PotionDataScriptable>> PossibleEffects;
+    // Weak: a mystery potion listing itself (or one that lists it back) would otherwise own a cycle that is never
+    // freed. An entry the catalogue no longer holds is a draw that refuses.
+    std::vector<std::weak_ptr<PotionDataScriptable>> PossibleEffects;
 
     // Refuses with an empty list, and refuses a draw that leads back into this same record while it is
     // drinking (a list naming mystery potions could otherwise recurse without end).

@@ -57,8 +57,11 @@ TEST(ActionRegistryTest, TheShippedContentGetsOneSharedRecordPerActionAndKeepsIt
             const ActionDefinition* def =
                 content.PotionActionDefinition(content.PotionContentOf(entry->potion->name)->action);
             EXPECT_EQ(def->PossibleEffects.size(), mystery->PossibleEffects.size());
-            for (const auto& possible : mystery->PossibleEffects)
+            for (const auto& listed : mystery->PossibleEffects) {
+                auto possible = listed.lock();
+                ASSERT_NE(nullptr, possible);
                 EXPECT_EQ(possible, content.PotionEntry(possible->potion->name));
+            }
         }
     }
     const auto first = content.spells.front()->spell->castAction;

@@ -235,13 +235,28 @@ TEST_F(PotionActionTest, MysteryDrinksADrawnCataloguePotionWithThatPotionsOwnDat
     EXPECT_EQ(mystery.get(), mysteryRecord->potion);
 }
 
-TEST_F(PotionActionTest, MysteryThatDrawsItselfRefusesInsteadOfRecursing) {
-    auto mysteryRecord = std::make_shared<PAMystery>();
-    auto self = std::make_shared<PotionDataScriptable>();
-    self->potion = MakePotion("Mystery", mysteryRecord, 10);
-    mysteryRecord->PossibleEffects = {self};
-    EXPECT_FALSE(self->potion->Drink(*player));
-    mysteryRecord->PossibleEffects.clear();  // the records hold each other
+// A mystery potion listing itself, or two listing each other: drinking refuses instead of recursing, and once the
+// catalogue lets go of the entries nothing keeps them alive.
+TEST_F(PotionActionTest, MysteryCyclesRefuseToRecurseAndOwnNothing) {
+    for (bool mutual : {false, true}) {
+        SCOPED_TRACE(mutual ? "two mystery potions listing each other" : "a mystery potion listing itself");
+        std::weak_ptr<PotionDataScriptable> first, second;
+        {
+            auto a = std::make_shared<PotionDataScriptable>();
+            auto b = std::make_shared<PotionDataScriptable>();
+            auto recordA = std::make_shared<PAMystery>();
+            auto recordB = std::make_shared<PAMystery>();
+            a->potion = MakePotion("Mystery", recordA, 10);
+            b->potion = MakePotion("Other Mystery", recordB, 10);
+            recordA->PossibleEffects = {mutual ? b : a};
+            recordB->PossibleEffects = {a};
+            EXPECT_FALSE(a->potion->Drink(*player));
+            first = a;
+            second = b;
+        }
+        EXPECT_TRUE(first.expired());
+        EXPECT_TRUE(second.expired());
+    }
 }
 
 TEST_F(PotionActionTest, VisualEffectIsPlacedOnTheDrinkerAtItsOwnOffset) {
