@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 
 namespace eng {
@@ -16,9 +17,14 @@ void ForEachSystem(ParticleSystem& root, bool withChildren, F f) {
 }
 }  // namespace
 
-size_t ParticleSystem::Capacity() const { return maxParticles > 0 ? static_cast<size_t>(maxParticles) : 0; }
+size_t ParticleSystem::Capacity() const { return static_cast<size_t>(std::clamp(maxParticles, 0, kMaxParticles)); }
 
 void ParticleSystem::OnEnable() {
+    if (maxParticles > kMaxParticles && !warnedCapacity_) {
+        warnedCapacity_ = true;
+        LogWarning("particles of \"" + gameObject().name() + "\": maxParticles " + std::to_string(maxParticles) +
+                   " is more than " + std::to_string(kMaxParticles) + "; it holds " + std::to_string(kMaxParticles));
+    }
     if (particles_.capacity() < Capacity()) particles_.reserve(Capacity());
     if (playOnAwake) Play(false);
 }
@@ -45,7 +51,7 @@ void ParticleSystem::Pause(bool withChildren) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count; ++i) Spawn();
+    for (int i = 0; i < count && particles_.size() < Capacity(); ++i) Spawn();
 }
 
 void ParticleSystem::Spawn() {

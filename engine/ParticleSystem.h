@@ -19,6 +19,9 @@ struct Particle {
 
 class ParticleSystem : public ComponentBase<ParticleSystem> {
 public:
+    // Storage is reserved for maxParticles up front: a larger value is used as this many, with a warning.
+    static constexpr int kMaxParticles = 1024;
+
     float duration = 1.0f;       // seconds of one showing
     float startLifetime = 1.0f;  // seconds each particle lives (the lifetime multiplier)
     float startSpeed = 1.0f;
@@ -56,6 +59,7 @@ private:
     unsigned spawnCounter_ = 0;
     bool playing_ = false;
     bool paused_ = false;
+    bool warnedCapacity_ = false;
 };
 
 }  // namespace eng

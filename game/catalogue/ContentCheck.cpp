@@ -7,6 +7,7 @@
 
 #include "engine/NumberFormat.h"
 #include "game/catalogue/ContentFiles.h"
+#include "game/catalogue/ContentLimits.h"
 #include "services/ContentFiles.h"
 
 namespace {
@@ -29,6 +30,8 @@ public:
         Shards();
         Recipes();
         SettingsReferences();
+        Pools();
+        MysteryCycles();
         return std::move(problems_);
     }
 
@@ -283,6 +286,52 @@ private:
             if (!count.is_number_integer() || count.get<int64_t>() != static_cast<int64_t>(db_.dungeons.size()))
                 Problem(kSettings, "player", "\"DungeonSetCount\" must equal the number of dungeons");
         }
+    }
+
+    // The scene makes every pool's copies when a run starts: a count beyond the bound would never finish.
+    void Pools() {
+        const eng::Json* pools = db_.Settings("pools");
+        if (!pools || !pools->is_array()) return;
+        for (size_t i = 0; i < pools->size(); ++i) {
+            const eng::Json& pool = (*pools)[i];
+            if (!pool.is_object() || !pool.contains("SpawnCount")) continue;
+            auto id = pool.find("PoolID");
+            std::string entry = id != pool.end() && id->is_string() ? "pools " + Quoted(id->get<std::string>())
+                                                                    : "pools[" + std::to_string(i) + "]";
+            if (!IsWholeIn(pool["SpawnCount"], 0, contentlimits::kMaxPoolSpawnCount))
+                Problem(
+                    kSettings, entry,
+                    "\"SpawnCount\" must be a whole number in 0.." + std::to_string(contentlimits::kMaxPoolSpawnCount));
+        }
+    }
+    static bool IsWholeIn(const eng::Json& n, int64_t least, int64_t most) {
+        if (n.is_number_unsigned()) return n.get<uint64_t>() <= static_cast<uint64_t>(most);
+        return n.is_number_integer() && n.get<int64_t>() >= least && n.get<int64_t>() <= most;
+    }
+
+    // A mystery potion drawing a potion whose mystery action leads back to it is refused (it would recurse).
+    void MysteryCycles() {
+        for (const ActionDefinition& a : db_.potionActions) {
+            if (a.kind != "PAMystery") continue;
+            for (const std::string& potion : a.PossibleEffects) {
+                std::set<std::string> walked;
+                if (LeadsTo(potion, a.name, walked))
+                    Problem(kPotions, Quoted(a.name),
+                            "\"PossibleEffects\": " + Quoted(potion) +
+                                " leads back to this mystery action, so drinking it is refused");
+            }
+        }
+    }
+    // Whether drinking `potion` can reach the mystery action `target` through mystery actions.
+    bool LeadsTo(const std::string& potion, const std::string& target, std::set<std::string>& walked) const {
+        const PotionContent* c = db_.PotionContentOf(potion);
+        const ActionDefinition* a = c ? db_.PotionActionDefinition(c->action) : nullptr;
+        if (!a || a->kind != "PAMystery") return false;
+        if (a->name == target) return true;
+        if (!walked.insert(a->name).second) return false;
+        for (const std::string& next : a->PossibleEffects)
+            if (LeadsTo(next, target, walked)) return true;
+        return false;
     }
 
     const ContentDatabase& db_;

@@ -1,12 +1,16 @@
 #include "game/catalogue/ContentDatabase.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "engine/Log.h"
+#include "engine/NumberFormat.h"
 #include "engine/Texture2D.h"
-#include "game/catalogue/DataManager.h"
 #include "game/catalogue/ContentFiles.h"
+#include "game/catalogue/ContentLimits.h"
+#include "game/catalogue/DataManager.h"
 #include "services/ContentFiles.h"
 
 #ifndef RUNES_CONTENT_DIR
@@ -16,6 +20,7 @@
 namespace {
 
 using namespace contentfiles;
+using namespace contentlimits;
 
 // Scene files other parts of the game keep beside ours; read when present.
 const std::vector<std::string> kSceneFiles = {"scene_dungeon.json", "scene_tower.json"};
@@ -29,6 +34,11 @@ const char* TypeName(const eng::Json& value) {
     if (value.is_string()) return "a string";
     if (value.is_array()) return "an array";
     return "an object";
+}
+
+// Records hold 32-bit floats: a larger number has no value there.
+bool FitsFloat(const eng::Json& number) {
+    return std::fabs(number.get<double>()) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
 }  // namespace
@@ -74,17 +84,31 @@ private:
         }
         float Number(const char* key, float fallback = 0) {
             const eng::Json* v = Typed(key, &eng::Json::is_number, "a number");
-            return v ? v->get<float>() : fallback;
+            if (!v) return fallback;
+            if (!FitsFloat(*v)) {
+                Problem(Quoted(key) + " is too large a number");
+                return fallback;
+            }
+            return v->get<float>();
         }
         int32_t Int(const char* key, int32_t fallback = 0) {
             const eng::Json* v = Typed(key, &eng::Json::is_number, "a number");
             if (!v) return fallback;
             double d = v->get<double>();
-            if (d != static_cast<double>(static_cast<int64_t>(d)) || d < -2147483648.0 || d > 2147483647.0) {
+            // The range first: turning NaN or a double beyond the target's range into an integer is undefined.
+            if (!(d >= -2147483648.0 && d <= 2147483647.0) || d != std::trunc(d)) {
                 Problem(Quoted(key) + " must be a whole number in the 32-bit range");
                 return fallback;
             }
             return static_cast<int32_t>(d);
+        }
+        // A number that sizes memory or a loop: beyond its bound (ContentLimits.h) it is a problem and the bound
+        // is used, so the game still runs on content that has one.
+        template <class T>
+        T AtMost(const char* key, T value, T bound) const {
+            if (!(value > bound)) return value;
+            Problem(Quoted(key) + " must be at most " + eng::FormatGeneral(static_cast<float>(bound)));
+            return bound;
         }
         bool Bool(const char* key, bool fallback = false) {
             const eng::Json* v = Typed(key, &eng::Json::is_boolean, "true or false");
@@ -97,6 +121,10 @@ private:
             for (const eng::Json& n : *v) {
                 if (!n.is_number()) {
                     Problem(Quoted(key) + " must hold numbers only");
+                    return {};
+                }
+                if (!FitsFloat(n)) {
+                    Problem(Quoted(key) + " holds too large a number");
                     return {};
                 }
                 out.push_back(n.get<float>());
@@ -261,6 +289,7 @@ private:
     void ReadEnemy(Entry& e, EnemyDefinition& def, bool obstacle);
     void ReadLootTable(Entry& dungeon, const char* key, LootTable& table);
     std::shared_ptr<eng::Texture2D> ReadRune(Entry& e, std::vector<std::string>& rows);
+    static void ReadGridSides(const Entry& shape, std::vector<float>& params);
 
     ContentDatabase& db_;
     std::string folder_;
@@ -335,7 +364,11 @@ void ContentLoader::LoadPictures() {
         recipe.name = e.RequiredText("name");
         recipe.colour = e.Colour("colour", eng::Color::White());
         if (const eng::Json* shapes = e.Typed("shapes", &eng::Json::is_array, "an array")) {
-            for (size_t i = 0; i < shapes->size(); ++i) {
+            // Every shape is painted over every pixel of the picture, many times over in an eye flipbook.
+            const size_t most = static_cast<size_t>(kMaxPictureShapes);
+            if (shapes->size() > most)
+                e.Problem("a picture must have at most " + std::to_string(kMaxPictureShapes) + " shapes");
+            for (size_t i = 0; i < shapes->size() && i < most; ++i) {
                 const eng::Json& s = (*shapes)[i];
                 if (!s.is_object()) {
                     e.Problem("shapes[" + std::to_string(i) + "] must be an object");
@@ -345,10 +378,15 @@ void ContentLoader::LoadPictures() {
                 PictureShape ps;
                 ps.kind = shape.RequiredText("kind");
                 ps.params = shape.Numbers("params");
+                if (ps.params.size() > static_cast<size_t>(kMaxShapeNumbers)) {
+                    shape.Problem("\"params\" must hold at most " + std::to_string(kMaxShapeNumbers) + " numbers");
+                    ps.params.resize(static_cast<size_t>(kMaxShapeNumbers));
+                }
                 ps.colour = shape.Colour("colour", recipe.colour);
                 ps.width = shape.Number("width", 0);
                 static const std::set<std::string> kKinds = {"circle", "ring", "rect", "poly", "line", "grid"};
                 if (!kKinds.count(ps.kind)) shape.Problem("unknown shape kind " + Quoted(ps.kind));
+                if (ps.kind == "grid") ReadGridSides(shape, ps.params);
                 shape.Finish();
                 recipe.shapes.push_back(std::move(ps));
             }
@@ -381,6 +419,14 @@ void ContentLoader::LoadSounds() {
         s.loop = e.Bool("loop", false);
         if (s.duration <= 0 && s.notes.empty()) e.Problem("a sound must last longer than 0 seconds");
         if (s.volume < 0 || s.volume > 1) e.Problem("\"volume\" must lie in 0..1");
+        // Every second is synthesised into memory when the game starts.
+        if (s.notes.empty()) {
+            s.duration = e.AtMost("duration", s.duration, kMaxSoundSeconds);
+        } else if (s.noteLength * static_cast<float>(s.notes.size()) > kMaxSoundSeconds) {
+            e.Problem("\"noteLength\" times the notes must be at most " + eng::FormatGeneral(kMaxSoundSeconds) +
+                      " seconds");
+            s.noteLength = kMaxSoundSeconds / static_cast<float>(s.notes.size());
+        }
         if (s.name.empty()) return;
         float length = s.notes.empty() ? s.duration : s.noteLength * static_cast<float>(s.notes.size());
         db_.clipStore_.push_back({s.name, length});
@@ -402,8 +448,8 @@ void ContentLoader::LoadEffects() {
         d.startSize = e.Number("startSize", d.startSize);
         d.startColor = e.Colour("startColor", d.startColor);
         d.emissionRate = e.Number("emissionRate", d.emissionRate);
-        d.burst = e.Int("burst", d.burst);
-        d.maxParticles = e.Int("maxParticles", d.maxParticles);
+        d.burst = e.AtMost("burst", e.Int("burst", d.burst), kMaxParticles);
+        d.maxParticles = e.AtMost("maxParticles", e.Int("maxParticles", d.maxParticles), kMaxParticles);
         d.looping = e.Bool("looping", d.looping);
         d.offset = e.Vector3("offset", d.offset);
         if (d.maxParticles <= 0) e.Problem("\"maxParticles\" must be above 0");
@@ -534,6 +580,16 @@ void ContentLoader::LoadRecipes() {
     db_.recipes.push_back(std::move(r));
 }
 
+// A flipbook grid's columns and rows: whole cells, each side within its bound; a side outside them is held to it.
+void ContentLoader::ReadGridSides(const Entry& shape, std::vector<float>& params) {
+    for (size_t i = 0; i < params.size() && i < 2; ++i) {
+        const float side = params[i];
+        if (side >= 1 && side <= static_cast<float>(kMaxFlipbookSide) && side == std::floor(side)) continue;
+        shape.Problem("a grid's columns and rows must be whole numbers in 1.." + std::to_string(kMaxFlipbookSide));
+        params[i] = std::clamp(std::floor(side), 1.0f, static_cast<float>(kMaxFlipbookSide));
+    }
+}
+
 std::shared_ptr<eng::Texture2D> ContentLoader::ReadRune(Entry& e, std::vector<std::string>& rows) {
     rows = e.Texts("traceRune");
     bool ok = rows.size() == 16;
@@ -595,7 +651,8 @@ void ContentLoader::LoadSpells() {
         content.glyph = e.Text("glyph");
         if (const eng::Json* path = e.Typed("path", &eng::Json::is_array, "an array")) {
             for (const eng::Json& p : *path) {
-                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number()) {
+                if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number() || !FitsFloat(p[0]) ||
+                    !FitsFloat(p[1])) {
                     e.Problem("\"path\" must be a list of [x, y] points");
                     content.path.clear();
                     break;
@@ -663,8 +720,8 @@ void ContentLoader::ReadEnemy(Entry& e, EnemyDefinition& d, bool obstacle) {
             Entry eye(*this, kEnemies, e.name() + " eyes[" + std::to_string(i) + "]", eyeJson);
             EyeDefinition ed;
             ed.picture = eye.PictureName("picture", true);
-            ed.columns = eye.Int("columns", 4);
-            ed.rows = eye.Int("rows", 4);
+            ed.columns = eye.AtMost("columns", eye.Int("columns", 4), kMaxFlipbookSide);
+            ed.rows = eye.AtMost("rows", eye.Int("rows", 4), kMaxFlipbookSide);
             ed.position = eye.Vector3("position", ed.position);
             ed.size = eye.Number("size", ed.size);
             if (ed.columns <= 0 || ed.rows <= 0) eye.Problem("\"columns\" and \"rows\" must be above 0");
@@ -678,16 +735,21 @@ void ContentLoader::ReadEnemy(Entry& e, EnemyDefinition& d, bool obstacle) {
                     Entry pattern(*this, kEnemies, eye.name() + " patterns[" + std::to_string(k) + "]", pj);
                     EyePatternDefinition pd;
                     pd.id = pattern.Text("id", "pattern");
-                    pd.iterations = pattern.Int("iterations", 1);
+                    pd.iterations =
+                        pattern.AtMost("iterations", pattern.Int("iterations", 1), kMaxEyePatternIterations);
                     if (const eng::Json* cards = pattern.Typed("cards", &eng::Json::is_array, "an array")) {
                         for (const eng::Json& cj : *cards) {
-                            if (!cj.is_array() || cj.size() != 2 || !cj[0].is_number_integer() || !cj[1].is_number()) {
+                            if (!cj.is_array() || cj.size() != 2 || !cj[0].is_number_integer() || !cj[1].is_number() ||
+                                !FitsFloat(cj[1])) {
                                 pattern.Problem("\"cards\" must be a list of [flipNumber, seconds]");
                                 break;
                             }
-                            EyeCardDefinition card{cj[0].get<int32_t>(), cj[1].get<float>()};
-                            if (card.flipNumber < 0 || card.flipNumber >= ed.columns * ed.rows)
-                                pattern.Problem("card " + std::to_string(card.flipNumber) + " is outside the grid");
+                            // Read whole: a 32-bit read would wrap a huge number into the grid.
+                            const int64_t flip = cj[0].get<int64_t>();
+                            const bool inside =
+                                flip >= 0 && flip < static_cast<int64_t>(ed.columns) * static_cast<int64_t>(ed.rows);
+                            EyeCardDefinition card{inside ? static_cast<int32_t>(flip) : 0, cj[1].get<float>()};
+                            if (!inside) pattern.Problem("card " + std::to_string(flip) + " is outside the grid");
                             if (card.duration <= 0) pattern.Problem("a card must last longer than 0 seconds");
                             pd.cards.push_back(card);
                         }
@@ -897,7 +959,7 @@ void ContentLoader::LoadShop() {
             ProductActionDefinition& pa = p.ProductAction;
             pa.kind = a.RequiredText("kind");
             if (!kKinds.count(pa.kind)) a.Problem("unknown product action kind " + Quoted(pa.kind));
-            pa.ItemCountInBundle = a.Int("ItemCountInBundle", 3);
+            pa.ItemCountInBundle = a.AtMost("ItemCountInBundle", a.Int("ItemCountInBundle", 3), kMaxBundleItems);
             pa.PossibleItems = a.Texts("PossibleItems");
             pa.AlternaToAdd = a.Int("AlternaToAdd");
             pa.CrystalsToAdd = a.Int("CrystalsToAdd");

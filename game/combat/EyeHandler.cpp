@@ -1,10 +1,13 @@
 #include "game/combat/EyeHandler.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/World.h"
+#include "game/catalogue/ContentLimits.h"
 
 namespace {
 constexpr const char* kMainTex = "_MainTex";
@@ -54,7 +57,9 @@ void EyeHandler::PlayPattern(const std::string& patternName, int32_t timesToPlay
         if (patterns[i].id != patternName) continue;
         curPattern = static_cast<int32_t>(i);
         timer = 0;
-        iterationsLeft = timesToPlay * patterns[i].iterations;
+        // The passes come from content and the count from the caller: capped, their product stays inside 32 bits.
+        const int32_t passes = std::clamp(patterns[i].iterations, 0, contentlimits::kMaxEyePatternIterations);
+        iterationsLeft = std::clamp(timesToPlay, 0, contentlimits::kMaxEyePatternIterations) * passes;
         curCard = 0;
         ShowCard(0);
         return;

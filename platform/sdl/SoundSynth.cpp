@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/Log.h"
+#include "game/catalogue/ContentLimits.h"
+
 namespace plat {
 
 namespace {
@@ -79,17 +82,27 @@ double Glide(double from, double to, double share) {
     return from + (to - from) * share;
 }
 
+float UnboundLength(const SoundRecipe& recipe) {
+    const float length =
+        recipe.notes.empty() ? recipe.duration : recipe.noteLength * static_cast<float>(recipe.notes.size());
+    return length > 0 ? length : 0;  // NaN too
+}
+
 }  // namespace
 
 float SoundSynth::Length(const SoundRecipe& recipe) {
-    if (!recipe.notes.empty()) return std::max(0.0f, recipe.noteLength) * static_cast<float>(recipe.notes.size());
-    return std::max(0.0f, recipe.duration);
+    // Every second is sampleRate samples held in memory: the content bound keeps a typo from filling it.
+    return std::min(UnboundLength(recipe), contentlimits::kMaxSoundSeconds);
 }
 
 std::vector<float> SoundSynth::Render(const SoundRecipe& recipe, int sampleRate) {
     std::vector<float> out;
     const double length = Length(recipe);
     if (length <= 0 || sampleRate <= 0) return out;
+    if (UnboundLength(recipe) > contentlimits::kMaxSoundSeconds)
+        eng::LogWarning("sound \"" + recipe.name + "\" lasts more than " +
+                        std::to_string(static_cast<int>(contentlimits::kMaxSoundSeconds)) +
+                        " seconds; it is cut there");
     const size_t count = static_cast<size_t>(std::ceil(length * sampleRate));
     out.resize(count);
     Voice voice{WaveNamed(recipe.waveform), 0, 0, NoiseSource(recipe.name)};

@@ -120,6 +120,15 @@ TEST_F(ParticleSystemTest, ExtremeSettingsFromContentNeitherHangNorCrash) {
     none.gameObject().SetActive(false);
     none.gameObject().SetActive(true);  // re-enabling reserves storage again
     EXPECT_EQ(0, none.particleCount());
+
+    // A mistyped limit must not reserve gigabytes for every pooled copy of the effect.
+    auto& huge = world.CreateObject("huge")->AddComponent<eng::ParticleSystem>();
+    huge.maxParticles = 50000000;
+    huge.gameObject().SetActive(false);
+    huge.gameObject().SetActive(true);
+    EXPECT_LE(huge.particles().capacity(), static_cast<size_t>(eng::ParticleSystem::kMaxParticles));
+    huge.Emit(2000000000);
+    EXPECT_EQ(eng::ParticleSystem::kMaxParticles, huge.particleCount());
 }
 
 }  // namespace

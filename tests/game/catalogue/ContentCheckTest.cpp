@@ -183,6 +183,135 @@ TEST(ContentCheckTest, UnreadableFilesAreProblemsNotCrashes) {
     EXPECT_NE(missing.problems[0].Line().find("is not a content folder"), std::string::npos);
 }
 
+// A number that sizes memory or a loop, mistyped far past its bound or past what its type holds: the checker
+// reports exactly that problem and the command fails, while the loader holds the value to its bound.
+TEST(ContentCheckTest, NumbersThatSizeMemoryOrLoopsAreReportedAndHeldToTheirBounds) {
+    using DB = const ContentDatabase&;
+    auto effect = [](const char* key, eng::Json value) { return [=](eng::Json& j) { j["effects"][0][key] = value; }; };
+    auto eye = [](std::function<void(eng::Json&)> change) {
+        return [=](eng::Json& j) { change(j["enemies"][0]["eyes"][0]); };
+    };
+    struct Case {
+        const char* file;
+        std::function<void(eng::Json&)> edit;
+        std::vector<std::string> expected;  // every problem line
+        std::function<void(DB)> held;       // what the loader kept instead
+    } cases[] = {
+        {"settings.json",
+         [](eng::Json& j) { j["pools"][0]["SpawnCount"] = 2000000000; },
+         {"settings.json: pools \"fx_splash\": \"SpawnCount\" must be a whole number in 0..256"},
+         nullptr},
+        // One below the 32-bit range: read as a 32-bit number it would wrap to 2147483647.
+        {"settings.json",
+         [](eng::Json& j) { j["pools"][1]["SpawnCount"] = -2147483649LL; },
+         {"settings.json: pools \"fx_shield\": \"SpawnCount\" must be a whole number in 0..256"},
+         nullptr},
+        {"settings.json",
+         [](eng::Json& j) { j["pools"][2]["SpawnCount"] = 3.5; },
+         {"settings.json: pools \"fx_fireball\": \"SpawnCount\" must be a whole number in 0..256"},
+         nullptr},
+        {"effects.json",
+         effect("maxParticles", 50000000),
+         {"effects.json: \"fx_death_puff\": \"maxParticles\" must be at most 1024"},
+         [](DB db) { EXPECT_EQ(db.Effect("fx_death_puff")->maxParticles, 1024); }},
+        {"effects.json",
+         effect("burst", 50000000),
+         {"effects.json: \"fx_death_puff\": \"burst\" must be at most 1024"},
+         [](DB db) { EXPECT_EQ(db.Effect("fx_death_puff")->burst, 1024); }},
+        {"effects.json",
+         effect("startSpeed", 1e300),
+         {"effects.json: \"fx_death_puff\": \"startSpeed\" is too large a number"},
+         [](DB db) { EXPECT_FLOAT_EQ(db.Effect("fx_death_puff")->startSpeed, 1.0f); }},
+        {"sounds.json",
+         [](eng::Json& j) { j["sounds"][0]["duration"] = 1e6; },
+         {"sounds.json: \"click_a\": \"duration\" must be at most 60"},
+         [](DB db) {
+             EXPECT_FLOAT_EQ(db.SoundRecipeNamed("click_a")->duration, 60.0f);
+             EXPECT_FLOAT_EQ(db.Sound("click_a")->length, 60.0f);
+         }},
+        {"sounds.json",
+         [](eng::Json& j) { j["sounds"][6]["noteLength"] = 1e6; },
+         {"sounds.json: \"sfx_familiar\": \"noteLength\" times the notes must be at most 60 seconds"},
+         [](DB db) { EXPECT_FLOAT_EQ(db.Sound("sfx_familiar")->length, 60.0f); }},
+        {"enemies.json",
+         eye([](eng::Json& e) { e["columns"] = e["rows"] = 65536; }),
+         {"enemies.json: \"Cellar Rat\" eyes[0]: \"columns\" must be at most 16",
+          "enemies.json: \"Cellar Rat\" eyes[0]: \"rows\" must be at most 16"},
+         [](DB db) {
+             EXPECT_EQ(db.Enemy("Cellar Rat")->eyes[0].columns, 16);
+             EXPECT_EQ(db.Enemy("Cellar Rat")->eyes[0].rows, 16);
+         }},
+        {"enemies.json",
+         eye([](eng::Json& e) { e["patterns"][1]["iterations"] = 2000000000; }),
+         {"enemies.json: \"Cellar Rat\" eyes[0] patterns[1]: \"iterations\" must be at most 100"},
+         [](DB db) { EXPECT_EQ(db.Enemy("Cellar Rat")->eyes[0].patterns[1].iterations, 100); }},
+        // 2^32 read as 32 bits would be card 0, inside the grid.
+        {"enemies.json",
+         eye([](eng::Json& e) { e["patterns"][0]["cards"][0][0] = 4294967296LL; }),
+         {"enemies.json: \"Cellar Rat\" eyes[0] patterns[0]: card 4294967296 is outside the grid"},
+         nullptr},
+        {"pictures.json",
+         [](eng::Json& j) {
+             j["pictures"][82]["shapes"][0]["params"] = {1e10, 4};
+         },
+         {"pictures.json: \"eyes_cellar_rat\" shapes[0]: a grid's columns and rows must be whole numbers in 1..16"},
+         [](DB db) { EXPECT_FLOAT_EQ(db.PictureRecipeNamed("eyes_cellar_rat")->shapes[0].params[0], 16.0f); }},
+        {"pictures.json",
+         [](eng::Json& j) {
+             eng::Json& shapes = j["pictures"][0]["shapes"];
+             while (shapes.size() < 65) shapes.push_back(shapes[0]);
+         },
+         {"pictures.json: \"spark\": a picture must have at most 64 shapes"},
+         [](DB db) { EXPECT_EQ(db.PictureRecipeNamed("spark")->shapes.size(), 64u); }},
+        {"shop.json",
+         [](eng::Json& j) { j["products"][0]["ProductAction"]["ItemCountInBundle"] = 1e9; },
+         {"shop.json: \"ingredients_common\" ProductAction: \"ItemCountInBundle\" must be at most 100"},
+         [](DB db) { EXPECT_EQ(db.Product("ingredients_common")->ProductAction.ItemCountInBundle, 100); }},
+        {"spells.json",
+         [](eng::Json& j) { j["spells"][0]["level"] = 1e20; },
+         {"spells.json: \"Splash\": \"level\" must be a whole number in the 32-bit range"},
+         [](DB db) { EXPECT_EQ(db.SpellEntry("Splash")->spell->level, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.front());
+        ContentCopy copy;
+        copy.Edit(c.file, c.edit);
+        ContentCheckResult result = ContentCheck::Run(copy.dir().string());
+        std::vector<std::string> lines;
+        for (const ContentProblem& p : result.problems) lines.push_back(p.Line());
+        EXPECT_EQ(lines, c.expected);
+        std::ostringstream out, err;
+        EXPECT_EQ(ContentCheck::Main({"--content", copy.dir().string()}, out, err), 1) << out.str();
+        if (c.held) {
+            ContentDatabase db;
+            db.Load(copy.dir().string());
+            c.held(db);
+        }
+    }
+}
+
+// A mystery potion that may draw itself, or a potion whose mystery leads back to it, only ever refuses that draw.
+TEST(ContentCheckTest, AMysteryThatLeadsBackToItselfIsAProblem) {
+    ContentCopy self;
+    self.Edit("potions.json", [](eng::Json& j) { j["actions"][7]["PossibleEffects"].push_back("Mystery Potion"); });
+    EXPECT_EQ(AllLines(ContentCheck::Run(self.dir().string())),
+              "potions.json: \"Mystery\": \"PossibleEffects\": \"Mystery Potion\" leads back to this mystery action, "
+              "so drinking it is refused\n");
+
+    ContentCopy mutual;
+    mutual.Edit("potions.json", [](eng::Json& j) {
+        j["actions"].push_back({{"name", "Riddle"}, {"kind", "PAMystery"}, {"PossibleEffects", {"Mystery Potion"}}});
+        eng::Json riddle = j["potions"][12];
+        riddle["name"] = "Riddle Potion";
+        riddle["action"] = "Riddle";
+        j["potions"].push_back(riddle);
+        j["actions"][7]["PossibleEffects"].push_back("Riddle Potion");
+    });
+    std::string lines = AllLines(ContentCheck::Run(mutual.dir().string()));
+    EXPECT_NE(lines.find("\"Mystery\": \"PossibleEffects\": \"Riddle Potion\" leads back"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\"Riddle\": \"PossibleEffects\": \"Mystery Potion\" leads back"), std::string::npos) << lines;
+}
+
 TEST(ContentCheckTest, RuneScoreIsTheShareOfEqualCells) {
     eng::Texture2D a(16, 16), b(16, 16);
     EXPECT_FLOAT_EQ(ContentCheck::RuneScore(a, b), 1.0f);

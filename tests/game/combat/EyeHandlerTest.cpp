@@ -4,6 +4,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/World.h"
+#include "game/catalogue/ContentLimits.h"
 #include "game/combat/EyeHandler.h"
 
 namespace {
@@ -99,6 +100,19 @@ TEST(EyeHandlerTest, APatternPlaysItsPassesThenReturnsToRest) {
         EXPECT_EQ(eye.currentPattern()->id, "idle");
         EXPECT_EQ(eye.iterationsRemaining(), 1);
     }
+}
+
+// Requests times passes must not overflow: the passes are capped at the content bound per request.
+TEST(EyeHandlerTest, PassesBeyondTheContentBoundAreCapped) {
+    EyeRoom room;
+    std::vector<EyeHandler::EyePattern> patterns = kPatterns;
+    patterns.push_back({"forever", 2000000000, {{7, 0.125f}}});
+    EyeHandler& eye = room.MakeEye(patterns);
+    eye.PlayPattern("forever", 2);
+    EXPECT_EQ(eye.iterationsRemaining(), 2 * contentlimits::kMaxEyePatternIterations);
+    room.Play(8);
+    EXPECT_EQ(eye.currentPattern()->id, "forever");
+    EXPECT_EQ(room.ShownCard(), 7);
 }
 
 TEST(EyeHandlerTest, ACardStaysForItsDurationAndAdvancesOneCardPerFrame) {

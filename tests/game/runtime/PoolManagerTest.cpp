@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/catalogue/ContentLimits.h"
 #include "game/runtime/PoolManager.h"
 
 namespace {
@@ -166,6 +167,14 @@ TEST_F(PoolManagerTest, RemovedObjectsAndMissingTemplatesAreSkipped) {
     eng::GameObject* next = pm.GetInstance("MagicMissile", false);
     ASSERT_NE(nullptr, next);
     EXPECT_EQ(pm.pools["MagicMissile"][1].get(), next);
+}
+
+// 2000000000 copies would never finish building; a negative count (or one wrapped through a 32-bit read) neither.
+TEST_F(PoolManagerTest, AnOversizedSpawnCountIsClampedWithAWarning) {
+    PoolManager& pm = Build({{"Huge", 2000000000, Template("huge")}, {"Negative", -5, Template("negative")}});
+    EXPECT_EQ(static_cast<size_t>(contentlimits::kMaxPoolSpawnCount), pm.pools["Huge"].size());
+    EXPECT_TRUE(pm.pools["Negative"].empty());
+    EXPECT_THAT(logged, ::testing::Contains(HasSubstr("pool \"Huge\": SpawnCount 2000000000")));
 }
 
 TEST_F(PoolManagerTest, TheSceneMayProvideTheUnusedParent) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/catalogue/ContentLimits.h"
 #include "platform/sdl/SoundSynth.h"
 
 namespace {
@@ -42,6 +43,18 @@ TEST(SoundSynthTest, LengthComesFromTheNotesWhenThereAreAny) {
     EXPECT_FLOAT_EQ(plat::SoundSynth::Length(Tone("sine", 440, 440, 0.3f)), 0.3f);
     EXPECT_TRUE(plat::SoundSynth::Render(Tone("sine", 440, 440, 0), kRate).empty());
     EXPECT_TRUE(plat::SoundSynth::Render(Tone("sine", 440, 440, 1), 0).empty());
+}
+
+// A million seconds would be 8 billion samples; the content bound is what plays.
+TEST(SoundSynthTest, ALengthBeyondTheContentBoundIsCutToIt) {
+    SoundRecipe tune = Tone("sine", 440, 440, 0);
+    tune.notes = {220, 330};
+    tune.noteLength = 1e6f;
+    for (const SoundRecipe& r : {Tone("sine", 440, 440, 1e6f), Tone("noise", 440, 440, HUGE_VALF), tune}) {
+        EXPECT_FLOAT_EQ(plat::SoundSynth::Length(r), contentlimits::kMaxSoundSeconds);
+        EXPECT_EQ(plat::SoundSynth::Render(r, kRate).size(),
+                  static_cast<size_t>(contentlimits::kMaxSoundSeconds) * kRate);
+    }
 }
 
 TEST(SoundSynthTest, PitchFollowsTheFrequencyAndItsSweep) {

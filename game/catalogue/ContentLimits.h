@@ -1,0 +1,27 @@
+// The largest values content may give the numbers that size memory or loops; documented in content/README.md.
+// The loader reports a value beyond its bound and clamps it, so a slip of the keyboard never takes the game down.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/ParticleSystem.h"
+
+namespace contentlimits {
+
+// Copies a pool makes up front (settings.json pools[].SpawnCount); the largest shipped pool holds 15.
+inline constexpr int32_t kMaxPoolSpawnCount = 256;
+// Particles one effect may hold at once and emit in one burst (effects.json); shipped effects use 64 at most.
+inline constexpr int32_t kMaxParticles = eng::ParticleSystem::kMaxParticles;
+// Seconds one sound lasts (sounds.json `duration`, or `noteLength` times the notes); the longest tune is 3.6 s.
+inline constexpr float kMaxSoundSeconds = 60.0f;
+// Cells along each side of an eye flipbook (enemies.json eyes[].columns/rows, pictures.json "grid" numbers).
+inline constexpr int32_t kMaxFlipbookSide = 16;
+// Passes of one eye pattern per request (enemies.json eyes[].patterns[].iterations); shipped eyes use 2.
+inline constexpr int32_t kMaxEyePatternIterations = 100;
+// Shapes of one picture and numbers of one shape (pictures.json); shipped pictures use 4 and 98.
+inline constexpr int32_t kMaxPictureShapes = 64;
+inline constexpr int32_t kMaxShapeNumbers = 256;
+// Things drawn for one bundle the shop sells (shop.json ProductAction.ItemCountInBundle); shipped bundles give 10.
+inline constexpr int32_t kMaxBundleItems = 100;
+
+}  // namespace contentlimits
