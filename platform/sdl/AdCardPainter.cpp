@@ -100,7 +100,7 @@ void AdCardPainter::DrawCard(const svc::AdCard& card, float time) {
 
 void AdCardPainter::DrawCountdown(const svc::AdCard& card) {
     const float unit = std::min(width_ / 540.0f, height_ / 960.0f);
-    text_.Draw(card.rewarded ? "Advertisement - watch to earn the reward" : "Advertisement", std::max(18.0f, 19 * unit),
+    text_.Draw(card.rewarded ? "Rewarded advertisement" : "Advertisement", std::max(18.0f, 19 * unit),
                kMuted, {24 * unit, 34 * unit, width_ * 0.7f, 44 * unit}, eng::TextAnchor::MiddleLeft);
     const eng::Vec2 centre{width_ - 56 * unit, 56 * unit};
     const float radius = 32 * unit;
@@ -119,7 +119,7 @@ void AdCardPainter::DrawControl(const svc::LocalAdvertising& ads, const svc::AdC
     std::string label;
     if (close && close->gameObject().activeInHierarchy()) {
         active = close;
-        label = card.rewarded ? "Close and collect" : "Close";
+        label = card.rewarded ? "Collect reward" : "Close";
     } else if (skip && skip->gameObject().activeInHierarchy()) {
         active = skip;
         label = "Skip";
