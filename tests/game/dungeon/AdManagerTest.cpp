@@ -1,10 +1,9 @@
-#include "game/dungeon/AdManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/dungeon/AdManager.h"
 #include "services/NetworkReachability.h"
 #include "tests/game/dungeon/ScriptedAdvertising.h"
 #include "tests/game/progress/ProgressFixture.h"
@@ -17,7 +16,8 @@ namespace {
 // Restores the reachability a test changed.
 class ReachabilityGuard {
 public:
-    ReachabilityGuard() : setting_(svc::NetworkReachability::setting()), offline_(svc::NetworkReachability::offline()) {}
+    ReachabilityGuard()
+        : setting_(svc::NetworkReachability::setting()), offline_(svc::NetworkReachability::offline()) {}
     ~ReachabilityGuard() {
         svc::NetworkReachability::SetSetting(setting_);
         svc::NetworkReachability::SetOffline(offline_);

@@ -1,5 +1,3 @@
-#include "game/dungeon/StartAd.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/ui/UIHitTest.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/dungeon/AdManager.h"
+#include "game/dungeon/StartAd.h"
 #include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/IntermediateAdScene.h"
 #include "game/scenes/SceneNames.h"

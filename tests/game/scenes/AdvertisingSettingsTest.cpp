@@ -1,5 +1,3 @@
-#include "game/scenes/AdvertisingSettings.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include "engine/World.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/dungeon/AdManager.h"
+#include "game/scenes/AdvertisingSettings.h"
 #include "services/NetworkReachability.h"
 #include "tests/services/TestSupport.h"
 

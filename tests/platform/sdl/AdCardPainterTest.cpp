@@ -50,8 +50,8 @@ protected:
     }
     // A point on the card's control above its label, in top-left pixels.
     eng::Vec2 ControlEdge(const char* name) {
-        const eng::Button* b = name == std::string(svc::LocalAdvertising::kSkipButton) ? ads->skipButton()
-                                                                                       : ads->closeButton();
+        const eng::Button* b =
+            name == std::string(svc::LocalAdvertising::kSkipButton) ? ads->skipButton() : ads->closeButton();
         const eng::Rect r = b->gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
         return {r.x + r.width * 0.5f, 960 - (r.y + r.height * 0.85f)};
     }
@@ -114,15 +114,15 @@ TEST(AdCardShot, TheAdvertisementSceneShowsTheCardAndScriptsAndFingersSkipIt) {
         {"no script", "[]", true},
         {"skip pressed too early", R"([{"frame":100,"button":"AdSkip"}])", true},
         {"skip pressed by name", R"([{"frame":330,"button":"AdSkip"}])", false},
-        {"skip tapped", R"([{"frame":330,"phase":"began","x":270,"y":845},{"frame":331,"phase":"ended","x":270,"y":845}])",
-         false},
+        {"skip tapped",
+         R"([{"frame":330,"phase":"began","x":270,"y":845},{"frame":331,"phase":"ended","x":270,"y":845}])", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string script = dir + "/script.json", out = dir + "/ad.png";
         std::ofstream(script) << c.script;
-        const proctest::Result r = proctest::Runes(
-            {"shot", "--scene", "IntermediateAd", "--frames", "340", "--script", script, "--out", out});
+        const proctest::Result r =
+            proctest::Runes({"shot", "--scene", "IntermediateAd", "--frames", "340", "--script", script, "--out", out});
         ASSERT_EQ(r.exitCode, 0) << r.err;
         std::string why;
         auto img = pngtest::Load(out, &why);
