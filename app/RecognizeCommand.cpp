@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <istream>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -40,7 +40,8 @@ bool IsFloatNumber(const eng::Json& j) {
 long ReplayFrames(float castTimeLimit) {
     const double frames =
         (static_cast<double>(castTimeLimit) + RecognizeCommand::kReplayMarginSeconds) / RecognizeCommand::kFrameTime;
-    if (!(frames < static_cast<double>(RecognizeCommand::kMostFingerFrames))) return RecognizeCommand::kMostFingerFrames;
+    if (!(frames < static_cast<double>(RecognizeCommand::kMostFingerFrames)))
+        return RecognizeCommand::kMostFingerFrames;
     return std::max(1L, static_cast<long>(std::ceil(frames)));
 }
 
@@ -59,9 +60,7 @@ std::optional<int> ScreenSide(const eng::Json& root, const char* key, int fallba
 eng::Vec2 Lerp(const StrokePoint& a, const StrokePoint& b, double t) {
     if (b.t <= a.t) return {b.x, b.y};
     const double f = (t - a.t) / (static_cast<double>(b.t) - a.t);
-    auto along = [f](float from, float to) {
-        return static_cast<float>(from + (static_cast<double>(to) - from) * f);
-    };
+    auto along = [f](float from, float to) { return static_cast<float>(from + (static_cast<double>(to) - from) * f); };
     return {along(a.x, b.x), along(a.y, b.y)};
 }
 

@@ -24,9 +24,10 @@ void BM_ParseObjectOfManyKeys(benchmark::State& state) {
 BENCHMARK(BM_ParseObjectOfManyKeys)->Arg(10000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
 void BM_DecodePaddedInventoryRecord(benchmark::State& state) {
-    const std::string stored = eng::Base64Encode(ManyKeys(
-        50000, "\"IngredientInventory\":[],\"PotionInventory\":[],\"SpellShardInventory\":[],"
-               "\"FamiliarInventory\":[],\"KnownPotions\":[]"));
+    const std::string stored =
+        eng::Base64Encode(ManyKeys(50000,
+                                   "\"IngredientInventory\":[],\"PotionInventory\":[],\"SpellShardInventory\":[],"
+                                   "\"FamiliarInventory\":[],\"KnownPotions\":[]"));
     for (auto _ : state) benchmark::DoNotOptimize(DecodeInventorySave(stored));
 }
 BENCHMARK(BM_DecodePaddedInventoryRecord)->Unit(benchmark::kMillisecond);

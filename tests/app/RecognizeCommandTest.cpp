@@ -91,6 +91,9 @@ TEST(RecognizeCommandTest, ReportsTheDecisionWithEveryScore) {
 }
 
 TEST(RecognizeCommandTest, BadInputIsNamedByItsLine) {
+    std::string tooManyPoints = R"({"points":[[1,2])";
+    for (int i = 0; i < 10000; ++i) tooManyPoints += ",[1,2]";
+    tooManyPoints += "]}";
     struct Case {
         std::string input, mention;
     } cases[] = {
@@ -98,13 +101,9 @@ TEST(RecognizeCommandTest, BadInputIsNamedByItsLine) {
         {R"({"points":[[1,2,0],[3,4]]})", "point 1"}, {R"({"points":[[1,2,50],[3,4,10]]})", "times"},
         {R"({"width":0,"points":[[1,2]]})", "width"}, {"\n\n[1, 2, 3]\n", "line 3"},
         // Past a float's range: read as a float these would be infinite.
-        {R"({"points":[[1,2,0],[3,4,1e308]]})", "point 1"}, {R"({"points":[[1e39,2]]})", "point 0"},
-        {"{\"points\":[" + [] {
-             std::string many = "[1,2]";
-             for (int i = 0; i < 10000; ++i) many += ",[1,2]";
-             return many;
-         }() + "]}",
-         "at most 10000 points"},
+        {R"({"points":[[1,2,0],[3,4,1e308]]})", "point 1"},
+        {R"({"points":[[1e39,2]]})", "point 0"},
+        {tooManyPoints, "at most 10000 points"},
     };
     for (const Case& c : cases) {
         Outcome r = Recognize({}, c.input);
@@ -165,9 +164,8 @@ TEST(RecognizeCommandTest, AStrokeLongerThanATraceCanLastIsAnsweredAtOnce) {
     // A finger moving all along: the time limit ends the trace as in battle, and what was drawn is matched.
     ContentDatabase content;
     ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
-    Outcome slow =
-        Recognize({"--spells", "all"}, PathStroke(content.SpellContentOf(content.spells.front()->spell->name)->path,
-                                                  30000));
+    Outcome slow = Recognize({"--spells", "all"},
+                             PathStroke(content.SpellContentOf(content.spells.front()->spell->name)->path, 30000));
     ASSERT_EQ(slow.exitCode, 0) << slow.err;
     EXPECT_FALSE(Line(slow.out)["scores"].empty()) << slow.out;
 

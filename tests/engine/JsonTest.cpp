@@ -30,7 +30,6 @@ TEST(Json, BadTextAnswersAnErrorInsteadOfThrowing) {
     EXPECT_NO_THROW(eng::JsonDump(eng::Json(std::string("\xFF")))) << "bad bytes are replaced when written";
 }
 
-
 std::string Nested(int depth, const std::string& open, const std::string& inner, const std::string& close) {
     std::string text;
     for (int i = 0; i < depth; ++i) text += open;

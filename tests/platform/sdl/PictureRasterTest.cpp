@@ -115,10 +115,9 @@ TEST(PictureRasterTest, MalformedOrEmptyRecipesDrawNothing) {
 
 TEST(PictureRasterTest, HugeOrEndlessNumbersSaturateInsteadOfOverflowing) {
     const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
-    const PictureRecipe far = Recipe({Shape("circle", {1e30f, 0.5f, 0.1f}, kRed),
-                                      Shape("circle", {-1e30f, -1e30f, 0.1f}, kRed),
-                                      Shape("circle", {0.5f, 0.5f, nan}, kRed),
-                                      Shape("poly", {nan, 0, 1, inf, -inf, 1}, kRed)});
+    const PictureRecipe far =
+        Recipe({Shape("circle", {1e30f, 0.5f, 0.1f}, kRed), Shape("circle", {-1e30f, -1e30f, 0.1f}, kRed),
+                Shape("circle", {0.5f, 0.5f, nan}, kRed), Shape("poly", {nan, 0, 1, inf, -inf, 1}, kRed)});
     const plat::RgbaImage none = Paint(far, 16);
     int opaque = 0;
     for (size_t i = 3; i < none.pixels.size(); i += 4) opaque += none.pixels[i] != 0;
