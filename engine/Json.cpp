@@ -1,6 +1,6 @@
 #include "engine/Json.h"
 
-#include <unordered_map>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -10,7 +10,8 @@ namespace {
 
 // Builds the ordered value straight from the parser's events. The library's own builder finds each new key by a
 // walk over the keys already in its object, which makes one object of n keys cost n² steps; here an object past
-// a few keys gets a hash index, and the parse stops at the depth bound instead of growing the value further.
+// a few keys gets an index (a tree, so no crafted set of keys can make it slow), and the parse stops at the depth
+// bound instead of growing the value further.
 class BoundedBuilder {
 public:
     using number_integer_t = Json::number_integer_t;
@@ -64,12 +65,12 @@ public:
     const std::string& error() const { return error_; }
 
 private:
-    // Below this many keys a walk over them is cheaper than hashing.
+    // Below this many keys a walk over them is cheaper than the index.
     static constexpr size_t kIndexFrom = 8;
 
     struct Container {
         Json* value;
-        std::unordered_map<std::string, size_t> index;  // key -> place, once the object has kIndexFrom keys
+        std::map<std::string, size_t, std::less<>> index;  // key -> place, once the object has kIndexFrom keys
     };
 
     bool Open(Json&& empty) {
@@ -106,7 +107,7 @@ private:
         if (c.index.empty()) {
             for (auto& entry : entries)
                 if (entry.first == key_) return entry.second = std::move(value);
-        } else if (auto [it, added] = c.index.emplace(key_, entries.size()); !added) {
+        } else if (auto [it, added] = c.index.try_emplace(key_, entries.size()); !added) {
             return entries[it->second].second = std::move(value);
         }
         entries.emplace_back(std::move(key_), std::move(value));

@@ -18,7 +18,8 @@ constexpr int kJsonMaxDepth = 100;
 // Compact text: no spaces or line breaks; invalid UTF-8 in strings is replaced, never thrown.
 std::string JsonDump(const Json& value);
 // The one reader for text from outside (content files, stored records, the save file, scripts, strokes):
-// time linear in the text's size, however many keys an object has, and nesting bounded by kJsonMaxDepth.
+// time in proportion to the text's size (times the logarithm of the keys of one object), and nesting bounded
+// by kJsonMaxDepth.
 // A repeated key keeps its first place and its last value. Nullopt with `error` describing the problem
 // (line and column where known) for bad text.
 std::optional<Json> JsonParse(const std::string& text, std::string* error = nullptr);
