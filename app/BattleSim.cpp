@@ -299,8 +299,8 @@ int RunBattleSim(const std::vector<std::string>& argv, CommandIO& io) {
         io.err << "runes sim: " << error << "\n";
         return 2;
     }
-    if (args->Has("--frames") && *frames < 0) {
-        io.err << "runes sim: --frames must be at least 0\n";
+    if (args->Has("--frames") && (*frames < 0 || *frames > BattleSim::kMostFrames)) {
+        io.err << "runes sim: --frames must be from 0 to " << BattleSim::kMostFrames << "\n";
         return 2;
     }
 
@@ -344,6 +344,10 @@ int RunBattleSim(const std::vector<std::string>& argv, CommandIO& io) {
         if (*frames >= 0) {
             if (platform.frame() >= *frames) break;
         } else if (platform.frame() > std::max(scriptEnd, battle.lastScheduledFrame()) + kSettleFrames) {
+            break;
+        } else if (platform.frame() >= BattleSim::kMostFrames) {
+            io.err << "runes sim: the battle stops at its longest, " << BattleSim::kMostFrames
+                   << " frames, with the script still playing\n";
             break;
         }
         battle.RunFrame();

@@ -23,11 +23,13 @@ class EventTemplates;
 namespace app {
 
 // `runes sim --battle ENEMY|first [--spells A,B,...] [--potions P,Q,...] [--script FILE] [--frames N] [--seed S]
-// [--content DIR]`.
+// [--content DIR]`. Without --frames the battle goes on 5 s past the script's last touch, but never past
+// BattleSim::kMostFrames (it then says so on the error stream); --frames may not ask for more.
 int RunBattleSim(const std::vector<std::string>& args, CommandIO& io);
 
 class BattleSim {
 public:
+    static constexpr long kMostFrames = 60L * 60 * 10;  // ten minutes of play: longer than any one battle
     struct Options {
         std::string enemy = "first";                      // an enemy's content name, or the first dungeon's first
         std::optional<std::vector<std::string>> spells;   // the starting spells when absent

@@ -1,8 +1,10 @@
 #include "app/RecognizeCommand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <istream>
 #include <iterator>
+#include <limits>
 #include <ostream>
 #include <sstream>
 
@@ -27,7 +29,21 @@ class TraceTarget : public eng::ComponentBase<TraceTarget, Entity> {};
 
 constexpr int kMaxScreenSide = 100000;
 
-bool IsFiniteNumber(const eng::Json& j) { return j.is_number() && std::isfinite(j.get<double>()); }
+// Points are kept as 32-bit floats: a number past their range would read as infinite.
+bool IsFloatNumber(const eng::Json& j) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+// The finger frames a trace may take before its time limit ends it, and the margin after.
+long ReplayFrames(float castTimeLimit) {
+    const double frames =
+        (static_cast<double>(castTimeLimit) + RecognizeCommand::kReplayMarginSeconds) / RecognizeCommand::kFrameTime;
+    if (!(frames < static_cast<double>(RecognizeCommand::kMostFingerFrames)))
+        return RecognizeCommand::kMostFingerFrames;
+    return std::max(1L, static_cast<long>(std::ceil(frames)));
+}
 
 std::optional<int> ScreenSide(const eng::Json& root, const char* key, int fallback, std::string* error) {
     auto it = root.find(key);
@@ -40,10 +56,12 @@ std::optional<int> ScreenSide(const eng::Json& root, const char* key, int fallba
     return it->get<int>();
 }
 
+// In double: the distance between two far apart float coordinates may not fit a float.
 eng::Vec2 Lerp(const StrokePoint& a, const StrokePoint& b, double t) {
     if (b.t <= a.t) return {b.x, b.y};
-    const float f = static_cast<float>((t - a.t) / (b.t - a.t));
-    return {a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f};
+    const double f = (t - a.t) / (static_cast<double>(b.t) - a.t);
+    auto along = [f](float from, float to) { return static_cast<float>(from + (static_cast<double>(to) - from) * f); };
+    return {along(a.x, b.x), along(a.y, b.y)};
 }
 
 plat::ScriptEntry Entry(long frame, eng::TouchPhase phase, eng::Vec2 p) {
@@ -100,12 +118,16 @@ std::optional<Stroke> RecognizeCommand::ParseStroke(const std::string& text, std
     auto points = root->find("points");
     if (points == root->end() || !points->is_array()) return fail("\"points\" must be a list of [x, y] or [x, y, t]");
     if (points->empty()) return fail("the stroke is empty: \"points\" has no point");
+    if (points->size() > kMostPoints)
+        return fail("a stroke has at most " + std::to_string(kMostPoints) + " points, not " +
+                    std::to_string(points->size()));
     for (size_t i = 0; i < points->size(); ++i) {
         const eng::Json& p = (*points)[i];
         const std::string where = "point " + std::to_string(i);
         if (!p.is_array() || (p.size() != 2 && p.size() != 3)) return fail(where + ": must be [x, y] or [x, y, t]");
         for (const eng::Json& v : p)
-            if (!IsFiniteNumber(v)) return fail(where + ": coordinates and times must be finite numbers");
+            if (!IsFloatNumber(v))
+                return fail(where + ": coordinates and times must be finite numbers within the range of a float");
         const bool timed = p.size() == 3;
         if (i == 0)
             stroke.timed = timed;
@@ -118,16 +140,21 @@ std::optional<Stroke> RecognizeCommand::ParseStroke(const std::string& text, std
     return stroke;
 }
 
-std::vector<plat::ScriptEntry> RecognizeCommand::FingerFrames(const Stroke& stroke) {
+std::vector<plat::ScriptEntry> RecognizeCommand::FingerFrames(const Stroke& stroke, long mostFrames) {
     std::vector<plat::ScriptEntry> frames;
-    if (stroke.points.empty()) return frames;
+    if (stroke.points.empty() || mostFrames < 1) return frames;
     std::vector<eng::Vec2> at;
+    bool cut = false;
     if (stroke.timed) {
         const double start = stroke.points.front().t, end = stroke.points.back().t;
         const double frameMs = 1000.0 / 60.0;
         size_t seg = 0;
         // A frame falling on the last point's time by arithmetic, not by rounding, still samples it.
         for (long k = 0; start + static_cast<double>(k) * frameMs <= end + 1e-6; ++k) {
+            if (k == mostFrames) {
+                cut = true;
+                break;
+            }
             const double t = start + static_cast<double>(k) * frameMs;
             while (seg + 1 < stroke.points.size() && stroke.points[seg + 1].t < t) ++seg;
             const StrokePoint& a = stroke.points[seg];
@@ -135,13 +162,20 @@ std::vector<plat::ScriptEntry> RecognizeCommand::FingerFrames(const Stroke& stro
             at.push_back(t <= a.t ? eng::Vec2{a.x, a.y} : Lerp(a, b, t));
         }
     } else {
-        for (const StrokePoint& p : stroke.points) at.push_back({p.x, p.y});
+        for (const StrokePoint& p : stroke.points) {
+            if (at.size() == static_cast<size_t>(mostFrames)) {
+                cut = true;
+                break;
+            }
+            at.push_back({p.x, p.y});
+        }
     }
     for (size_t k = 0; k < at.size(); ++k) {
         eng::TouchPhase phase = k == 0 ? eng::TouchPhase::Began
                                        : (at[k] == at[k - 1] ? eng::TouchPhase::Stationary : eng::TouchPhase::Moved);
         frames.push_back(Entry(static_cast<long>(k), phase, at[k]));
     }
+    if (cut) return frames;
     const StrokePoint& last = stroke.points.back();
     frames.push_back(Entry(static_cast<long>(at.size()), eng::TouchPhase::Ended, {last.x, last.y}));
     return frames;
@@ -200,9 +234,15 @@ RecognizeResult RecognizeCommand::Recognize(const Stroke& stroke) const {
     player.ChangeMagic(player.maxMagic);
     if (adjustPlayer) adjustPlayer(player);
 
-    for (const plat::ScriptEntry& e : FingerFrames(stroke)) {
+    const std::vector<plat::ScriptEntry> frames = FingerFrames(stroke, ReplayFrames(player.castTimeLimit));
+    for (const plat::ScriptEntry& e : frames) {
         platform.QueueTouch(e);
         platform.RunFrame();
+    }
+    if (!frames.empty() && frames.back().phase != eng::TouchPhase::Ended && player.castInProgress) {
+        RecognizeResult unfinished;
+        unfinished.result = "fail";
+        return unfinished;
     }
     // Matching takes one frame per spell and one to decide.
     for (size_t i = 0; i < book_.size() + 2 && player.lastTrace.count == 0; ++i) platform.RunFrame();

@@ -2,6 +2,7 @@
 // with a live target and full magic, and reports how the trace was decided. Every stroke gets a fresh player.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,13 +48,20 @@ struct RecognizeResult {
 class RecognizeCommand {
 public:
     static constexpr float kFrameTime = 1.0f / 60.0f;
+    static constexpr size_t kMostPoints = 10000;
+    // A replay never plays more finger frames than this, whatever the stroke's times say.
+    static constexpr long kMostFingerFrames = 60L * 60 * 60;
+    // The replay goes on this long past the player's cast time limit. A trace still open then had its finger
+    // held still (a held finger adds no trace time), which the replay does not wait out: it answers "fail".
+    static constexpr float kReplayMarginSeconds = 10;
 
     // The stroke in `text`, or nullopt with `error` saying what is wrong with it.
     static std::optional<Stroke> ParseStroke(const std::string& text, std::string* error);
     // One touch per frame from frame 0: Began at the first point, Moved (Stationary when the finger did not
     // move), Ended on the frame after the last. Timed strokes are sampled at each frame's time, linearly
-    // between points; untimed ones give one point per frame.
-    static std::vector<plat::ScriptEntry> FingerFrames(const Stroke& stroke);
+    // between points; untimed ones give one point per frame. A stroke longer than `mostFrames` frames is cut
+    // there with the finger still down (no Ended).
+    static std::vector<plat::ScriptEntry> FingerFrames(const Stroke& stroke, long mostFrames = kMostFingerFrames);
 
     // `spells`: "all", a comma-separated list of names, or empty for the starting book. Nullopt and `error`
     // when a name is not in the catalogue.

@@ -254,7 +254,7 @@ private:
             if (!n.is_string() || !(this->*exists)(n.get<std::string>()))
                 Problem(kSettings, entry,
                         Quoted(key) + ": unknown " + kind + " " +
-                            (n.is_string() ? Quoted(n.get<std::string>()) : n.dump()));
+                            (n.is_string() ? Quoted(n.get<std::string>()) : eng::JsonDump(n)));
     }
     bool SpellExists(const std::string& n) const { return db_.SpellEntry(n) != nullptr; }
     bool PotionExists(const std::string& n) const { return db_.PotionEntry(n) != nullptr; }

@@ -146,7 +146,7 @@ std::optional<Save> Decode(const std::string& bytes, const DataManager* catalogu
         return std::nullopt;
     }
     if (!doc->contains("version") || (*doc)["version"] != kVersion) {
-        Fail(error, "save file version " + (doc->contains("version") ? (*doc)["version"].dump() : "none") + " is not " +
+        Fail(error, "save file version " + (doc->contains("version") ? eng::JsonDump((*doc)["version"]) : "none") + " is not " +
                         std::to_string(kVersion));
         return std::nullopt;
     }

@@ -1,7 +1,9 @@
 #include "platform/headless/TouchScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace plat {
@@ -18,6 +20,24 @@ bool ParsePhase(const std::string& s, eng::TouchPhase& out) {
 }
 
 const char* const kCommandKeys[] = {"trace", "tap", "button"};
+
+// A whole number from `least` to `most`, read without narrowing it first.
+bool WholeIn(const eng::Json& j, long least, long most, long& out) {
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() > static_cast<uint64_t>(most)) return false;
+        out = static_cast<long>(j.get<uint64_t>());
+        return out >= least;
+    }
+    if (!j.is_number_integer()) return false;
+    out = j.get<long>();
+    return out >= least && out <= most;
+}
+
+// Positions are kept as 32-bit floats: a number past their range would read as infinite.
+bool FloatNumber(const eng::Json& j) {
+    return j.is_number() && std::isfinite(j.get<double>()) &&
+           std::fabs(j.get<double>()) <= std::numeric_limits<float>::max();
+}
 }  // namespace
 
 void TouchScript::Add(const ScriptEntry& e) {
@@ -40,10 +60,9 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
         const eng::Json& j = (*json)[i];
         std::string where = "entry " + std::to_string(i);
         if (!j.is_object()) return fail(where + ": not an object");
-        if (!j.contains("frame") || !j["frame"].is_number_integer() || j["frame"].get<long>() < 0)
-            return fail(where + ": \"frame\" must be a whole number of at least 0");
         ScriptEntry e;
-        e.frame = j["frame"].get<long>();
+        if (!j.contains("frame") || !WholeIn(j["frame"], 0, kLastFrame, e.frame))
+            return fail(where + ": \"frame\" must be a whole number from 0 to " + std::to_string(kLastFrame));
         bool command = false;
         for (const char* key : kCommandKeys) {
             if (!j.contains(key)) continue;
@@ -55,14 +74,16 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
         if (!command) {
             if (!j.contains("phase") || !j["phase"].is_string() || !ParsePhase(j["phase"].get<std::string>(), e.phase))
                 return fail(where + ": \"phase\" must be one of began, moved, stationary, ended, canceled");
-            if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number())
-                return fail(where + ": \"x\" and \"y\" must be numbers");
+            if (!j.contains("x") || !FloatNumber(j["x"]) || !j.contains("y") || !FloatNumber(j["y"]))
+                return fail(where + ": \"x\" and \"y\" must be numbers within the range of a float");
             e.x = j["x"].get<float>();
             e.y = j["y"].get<float>();
         }
         if (j.contains("finger")) {
-            if (!j["finger"].is_number_integer()) return fail(where + ": \"finger\" must be a whole number");
-            e.finger = j["finger"].get<int>();
+            long finger = 0;
+            if (!WholeIn(j["finger"], std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), finger))
+                return fail(where + ": \"finger\" must be a whole number that fits an int");
+            e.finger = static_cast<int>(finger);
         }
         if (j.contains("ui")) {
             if (!j["ui"].is_boolean()) return fail(where + ": \"ui\" must be true or false");

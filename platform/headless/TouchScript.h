@@ -24,6 +24,10 @@ struct ScriptEntry {
 
 class TouchScript {
 public:
+    // The latest frame an entry may name: a day of play at 60 frames a second. Frame arithmetic past the
+    // script's end (a settling time, a gesture's later touches) then stays far inside a long.
+    static constexpr long kLastFrame = 60L * 60 * 60 * 24;
+
     // nullopt and a message naming the entry and the problem for anything malformed.
     static std::optional<TouchScript> Parse(const std::string& text, std::string* error);
     static std::optional<TouchScript> Load(const std::string& path, std::string* error);

@@ -20,6 +20,14 @@ struct Layer {
     float clip[4] = {0, 0, 0, 0};
 };
 
+// A recipe's number as a whole number from `lo` to `hi`: a huge, infinite or not-a-number value saturates
+// instead of overflowing the conversion.
+int ToIntIn(float v, int lo, int hi) {
+    if (!(v > static_cast<float>(lo))) return lo;
+    if (!(v < static_cast<float>(hi))) return hi;
+    return static_cast<int>(v);
+}
+
 float SegmentDistanceSq(float px, float py, float ax, float ay, float bx, float by) {
     const float dx = bx - ax, dy = by - ay;
     const float len = dx * dx + dy * dy;
@@ -318,8 +326,8 @@ void BleedIntoClear(RgbaImage& image) {
 bool PictureRaster::IsFlipbook(const PictureRecipe& recipe, int* columns, int* rows) {
     for (const PictureShape& s : recipe.shapes)
         if (s.kind == "grid") {
-            int c = s.params.size() >= 1 ? static_cast<int>(s.params[0]) : 4;
-            int r = s.params.size() >= 2 ? static_cast<int>(s.params[1]) : 4;
+            int c = s.params.size() >= 1 ? ToIntIn(s.params[0], 1, 16) : 4;
+            int r = s.params.size() >= 2 ? ToIntIn(s.params[1], 1, 16) : 4;
             if (columns) *columns = std::clamp(c, 1, 16);
             if (rows) *rows = std::clamp(r, 1, 16);
             return true;
@@ -363,10 +371,11 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
             b[1] = std::max(b[1], l.clip[1] - l.clip[3]);
             b[3] = std::min(b[3], l.clip[1] + l.clip[3]);
         }
-        const int x0 = std::max(0, static_cast<int>(std::floor(b[0] * static_cast<float>(W))) - 1);
-        const int x1 = std::min(W - 1, static_cast<int>(std::ceil(b[2] * static_cast<float>(W))) + 1);
-        const int y0 = std::max(0, static_cast<int>(std::floor((1.0f - b[3]) * static_cast<float>(H))) - 1);
-        const int y1 = std::min(H - 1, static_cast<int>(std::ceil((1.0f - b[1]) * static_cast<float>(H))) + 1);
+        // Bounds far outside the image (or not numbers at all) come in as just outside it.
+        const int x0 = std::max(0, ToIntIn(std::floor(b[0] * static_cast<float>(W)), -1, W + 1) - 1);
+        const int x1 = std::min(W - 1, ToIntIn(std::ceil(b[2] * static_cast<float>(W)), -2, W) + 1);
+        const int y0 = std::max(0, ToIntIn(std::floor((1.0f - b[3]) * static_cast<float>(H)), -1, H + 1) - 1);
+        const int y1 = std::min(H - 1, ToIntIn(std::ceil((1.0f - b[1]) * static_cast<float>(H)), -2, H) + 1);
         const float a = eng::Clamp01(l.colour.a);
         const float cr = eng::Clamp01(l.colour.r) * a, cg = eng::Clamp01(l.colour.g) * a,
                     cb = eng::Clamp01(l.colour.b) * a;

@@ -32,7 +32,8 @@ eng::Color WithAlpha(eng::Color c, float a) { return {c.r, c.g, c.b, a}; }
 eng::Color Mix(eng::Color a, eng::Color b, float t) { return eng::Color::Lerp(a, b, t); }
 
 std::vector<eng::Vec2> Circle(eng::Vec2 c, float r, int segments = 0) {
-    if (segments <= 0) segments = std::clamp(static_cast<int>(r * 0.8f), 10, 48);
+    // Compared as floats first: a picture's radius may be any size, even not a number.
+    if (segments <= 0) segments = r * 0.8f < 48.0f ? std::max(10, static_cast<int>(std::max(r * 0.8f, 0.0f))) : 48;
     std::vector<eng::Vec2> pts;
     for (int i = 0; i < segments; ++i) {
         const float a = 2 * eng::kPi * static_cast<float>(i) / static_cast<float>(segments);

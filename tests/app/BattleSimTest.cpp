@@ -102,12 +102,25 @@ TEST(BattleSimTest, BadRequestsAreClearErrors) {
         {{"--battle", "first", "--frames", "-3"}, 2, "--frames"},
         {{"--battle", "first", "--script", "/nonexistent/script.json"}, 1, "cannot be read"},
         {{"--spells", "Splash"}, 2, "--battle"},
+        {{"--battle", "first", "--frames", std::to_string(app::BattleSim::kMostFrames + 1)}, 2, "--frames"},
+        {{"--battle", "first", "--script", WriteTemp(R"([{"frame": 100000000000, "tap": "enemy"}])")}, 1, "\"frame\""},
+        {{"--battle", "first", "--script", WriteTemp(R"([{"frame": 9223372036854775807, "tap": "enemy"}])")},
+         1,
+         "\"frame\""},
     };
     for (const Case& c : cases) {
         SimRun r = Sim(c.args);
         EXPECT_EQ(c.exitCode, r.exitCode) << c.says;
         EXPECT_NE(std::string::npos, r.err.find(c.says)) << r.err;
     }
+}
+
+TEST(BattleSimTest, AScriptPastTheLongestBattleEndsThereAndSaysSo) {
+    const std::string script = WriteTemp(R"([{"frame": 5000000, "tap": "enemy"}])");
+    SimRun r = Sim({"--battle", "first", "--script", script});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    EXPECT_EQ(app::BattleSim::kMostFrames, r.result["frames"].get<long>());
+    EXPECT_NE(std::string::npos, r.err.find("stops at its longest")) << r.err;
 }
 
 }  // namespace

@@ -91,12 +91,19 @@ TEST(RecognizeCommandTest, ReportsTheDecisionWithEveryScore) {
 }
 
 TEST(RecognizeCommandTest, BadInputIsNamedByItsLine) {
+    std::string tooManyPoints = R"({"points":[[1,2])";
+    for (int i = 0; i < 10000; ++i) tooManyPoints += ",[1,2]";
+    tooManyPoints += "]}";
     struct Case {
         std::string input, mention;
     } cases[] = {
         {"{\"points\": [[1, 2]", "line 1"},           {R"({"width":1080,"height":1920,"points":[]})", "empty"},
         {R"({"points":[[1,2,0],[3,4]]})", "point 1"}, {R"({"points":[[1,2,50],[3,4,10]]})", "times"},
         {R"({"width":0,"points":[[1,2]]})", "width"}, {"\n\n[1, 2, 3]\n", "line 3"},
+        // Past a float's range: read as a float these would be infinite.
+        {R"({"points":[[1,2,0],[3,4,1e308]]})", "point 1"},
+        {R"({"points":[[1e39,2]]})", "point 0"},
+        {tooManyPoints, "at most 10000 points"},
     };
     for (const Case& c : cases) {
         Outcome r = Recognize({}, c.input);
@@ -145,4 +152,30 @@ TEST(RecognizeCommandTest, FingerFramesFollowTheStrokeInTime) {
     EXPECT_EQ(frames[1].phase, eng::TouchPhase::Stationary) << "a finger that did not move";
     EXPECT_EQ(frames[2].phase, eng::TouchPhase::Moved);
     EXPECT_EQ(frames[3].phase, eng::TouchPhase::Ended);
+}
+
+TEST(RecognizeCommandTest, AStrokeLongerThanATraceCanLastIsAnsweredAtOnce) {
+    // A finger moving a millionth of a pixel a frame is held still: the trace never reaches its time limit, so
+    // the replay gives up after the limit and its margin instead of playing a billion milliseconds of frames.
+    Outcome held = Recognize({}, R"({"points":[[540,960,0],[600,1000,1e9]]})");
+    ASSERT_EQ(held.exitCode, 0) << held.err;
+    EXPECT_EQ(Line(held.out), Line(R"({"result":"fail","spell":null,"score":null,"scores":{}})"));
+
+    // A finger moving all along: the time limit ends the trace as in battle, and what was drawn is matched.
+    ContentDatabase content;
+    ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
+    Outcome slow = Recognize({"--spells", "all"},
+                             PathStroke(content.SpellContentOf(content.spells.front()->spell->name)->path, 30000));
+    ASSERT_EQ(slow.exitCode, 0) << slow.err;
+    EXPECT_FALSE(Line(slow.out)["scores"].empty()) << slow.out;
+
+    app::Stroke days;
+    days.timed = true;
+    days.points = {{0, 0, 0}, {60, 0, 1e9f}};
+    auto frames = app::RecognizeCommand::FingerFrames(days, 100);
+    ASSERT_EQ(frames.size(), 100u);
+    EXPECT_NE(frames.back().phase, eng::TouchPhase::Ended) << "a cut stroke keeps its finger down";
+    app::Stroke untimed;
+    untimed.points.assign(5, {1, 2, 0});
+    EXPECT_EQ(app::RecognizeCommand::FingerFrames(untimed, 3).size(), 3u);
 }

@@ -469,4 +469,24 @@ TEST(ContentFilesTest, ReadsOnlyPlainNamesInsideTheFolder) {
     EXPECT_NE(error.find("no-such-file.json"), std::string::npos);
 }
 
+TEST(ContentCheckTest, AFileNestedPastTheBoundIsOneProblemNotACrash) {
+    ContentCopy copy;
+    copy.Edit("settings.json", [](eng::Json& j) { j["player"]["InitialSpells"] = eng::Json::array({"DEEP"}); });
+    std::ifstream in(copy.dir() / "settings.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string settings = text.str();
+    const size_t at = settings.find("\"DEEP\"");
+    ASSERT_NE(at, std::string::npos);
+    settings.replace(at, 6, std::string(200000, '[') + std::string(200000, ']'));
+    copy.WriteText("settings.json", settings);
+
+    ContentCheckResult result = ContentCheck::Run(copy.dir().string());
+    const std::string lines = AllLines(result);
+    EXPECT_NE(lines.find("settings.json: (file): is not valid JSON: lists and objects are nested deeper than 100"),
+              std::string::npos)
+        << lines.substr(0, 500);
+    EXPECT_LT(lines.size(), 10000u) << "no problem line prints the nested entry";
+}
+
 }  // namespace

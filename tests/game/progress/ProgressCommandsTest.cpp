@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/Base64.h"
+#include "engine/World.h"
 #include "game/progress/CloudVariables.h"
 #include "game/progress/ProgressCommands.h"
 #include "services/CloudSaveService.h"
@@ -96,6 +98,30 @@ TEST(ProgressCommandsTest, SaveShowFailsOnAStoreItCannotRead) {
     std::string out, err;
     EXPECT_EQ(SaveShow(dir.Sub("data"), out, err), 1);
     EXPECT_NE(err.find("cannot read"), std::string::npos);
+}
+
+TEST(ProgressCommandsTest, SaveShowNamesADeeplyNestedRecordInsteadOfPrintingIt) {
+    TempDir dir;
+    {
+        eng::World world;
+        svc::CloudSaveConfig config;
+        config.dataDir = dir.Sub("data");
+        svc::CloudSaveService service(world, config);
+        CloudVariables::Service();
+        service.SetText("Inventory", eng::Base64Encode(std::string(200000, '[') + std::string(200000, ']')));
+        std::string objects;
+        for (int i = 0; i < 100000; ++i) objects += "{\"spells\":";
+        service.SetText("UnlockedSpells", eng::Base64Encode(objects + "0" + std::string(100000, '}')));
+        service.Save();
+        ASSERT_TRUE(service.FlushNow());
+    }
+    std::string out, err;
+    ASSERT_EQ(SaveShow(dir.Sub("data"), out, err), 0) << err;
+    for (const std::string& l : Lines(out)) {
+        if (l.rfind("Inventory ", 0) != 0 && l.rfind("UnlockedSpells ", 0) != 0) continue;
+        EXPECT_NE(l.find("does not decode: lists and objects are nested deeper than"), std::string::npos)
+            << l.substr(0, 200);
+    }
 }
 
 }  // namespace

@@ -100,6 +100,8 @@ TEST_F(SaveLoadManagerTest, AMissingOrForeignFileChangesNothing) {
     newer.replace(newer.find("\"version\":1"), 11, "\"version\":2");
     std::string extra = good;
     extra.replace(extra.find("\"PlayerLevel\""), 1, "\"Cheat\":1,\"");
+    std::string deep = good;
+    deep.replace(deep.find("\"version\":1"), 11, "\"version\":" + std::string(200000, '[') + std::string(200000, ']'));
     struct Case {
         const char* what;
         std::string bytes;
@@ -112,6 +114,7 @@ TEST_F(SaveLoadManagerTest, AMissingOrForeignFileChangesNothing) {
         {"random bytes", std::string("\x89PNG\r\n\x1a\n\x00\x01", 10), "not JSON"},
         {"a newer version", newer, "version 2"},
         {"an unknown key", extra, "unknown key"},
+        {"a version nested past the bound", deep, "nested deeper than"},
         {"a level of the wrong kind",
          std::string(good).replace(good.find("\"PlayerLevel\":1"), 15, "\"PlayerLevel\":\"1\""), "PlayerLevel"},
     };

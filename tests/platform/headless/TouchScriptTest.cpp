@@ -52,6 +52,12 @@ TEST(TouchScript, MalformedScriptsNameTheEntryAndTheRule) {
         {R"([{"frame": 0, "phase": "began", "x": 0, "y": 0, "finger": 0.5}])", "\"finger\""},
         {R"([{"frame": 0, "phase": "began", "x": 0, "y": 0, "ui": 1}])", "\"ui\""},
         {R"([{"frame": 0, "tap": 12}])", "\"tap\""},
+        // Numbers past what the game keeps them in are refused, never wrapped or read as infinite.
+        {R"([{"frame": 100000000000, "tap": "enemy"}])", "\"frame\""},
+        {R"([{"frame": 9223372036854775807, "tap": "enemy"}])", "\"frame\""},
+        {R"([{"frame": 18446744073709551615, "tap": "enemy"}])", "\"frame\""},
+        {R"([{"frame": 0, "phase": "began", "x": 1e39, "y": 0}])", "\"x\""},
+        {R"([{"frame": 0, "phase": "began", "x": 0, "y": 0, "finger": 4294967296}])", "\"finger\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -60,6 +66,10 @@ TEST(TouchScript, MalformedScriptsNameTheEntryAndTheRule) {
         EXPECT_NE(std::string::npos, error.find(c.mentions)) << error;
     }
     std::string error;
+    const std::string last = std::to_string(plat::TouchScript::kLastFrame);
+    auto script = plat::TouchScript::Parse(R"([{"frame": )" + last + R"(, "tap": "enemy"}])", &error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_EQ(plat::TouchScript::kLastFrame, script->lastFrame());
     EXPECT_FALSE(plat::TouchScript::Load("/nonexistent/dir/script.json", &error));
     EXPECT_NE(std::string::npos, error.find("/nonexistent/dir/script.json")) << error;
 }

@@ -2,6 +2,8 @@
 #if RUNES_HAVE_SDL
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/sdl/PictureRaster.h"
 
 namespace {
@@ -109,6 +111,29 @@ TEST(PictureRasterTest, MalformedOrEmptyRecipesDrawNothing) {
         for (size_t i = 3; i < img.pixels.size(); i += 4) opaque += img.pixels[i] != 0;
         EXPECT_EQ(opaque, 0);
     }
+}
+
+TEST(PictureRasterTest, HugeOrEndlessNumbersSaturateInsteadOfOverflowing) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const PictureRecipe far =
+        Recipe({Shape("circle", {1e30f, 0.5f, 0.1f}, kRed), Shape("circle", {-1e30f, -1e30f, 0.1f}, kRed),
+                Shape("circle", {0.5f, 0.5f, nan}, kRed), Shape("poly", {nan, 0, 1, inf, -inf, 1}, kRed)});
+    const plat::RgbaImage none = Paint(far, 16);
+    int opaque = 0;
+    for (size_t i = 3; i < none.pixels.size(); i += 4) opaque += none.pixels[i] != 0;
+    EXPECT_EQ(opaque, 0);
+
+    const plat::RgbaImage endless = Paint(Recipe({Shape("rect", {0.5f, 0.5f, inf, 1e30f}, kRed)}), 16, false);
+    EXPECT_EQ(At(endless, 15, 0).a, 255) << "the rectangle runs off the top right";
+    EXPECT_EQ(At(endless, 0, 15).a, 0);
+
+    int columns = 0, rows = 0;
+    ASSERT_TRUE(plat::PictureRaster::IsFlipbook(Recipe({Shape("grid", {1e30f, -1e30f}, kRed)}), &columns, &rows));
+    EXPECT_EQ(columns, 16);
+    EXPECT_EQ(rows, 1);
+    ASSERT_TRUE(plat::PictureRaster::IsFlipbook(Recipe({Shape("grid", {nan, 3e9f}, kRed)}), &columns, &rows));
+    EXPECT_EQ(columns, 1);
+    EXPECT_EQ(rows, 16);
 }
 
 TEST(PictureRasterTest, AnEyeFlipbookBlinksAcrossItsFirstRow) {
