@@ -19,7 +19,11 @@ namespace svc {
 
 namespace {
 
-CloudSaveService* g_current = nullptr;
+// Every live service, oldest first; the newest is Current(). Services may end in any order.
+std::vector<CloudSaveService*>& LiveServices() {
+    static std::vector<CloudSaveService*> live;
+    return live;
+}
 uint64_t g_nextSerial = 1;
 
 std::string MakeDeviceId() {
@@ -137,9 +141,8 @@ CloudSaveService::CloudSaveService(eng::World& world, CloudSaveConfig config)
     : world_(world),
       config_(std::move(config)),
       self_(std::make_shared<CloudSaveService*>(this)),
-      previous_(g_current),
       serial_(g_nextSerial++) {
-    g_current = this;
+    LiveServices().push_back(this);
     if (!config_.clockMs) config_.clockMs = SystemClockMs;
     remote_ = config_.remote;
     if (!remote_ && !config_.cloudPath.empty()) remote_ = std::make_shared<FileCloudRemote>(config_.cloudPath);
@@ -165,10 +168,11 @@ CloudSaveService::~CloudSaveService() {
     self_.reset();
     world_.RemoveEndOfFrameHook(frameHook_);
     if (eng::GameObject* watcher = watcherObject_.get()) world_.DestroyImmediate(watcher);
-    if (g_current == this) g_current = previous_;
+    auto& live = LiveServices();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-CloudSaveService* CloudSaveService::Current() { return g_current; }
+CloudSaveService* CloudSaveService::Current() { return LiveServices().empty() ? nullptr : LiveServices().back(); }
 
 // ---------------------------------------------------------------- device store
 

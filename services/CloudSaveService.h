@@ -172,7 +172,6 @@ private:
     int frameHook_ = 0;
     eng::ObjRef watcherObject_;
     std::shared_ptr<CloudSaveService*> self_;  // hooks that cannot be removed hold it weakly
-    CloudSaveService* previous_ = nullptr;
     uint64_t serial_ = 0;
 };
 
