@@ -103,6 +103,12 @@ std::optional<CloudValue> Decode(const CloudVariableDecl& decl, const StoredVari
     return std::nullopt;
 }
 
+std::string Counted(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
 // Sums that pin at the ends of the range instead of wrapping, whatever a store or a cloud holds.
 int64_t SaturatingAdd(int64_t a, int64_t b) {
     int64_t out;
@@ -209,16 +215,6 @@ void CloudSaveService::OpenStore() {
     TakeDeviceId(reading);
     TakeRows(reading);
 }
-
-namespace {
-
-std::string Counted(size_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
-std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-}  // namespace
 
 void CloudSaveService::SalvageStore(const StoreReading& reading) {
     const CloudSnapshot& rows = reading.rows;

@@ -1,6 +1,8 @@
 // The cloud save service: typed named variables kept in an SQLite store in the player's data folder and,
 // once signed in, merged with a shared cloud. Writes change memory at once; Save writes every changed variable
-// in one transaction at the end of that frame (at once when focus is lost, or on exit).
+// in one transaction at the end of that frame (at once when focus is lost, or on exit). A device store that does
+// not read in full is never written: it is copied aside, what still reads goes on in a fresh store, and notice()
+// holds the one line that tells the player.
 // Lifetime: make it after its World and destroy it before; game code finds it through Current().
 #pragma once
 

@@ -119,8 +119,11 @@ bool ScanTable(sqlite3* db, const std::string& select, bool salvage, std::string
     }
     // Row ids count up from 1 and an update keeps its row's id, so the gap is small; it is capped all the same.
     constexpr int64_t kMaxProbes = 10000;
+    constexpr int64_t kMaxId = std::numeric_limits<int64_t>::max();
+    if (forwardEnd == kMaxId) return false;
     const int64_t from = forwardEnd == kNone ? 1 : forwardEnd + 1;
-    const int64_t to = backwardEnd == kNone ? from + kMaxProbes : std::min(backwardEnd, from + kMaxProbes);
+    const int64_t limit = from > kMaxId - kMaxProbes ? kMaxId : from + kMaxProbes;
+    const int64_t to = backwardEnd == kNone ? limit : std::min(backwardEnd, limit);
     std::string ignored;
     Statement q(db, (select + " WHERE rowid = ?1;").c_str(), &ignored);
     for (int64_t id = from; q && id < to; ++id) {

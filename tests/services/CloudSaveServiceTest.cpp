@@ -295,7 +295,7 @@ TEST_F(CloudSaveServiceTest, AFileThatIsNotOursIsLeftAloneAndPlayGoesOnInMemory)
 
     std::ifstream in(db, std::ios::binary);
     std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(after, junk);
+    EXPECT_TRUE(after == junk) << "the file is left as it was";
 }
 
 TEST(DataFolderTest, OverrideThenXdgThenHome) {
