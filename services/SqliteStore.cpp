@@ -196,8 +196,7 @@ bool ReadRows(sqlite3* db, StoreReading& r, bool salvage,
                        if (!added || !removed)
                            return lose("the counter \"" + c.key + "\"",
                                        "counter \"" + c.key + "\" of device " + c.device +
-                                           " does not hold running totals from 0 to " +
-                                           std::to_string(SqliteStore::kMaxRunningTotal));
+                                           " is not a whole number in range");
                        c.added = *added;
                        c.removed = *removed;
                        r.rows.counters.push_back(std::move(c));
