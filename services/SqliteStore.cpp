@@ -218,8 +218,22 @@ std::optional<int64_t> RecordedLength(const std::string& path) {
     return pages * pageSize;
 }
 
-// A copy of the store (and its log) in the temporary folder, padded with zeros to `length`.
-std::optional<std::string> PaddedCopy(const std::string& path, int64_t length) {
+// The files SQLite keeps beside a store: the write-ahead log, its index, and a rollback journal.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+bool HasContent(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+void RemoveWithCompanions(const std::string& path) {
+    std::remove(path.c_str());
+    for (const char* suffix : kCompanions) std::remove((path + suffix).c_str());
+}
+
+// A copy of the store with its log and journal in the temporary folder, padded with zeros to `length` when
+// that is longer; nullopt when it cannot be made.
+std::optional<std::string> CopyForReading(const std::string& path, int64_t length) {
     constexpr int64_t kMaxLength = int64_t{1} << 30;
     if (length > kMaxLength) return std::nullopt;
     std::string pattern = (std::filesystem::temp_directory_path() / "runes-store-XXXXXX").string();
@@ -231,16 +245,27 @@ std::optional<std::string> PaddedCopy(const std::string& path, int64_t length) {
     const std::string copy = name.data();
     std::error_code ec;
     std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) std::filesystem::resize_file(copy, static_cast<uintmax_t>(length), ec);
-    if (!ec && std::filesystem::exists(path + "-wal"))
-        std::filesystem::copy_file(path + "-wal", copy + "-wal", std::filesystem::copy_options::overwrite_existing,
-                                   ec);
+    if (!ec && static_cast<int64_t>(std::filesystem::file_size(copy, ec)) < length && !ec)
+        std::filesystem::resize_file(copy, static_cast<uintmax_t>(length), ec);
+    for (const char* suffix : {"-wal", "-journal"})
+        if (!ec && std::filesystem::exists(path + suffix))
+            std::filesystem::copy_file(path + suffix, copy + suffix, std::filesystem::copy_options::overwrite_existing,
+                                       ec);
     if (ec) {
-        std::remove(copy.c_str());
-        std::remove((copy + "-wal").c_str());
+        RemoveWithCompanions(copy);
         return std::nullopt;
     }
     return copy;
+}
+
+// Lets SQLite roll back the transaction a journal holds, as any writer opening the file would: a store
+// stopped while it was being made into a logged store leaves one, and a read-only look cannot undo it.
+bool RecoverJournal(const std::string& path) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, "SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
 }
 
 }  // namespace
@@ -318,6 +343,23 @@ std::optional<CloudSnapshot> SqliteStore::Load(std::string* error, std::vector<s
 }
 
 StoreReading SqliteStore::Read(const std::string& path) {
+    // A transaction cut off in a journal is rolled back first, on a copy, so that the file itself stays as it is.
+    if (HasContent(path + "-journal") && HasContent(path)) {
+        std::optional<std::string> copy = CopyForReading(path, 0);
+        StoreReading r;
+        if (copy && RecoverJournal(*copy)) {
+            r = ReadChecked(*copy);
+        } else {
+            r.state = StoreReading::State::Damaged;
+            r.reason = "its unfinished transaction cannot be undone";
+        }
+        if (copy) RemoveWithCompanions(*copy);
+        return r;
+    }
+    return ReadChecked(path);
+}
+
+StoreReading SqliteStore::ReadChecked(const std::string& path) {
     StoreReading r;
     auto damaged = [&r](const std::string& why) {
         r.state = StoreReading::State::Damaged;
@@ -333,8 +375,7 @@ StoreReading SqliteStore::Read(const std::string& path) {
         return r;
     }
     // A store's first commit still only in its log would leave the main file empty; SQLite reads that one.
-    struct stat wal {};
-    if (st.st_size == 0 && !(stat((path + "-wal").c_str(), &wal) == 0 && wal.st_size > 0)) {
+    if (st.st_size == 0 && !HasContent(path + "-wal")) {
         damaged("the file is empty");
         return r;
     }
@@ -343,13 +384,11 @@ StoreReading SqliteStore::Read(const std::string& path) {
     if (std::optional<int64_t> length = RecordedLength(path); length && *length > st.st_size) {
         const std::string why = "the file is cut short (" + std::to_string(st.st_size) + " of " +
                                 std::to_string(*length) + " bytes)";
-        std::optional<std::string> padded = PaddedCopy(path, *length);
-        if (!padded) {
-            damaged(why);
-            return r;
+        std::optional<std::string> padded = CopyForReading(path, *length);
+        if (padded) {
+            r = ReadWhole(*padded);
+            RemoveWithCompanions(*padded);
         }
-        r = ReadWhole(*padded);
-        for (const char* suffix : {"", "-wal", "-shm"}) std::remove((*padded + suffix).c_str());
         r.state = StoreReading::State::Damaged;
         r.reason = why;
         return r;

@@ -47,6 +47,7 @@ public:
 
 private:
     SqliteStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+    static StoreReading ReadChecked(const std::string& path);
     static StoreReading ReadWhole(const std::string& path);
     bool Exec(const char* sql, std::string* error);
     bool Prepare(std::string* error);

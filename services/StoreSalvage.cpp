@@ -29,8 +29,17 @@ void RemoveIfThere(const std::string& path) {
     std::filesystem::remove(path, ec);
 }
 
+// What SQLite keeps beside a store that the store's state may depend on.
+constexpr const char* kLogs[] = {"-wal", "-journal"};
+
+bool HasContent(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return !ec && size > 0;
+}
+
 void RemoveStoreFiles(const std::string& path) {
-    for (const char* suffix : {"", "-wal", "-shm"}) RemoveIfThere(path + suffix);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) RemoveIfThere(path + suffix);
 }
 
 void SyncFolder(const std::string& path) {
@@ -69,14 +78,13 @@ std::string StoreSalvage::DamagedName(const std::string& path, int64_t nowMs) {
 StoreSalvage::Result StoreSalvage::Replace(const std::string& path, const StoreReading& reading, int64_t nowMs) {
     Result result;
     const std::string copy = DamagedName(path, nowMs);
-    // The log holds commits the file has not taken in yet: it belongs with the copy, under the name SQLite
-    // looks for, so the copy opens as the original did.
-    std::error_code ec;
-    const auto logSize = std::filesystem::file_size(path + "-wal", ec);
-    const bool hasLog = !ec && logSize > 0;
-    if (!Copy(path, copy, &result.error) || (hasLog && !Copy(path + "-wal", copy + "-wal", &result.error))) {
-        RemoveIfThere(copy);
-        RemoveIfThere(copy + "-wal");
+    // The log and a journal hold what the file has not taken in yet: they belong with the copy, under the names
+    // SQLite looks for, so the copy opens as the original did.
+    bool copied = Copy(path, copy, &result.error);
+    for (const char* suffix : kLogs)
+        if (copied && HasContent(path + suffix)) copied = Copy(path + suffix, copy + suffix, &result.error);
+    if (!copied) {
+        RemoveStoreFiles(copy);
         return result;
     }
     result.damagedCopy = copy;
@@ -88,8 +96,9 @@ StoreSalvage::Result StoreSalvage::Replace(const std::string& path, const StoreR
         RemoveStoreFiles(fresh);
         return result;
     }
-    // The original's log must go before the new file takes its name, or SQLite would lay it over the new file.
-    RemoveIfThere(path + "-wal");
+    // The original's log and journal must go before the new file takes its name, or SQLite would lay them
+    // over the new file.
+    for (const char* suffix : kLogs) RemoveIfThere(path + suffix);
     RemoveIfThere(path + "-shm");
     if (std::rename(fresh.c_str(), path.c_str()) != 0) {
         result.error = "cannot put the new store in place: " + std::string(std::strerror(errno));

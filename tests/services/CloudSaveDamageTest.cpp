@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -230,6 +232,37 @@ TEST_F(CloudSaveDamageTest, AStoredStampAtTheTopOfTheRangeLosesToTheNextWrite) {
     EXPECT_EQ(again->GetText("Name"), "Ayla");
     EXPECT_EQ(again->GetInt("Count"), 8);
     EXPECT_LE(QueryInt(StorePath(), "SELECT max(stamp_ms) FROM variables;"), SqliteStore::kLatestRealStampMs);
+}
+
+// A writer stopped inside a transaction of the older journal kind leaves a journal to undo, not damage: the
+// start undoes it and goes on quietly with the state from before that transaction.
+TEST_F(CloudSaveDamageTest, AnUnfinishedTransactionInAJournalIsUndoneNotTakenForDamage) {
+    MakeSave();
+    Exec(StorePath(), "PRAGMA journal_mode=DELETE;");
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(StorePath().c_str(), &db);
+        sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; UPDATE variables SET value = 'Half' WHERE key = 'Name';",
+                     nullptr, nullptr, nullptr);
+        for (int i = 0; i < 300; ++i)
+            sqlite3_exec(db, ("INSERT INTO meta VALUES('filler" + std::to_string(i) + "', '" +
+                              std::string(400, 'f') + "');").c_str(),
+                         nullptr, nullptr, nullptr);
+        _exit(0);  // stopped with the transaction open and its journal on disk
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(fs::exists(StorePath() + "-journal")) << "the child left no journal to undo";
+
+    LogCapture log;
+    auto s = Start();
+    EXPECT_EQ(s->notice(), "");
+    EXPECT_TRUE(s->HasStore());
+    EXPECT_EQ(s->GetText("Name"), "Mira");
+    EXPECT_EQ(s->GetCurrency("Crystals"), 290);
+    EXPECT_TRUE(DamagedCopies(Config().dataDir).empty());
 }
 
 TEST_F(CloudSaveDamageTest, LookingReadOnlyAtADamagedStoreChangesNothing) {
