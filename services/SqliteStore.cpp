@@ -1,14 +1,13 @@
 #include "services/SqliteStore.h"
 
 #include <sqlite3.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -176,7 +175,8 @@ bool ReadRows(sqlite3* db, StoreReading& r, bool salvage,
                        v.stamp.device = q.ColumnText(5);
                        if (sqlite3_column_type(q.stmt, 4) != SQLITE_INTEGER || v.stamp.timeMs < 0 ||
                            v.stamp.timeMs > SqliteStore::kLatestRealStampMs) {
-                           r.notes.push_back("\"" + v.key + "\" was stamped at a time no clock shows; read as the "
+                           r.notes.push_back("\"" + v.key +
+                                             "\" was stamped at a time no clock shows; read as the "
                                              "oldest value, so the next write replaces it");
                            v.stamp.timeMs = 0;
                        }
@@ -185,22 +185,21 @@ bool ReadRows(sqlite3* db, StoreReading& r, bool salvage,
         fail(why, "some saved values");
     why.clear();
     if (tables.count("counters") &&
-        !ScanTable(db, "SELECT rowid, key, device, added, removed FROM counters", salvage, &why,
-                   [&](const Statement& q) {
-                       if (sqlite3_column_type(q.stmt, 1) != SQLITE_TEXT || q.ColumnText(1).empty())
-                           return lose("a currency counter without a name", "a currency counter has no name");
-                       StoredCounter c;
-                       c.key = q.ColumnText(1);
-                       c.device = q.ColumnText(2);
-                       auto added = RunningTotal(q, 3), removed = RunningTotal(q, 4);
-                       if (!added || !removed)
-                           return lose("the counter \"" + c.key + "\"",
-                                       "counter \"" + c.key + "\" of device " + c.device +
-                                           " is not a whole number in range");
-                       c.added = *added;
-                       c.removed = *removed;
-                       r.rows.counters.push_back(std::move(c));
-                   }))
+        !ScanTable(
+            db, "SELECT rowid, key, device, added, removed FROM counters", salvage, &why, [&](const Statement& q) {
+                if (sqlite3_column_type(q.stmt, 1) != SQLITE_TEXT || q.ColumnText(1).empty())
+                    return lose("a currency counter without a name", "a currency counter has no name");
+                StoredCounter c;
+                c.key = q.ColumnText(1);
+                c.device = q.ColumnText(2);
+                auto added = RunningTotal(q, 3), removed = RunningTotal(q, 4);
+                if (!added || !removed)
+                    return lose("the counter \"" + c.key + "\"",
+                                "counter \"" + c.key + "\" of device " + c.device + " is not a whole number in range");
+                c.added = *added;
+                c.removed = *removed;
+                r.rows.counters.push_back(std::move(c));
+            }))
         fail(why, "some currency counters");
     return complete;
 }
@@ -382,8 +381,8 @@ StoreReading SqliteStore::ReadChecked(const std::string& path) {
     // SQLite refuses a file cut short as a whole; a copy padded back to its recorded length still gives up
     // every row on the pages that are left.
     if (std::optional<int64_t> length = RecordedLength(path); length && *length > st.st_size) {
-        const std::string why = "the file is cut short (" + std::to_string(st.st_size) + " of " +
-                                std::to_string(*length) + " bytes)";
+        const std::string why =
+            "the file is cut short (" + std::to_string(st.st_size) + " of " + std::to_string(*length) + " bytes)";
         std::optional<std::string> padded = CopyForReading(path, *length);
         if (padded) {
             r = ReadWhole(*padded);
@@ -519,10 +518,11 @@ bool SqliteStore::Merge(const CloudSnapshot& rows, std::string* error) {
         static const std::string counterSql =
             "INSERT INTO counters(key, device, added, removed) VALUES(?1, ?2, ?3, ?4) "
             "ON CONFLICT(key, device) DO UPDATE SET "
-            "added=CASE WHEN typeof(added) = 'integer' AND added" + readable +
+            "added=CASE WHEN typeof(added) = 'integer' AND added" +
+            readable +
             " THEN max(added, excluded.added) ELSE excluded.added END, "
-            "removed=CASE WHEN typeof(removed) = 'integer' AND removed" + readable +
-            " THEN max(removed, excluded.removed) ELSE excluded.removed END;";
+            "removed=CASE WHEN typeof(removed) = 'integer' AND removed" +
+            readable + " THEN max(removed, excluded.removed) ELSE excluded.removed END;";
         Statement counter(db_, counterSql.c_str(), &why);
         if (!counter) return false;
         for (const StoredCounter& c : rows.counters) {

@@ -163,8 +163,9 @@ void PlayerDataManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*
     if (!existingGame && CloudVariables::HoldsProgress()) {
         // The flag alone went missing (a damaged save, a row lost on the way): a new game here would write the
         // starting kit over the player's spells and inventory.
-        eng::LogWarning("profile: \"GameInitialized\" is not set, yet the save holds progress; it is loaded as "
-                        "the existing game and nothing stored is replaced");
+        eng::LogWarning(
+            "profile: \"GameInitialized\" is not set, yet the save holds progress; it is loaded as "
+            "the existing game and nothing stored is replaced");
         GrantStartingKit();
         CloudVariables::SetGameInitialized(true);
         CloudVariables::Save();

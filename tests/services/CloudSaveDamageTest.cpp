@@ -108,10 +108,10 @@ protected:
 struct Damage {
     const char* what;
     std::function<void(const std::string& store)> spoil;
-    const char* name;   // what "Name" reads afterwards
-    int32_t count;      // ... "Count"
-    int32_t crystals;   // ... "Crystals"
-    const char* lost;   // part of the notice that says what was lost
+    const char* name;  // what "Name" reads afterwards
+    int32_t count;     // ... "Count"
+    int32_t crystals;  // ... "Crystals"
+    const char* lost;  // part of the notice that says what was lost
 };
 
 std::vector<Damage> Damages() {
@@ -125,26 +125,22 @@ std::vector<Damage> Damages() {
          [=](const std::string& store) { overwrite(store, CountersPageOffset(store), std::string(4096, '\x5a')); },
          "Mira", 7, 200, "lost some currency counters"},
         {"the file cut short at the counters table",
-         [](const std::string& store) {
-             fs::resize_file(store, static_cast<uintmax_t>(CountersPageOffset(store)));
-         },
+         [](const std::string& store) { fs::resize_file(store, static_cast<uintmax_t>(CountersPageOffset(store))); },
          "Mira", 7, 200, "lost some currency counters"},
-        {"the counters table dropped", [](const std::string& store) { Exec(store, "DROP TABLE counters;"); }, "Mira",
-         7, 200, "lost every currency counter"},
+        {"the counters table dropped", [](const std::string& store) { Exec(store, "DROP TABLE counters;"); }, "Mira", 7,
+         200, "lost every currency counter"},
         {"a counter stored as text",
-         [](const std::string& store) {
-             Exec(store, "UPDATE counters SET added = 'lots' WHERE device = 'tablet';");
-         },
+         [](const std::string& store) { Exec(store, "UPDATE counters SET added = 'lots' WHERE device = 'tablet';"); },
          "Mira", 7, 250, "lost the counter \"Crystals\""},
         {"two counters at the top of the 64-bit range",
-         [](const std::string& store) {
-             Exec(store, "UPDATE counters SET added = 9223372036854775807, removed = 0;");
-         },
+         [](const std::string& store) { Exec(store, "UPDATE counters SET added = 9223372036854775807, removed = 0;"); },
          "Mira", 7, 200, "lost the counter \"Crystals\""},
         {"a zero-byte file", [](const std::string& store) { fs::resize_file(store, 0); }, "Apprentice", 2, 200,
          "nothing in it could be kept"},
         {"a file that is not a database",
-         [](const std::string& store) { std::ofstream(store, std::ios::binary | std::ios::trunc) << std::string(5000, 'z'); },
+         [](const std::string& store) {
+             std::ofstream(store, std::ios::binary | std::ios::trunc) << std::string(5000, 'z');
+         },
          "Apprentice", 2, 200, "nothing in it could be kept"},
     };
 }
@@ -244,12 +240,14 @@ TEST_F(CloudSaveDamageTest, AnUnfinishedTransactionInAJournalIsUndoneNotTakenFor
     if (pid == 0) {
         sqlite3* db = nullptr;
         sqlite3_open(StorePath().c_str(), &db);
-        sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; UPDATE variables SET value = 'Half' WHERE key = 'Name';",
-                     nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA cache_size=1; BEGIN; UPDATE variables SET value = 'Half' WHERE key = 'Name';", nullptr,
+                     nullptr, nullptr);
         for (int i = 0; i < 300; ++i)
-            sqlite3_exec(db, ("INSERT INTO meta VALUES('filler" + std::to_string(i) + "', '" +
-                              std::string(400, 'f') + "');").c_str(),
-                         nullptr, nullptr, nullptr);
+            sqlite3_exec(
+                db,
+                ("INSERT INTO meta VALUES('filler" + std::to_string(i) + "', '" + std::string(400, 'f') + "');")
+                    .c_str(),
+                nullptr, nullptr, nullptr);
         _exit(0);  // stopped with the transaction open and its journal on disk
     }
     int status = 0;

@@ -151,8 +151,9 @@ TEST(BadStoredValuesTest, AMissingOrFalseGameFlagNextToStoredProgressLoadsTheExi
     };
     const Case cases[] = {
         {"the flag's row deleted", "DELETE FROM variables WHERE key = 'GameInitialized';"},
-        {"the flag stored false, newer", "UPDATE variables SET value = 0, stamp_ms = stamp_ms + 1000 "
-                                         "WHERE key = 'GameInitialized';"},
+        {"the flag stored false, newer",
+         "UPDATE variables SET value = 0, stamp_ms = stamp_ms + 1000 "
+         "WHERE key = 'GameInitialized';"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -174,8 +175,7 @@ TEST(BadStoredValuesTest, AMissingOrFalseGameFlagNextToStoredProgressLoadsTheExi
             ASSERT_EQ(spells.spells.at(0).level, 2);
         }
         sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(svc::DataFilePath(data, svc::CloudSaveService::kStoreFileName).c_str(), &db),
-                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(svc::DataFilePath(data, svc::CloudSaveService::kStoreFileName).c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
 
