@@ -5,6 +5,13 @@
 
 namespace app {
 
+namespace {
+
+// An empty save folder or cloud path would quietly mean the player's own saves: it is a mistake, not a choice.
+bool MustNotBeEmpty(const std::string& name) { return name == "--data-dir" || name == "--cloud"; }
+
+}  // namespace
+
 std::optional<Args> Args::Parse(const std::vector<std::string>& argv, const OptionSpec& spec, std::string* error) {
     Args a;
     for (size_t i = 0; i < argv.size(); ++i) {
@@ -29,6 +36,10 @@ std::optional<Args> Args::Parse(const std::vector<std::string>& argv, const Opti
                     return std::nullopt;
                 }
                 value = argv[++i];
+            }
+            if (value.empty() && MustNotBeEmpty(name)) {
+                if (error) *error = "option " + name + " needs a path, not an empty text";
+                return std::nullopt;
             }
             a.values_[name] = value;
         } else {

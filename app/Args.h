@@ -1,5 +1,6 @@
 // Command-line options of one `runes` subcommand: `--name value` pairs and bare `--flag` switches,
-// checked against the options the subcommand knows. Unknown options are an error (exit code 2).
+// checked against the options the subcommand knows. Unknown options, and an empty --data-dir or --cloud, are an
+// error (exit code 2).
 #pragma once
 
 #include <map>

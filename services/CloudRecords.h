@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -63,6 +64,19 @@ struct CloudSnapshot {
     std::vector<StoredVariable> variables;
     std::vector<StoredCounter> counters;
     bool empty() const { return variables.empty() && counters.empty(); }
+};
+
+// What a look at a store file found, without writing to it. Damaged: something in it did not read (the file,
+// a table, a row); `rows` then holds every row that still read. Foreign: a sound file that is not a store of
+// this version (another program's tables, a newer format), to be left alone.
+struct StoreReading {
+    enum class State { Missing, Sound, Damaged, Foreign };
+    State state = State::Missing;
+    CloudSnapshot rows;
+    std::map<std::string, std::string> meta;  // the store's own settings: format, device id
+    std::string reason;                       // Damaged or Foreign: the first problem, in a few words
+    std::vector<std::string> lost;            // Damaged: what did not read, in a few words each, for the player
+    std::vector<std::string> notes;           // rows that read only after a repair, one log line each
 };
 
 }  // namespace svc

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <random>
 
@@ -12,12 +13,17 @@
 #include "services/CloudSaveFocusWatcher.h"
 #include "services/DataFolder.h"
 #include "services/FileCloudRemote.h"
+#include "services/StoreSalvage.h"
 
 namespace svc {
 
 namespace {
 
-CloudSaveService* g_current = nullptr;
+// Every live service, oldest first; the newest is Current(). Services may end in any order.
+std::vector<CloudSaveService*>& LiveServices() {
+    static std::vector<CloudSaveService*> live;
+    return live;
+}
 uint64_t g_nextSerial = 1;
 
 std::string MakeDeviceId() {
@@ -97,6 +103,25 @@ std::optional<CloudValue> Decode(const CloudVariableDecl& decl, const StoredVari
     return std::nullopt;
 }
 
+std::string Counted(size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+// Sums that pin at the ends of the range instead of wrapping, whatever a store or a cloud holds.
+int64_t SaturatingAdd(int64_t a, int64_t b) {
+    int64_t out;
+    if (!__builtin_add_overflow(a, b, &out)) return out;
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
+int64_t SaturatingSub(int64_t a, int64_t b) {
+    int64_t out;
+    if (!__builtin_sub_overflow(a, b, &out)) return out;
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
 template <class H>
 void RemoveHandler(std::vector<H>& list, const H& handler) {
     list.erase(std::remove(list.begin(), list.end(), handler), list.end());
@@ -122,9 +147,8 @@ CloudSaveService::CloudSaveService(eng::World& world, CloudSaveConfig config)
     : world_(world),
       config_(std::move(config)),
       self_(std::make_shared<CloudSaveService*>(this)),
-      previous_(g_current),
       serial_(g_nextSerial++) {
-    g_current = this;
+    LiveServices().push_back(this);
     if (!config_.clockMs) config_.clockMs = SystemClockMs;
     remote_ = config_.remote;
     if (!remote_ && !config_.cloudPath.empty()) remote_ = std::make_shared<FileCloudRemote>(config_.cloudPath);
@@ -150,10 +174,11 @@ CloudSaveService::~CloudSaveService() {
     self_.reset();
     world_.RemoveEndOfFrameHook(frameHook_);
     if (eng::GameObject* watcher = watcherObject_.get()) world_.DestroyImmediate(watcher);
-    if (g_current == this) g_current = previous_;
+    auto& live = LiveServices();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-CloudSaveService* CloudSaveService::Current() { return g_current; }
+CloudSaveService* CloudSaveService::Current() { return LiveServices().empty() ? nullptr : LiveServices().back(); }
 
 // ---------------------------------------------------------------- device store
 
@@ -163,44 +188,94 @@ void CloudSaveService::OpenStore() {
         return;
     }
     storePath_ = DataFilePath(config_.dataDir, kStoreFileName);
+    // Judged before anything opens it for writing: a store that does not read in full is never written.
+    StoreReading reading = SqliteStore::Read(storePath_);
+    for (const std::string& note : reading.notes) eng::LogWarning("cloud save: " + storePath_ + ": " + note);
+    if (reading.state == StoreReading::State::Damaged || reading.state == StoreReading::State::Foreign)
+        storeProblem_ = reading.reason;
+    if (config_.readOnly) {
+        if (reading.state == StoreReading::State::Sound) TakeRows(reading);
+        TakeDeviceId(reading);
+        return;
+    }
+    if (reading.state == StoreReading::State::Foreign) {
+        Tell("The save in " + storePath_ + " is not one this game can write (" + reading.reason +
+             "); it is left as it is and nothing is saved this session");
+        TakeDeviceId(reading);
+        return;
+    }
+    if (reading.state == StoreReading::State::Damaged) return SalvageStore(reading);
     std::string error;
     store_ = SqliteStore::Open(storePath_, true, &error);
     if (!store_) {
-        // The file is left as it is: it may hold progress that a later version, or the player, can recover.
-        eng::LogError("cloud save: cannot use " + storePath_ + " (" + error + "); progress is kept in memory only");
-        deviceId_ = config_.deviceId.empty() ? MakeDeviceId() : config_.deviceId;
+        Tell("The save in " + storePath_ + " cannot be used (" + error + "); nothing is saved this session");
+        TakeDeviceId(reading);
         return;
     }
-    if (!config_.deviceId.empty()) {
-        deviceId_ = config_.deviceId;
-    } else if (auto id = store_->Meta("device", &error); id && !id->empty()) {
-        deviceId_ = *id;
-    } else {
-        deviceId_ = MakeDeviceId();
-        if (!store_->SetMeta("device", deviceId_, &error))
-            eng::LogWarning("cloud save: cannot keep the device id in " + storePath_ + ": " + error);
-    }
-    LoadStore();
+    TakeDeviceId(reading);
+    TakeRows(reading);
 }
 
-void CloudSaveService::LoadStore() {
+void CloudSaveService::SalvageStore(const StoreReading& reading) {
+    const CloudSnapshot& rows = reading.rows;
+    std::string line = "The save could not be read in full (" + reading.reason + "): ";
+    if (rows.empty()) {
+        line += "nothing in it could be kept";
+    } else {
+        line += "kept " + Counted(rows.variables.size(), "saved value", "saved values");
+        if (!rows.counters.empty())
+            line += " and " + Counted(rows.counters.size(), "currency counter", "currency counters");
+    }
+    if (!reading.lost.empty()) {
+        line += ", lost ";
+        for (size_t i = 0; i < reading.lost.size(); ++i) line += (i ? ", " : "") + reading.lost[i];
+    }
+    StoreSalvage::Result salvage = StoreSalvage::Replace(storePath_, reading, config_.clockMs());
     std::string error;
-    auto snapshot = store_->Load(&error);
-    if (!snapshot) {
-        eng::LogError("cloud save: cannot read " + storePath_ + ": " + error);
-        return;
+    if (salvage.replaced) store_ = SqliteStore::Open(storePath_, false, &error);
+    if (store_)
+        line += "; the damaged file is kept as " + FileName(salvage.damagedCopy);
+    else if (salvage.replaced)
+        line += "; the new save file cannot be opened (" + error + "), so nothing is saved this session";
+    else
+        line += "; the file is left as it is and nothing is saved this session (" + salvage.error + ")";
+    Tell(line);
+    TakeDeviceId(reading);
+    TakeRows(reading);
+}
+
+void CloudSaveService::TakeDeviceId(const StoreReading& reading) {
+    auto stored = reading.meta.find("device");
+    if (!config_.deviceId.empty()) {
+        deviceId_ = config_.deviceId;
+    } else if (stored != reading.meta.end() && !stored->second.empty()) {
+        deviceId_ = stored->second;
+    } else {
+        deviceId_ = MakeDeviceId();
+        std::string error;
+        if (store_ && !store_->SetMeta("device", deviceId_, &error))
+            eng::LogWarning("cloud save: cannot keep the device id in " + storePath_ + ": " + error);
     }
-    for (StoredVariable& row : snapshot->variables) {
+}
+
+void CloudSaveService::TakeRows(const StoreReading& reading) {
+    for (const StoredVariable& row : reading.rows.variables) {
         SeeStamp(row.stamp.timeMs);
-        entries_[row.key].row = std::move(row);
+        entries_[row.key].row = row;
     }
-    for (StoredCounter& c : snapshot->counters) {
-        if (c.added < 0 || c.removed < 0) {
-            eng::LogWarning("cloud save: \"" + c.key + "\" has a negative running total; ignored");
-            continue;
-        }
-        entries_[c.key].counters[c.device] = std::move(c);
-    }
+    for (const StoredCounter& c : reading.rows.counters) entries_[c.key].counters[c.device] = c;
+}
+
+void CloudSaveService::Tell(const std::string& line) {
+    // One line wherever it is shown, whatever a reason from SQLite holds.
+    notice_ = line;
+    std::replace(notice_.begin(), notice_.end(), '\n', ' ');
+    eng::LogError("cloud save: " + notice_);
+}
+
+bool CloudSaveService::HasStoredValue(const std::string& key) const {
+    auto it = entries_.find(key);
+    return it != entries_.end() && (it->second.row.has_value() || !it->second.counters.empty());
 }
 
 // ---------------------------------------------------------------- variables
@@ -268,7 +343,7 @@ CloudSaveService::Entry* CloudSaveService::FindForWrite(const std::string& key, 
 
 int64_t CloudSaveService::RawTotal(const Entry& entry) const {
     int64_t total = std::get<int32_t>(entry.decl->defaultValue);
-    for (const auto& [device, c] : entry.counters) total += c.added - c.removed;
+    for (const auto& [device, c] : entry.counters) total = SaturatingAdd(total, SaturatingSub(c.added, c.removed));
     return total;
 }
 
@@ -347,15 +422,15 @@ void CloudSaveService::SetCurrency(const std::string& key, int32_t value) {
     Entry* e = FindForWrite(key, CloudType::Currency);
     if (!e) return;
     // Against the unclamped total, so that a write always reads back as written (once at or above 0).
-    int64_t diff = static_cast<int64_t>(value) - RawTotal(*e);
+    int64_t diff = SaturatingSub(value, RawTotal(*e));
     if (diff == 0) return;
     StoredCounter& mine = e->counters[deviceId_];
     mine.key = key;
     mine.device = deviceId_;
     if (diff > 0)
-        mine.added += diff;
+        mine.added = SaturatingAdd(mine.added, diff);
     else
-        mine.removed -= diff;
+        mine.removed = SaturatingSub(mine.removed, diff);
     e->dirty = true;
     e->unpushed = true;
 }
@@ -364,13 +439,17 @@ void CloudSaveService::SetCurrency(const std::string& key, int32_t value) {
 
 int64_t CloudSaveService::NextStampMs() {
     // Never at or behind a stamp already seen: a device whose clock lags still wins with its newer writes.
-    int64_t t = config_.clockMs();
-    if (t <= lastStampMs_) t = lastStampMs_ + 1;
+    // A clock past any real date would write a stamp that the stores read as the oldest.
+    int64_t t = std::min(config_.clockMs(), SqliteStore::kLatestRealStampMs);
+    if (t <= lastStampMs_) t = std::min(lastStampMs_ + 1, SqliteStore::kLatestRealStampMs);
     lastStampMs_ = t;
     return t;
 }
 
-void CloudSaveService::SeeStamp(int64_t timeMs) { lastStampMs_ = std::max(lastStampMs_, timeMs); }
+// Stamps past any real clock are not seen: they would push every later write past the end of the range.
+void CloudSaveService::SeeStamp(int64_t timeMs) {
+    if (timeMs <= SqliteStore::kLatestRealStampMs) lastStampMs_ = std::max(lastStampMs_, timeMs);
+}
 
 // ---------------------------------------------------------------- events
 
@@ -457,8 +536,9 @@ std::vector<std::string> CloudSaveService::PullAndMerge() {
         accepted.variables.push_back(row);
     }
     for (const StoredCounter& c : remote->counters) {
-        if (c.added < 0 || c.removed < 0) {
-            eng::LogWarning("cloud save: the cloud's \"" + c.key + "\" has a negative running total; ignored");
+        if (c.added < 0 || c.removed < 0 || c.added > SqliteStore::kMaxRunningTotal ||
+            c.removed > SqliteStore::kMaxRunningTotal) {
+            eng::LogWarning("cloud save: the cloud's \"" + c.key + "\" has a running total out of range; ignored");
             continue;
         }
         Entry& e = entries_[c.key];

@@ -1,6 +1,8 @@
 // The cloud save service: typed named variables kept in an SQLite store in the player's data folder and,
 // once signed in, merged with a shared cloud. Writes change memory at once; Save writes every changed variable
-// in one transaction at the end of that frame (at once when focus is lost, or on exit).
+// in one transaction at the end of that frame (at once when focus is lost, or on exit). A device store that does
+// not read in full is never written: it is copied aside, what still reads goes on in a fresh store, and notice()
+// holds the one line that tells the player.
 // Lifetime: make it after its World and destroy it before; game code finds it through Current().
 #pragma once
 
@@ -26,7 +28,9 @@ struct CloudSaveConfig {
     std::string cloudPath;                // an SQLite file standing for the cloud; empty: no cloud
     std::shared_ptr<CloudRemote> remote;  // another cloud backend; takes the place of cloudPath
     std::string deviceId;                 // empty: the id kept in the device store, made on first use
-    std::function<int64_t()> clockMs;     // wall-clock milliseconds for write stamps; empty: the system clock
+    std::function<int64_t()> clockMs;     // wall-clock milliseconds for write stamps and for naming a
+                                          // damaged store's copy; empty: the system clock
+    bool readOnly = false;                // only look: the device store is read, never written or replaced
 };
 
 // Wall-clock milliseconds since 1970, for the stamps of writes.
@@ -97,6 +101,14 @@ public:
     bool FlushNow();
 
     bool HasStore() const { return store_ != nullptr; }
+    // Whether the device store, the cloud or a write of this session gave the variable a value (as opposed to
+    // it reading as its default because nothing was ever stored).
+    bool HasStoredValue(const std::string& key) const;
+    // Why the device store could not be read in full, or is not ours to write; empty when it was sound.
+    const std::string& storeProblem() const { return storeProblem_; }
+    // One line for the player about the save, when the store was damaged or cannot be used (what was kept,
+    // what was lost, where the damaged file went); empty otherwise. It is logged once as well.
+    const std::string& notice() const { return notice_; }
     // The player's data folder this service was made with (empty when it keeps everything in memory).
     const std::string& dataDir() const { return config_.dataDir; }
     const std::string& storePath() const { return storePath_; }
@@ -113,7 +125,10 @@ private:
     };
 
     void OpenStore();
-    void LoadStore();
+    void SalvageStore(const StoreReading& reading);
+    void TakeRows(const StoreReading& reading);
+    void TakeDeviceId(const StoreReading& reading);
+    void Tell(const std::string& line);
     void EndOfFrame();
     void OnFocus(bool focused);
     void CompleteInitialize();
@@ -135,6 +150,8 @@ private:
     std::unique_ptr<SqliteStore> store_;
     std::string storePath_;
     std::string deviceId_;
+    std::string storeProblem_;
+    std::string notice_;
     std::map<std::string, Entry> entries_;
     std::vector<std::string> declared_;
 
@@ -157,7 +174,6 @@ private:
     int frameHook_ = 0;
     eng::ObjRef watcherObject_;
     std::shared_ptr<CloudSaveService*> self_;  // hooks that cannot be removed hold it weakly
-    CloudSaveService* previous_ = nullptr;
     uint64_t serial_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "services/FileCloudRemote.h"
 
+#include "engine/Log.h"
+
 namespace svc {
 
 bool FileCloudRemote::Connect(std::string* error) {
@@ -10,7 +12,10 @@ bool FileCloudRemote::Connect(std::string* error) {
 
 std::optional<CloudSnapshot> FileCloudRemote::Pull(std::string* error) {
     if (!Connect(error)) return std::nullopt;
-    return store_->Load(error);
+    std::vector<std::string> notes;
+    std::optional<CloudSnapshot> rows = store_->Load(error, &notes);
+    for (const std::string& note : notes) eng::LogWarning("cloud save: the cloud " + path_ + ": " + note);
+    return rows;
 }
 
 bool FileCloudRemote::Push(const CloudSnapshot& rows, std::string* error) {

@@ -101,6 +101,21 @@ svc::CloudSaveService* CloudVariables::Service() {
     return s;
 }
 
+bool CloudVariables::IsNoRecordText(const std::string& key, const std::string& value) {
+    return value.empty() || (key == "Inventory" && (value == "0" || value == ":[]}"));
+}
+
+bool CloudVariables::HoldsProgress() {
+    svc::CloudSaveService* s = Service();
+    if (!s) return false;
+    for (const CloudVariableDecl& decl : Table()) {
+        if (decl.key == "GameInitialized" || !s->HasStoredValue(decl.key)) continue;
+        if (decl.type == CloudType::Text && IsNoRecordText(decl.key, s->GetText(decl.key))) continue;
+        return true;
+    }
+    return false;
+}
+
 void CloudVariables::Save() {
     if (svc::CloudSaveService* s = Service()) s->Save();
 }

@@ -20,6 +20,12 @@ public:
     // The current service with the table declared on it, or null (reads then give defaults, writes are dropped).
     static svc::CloudSaveService* Service();
     static void Save();
+    // Whether the save holds anything a game leaves behind: a stored value of any variable but
+    // "GameInitialized", where the texts that mean "no record yet" count as nothing. A new game may begin
+    // only when it holds none.
+    static bool HoldsProgress();
+    // The texts of `key` that mean that no record has been stored in it yet.
+    static bool IsNoRecordText(const std::string& key, const std::string& value);
 
     static std::string PlayerName();
     static void SetPlayerName(const std::string& value);

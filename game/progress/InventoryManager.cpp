@@ -200,6 +200,7 @@ void InventoryManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*/
     data.KnownPotions = save->KnownPotions;
     InventorySave = std::move(*save);
     InventoryData = std::move(data);
+    m_ReadStoredRecord = true;
 }
 
 std::string InventoryManager::StoredForm() const { return EncodeInventorySave(InventorySave); }

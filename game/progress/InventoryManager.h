@@ -38,8 +38,11 @@ public:
 
     // The stored form of InventorySave, as the store step writes it.
     std::string StoredForm() const;
+    // True once a load has taken a stored record: the starting kit of a new game must not replace it.
+    bool readStoredRecord() const { return m_ReadStoredRecord; }
 
 private:
+    bool m_ReadStoredRecord = false;
     struct ListPair {
         std::vector<std::shared_ptr<InventoryItem>>* working = nullptr;
         std::vector<ItemSave>* saved = nullptr;

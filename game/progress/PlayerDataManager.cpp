@@ -159,7 +159,19 @@ void PlayerDataManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*
     const std::string stored = CloudVariables::DungeonsUnlocked();
     if (!stored.empty()) decoded = DecodeEndlessModeUnlock(stored, &why);
 
-    if (CloudVariables::GameInitialized()) {
+    bool existingGame = CloudVariables::GameInitialized();
+    if (!existingGame && CloudVariables::HoldsProgress()) {
+        // The flag alone went missing (a damaged save, a row lost on the way): a new game here would write the
+        // starting kit over the player's spells and inventory.
+        eng::LogWarning(
+            "profile: \"GameInitialized\" is not set, yet the save holds progress; it is loaded as "
+            "the existing game and nothing stored is replaced");
+        GrantStartingKit();
+        CloudVariables::SetGameInitialized(true);
+        CloudVariables::Save();
+        existingGame = true;
+    }
+    if (existingGame) {
         if (decoded) {
             EndlessModeUnlocks = std::move(decoded);
         } else if (EndlessModeUnlocks) {
@@ -195,24 +207,33 @@ void PlayerDataManager::NewGame() {
         });
     }
     PlayerName = "Apprentice";
-
-    if (SpellManager* spells = SpellManager::Instance()) {
-        for (const auto& entry : InitialSpells)
-            if (entry && entry->spell) spells->UnlockSpell(entry->spell);
-    } else if (!InitialSpells.empty()) {
-        eng::LogError("profile: no spell collection; the starting spells are not granted");
-    }
-    if (InventoryManager* inventory = InventoryManager::Instance()) {
-        for (const auto& entry : InitialItems)
-            if (entry && entry->potion) inventory->AddItemToInventory(entry->potion, 0);
-    } else if (!InitialItems.empty()) {
-        eng::LogError("profile: no inventory; the starting potions are not granted");
-    }
-
+    GrantStartingKit();
     EndlessModeUnlocks = AllLocked(DungeonSetCount);
     StoreEndlessUnlocks();
     CloudVariables::SetGameInitialized(true);
     CloudVariables::Save();
+}
+
+// The starting spells and potions, each only where no stored record was read. The other managers' loads may
+// come after this one in the after-load list, so they run here first: nothing is written before the stored
+// records have been read.
+void PlayerDataManager::GrantStartingKit() {
+    SpellManager* spells = SpellManager::Instance();
+    InventoryManager* inventory = InventoryManager::Instance();
+    if (spells) spells->UpdateFromCloud({});
+    if (inventory) inventory->UpdateFromCloud({});
+    if (!spells) {
+        if (!InitialSpells.empty()) eng::LogError("profile: no spell collection; the starting spells are not granted");
+    } else if (!spells->readStoredRecord()) {
+        for (const auto& entry : InitialSpells)
+            if (entry && entry->spell) spells->UnlockSpell(entry->spell);
+    }
+    if (!inventory) {
+        if (!InitialItems.empty()) eng::LogError("profile: no inventory; the starting potions are not granted");
+    } else if (!inventory->readStoredRecord()) {
+        for (const auto& entry : InitialItems)
+            if (entry && entry->potion) inventory->AddItemToInventory(entry->potion, 0);
+    }
 }
 
 // ---------------------------------------------------------------- review

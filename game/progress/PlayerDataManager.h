@@ -79,6 +79,7 @@ public:
 
 private:
     void NewGame();
+    void GrantStartingKit();
     void StoreEndlessUnlocks();
     void StartReviewRequest();
     void StartReviewClosing();

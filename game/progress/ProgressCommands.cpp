@@ -61,9 +61,10 @@ int SaveShow(const std::optional<std::string>& dataDirOverride, std::string& out
     eng::World world;
     svc::CloudSaveConfig config;
     if (exists) config.dataDir = dataDir;  // showing must not make a save where there is none
+    config.readOnly = true;                 // nor mend or move a damaged one
     svc::CloudSaveService service(world, config);
-    if (exists && !service.HasStore()) {
-        err += "runes save show: cannot read " + storePath + "\n";
+    if (!service.storeProblem().empty()) {
+        err += "runes save show: cannot read " + storePath + ": " + service.storeProblem() + "\n";
         return 1;
     }
     std::ostringstream text;
@@ -84,7 +85,10 @@ eng::Json StartupSummary() {
         s["scene"] = world->ActiveScene();
     }
     if (StartupLoader* loader = StartupLoader::Instance()) s["startup"] = PhaseName(loader->phase());
-    if (svc::CloudSaveService* service = svc::CloudSaveService::Current()) s["signedIn"] = service->IsSignedIn();
+    if (svc::CloudSaveService* service = svc::CloudSaveService::Current()) {
+        s["signedIn"] = service->IsSignedIn();
+        if (!service->notice().empty()) s["saveNotice"] = service->notice();
+    }
     if (PlayerDataManager* p = PlayerDataManager::Instance()) {
         s["IsInitialized"] = p->IsInitialized;
         s["PlayerName"] = p->PlayerName;

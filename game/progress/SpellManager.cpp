@@ -90,6 +90,7 @@ void SpellManager::UpdateFromCloud(const std::vector<std::string>& /*args*/) {
     save->PreparedSpells = std::move(prepared);
     spellSave = std::move(*save);
     spellInventory = std::move(inventory);
+    m_ReadStoredRecord = true;
 }
 
 std::string SpellManager::StoredForm() const { return EncodeSpellSave(spellSave); }

@@ -30,7 +30,10 @@ public:
     void UpdateFromCloud(const std::vector<std::string>& args);
 
     std::string StoredForm() const;
+    // True once a load has taken a stored record: the starting kit of a new game must not replace it.
+    bool readStoredRecord() const { return m_ReadStoredRecord; }
 
 private:
+    bool m_ReadStoredRecord = false;
     void Store();
 };

@@ -3,6 +3,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/progress/CloudVariables.h"
+#include "game/progress/SaveNoticeBanner.h"
 #include "services/CloudSaveService.h"
 
 void StartupLoader::Start() {
@@ -12,6 +13,8 @@ void StartupLoader::Start() {
         eng::LogError("start-up: no cloud save service; staying in the start scene");
         return;
     }
+    // A damaged or unusable save is told to the player at once, before the tower appears.
+    SaveNoticeBanner::Show(world(), service->notice());
     service->AddInitializeCompleteHandler(svc::CloudSaveService::Handler::Bind<&StartupLoader::AfterInitialize>(this));
     service->AddSignInFailedHandler(svc::CloudSaveService::Handler::Bind<&StartupLoader::AskSignIn>(this));
     service->Initialize(cloudSaveEnabled, autoSignIn, autoCloudLoad);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -117,5 +118,53 @@ TEST(Cli, ContentCheckPassesTheShippedContentAndNamesABrokenLootTable) {
     EXPECT_NE(bad.out.find(id), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("BasicLoot"), std::string::npos) << bad.out;
     EXPECT_NE(bad.out.find("60"), std::string::npos) << bad.out;
+    std::filesystem::remove_all(dir);
+}
+
+TEST(Cli, AnEmptySaveFolderOrCloudIsAUsageErrorNotThePlayersOwnSave) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"sim", "--data-dir", "", "--frames", "1"},
+        {"sim", "--data-dir=", "--frames", "1"},
+        {"sim", "--cloud", "", "--frames", "1"},
+        {"save", "show", "--data-dir", ""},
+    };
+    for (const auto& args : cases) {
+        auto r = RunRunes(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0] << " " << args[1];
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one clear line: " << r.err;
+    }
+}
+
+// The counters table of a played save is lost: `save show` says why and stops; the next start keeps the rest,
+// copies the damaged file aside and says so in its summary; after that the save reads in full again.
+TEST(Cli, ADamagedSaveIsReportedThenSalvagedByTheNextStart) {
+    std::string dir = testing_app::TempDir();
+    ASSERT_EQ(RunRunes({"sim", "--data-dir", dir, "--frames", "300"}).exitCode, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/cloudsave.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE counters;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    auto show = RunRunes({"save", "show", "--data-dir", dir});
+    EXPECT_EQ(show.exitCode, 1);
+    EXPECT_EQ(show.out, "");
+    EXPECT_NE(show.err.find("currency counters is missing"), std::string::npos) << show.err;
+
+    auto sim = RunRunes({"sim", "--data-dir", dir, "--frames", "300"});
+    ASSERT_EQ(sim.exitCode, 0) << sim.err;
+    auto json = eng::JsonParse(sim.out);
+    ASSERT_TRUE(json) << sim.out;
+    ASSERT_TRUE(json->contains("saveNotice")) << sim.out;
+    const std::string notice = (*json)["saveNotice"].get<std::string>();
+    EXPECT_NE(notice.find("lost every currency counter"), std::string::npos) << notice;
+    EXPECT_NE(notice.find("cloudsave.db.damaged-"), std::string::npos) << notice;
+    EXPECT_GT((*json)["potions"].get<int>(), 0) << "the inventory was kept";
+    EXPECT_EQ((*json)["GameInitialized"], true);
+
+    auto after = RunRunes({"save", "show", "--data-dir", dir});
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+    auto again = RunRunes({"sim", "--data-dir", dir, "--frames", "300"});
+    EXPECT_FALSE(eng::JsonParse(again.out)->contains("saveNotice")) << again.out;
     std::filesystem::remove_all(dir);
 }

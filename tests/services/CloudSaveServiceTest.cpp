@@ -273,16 +273,21 @@ TEST_F(CloudSaveServiceTest, AFailedWriteKeepsTheChangesPendingAndRetriesWithout
     EXPECT_EQ(StoredCount(), 5);
 }
 
+// Another program's database (damaged files are the salvage's, see CloudSaveDamageTest).
 TEST_F(CloudSaveServiceTest, AFileThatIsNotOursIsLeftAloneAndPlayGoesOnInMemory) {
     std::filesystem::create_directories(Config().dataDir);
     const std::string db = DataFilePath(Config().dataDir, CloudSaveService::kStoreFileName);
-    const std::string junk(5000, 'z');
-    { std::ofstream(db, std::ios::binary) << junk; }
+    Tamper(db, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('" + std::string(5000, 'z') + "');");
+    const std::string junk = [&] {
+        std::ifstream in(db, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
 
     LogCapture log;
     Device d(world, Config());
     EXPECT_FALSE(d.service.HasStore());
     EXPECT_EQ(log.CountContaining(db), 1u);
+    EXPECT_NE(d.service.notice().find("left as it is"), std::string::npos) << d.service.notice();
     d.service.SetInt("Count", 4);
     d.service.Save();
     world.Step(1.0f / 60);
@@ -290,7 +295,7 @@ TEST_F(CloudSaveServiceTest, AFileThatIsNotOursIsLeftAloneAndPlayGoesOnInMemory)
 
     std::ifstream in(db, std::ios::binary);
     std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(after, junk);
+    EXPECT_TRUE(after == junk) << "the file is left as it was";
 }
 
 TEST(DataFolderTest, OverrideThenXdgThenHome) {

@@ -142,4 +142,84 @@ TEST(BadStoredValuesTest, GarbageArrivingFromTheCloudLeavesTheRunningGameAsItWas
     }
 }
 
+// The store keeps the player's records but not the flag that says a game was begun: the start must load them,
+// not begin a new game over them.
+TEST(BadStoredValuesTest, AMissingOrFalseGameFlagNextToStoredProgressLoadsTheExistingGame) {
+    struct Case {
+        const char* what;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"the flag's row deleted", "DELETE FROM variables WHERE key = 'GameInitialized';"},
+        {"the flag stored false, newer",
+         "UPDATE variables SET value = 0, stamp_ms = stamp_ms + 1000 "
+         "WHERE key = 'GameInitialized';"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string data = dir.Sub("data");
+        SpellSave spells;
+        InventorySave inventory;
+        {
+            GameRun game(data);
+            game.Settle();
+            game.profile().UpdatePlayerName("Mira");
+            const std::shared_ptr<Spell> first = game.spells().spellInventory.UnlockedSpells.at(0);
+            game.spells().UnlockSpell(first);
+            game.spells().UnlockSpell(first);
+            game.inventory().AddKnownPotion("Healing Draught");
+            game.Frames(2);
+            spells = game.spells().spellSave;
+            inventory = game.inventory().InventorySave;
+            ASSERT_EQ(spells.spells.at(0).level, 2);
+        }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(svc::DataFilePath(data, svc::CloudSaveService::kStoreFileName).c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+
+        {
+            LogCapture log;
+            GameRun game(data);
+            game.Settle();
+            EXPECT_EQ(game.spells().spellSave, spells);
+            EXPECT_EQ(game.inventory().InventorySave, inventory);
+            EXPECT_EQ(game.profile().PlayerName, "Mira");
+            EXPECT_TRUE(game.profile().IsInitialized);
+            EXPECT_TRUE(CloudVariables::GameInitialized());
+            EXPECT_EQ(log.CountContaining("\"GameInitialized\""), 1u);
+        }
+        LogCapture log;
+        GameRun again(data);
+        again.Settle();
+        EXPECT_EQ(again.spells().spellSave, spells);
+        EXPECT_EQ(log.CountContaining("\"GameInitialized\""), 0u) << "the flag was set again";
+    }
+}
+
+TEST(BadStoredValuesTest, AFalseGameFlagArrivingFromTheCloudKeepsTheRunningGame) {
+    TempDir dir;
+    const std::string cloud = dir.Sub("cloud.db");
+    GameRun game(dir.Sub("data"), cloud);
+    game.Settle();
+    ASSERT_TRUE(game.service->IsSignedIn());
+    game.spells().UnlockSpell(game.spells().spellInventory.UnlockedSpells.at(0));
+    game.Frames(2);
+    const SpellSave spells = game.spells().spellSave;
+    const InventorySave inventory = game.inventory().InventorySave;
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(cloud.c_str(), &db), SQLITE_OK);
+    const std::string sql = "UPDATE variables SET value = 0, stamp_ms = " + std::to_string(game.clockMs + 60'000) +
+                            " WHERE key = 'GameInitialized';";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    game.service->Load();
+    game.Frames(5);
+    EXPECT_EQ(game.spells().spellSave, spells);
+    EXPECT_EQ(game.inventory().InventorySave, inventory);
+    EXPECT_TRUE(CloudVariables::GameInitialized());
+}
+
 }  // namespace

@@ -14,6 +14,9 @@ class PlayerDataManagerTest : public ProgressTest {
 protected:
     void SetUp() override {
         ProgressTest::SetUp();
+        MakeManagers();
+    }
+    void MakeManagers() {
         profile = &Manager<PlayerDataManager>("PlayerDataManager");
         inventory = &Manager<InventoryManager>("InventoryManager");
         spells = &Manager<SpellManager>("SpellManager");
@@ -155,6 +158,68 @@ TEST_F(PlayerDataManagerTest, AFirstLoadStartsANewGameAndASecondGrantsNothing) {
     EXPECT_EQ(inventory->InventoryData.PotionInventory.size(), 2u);
     EXPECT_EQ(spells->spellSave.spells.size(), 2u);
     EXPECT_EQ(navigationShown, 2) << "an existing game shows the navigation at once";
+}
+
+// "GameInitialized" went missing while the records stayed. The profile's load runs first here, before the
+// inventory's and the spell collection's own loads, as the after-load list may order them.
+TEST_F(PlayerDataManagerTest, ProgressWithoutTheGameFlagIsLoadedAndOnlyMissingRecordsGetTheStartingKit) {
+    const SpellSave storedSpells{{{"Shield", 2}}, {{"Shield", 2}, {"Fireball", 1}}};
+    InventorySave storedInventory;
+    storedInventory.IngredientInventory = {{"Ember Root", 4}};
+    storedInventory.PotionInventory = {{77, "Mana", 3, 5}};
+    struct Case {
+        const char* what;
+        bool storeSpells, storeInventory;
+    };
+    const Case cases[] = {
+        {"both records stored", true, true},
+        {"only the spells stored", true, false},
+        {"only the inventory stored", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MakeService();
+        for (eng::Component* m : std::initializer_list<eng::Component*>{profile, inventory, spells})
+            world.DestroyImmediate(&m->gameObject());
+        MakeManagers();
+        if (c.storeSpells) CloudVariables::SetUnlockedSpells(EncodeSpellSave(storedSpells));
+        if (c.storeInventory) CloudVariables::SetInventory(EncodeInventorySave(storedInventory));
+        CloudVariables::SetGameInitialized(false);
+        bool tutorialShown = false;
+        TutorialDefinition tutorial;
+        profile->m_StartingTutorial = &tutorial;
+        profile->hooks.ShowTutorial = [&](const TutorialDefinition&, std::function<void()>) { tutorialShown = true; };
+        profile->PlayerName = "Mira";
+
+        LogCapture log;
+        profile->UpdateFromCloud({});
+        EXPECT_TRUE(CloudVariables::GameInitialized());
+        EXPECT_FALSE(tutorialShown);
+        EXPECT_EQ(log.CountContaining("\"GameInitialized\""), 1u);
+        if (c.storeSpells) {
+            EXPECT_EQ(spells->spellSave, storedSpells);
+            EXPECT_EQ(CloudVariables::UnlockedSpells(), EncodeSpellSave(storedSpells)) << "never written over";
+        } else {
+            EXPECT_EQ(spells->spellSave.spells, (std::vector<SpellSaveData>{{"Splash", 0}, {"Shield", 0}}));
+        }
+        if (c.storeInventory) {
+            EXPECT_EQ(inventory->InventorySave, storedInventory);
+            EXPECT_EQ(CloudVariables::Inventory(), EncodeInventorySave(storedInventory)) << "never written over";
+        } else {
+            EXPECT_EQ(inventory->InventorySave.PotionInventory.size(), 2u) << "the starting potions";
+        }
+        EXPECT_TRUE(SavedThisStep());
+
+        // The other managers' own loads, later in the list, find the same.
+        inventory->UpdateFromCloud({});
+        spells->UpdateFromCloud({});
+        if (c.storeSpells) {
+            EXPECT_EQ(spells->spellSave, storedSpells);
+        }
+        if (c.storeInventory) {
+            EXPECT_EQ(inventory->InventorySave, storedInventory);
+        }
+    }
 }
 
 TEST_F(PlayerDataManagerTest, TheEndlessListIsPaddedToTheDungeonCountButNeverCut) {

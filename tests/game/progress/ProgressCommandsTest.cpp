@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "engine/Base64.h"
@@ -121,6 +123,53 @@ TEST(ProgressCommandsTest, SaveShowNamesADeeplyNestedRecordInsteadOfPrintingIt) 
         if (l.rfind("Inventory ", 0) != 0 && l.rfind("UnlockedSpells ", 0) != 0) continue;
         EXPECT_NE(l.find("does not decode: lists and objects are nested deeper than"), std::string::npos)
             << l.substr(0, 200);
+    }
+}
+
+// A store that does not read in full is reported, never shown as defaults, and showing changes nothing in it.
+TEST(ProgressCommandsTest, SaveShowNamesWhatIsWrongWithADamagedStoreAndLeavesItAsItIs) {
+    struct Case {
+        const char* what;
+        const char* sql;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"counters table dropped", "DROP TABLE counters;", "currency counters is missing"},
+        {"counter stored as text", "INSERT INTO counters VALUES('CrystalCurrency', 'x', 'lots', 0);",
+         "\"CrystalCurrency\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        {
+            eng::World world;
+            svc::CloudSaveConfig config;
+            config.dataDir = dir.Sub("data");
+            svc::CloudSaveService service(world, config);
+            CloudVariables::SetCrystalCurrency(260);
+            CloudVariables::SetGameInitialized(true);
+            service.Save();
+            service.FlushNow();
+        }
+        const std::string store = svc::DataFilePath(dir.Sub("data"), svc::CloudSaveService::kStoreFileName);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(store.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        auto bytes = [&] {
+            std::ifstream in(store, std::ios::binary);
+            return std::string(std::istreambuf_iterator<char>(in), {});
+        };
+        const std::string before = bytes();
+
+        testsupport::LogCapture quiet;
+        std::string out, err;
+        EXPECT_EQ(SaveShow(dir.Sub("data"), out, err), 1);
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_EQ(out.find("# save in"), std::string::npos) << out;
+        EXPECT_TRUE(bytes() == before);
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Sub("data")))
+            EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
     }
 }
 

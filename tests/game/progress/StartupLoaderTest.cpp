@@ -1,6 +1,11 @@
+#include <sqlite3.h>
+
+#include "engine/ui/Text.h"
 #include "game/catalogue/StoredForms.h"
 #include "game/progress/KeepAlive.h"
+#include "game/progress/SaveNoticeBanner.h"
 #include "game/progress/StartupLoader.h"
+#include "services/DataFolder.h"
 #include "tests/game/progress/GameHarness.h"
 #include "tests/game/progress/ProgressFixture.h"
 
@@ -178,6 +183,35 @@ TEST(StartupTest, ProgressMadeInOneRunIsThereInTheNext) {
     EXPECT_EQ(again.profile().PlayerName, "Mira");
     EXPECT_EQ(again.profile().UnlockedStages, 1);
     EXPECT_EQ(again.inventory().InventorySave.KnownPotions, std::vector<std::string>{"Healing Draught"});
+}
+
+// The player sees the save's one line over the start-up screens, for a while, and only when there is one.
+TEST(StartupTest, ADamagedSaveIsToldOnScreenThroughStartUpAndTheBannerThenGoes) {
+    TempDir dir;
+    const std::string data = dir.Sub("data");
+    {
+        GameRun game(data);
+        game.Settle();
+        EXPECT_EQ(game.world.FindObject(SaveNoticeBanner::kObjectName), nullptr) << "a sound save says nothing";
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(svc::DataFilePath(data, svc::CloudSaveService::kStoreFileName).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TABLE counters;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    LogCapture log;
+    GameRun game(data);
+    game.Settle();
+    EXPECT_EQ(game.world.ActiveScene(), "Tower");
+    eng::GameObject* banner = game.world.FindObject(SaveNoticeBanner::kObjectName);
+    ASSERT_NE(banner, nullptr) << "still there after the tower's load";
+    eng::Text* text = banner->GetComponentInChildren<eng::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, game.service->notice());
+    EXPECT_NE(text->text.find("lost every currency counter"), std::string::npos) << text->text;
+    EXPECT_TRUE(game.profile().IsInitialized) << "the game goes on";
+    game.Frames(15 * 60);
+    EXPECT_EQ(game.world.FindObject(SaveNoticeBanner::kObjectName), nullptr);
 }
 
 }  // namespace

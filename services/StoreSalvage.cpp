@@ -1,0 +1,113 @@
+#include "services/StoreSalvage.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include "services/LocalFiles.h"
+#include "services/SqliteStore.h"
+
+namespace svc {
+
+namespace {
+
+// A damaged store may be larger than anything the game writes; it is still copied whole.
+constexpr size_t kMaxCopyBytes = size_t{1} << 30;
+
+bool Copy(const std::string& from, const std::string& to, std::string* error) {
+    std::optional<std::string> bytes = ReadWholeFile(from, error, kMaxCopyBytes);
+    return bytes && WriteFileAtomically(to, *bytes, error);
+}
+
+void RemoveIfThere(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+}
+
+// What SQLite keeps beside a store that the store's state may depend on.
+constexpr const char* kLogs[] = {"-wal", "-journal"};
+
+bool HasContent(const std::string& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return !ec && size > 0;
+}
+
+void RemoveStoreFiles(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) RemoveIfThere(path + suffix);
+}
+
+void SyncFolder(const std::string& path) {
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        fsync(dir);
+        close(dir);
+    }
+}
+
+// A store holding `reading`'s rows and settings at `path`; closing it folds its log into the one file.
+bool WriteFreshStore(const std::string& path, const StoreReading& reading, std::string* error) {
+    RemoveStoreFiles(path);
+    std::unique_ptr<SqliteStore> store = SqliteStore::Open(path, false, error);
+    if (!store) return false;
+    if (!store->Merge(reading.rows, error)) return false;
+    for (const auto& [name, value] : reading.meta)
+        if (name != "format" && !store->SetMeta(name, value, error)) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string StoreSalvage::DamagedName(const std::string& path, int64_t nowMs) {
+    std::time_t seconds = static_cast<std::time_t>(nowMs / 1000);
+    std::tm utc{};
+    char stamp[32] = "unknown-time";
+    if (gmtime_r(&seconds, &utc)) std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path + ".damaged-" + stamp;
+    std::string name = base;
+    for (int n = 2; FileExists(name) || FileExists(name + "-wal"); ++n) name = base + "-" + std::to_string(n);
+    return name;
+}
+
+StoreSalvage::Result StoreSalvage::Replace(const std::string& path, const StoreReading& reading, int64_t nowMs) {
+    Result result;
+    const std::string copy = DamagedName(path, nowMs);
+    // The log and a journal hold what the file has not taken in yet: they belong with the copy, under the names
+    // SQLite looks for, so the copy opens as the original did.
+    bool copied = Copy(path, copy, &result.error);
+    for (const char* suffix : kLogs)
+        if (copied && HasContent(path + suffix)) copied = Copy(path + suffix, copy + suffix, &result.error);
+    if (!copied) {
+        RemoveStoreFiles(copy);
+        return result;
+    }
+    result.damagedCopy = copy;
+
+    const std::string fresh = path + ".salvage";
+    std::string error;
+    if (!WriteFreshStore(fresh, reading, &error)) {
+        result.error = "cannot write a new store: " + error;
+        RemoveStoreFiles(fresh);
+        return result;
+    }
+    // The original's log and journal must go before the new file takes its name, or SQLite would lay them
+    // over the new file.
+    for (const char* suffix : kLogs) RemoveIfThere(path + suffix);
+    RemoveIfThere(path + "-shm");
+    if (std::rename(fresh.c_str(), path.c_str()) != 0) {
+        result.error = "cannot put the new store in place: " + std::string(std::strerror(errno));
+        RemoveStoreFiles(fresh);
+        return result;
+    }
+    SyncFolder(path);
+    result.replaced = true;
+    return result;
+}
+
+}  // namespace svc

@@ -1,0 +1,28 @@
+// Sets a damaged store aside and puts a fresh store, holding every row that still read, in its place.
+// The damaged file is never written: it is copied byte for byte under a name of its own before anything else.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "services/CloudRecords.h"
+
+namespace svc {
+
+class StoreSalvage {
+public:
+    struct Result {
+        std::string damagedCopy;  // where the damaged file now also lies; empty when it could not be copied
+        bool replaced = false;    // a fresh store with the rows lies at the original path
+        std::string error;        // why not
+    };
+
+    // `nowMs` (wall-clock milliseconds) names the copy. Nothing replaces the original unless its copy is
+    // complete on disk, and a failure leaves the original exactly as it was.
+    static Result Replace(const std::string& path, const StoreReading& reading, int64_t nowMs);
+
+    // "<path>.damaged-YYYYMMDD-HHMMSS" in UTC, with "-2", "-3", ... when that name is taken.
+    static std::string DamagedName(const std::string& path, int64_t nowMs);
+};
+
+}  // namespace svc
