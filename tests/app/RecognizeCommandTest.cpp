@@ -84,10 +84,16 @@ TEST(RecognizeCommandTest, ReportsTheDecisionWithEveryScore) {
     EXPECT_EQ(keys, starting) << "the default book is the new game's";
     ASSERT_EQ(j["result"], "cast") << r.out;
     EXPECT_EQ(j["score"], j["scores"][j["spell"].get<std::string>()]);
+    EXPECT_EQ(j["recognizer"], "strokes") << "the content's setting decides";
+    ASSERT_EQ(j["best"].size(), 2u) << r.out;
+    EXPECT_EQ(j["best"][0]["spell"], j["spell"]) << "the chosen spell leads the best two";
+    EXPECT_GE(j["best"][0]["score"].get<float>(), j["best"][1]["score"].get<float>());
+    EXPECT_EQ(j["best"][1]["score"], j["scores"][j["best"][1]["spell"].get<std::string>()]);
 
     Outcome tap = Recognize({"--spells", "all"}, R"({"width":1080,"height":1920,"points":[[500,900]]})");
     EXPECT_EQ(tap.exitCode, 0);
-    EXPECT_EQ(Line(tap.out), Line(R"({"result":"dropped","spell":null,"score":null,"scores":{}})"));
+    EXPECT_EQ(Line(tap.out),
+              Line(R"({"result":"dropped","spell":null,"score":null,"scores":{},"recognizer":"strokes","best":[]})"));
 }
 
 TEST(RecognizeCommandTest, BadInputIsNamedByItsLine) {
