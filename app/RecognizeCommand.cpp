@@ -16,6 +16,7 @@
 #include "game/catalogue/Spell.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
+#include "game/combat/StrokeMatcher.h"
 #include "game/combat/TraceGrid.h"
 #include "game/scenes/DungeonScene.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -254,17 +255,34 @@ RecognizeResult RecognizeCommand::Recognize(const Stroke& stroke) const {
     result.score = outcome.match;
     result.traced = outcome.kind != PlayerWizard::TraceOutcome::Kind::None &&
                     outcome.kind != PlayerWizard::TraceOutcome::Kind::Dropped;
+    result.recognizer = PlayerWizard::RecognizerName(player.recognizer);
+    result.timedOut = result.traced && player.traceTimedOut;
     if (result.traced && player.traceTexture) {
         const TraceGrid& trace = result.trace = TraceGrid::FromTexture(*player.traceTexture);
         for (const auto& spell : book_) {
-            float raw = spell->traceRune
-                            ? PlayerWizard::CheckSpellCast(trace, TraceGrid::FromTexture(*spell->traceRune), -1.0f)
-                            : -1.0f;
+            float raw = -1.0f;
+            if (player.recognizer == PlayerWizard::Recognizer::Strokes) {
+                if (player.traceShape && spell->traceStrokes && !spell->traceStrokes->templates.empty())
+                    raw = StrokeMatcher::BestSimilarity(*player.traceShape, *spell->traceStrokes);
+            } else if (spell->traceRune) {
+                raw = PlayerWizard::CheckSpellCast(trace, TraceGrid::FromTexture(*spell->traceRune), -1.0f);
+            }
             result.scores.emplace_back(spell->name, raw);
         }
         if (eng::LineRenderer* line = player.traceLine.get()) result.tracePoints = line->GetPositions();
     }
     return result;
+}
+
+std::vector<std::pair<std::string, float>> RecognizeResult::BestTwo() const {
+    std::vector<std::pair<std::string, float>> best;
+    // In slot order, a later spell passes an earlier one only by scoring strictly higher, as the matching does.
+    for (const auto& entry : scores) {
+        auto at = std::find_if(best.begin(), best.end(), [&](const auto& b) { return entry.second > b.second; });
+        best.insert(at, entry);
+        if (best.size() > 2) best.pop_back();
+    }
+    return best;
 }
 
 std::string RecognizeCommand::ResultJson(const RecognizeResult& r) {
@@ -275,6 +293,10 @@ std::string RecognizeCommand::ResultJson(const RecognizeResult& r) {
     eng::Json scores = eng::Json::object();
     for (const auto& [name, score] : r.scores) scores[name] = score;
     j["scores"] = scores;
+    j["recognizer"] = r.recognizer;
+    eng::Json best = eng::Json::array();
+    for (const auto& [name, score] : r.BestTwo()) best.push_back({{"spell", name}, {"score", score}});
+    j["best"] = best;
     return eng::JsonDump(j);
 }
 

@@ -36,13 +36,19 @@ struct Stroke {
 };
 
 struct RecognizeResult {
-    std::string result;   // "cast", "fail", "dropped" or "low-magic"
-    std::string spell;    // the chosen spell; empty for none
-    float score = -1;     // the chosen spell's score, -1 when no spell passed its threshold
-    bool traced = false;  // a trace reached matching (so `scores` and `tracePoints` are filled)
-    std::vector<std::pair<std::string, float>> scores;  // every book spell's share of equal cells, in slot order
-    std::vector<eng::Vec3> tracePoints;                 // the trace's world points before simplification
-    TraceGrid trace;                                    // the rasterised trace that was compared
+    std::string result;      // "cast", "fail", "dropped" or "low-magic"
+    std::string spell;       // the chosen spell; empty for none
+    float score = -1;        // the chosen spell's score, -1 when no spell passed its threshold
+    bool traced = false;     // a trace reached matching (so `scores` and `tracePoints` are filled)
+    bool timedOut = false;   // the trace was ended by the player's time limit, not by the finger
+    std::string recognizer;  // "grid" or "strokes": how the player scored the trace
+    // Every book spell's score by that recognizer before its threshold, in slot order: the share of equal cells,
+    // or the best cosine with the rune's stroke templates (-1 without templates).
+    std::vector<std::pair<std::string, float>> scores;
+    std::vector<eng::Vec3> tracePoints;  // the trace's world points before simplification
+    TraceGrid trace;                     // the rasterised trace that was compared
+    // The two highest scores, highest first; on equal scores the earlier slot first.
+    std::vector<std::pair<std::string, float>> BestTwo() const;
 };
 
 class RecognizeCommand {

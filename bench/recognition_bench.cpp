@@ -1,5 +1,6 @@
-// Rune recognition costs: one rune comparison as the matching step makes it (for every shipped rune), and the
-// whole finish step of a 120-point trace (simplify, rasterise, write the grid), and a full book's matching.
+// Rune recognition costs: one rune comparison as the matching step makes it (for every shipped rune), the whole
+// finish step of a 120-point trace (simplify, rasterise, write the grid), a full book's matching, and one finished
+// stroke recognised from the lift against the whole book by either recognizer.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -36,9 +37,10 @@ struct Dungeon {
     eng::World world;
     plat::HeadlessPlatform platform{world};
     PlayerWizard* player = nullptr;
-    Dungeon() {
+    explicit Dungeon(int recognizer = -1) {
         DungeonScene::Parts parts = DungeonScene::Build(world, Content());
         player = parts.player;
+        if (recognizer >= 0) player->recognizer = static_cast<PlayerWizard::Recognizer>(recognizer);
         eng::GameObject* target = world.CreateObject("Target");
         target->AddComponent<BenchTarget>();
         for (const auto& entry : Content().spells) player->spellBook->spells.push_back(entry->spell);
@@ -104,6 +106,28 @@ void BM_MatchWholeBook(benchmark::State& state) {
     state.counters["spells"] = static_cast<double>(steps);
 }
 BENCHMARK(BM_MatchWholeBook);
+
+// One finished stroke recognised against the whole shipped book, as the player does it from the lift: the finish
+// step (simplify, rasterise, and for strokes resample and normalise) and every comparison step. Argument: the
+// recognizer (0 grid, 1 strokes). The target is below 50 us.
+void BM_RecogniseFinishedStroke(benchmark::State& state) {
+    Dungeon d(static_cast<int>(state.range(0)));
+    const size_t steps = d.player->spellBook->spells.size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        d.player->canCast = true;
+        d.player->curSpellCompare = PlayerWizard::kCompareIdle;
+        d.player->bestSpellMatch = SpellMatch{};
+        d.Touch(eng::TouchPhase::Began, ScribblePoint(0));
+        for (int i = 1; i < 119; ++i) d.Touch(eng::TouchPhase::Moved, ScribblePoint(i));
+        state.ResumeTiming();
+        d.Touch(eng::TouchPhase::Ended, ScribblePoint(119));
+        for (size_t s = 0; s < steps; ++s) d.player->Update();
+    }
+    state.SetLabel(PlayerWizard::RecognizerName(d.player->recognizer));
+    state.counters["spells"] = static_cast<double>(steps);
+}
+BENCHMARK(BM_RecogniseFinishedStroke)->Arg(0)->Arg(1);
 
 const int kRegistered = [] {
     for (const auto& entry : Content().spells)

@@ -1,13 +1,17 @@
-// recognition_accuracy: how well the game's rune recognition serves people, measured on recorded drawings of
-// participants the runes were never tuned on, beside the published one-stroke template matcher.
+// recognition_accuracy: how well the game's two ways of recognising a rune (the 16 x 16 grid and the stroke
+// matcher) serve people, measured on recorded drawings of participants the runes and templates were never made
+// from, beside the published one-stroke template matcher. It also makes the runes and the stroke templates.
 //   recognition_accuracy [--data FILE] [--content DIR] [--train 1,2,3] [--test 4,5]
-//                        [--make-runes [--write]] [--cast-time-limit SECONDS]
+//                        [--make-runes [--write]] [--make-templates [--write]] [--all-splits]
+//                        [--cast-time-limit SECONDS]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -19,11 +23,14 @@
 #include "bench/recognition_accuracy/RuneTuner.h"
 #include "bench/recognition_accuracy/SpellsFile.h"
 #include "bench/recognition_accuracy/StrokeSet.h"
+#include "bench/recognition_accuracy/StrokeTemplateMaker.h"
 #include "engine/LineRenderer.h"
 #include "engine/Log.h"
 #include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/RuneStrokesFile.h"
 #include "game/catalogue/Spell.h"
 #include "game/combat/PlayerWizard.h"
+#include "game/combat/StrokeMatcher.h"
 
 namespace {
 
@@ -35,6 +42,9 @@ struct Options {
     std::vector<int> train{1, 2, 3};
     std::vector<int> test{4, 5};
     bool makeRunes = false;
+    std::string explain;                  // a glyph whose held-out drawings' scores are listed
+    bool makeTemplates = false;           // stroke templates and thresholds, written to strokes.json with --write
+    StrokeTemplateMaker strokeMaker{{}};  // its weights and template count, as the options set them
     bool write = false;
     float castTimeLimit = -1;  // below 0: the scene's own
     // A wrong spell weighs as much as a right one; drawings of no rune do not count (a figure to watch only).
@@ -120,28 +130,115 @@ DollarOneRecognizer MakeBaseline(const StrokeSet& set, const std::vector<std::st
     return build(useClean);
 }
 
+// --------------------------------------------------------------------------------------------- replays
+
+using Recognizer = PlayerWizard::Recognizer;
+constexpr Recognizer kBoth[] = {Recognizer::Grid, Recognizer::Strokes};
+
+// One drawing as the game decided it with the whole book, and every book spell's score before its threshold.
+struct Replay {
+    const Drawing* drawing = nullptr;
+    std::string result, spell;
+    bool traced = false, timedOut = false;
+    std::vector<float> raw;  // by book slot
+    std::vector<eng::Vec3> points;
+};
+
+app::RecognizeCommand MakeGame(const ContentDatabase& content, std::vector<std::shared_ptr<Spell>> book,
+                               Recognizer recognizer, float castTimeLimit) {
+    app::RecognizeCommand game(content, std::move(book));
+    game.adjustPlayer = [recognizer, castTimeLimit](PlayerWizard& p) {
+        p.recognizer = recognizer;
+        if (castTimeLimit >= 0) p.castTimeLimit = castTimeLimit;
+    };
+    return game;
+}
+
+std::vector<Replay> ReplayAll(const StrokeSet& set, const std::vector<int>& subjects, const app::RecognizeCommand& game,
+                              double* seconds) {
+    std::vector<Replay> out;
+    const auto start = Clock::now();
+    for (const Drawing& d : set.drawings()) {
+        if (!Contains(subjects, d.subject)) continue;
+        const app::RecognizeResult r = game.Recognize(StrokeSet::OnScreen(d));
+        Replay rep{&d, r.result, r.spell, r.traced, r.timedOut, {}, r.tracePoints};
+        for (const auto& s : r.scores) rep.raw.push_back(s.second);
+        out.push_back(std::move(rep));
+    }
+    if (seconds) *seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return out;
+}
+
+// The threshold a spell's score must exceed under a recogniser; above 1 when it can never match.
+float Threshold(const Spell& spell, Recognizer r) {
+    if (r == Recognizer::Grid) return spell.traceRune ? spell.traceMatchThreshold : 2.0f;
+    return spell.traceStrokes && !spell.traceStrokes->templates.empty() ? spell.traceStrokes->threshold : 2.0f;
+}
+
+// The slot the game picks from a sub-book (slot indices into the full book, in the sub-book's order): the
+// highest score strictly above its threshold, an earlier slot keeping equal scores. -1: the trace fails.
+int Decide(const Replay& rep, const std::vector<int>& slots, const std::vector<float>& thresholds) {
+    int pick = -1;
+    float best = -1;
+    for (int s : slots) {
+        const float v = rep.raw[static_cast<size_t>(s)];
+        if (v > thresholds[static_cast<size_t>(s)] && v > best) {
+            best = v;
+            pick = s;
+        }
+    }
+    return pick;
+}
+
 // --------------------------------------------------------------------------------------------- the tally
 
-struct GlyphTally {
-    long drawings = 0, own = 0, other = 0, failed = 0, dropped = 0;
-    long baseRight = 0, baseWrong = 0;
+struct Tally {
+    long drawings = 0, own = 0, wrong = 0, failed = 0, dropped = 0, failedTooSlow = 0;
+    long otherDrawings = 0, otherCast = 0;  // drawings of glyphs without a spell in the book
+    void Add(bool hasSpell, bool dropped_, bool cast, bool right) {
+        if (!hasSpell) {
+            ++otherDrawings;
+            otherCast += cast;
+            return;
+        }
+        ++drawings;
+        own += cast && right;
+        wrong += cast && !right;
+        dropped += dropped_;
+        failed += !dropped_ && !cast;
+    }
+    double Right() const { return drawings ? static_cast<double>(own) / static_cast<double>(drawings) : 0; }
+    double Wrong() const { return drawings ? static_cast<double>(wrong) / static_cast<double>(drawings) : 0; }
+    double Other() const {
+        return otherDrawings ? static_cast<double>(otherCast) / static_cast<double>(otherDrawings) : 0;
+    }
 };
 
-struct Report {
-    std::map<std::string, GlyphTally> glyphs;
-    std::map<std::string, GlyphTally> speeds;  // shipped glyphs only
-    double replaySeconds = 0, recogniseSeconds = 0, baselineSeconds = 0;
-    long strokes = 0, recognitions = 0;
+struct Measured {
+    std::map<std::string, Tally> byGlyph[2];  // [grid, strokes], whole book
+    Tally whole[2], four[2];
+    long fourChecked = 0, fourDisagree = 0;  // sub-book decisions checked against full replays
+    long baseRight = 0, baseWrong = 0, baseDrawings = 0;
+    std::map<std::string, long> baseRightByGlyph;
+    double recogniseMicros[2] = {0, 0}, baselineMicros = 0, replayMillis = 0;
 };
 
-// The recognition proper of a finished trace, as the game runs it: simplify, rasterise, compare with the book.
-double TimeRecognition(const std::vector<std::vector<eng::Vec3>>& traces,
-                       const std::vector<std::shared_ptr<Spell>>& book, long& count) {
-    const auto start = Clock::now();
+// The recognition proper of a finished trace under each recogniser, as the game runs it, over the whole book.
+double MicrosPerTrace(const std::vector<std::vector<eng::Vec3>>& traces,
+                      const std::vector<std::shared_ptr<Spell>>& book, Recognizer recognizer) {
+    if (traces.empty()) return 0;
     float sink = 0;
+    long count = 0;
     eng::Texture2D texture(PlayerWizard::tracePixelLimit, PlayerWizard::tracePixelLimit);
+    const auto start = Clock::now();
     for (int repeat = 0; repeat < 5; ++repeat)
         for (const auto& points : traces) {
+            ++count;
+            if (recognizer == Recognizer::Strokes) {
+                const std::optional<StrokeMatcher::Shape> shape = StrokeMatcher::Prepare(points);
+                for (const auto& spell : book) sink += StrokeMatcher::CheckSpellCast(shape, spell->traceStrokes.get());
+                continue;
+            }
             std::array<float, 4> b{points[0].x, points[0].x, points[0].y, points[0].y};
             for (const eng::Vec3& p : points) {
                 b[0] = std::max(b[0], p.x);
@@ -155,112 +252,129 @@ double TimeRecognition(const std::vector<std::vector<eng::Vec3>>& traces,
             texture.SetPixels(std::vector<eng::Color>(cells.begin(), cells.end()));
             for (const auto& spell : book)
                 sink += PlayerWizard::CheckSpellCast(texture, spell->traceRune.get(), spell->traceMatchThreshold);
-            ++count;
         }
     if (sink == 12345.678f) std::puts("");  // keeps the work from being optimised away
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return 1e6 * std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(count);
 }
 
-Report Measure(const StrokeSet& set, const std::vector<int>& subjects, const app::RecognizeCommand& game,
-               const std::map<std::string, std::string>& spellOfGlyph, const DollarOneRecognizer& baseline) {
-    Report rep;
-    std::vector<std::vector<eng::Vec3>> traces;
-    for (const Drawing& d : set.drawings()) {
-        if (!Contains(subjects, d.subject)) continue;
-        const app::Stroke stroke = StrokeSet::OnScreen(d);
-        const auto t0 = Clock::now();
-        const app::RecognizeResult r = game.Recognize(stroke);
-        rep.replaySeconds += std::chrono::duration<double>(Clock::now() - t0).count();
-        ++rep.strokes;
-        if (r.traced && r.tracePoints.size() > 0) traces.push_back(r.tracePoints);
+// Both recognisers on the drawings of `subjects`: the whole book as the game decides it, random four-spell books
+// decided from the same scores (the first draw checked against full replays with that book), and the baseline.
+Measured Measure(const StrokeSet& set, const std::vector<int>& subjects, const ContentDatabase& content,
+                 const std::vector<std::shared_ptr<Spell>>& book,
+                 const std::map<std::string, std::string>& spellOfGlyph, const DollarOneRecognizer* baseline,
+                 float castTimeLimit, bool checkFour, int only = -1) {
+    Measured m;
+    std::map<std::string, int> slotOfGlyph;
+    for (size_t s = 0; s < book.size(); ++s)
+        for (const auto& [glyph, name] : spellOfGlyph)
+            if (name == book[s]->name) slotOfGlyph[glyph] = static_cast<int>(s);
+    std::vector<int> all(book.size());
+    for (size_t s = 0; s < book.size(); ++s) all[s] = static_cast<int>(s);
 
-        GlyphTally& g = rep.glyphs[d.gesture];
-        auto shipped = spellOfGlyph.find(d.gesture);
-        const bool cast = r.result == "cast" || r.result == "low-magic";
-        ++g.drawings;
-        if (shipped != spellOfGlyph.end()) {
-            GlyphTally& s = rep.speeds[d.speed];
-            ++s.drawings;
-            const bool own = cast && r.spell == shipped->second;
-            const bool other = cast && !own;
-            g.own += own;
-            s.own += own;
-            g.other += other;
-            s.other += other;
-            g.failed += r.result == "fail";
-            s.failed += r.result == "fail";
-            g.dropped += r.result == "dropped";
-            s.dropped += r.result == "dropped";
-        } else {
-            g.other += cast;
+    // The same hundred books for both recognisers.
+    std::mt19937 random(20261224);
+    std::vector<std::vector<int>> books;
+    for (int draw = 0; draw < 100; ++draw) {
+        std::vector<int> slots = all;
+        std::shuffle(slots.begin(), slots.end(), random);
+        slots.resize(std::min<size_t>(4, slots.size()));
+        books.push_back(slots);
+    }
+
+    for (int k = 0; k < 2; ++k) {
+        if (only >= 0 && k != only) continue;
+        const Recognizer rec = kBoth[k];
+        double seconds = 0;
+        std::vector<Replay> replays = ReplayAll(set, subjects, MakeGame(content, book, rec, castTimeLimit), &seconds);
+        m.replayMillis += 1000.0 * seconds / static_cast<double>(std::max<size_t>(replays.size(), 1)) / 2;
+        std::vector<float> thresholds;
+        for (const auto& spell : book) thresholds.push_back(Threshold(*spell, rec));
+        std::vector<std::vector<eng::Vec3>> traces;
+        for (const Replay& r : replays) {
+            if (r.traced && !r.points.empty()) traces.push_back(r.points);
+            auto slot = slotOfGlyph.find(r.drawing->gesture);
+            const bool has = slot != slotOfGlyph.end();
+            const bool cast = r.result == "cast" || r.result == "low-magic";
+            const bool right = has && r.spell == book[static_cast<size_t>(slot->second)]->name;
+            m.whole[k].Add(has, r.result == "dropped", cast, right);
+            m.whole[k].failedTooSlow += has && r.result == "fail" && r.timedOut;
+            m.byGlyph[k][r.drawing->gesture].Add(has, r.result == "dropped", cast, right);
+            for (const std::vector<int>& slots : books) {
+                const bool inBook = has && Contains(slots, slot->second);
+                const int pick = r.traced ? Decide(r, slots, thresholds) : -1;
+                m.four[k].Add(inBook, r.result == "dropped", pick >= 0, inBook && pick == slot->second);
+            }
         }
-        const auto b0 = Clock::now();
-        const auto res = baseline.Recognize(Points(stroke));
-        rep.baselineSeconds += std::chrono::duration<double>(Clock::now() - b0).count();
-        const std::string guess = res.index >= 0 ? baseline.name(res.index) : "";
-        if (shipped != spellOfGlyph.end()) {
-            g.baseRight += guess == d.gesture;
-            g.baseWrong += guess != d.gesture;
-            rep.speeds[d.speed].baseRight += guess == d.gesture;
-            rep.speeds[d.speed].baseWrong += guess != d.gesture;
-        } else {
-            g.baseWrong += 1;  // it has no way to refuse: every stroke names some template
+        m.recogniseMicros[k] = MicrosPerTrace(traces, book, rec);
+        if (!checkFour) continue;
+        std::vector<std::shared_ptr<Spell>> firstBook;
+        for (int s : books[0]) firstBook.push_back(book[static_cast<size_t>(s)]);
+        std::vector<Replay> check = ReplayAll(set, subjects, MakeGame(content, firstBook, rec, castTimeLimit), nullptr);
+        for (size_t i = 0; i < check.size(); ++i) {
+            const int pick = replays[i].traced ? Decide(replays[i], books[0], thresholds) : -1;
+            const std::string derived = pick >= 0 ? book[static_cast<size_t>(pick)]->name : "";
+            ++m.fourChecked;
+            m.fourDisagree += derived != check[i].spell;
         }
     }
-    rep.recogniseSeconds = TimeRecognition(traces, game.book(), rep.recognitions);
-    return rep;
+
+    if (baseline) {
+        double seconds = 0;
+        for (const Drawing& d : set.drawings()) {
+            if (!Contains(subjects, d.subject) || !spellOfGlyph.count(d.gesture)) continue;
+            const auto b0 = Clock::now();
+            const auto res = baseline->Recognize(Points(StrokeSet::OnScreen(d)));
+            seconds += std::chrono::duration<double>(Clock::now() - b0).count();
+            const bool right = res.index >= 0 && baseline->name(res.index) == d.gesture;
+            ++m.baseDrawings;
+            m.baseRight += right;
+            m.baseWrong += !right;
+            m.baseRightByGlyph[d.gesture] += right;
+        }
+        m.baselineMicros = 1e6 * seconds / static_cast<double>(std::max(m.baseDrawings, 1L));
+    }
+    return m;
 }
 
-void Print(const std::string& title, const Report& rep, const std::vector<std::string>& glyphs,
-           const std::map<std::string, std::string>& spellOfGlyph) {
+void Print(const std::string& title, const Measured& m, const std::vector<std::string>& glyphs,
+           const std::map<std::string, std::string>& spellOfGlyph, size_t bookSize) {
     std::cout << "\n" << title << "\n";
-    std::cout << Pad("glyph", 19) << Pad("spell", 13) << "drawings  cast it  wrong spell  failed  dropped"
-              << "  |  $1: right  wrong\n";
-    GlyphTally shipped, others;
+    std::cout << Pad("", 32) << Pad("", 9) << "| grid                          | strokes                       | $1\n";
+    std::cout << Pad("glyph", 19) << Pad("spell", 13) << Pad("drawings", 9)
+              << "| cast it  wrong  failed dropped| cast it  wrong  failed dropped| right\n";
+    auto cells = [](const Tally& t) {
+        return "| " + Pct(t.own, t.drawings) + " " + Pct(t.wrong, t.drawings) + " " + Pct(t.failed, t.drawings) + " " +
+               Pct(t.dropped, t.drawings);
+    };
     for (const std::string& name : glyphs) {
-        auto it = rep.glyphs.find(name);
-        if (it == rep.glyphs.end()) continue;
-        const GlyphTally& g = it->second;
         auto sp = spellOfGlyph.find(name);
-        if (sp == spellOfGlyph.end()) {
-            others.drawings += g.drawings;
-            others.other += g.other;
-            continue;
-        }
-        shipped.drawings += g.drawings;
-        shipped.own += g.own;
-        shipped.other += g.other;
-        shipped.failed += g.failed;
-        shipped.dropped += g.dropped;
-        shipped.baseRight += g.baseRight;
-        shipped.baseWrong += g.baseWrong;
-        std::cout << Pad(name, 19) << Pad(sp->second, 13) << Pad(std::to_string(g.drawings), 8) << "  "
-                  << Pct(g.own, g.drawings) << "    " << Pct(g.other, g.drawings) << "     "
-                  << Pct(g.failed, g.drawings) << "  " << Pct(g.dropped, g.drawings) << "  |     "
-                  << Pct(g.baseRight, g.drawings) << " " << Pct(g.baseWrong, g.drawings) << "\n";
+        if (sp == spellOfGlyph.end() || !m.byGlyph[0].count(name)) continue;
+        const Tally& g = m.byGlyph[0].at(name);
+        std::cout << Pad(name, 19) << Pad(sp->second, 13) << Pad(std::to_string(g.drawings), 9) << cells(g) << " "
+                  << cells(m.byGlyph[1].at(name)) << " | "
+                  << Pct(m.baseRightByGlyph.count(name) ? m.baseRightByGlyph.at(name) : 0, g.drawings) << "\n";
     }
-    std::cout << Pad("all shipped glyphs", 32) << Pad(std::to_string(shipped.drawings), 8) << "  "
-              << Pct(shipped.own, shipped.drawings) << "    " << Pct(shipped.other, shipped.drawings) << "     "
-              << Pct(shipped.failed, shipped.drawings) << "  " << Pct(shipped.dropped, shipped.drawings) << "  |     "
-              << Pct(shipped.baseRight, shipped.drawings) << " " << Pct(shipped.baseWrong, shipped.drawings) << "\n";
-    std::cout << "drawings of the other glyphs (" << others.drawings
-              << ") that cast a spell: " << Pct(others.other, others.drawings)
-              << "   ($1 names a template for every one: 100.0%)\n";
-    std::cout << "by speed (shipped glyphs):";
-    for (const char* speed : {"slow", "medium", "fast"}) {
-        auto it = rep.speeds.find(speed);
-        if (it == rep.speeds.end()) continue;
-        std::cout << "  " << speed << " " << Pct(it->second.own, it->second.drawings) << " right, "
-                  << Pct(it->second.other, it->second.drawings) << " wrong ($1 "
-                  << Pct(it->second.baseRight, it->second.drawings) << ")";
-    }
-    std::cout << "\n";
+    std::cout << Pad("every shipped spell in the book", 32) << Pad(std::to_string(m.whole[0].drawings), 9)
+              << cells(m.whole[0]) << " " << cells(m.whole[1]) << " | " << Pct(m.baseRight, m.baseDrawings) << "\n";
+    std::cout << Pad("random four-spell books (x100)", 32) << Pad(std::to_string(m.four[0].drawings / 100), 9)
+              << cells(m.four[0]) << " " << cells(m.four[1]) << " |\n";
+    std::cout << "drawings of glyphs no book spell has that cast a spell: whole book (" << m.whole[0].otherDrawings
+              << " drawings) grid " << Pct(m.whole[0].otherCast, m.whole[0].otherDrawings) << ", strokes "
+              << Pct(m.whole[1].otherCast, m.whole[1].otherDrawings) << "; four-spell books grid "
+              << Pct(m.four[0].otherCast, m.four[0].otherDrawings) << ", strokes "
+              << Pct(m.four[1].otherCast, m.four[1].otherDrawings) << "   ($1 names a template for every one)\n";
+    std::cout << "failed traces of the book's glyphs that the time limit had ended: grid " << m.whole[0].failedTooSlow
+              << " of " << m.whole[0].failed << ", strokes " << m.whole[1].failedTooSlow << " of " << m.whole[1].failed
+              << "\n";
+    if (m.fourChecked)
+        std::cout << "four-spell books are decided from each stroke's scores; the first book replayed through the game "
+                     "agrees on "
+                  << (m.fourChecked - m.fourDisagree) << " of " << m.fourChecked << " strokes\n";
     std::printf(
-        "time per stroke: game replay (scene build, finger frames, matching) %.3f ms; "
-        "recognition proper (simplify, rasterise, %zu comparisons) %.2f us; $1 %.2f us\n",
-        1000.0 * rep.replaySeconds / std::max(rep.strokes, 1L), spellOfGlyph.size(),
-        1e6 * rep.recogniseSeconds / std::max(rep.recognitions, 1L),
-        1e6 * rep.baselineSeconds / std::max(rep.strokes, 1L));
+        "time per stroke: game replay (scene build, finger frames, matching) %.3f ms; recognition proper over %zu "
+        "spells: grid (simplify, rasterise, compare) %.2f us, strokes (resample, normalise, compare) %.2f us; "
+        "$1 %.2f us\n",
+        m.replayMillis, bookSize, m.recogniseMicros[0], m.recogniseMicros[1], m.baselineMicros);
 }
 
 std::string Join(const std::vector<int>& v) {
@@ -368,25 +482,6 @@ int MakeRunes(const Options& opt, const StrokeSet& set, ContentDatabase& content
     return 0;
 }
 
-struct Totals {
-    long drawings = 0, own = 0, other = 0, otherDrawings = 0, otherCast = 0;
-};
-
-Totals Sum(const Report& rep, const std::map<std::string, std::string>& spellOfGlyph) {
-    Totals t;
-    for (const auto& [glyph, g] : rep.glyphs) {
-        if (spellOfGlyph.count(glyph)) {
-            t.drawings += g.drawings;
-            t.own += g.own;
-            t.other += g.other;
-        } else {
-            t.otherDrawings += g.drawings;
-            t.otherCast += g.other;
-        }
-    }
-    return t;
-}
-
 std::map<std::string, std::string> SpellOfGlyph(const ContentDatabase& content,
                                                 const std::vector<std::shared_ptr<Spell>>& book,
                                                 std::vector<std::string>* glyphs) {
@@ -399,40 +494,115 @@ std::map<std::string, std::string> SpellOfGlyph(const ContentDatabase& content,
     return out;
 }
 
-// The whole procedure once per way of holding two participants out: how much the figures depend on who is
-// held out.
+// Stroke templates and thresholds of every shipped player spell's glyph, in book order, from the drawings of the
+// `train` participants as the game traces them.
+std::vector<std::pair<std::string, RuneStrokes>> MakeStrokeTemplates(const Options& opt, const StrokeSet& set,
+                                                                     const ContentDatabase& content,
+                                                                     const std::vector<int>& train, bool verbose) {
+    const std::vector<std::shared_ptr<Spell>> book = *app::RecognizeCommand::ChooseBook(content, "all", nullptr);
+    StrokeTemplateMaker maker(train);
+    maker.templatesPerGlyph = opt.strokeMaker.templatesPerGlyph;
+    maker.wrongWeight = opt.strokeMaker.wrongWeight;
+    maker.otherWeight = opt.strokeMaker.otherWeight;
+    maker.margin = opt.strokeMaker.margin;
+    for (const Replay& r :
+         ReplayAll(set, train, MakeGame(content, {}, Recognizer::Strokes, opt.castTimeLimit), nullptr))
+        if (r.traced) maker.Add(*r.drawing, r.points);
+    std::vector<StrokeTemplateMaker::Rune> runes;
+    for (const auto& spell : book)
+        if (const SpellContent* sc = content.SpellContentOf(spell->name)) runes.push_back({sc->glyph, sc->path});
+    std::vector<std::string> log;
+    auto made = maker.Make(runes, log);
+    if (verbose)
+        for (const std::string& line : log) std::cout << "  " << line << "\n";
+    return made;
+}
+
+// The templates given to the loaded records only, for measurements that must not touch the content files.
+void ApplyStrokesInMemory(ContentDatabase& content, const std::vector<std::pair<std::string, RuneStrokes>>& made) {
+    for (const auto& [glyph, strokes] : made) {
+        auto shared = std::make_shared<const RuneStrokes>(strokes);
+        for (const auto& entry : content.spells)
+            if (const SpellContent* sc = content.SpellContentOf(entry->spell->name); sc && sc->glyph == glyph)
+                entry->spell->traceStrokes = shared;
+    }
+}
+
+int MakeTemplates(const Options& opt, const StrokeSet& set, ContentDatabase& content) {
+    std::cout << "stroke templates from the drawings of participants " << Join(opt.train) << ":\n";
+    auto made = MakeStrokeTemplates(opt, set, content, opt.train, true);
+    const std::string file = opt.content + "/strokes.json";
+    if (!opt.write) {
+        std::cout << "(not written: add --write to store these templates in " << file << ")\n";
+        return 0;
+    }
+    std::ofstream(file) << RuneStrokesFile::Write(made);
+    std::cout << "written: " << file << "\n";
+    if (!content.Load(opt.content))
+        for (const ContentProblem& p : content.problems()) std::cerr << "content: " << p.Line() << "\n";
+    // Every rune must be cast from its own clean path, as drawn at each size and speed checked.
+    const auto book = *app::RecognizeCommand::ChooseBook(content, "all", nullptr);
+    app::RecognizeCommand game = MakeGame(content, book, Recognizer::Strokes, -1);
+    for (const auto& spell : book) {
+        const SpellContent* sc = content.SpellContentOf(spell->name);
+        for (const app::Stroke& s :
+             {RuneTuner::CleanStroke(sc->glyph, 600, 600, 0.5f), RuneTuner::CleanStroke(sc->glyph, 400, 700, 1.5f)}) {
+            app::RecognizeResult r = game.Recognize(s);
+            if (r.result != "cast" || r.spell != spell->name)
+                std::cout << "  warning: the clean " << sc->glyph << " gives " << r.result << " " << r.spell << "\n";
+        }
+    }
+    return 0;
+}
+
+// The whole procedure once per way of holding two participants out, for both recognisers: how much the figures
+// depend on who is held out.
 int AllSplits(const Options& opt, const StrokeSet& set) {
-    std::cout << "Every split into three tuning and two held-out participants (runes made in memory only):\n";
-    double sumRight = 0, sumWrong = 0;
+    std::cout << "Every split into three tuning and two held-out participants (runes and templates made in memory "
+                 "only), every shipped spell in the book:\n";
+    double sum[2][3] = {{0, 0, 0}, {0, 0, 0}}, four[2][2] = {{0, 0}, {0, 0}};
     int splits = 0;
     for (int a = 1; a <= 5; ++a)
         for (int b = a + 1; b <= 5; ++b) {
             std::vector<int> test{a, b}, train;
             for (int s = 1; s <= 5; ++s)
                 if (s != a && s != b) train.push_back(s);
-            ContentDatabase content;
-            content.Load(opt.content);
-            ApplyInMemory(content, TuneRunes(opt, set, content, train, false, nullptr));
-            auto book = *app::RecognizeCommand::ChooseBook(content, "all", nullptr);
-            app::RecognizeCommand game(content, book);
-            if (opt.castTimeLimit >= 0)
-                game.adjustPlayer = [limit = opt.castTimeLimit](PlayerWizard& p) { p.castTimeLimit = limit; };
-            std::vector<std::string> shipped;
-            auto spellOfGlyph = SpellOfGlyph(content, book, &shipped);
-            DollarOneRecognizer baseline = MakeBaseline(set, shipped, train);
-            Report rep = Measure(set, test, game, spellOfGlyph, baseline);
-            Totals t = Sum(rep, spellOfGlyph);
-            std::string glyphs;
-            for (const std::string& g : shipped) glyphs += (glyphs.empty() ? "" : " ") + g;
-            std::cout << "  tuned on " << Join(train) << ", held out " << Join(test) << ": " << Pct(t.own, t.drawings)
-                      << " cast their spell, " << Pct(t.other, t.drawings) << " another; other glyphs cast "
-                      << Pct(t.otherCast, t.otherDrawings) << "  [" << glyphs << "]\n";
-            sumRight += static_cast<double>(t.own) / static_cast<double>(std::max(t.drawings, 1L));
-            sumWrong += static_cast<double>(t.other) / static_cast<double>(std::max(t.drawings, 1L));
+            // The grid's tuning also chooses the glyphs it tells apart best; the strokes keep the shipped glyphs.
+            ContentDatabase gridContent, strokeContent;
+            gridContent.Load(opt.content);
+            strokeContent.Load(opt.content);
+            ApplyInMemory(gridContent, TuneRunes(opt, set, gridContent, train, false, nullptr));
+            ApplyStrokesInMemory(strokeContent, MakeStrokeTemplates(opt, set, strokeContent, train, false));
+            Measured m;
+            for (int k = 0; k < 2; ++k) {
+                const ContentDatabase& content = k ? strokeContent : gridContent;
+                auto book = *app::RecognizeCommand::ChooseBook(content, "all", nullptr);
+                Measured one = Measure(set, test, content, book, SpellOfGlyph(content, book, nullptr), nullptr,
+                                       opt.castTimeLimit, false, k);
+                m.whole[k] = one.whole[k];
+                m.four[k] = one.four[k];
+            }
+            std::cout << "  tuned on " << Join(train) << ", held out " << Join(test) << ":";
+            for (int k = 0; k < 2; ++k) {
+                const Tally& t = m.whole[k];
+                std::cout << (k ? "  | strokes " : "  grid ") << Pct(t.own, t.drawings) << " right, "
+                          << Pct(t.wrong, t.drawings) << " wrong, other glyphs cast "
+                          << Pct(t.otherCast, t.otherDrawings);
+                sum[k][0] += t.Right();
+                sum[k][1] += t.Wrong();
+                sum[k][2] += t.Other();
+                four[k][0] += m.four[k].Right();
+                four[k][1] += m.four[k].Wrong();
+            }
+            std::cout << "\n";
             ++splits;
         }
-    std::printf("  mean over %d splits: %.1f%% cast their spell, %.1f%% another\n", splits, 100 * sumRight / splits,
-                100 * sumWrong / splits);
+    for (int k = 0; k < 2; ++k)
+        std::printf(
+            "  mean over %d splits, %-7s: whole book %.1f%% right, %.1f%% wrong, other glyphs cast %.1f%%; "
+            "four-spell books %.1f%% right, %.1f%% wrong\n",
+            splits, k ? "strokes" : "grid", 100 * sum[k][0] / splits, 100 * sum[k][1] / splits,
+            100 * sum[k][2] / splits, 100 * four[k][0] / splits, 100 * four[k][1] / splits);
     return 0;
 }
 
@@ -463,6 +633,18 @@ int main(int argc, char** argv) {
             opt.write = true;
         else if (a == "--cast-time-limit")
             opt.castTimeLimit = std::stof(value());
+        else if (a == "--explain")
+            opt.explain = value();
+        else if (a == "--make-templates")
+            opt.makeTemplates = true;
+        else if (a == "--templates-per-glyph")
+            opt.strokeMaker.templatesPerGlyph = std::stoi(value());
+        else if (a == "--stroke-wrong-weight")
+            opt.strokeMaker.wrongWeight = std::stod(value());
+        else if (a == "--stroke-margin")
+            opt.strokeMaker.margin = std::stof(value());
+        else if (a == "--stroke-other-weight")
+            opt.strokeMaker.otherWeight = std::stod(value());
         else if (a == "--all-splits")
             opt.allSplits = true;
         else if (a == "--dump-grids")
@@ -506,20 +688,38 @@ int main(int argc, char** argv) {
         if (status != 0 || !opt.write) return status;
     }
 
+    if (!opt.explain.empty()) {
+        // Why drawings of one glyph fail or cast another spell: each such held-out drawing's scores per spell.
+        auto all = *app::RecognizeCommand::ChooseBook(content, "all", nullptr);
+        for (const Replay& r : ReplayAll(*set, opt.test, MakeGame(content, all, Recognizer::Strokes, -1), nullptr)) {
+            if (r.drawing->gesture != opt.explain) continue;
+            std::cout << r.drawing->subject << " " << r.drawing->speed << " " << r.drawing->rep << " " << r.result
+                      << " " << r.spell << ":";
+            for (size_t s = 0; s < all.size(); ++s)
+                std::printf(" %s %.3f/%.3f", all[s]->name.c_str(), static_cast<double>(r.raw[s]),
+                            static_cast<double>(Threshold(*all[s], Recognizer::Strokes)));
+            std::cout << "\n";
+        }
+        return 0;
+    }
+    if (opt.makeTemplates) {
+        int status = MakeTemplates(opt, *set, content);
+        if (status != 0 || !opt.write) return status;
+    }
+
     auto book = app::RecognizeCommand::ChooseBook(content, "all", &error);
-    app::RecognizeCommand game(content, *book);
-    if (opt.castTimeLimit >= 0)
-        game.adjustPlayer = [limit = opt.castTimeLimit](PlayerWizard& p) { p.castTimeLimit = limit; };
     std::vector<std::string> shippedGlyphs;
     std::map<std::string, std::string> spellOfGlyph = SpellOfGlyph(content, *book, &shippedGlyphs);
     const std::vector<std::string> glyphs = set->Gestures();
     DollarOneRecognizer baseline = MakeBaseline(*set, shippedGlyphs, opt.train);
 
-    std::cout << "Rune recognition, every shipped player spell in the book (" << book->size() << " spells); "
-              << "runes tuned on participants " << Join(opt.train) << "\n";
-    Report held = Measure(*set, opt.test, game, spellOfGlyph, baseline);
-    Print("HELD OUT: participants " + Join(opt.test) + " (never seen by the tuning)", held, glyphs, spellOfGlyph);
-    Report seen = Measure(*set, opt.train, game, spellOfGlyph, baseline);
-    Print("for reference, the tuning's own participants " + Join(opt.train), seen, glyphs, spellOfGlyph);
+    std::cout << "Rune recognition, grid and strokes side by side, every shipped player spell in the book ("
+              << book->size() << " spells); runes, stroke templates and thresholds as shipped, made from participants "
+              << Join(opt.train) << "\n";
+    Measured held = Measure(*set, opt.test, content, *book, spellOfGlyph, &baseline, opt.castTimeLimit, true);
+    Print("HELD OUT: participants " + Join(opt.test) + " (never seen by the tuning)", held, glyphs, spellOfGlyph,
+          book->size());
+    Measured seen = Measure(*set, opt.train, content, *book, spellOfGlyph, &baseline, opt.castTimeLimit, false);
+    Print("for reference, the tuning's own participants " + Join(opt.train), seen, glyphs, spellOfGlyph, book->size());
     return 0;
 }

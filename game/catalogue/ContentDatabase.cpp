@@ -11,6 +11,8 @@
 #include "game/catalogue/ContentFiles.h"
 #include "game/catalogue/ContentLimits.h"
 #include "game/catalogue/DataManager.h"
+#include "game/catalogue/RuneStrokesFile.h"
+#include "game/combat/StrokeMatcher.h"
 #include "services/ContentFiles.h"
 
 #ifndef RUNES_CONTENT_DIR
@@ -280,6 +282,7 @@ private:
     void LoadPotions();
     void LoadRecipes();
     void LoadSpells();
+    void LoadRuneStrokes();
     void LoadEnemies();
     void LoadDungeons();
     void LoadTutorials();
@@ -349,6 +352,7 @@ void ContentLoader::Run(const std::string& folder) {
     LoadPotions();
     LoadRecipes();
     LoadSpells();
+    LoadRuneStrokes();
     LoadEnemies();
     LoadDungeons();
     LoadTutorials();
@@ -660,6 +664,7 @@ void ContentLoader::LoadSpells() {
                 content.path.emplace_back(p[0].get<float>(), p[1].get<float>());
             }
         }
+        s.tracePath = content.path;
         s.traceRune = ReadRune(e, content.rune);
         s.traceMatchThreshold = e.Number("traceMatchThreshold", Spell::kDefaultThreshold);
         if (s.traceMatchThreshold <= 0 || s.traceMatchThreshold >= 1)
@@ -683,6 +688,28 @@ void ContentLoader::LoadSpells() {
             }
             db_.spellLists.push_back(std::move(list));
         });
+    }
+}
+
+// Each spell takes its glyph's templates; a glyph the file does not hold matches its clean path alone.
+void ContentLoader::LoadRuneStrokes() {
+    std::map<std::string, std::shared_ptr<RuneStrokes>> byGlyph;
+    if (svc::ContentFileExists(folder_, kStrokes))
+        if (std::optional<eng::Json> root = ReadFile(kStrokes)) {
+            std::vector<RuneStrokesFile::Problem> problems;
+            byGlyph = RuneStrokesFile::Read(*root, problems);
+            for (const auto& p : problems) Problem(kStrokes, p.entry, p.rule);
+        }
+    for (const auto& entry : db_.spells) {
+        Spell& s = *entry->spell;
+        const SpellContent& c = db_.spellContent[s.name];
+        if (auto it = byGlyph.find(c.glyph); it != byGlyph.end()) {
+            s.traceStrokes = it->second;
+        } else if (std::optional<RuneStrokes::Shape> clean = StrokeMatcher::Prepare(c.path)) {
+            auto own = std::make_shared<RuneStrokes>();
+            own->templates.push_back(*clean);
+            s.traceStrokes = std::move(own);
+        }
     }
 }
 

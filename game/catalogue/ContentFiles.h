@@ -15,5 +15,6 @@ inline constexpr const char* kDungeons = "dungeons.json";
 inline constexpr const char* kTutorials = "tutorials.json";
 inline constexpr const char* kShop = "shop.json";
 inline constexpr const char* kSettings = "settings.json";
+inline constexpr const char* kStrokes = "strokes.json";  // optional: without it runes match their clean path
 
 }  // namespace contentfiles

@@ -40,6 +40,8 @@ Spell::Spell(const Spell& source)
       DOTVisualEffect(source.DOTVisualEffect),
       visualEffectSpawn(source.visualEffectSpawn),
       traceRune(source.traceRune),
+      tracePath(source.tracePath),
+      traceStrokes(source.traceStrokes),
       castAction(source.castAction),
       rawDescription_(source.rawDescription_) {}
 

@@ -6,12 +6,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "game/catalogue/Element.h"
+#include "game/catalogue/RuneStrokes.h"
 
 class SpellAction;
 class PlayerWizard;
@@ -52,8 +54,15 @@ public:
     // 16 x 16; only each cell's alpha (0 empty, 1 drawn) is compared. Shared between a spell and its copies.
     std::shared_ptr<const eng::Texture2D> traceRune;
     float traceMatchThreshold = kDefaultThreshold;  // a trace must score strictly above this
-    std::shared_ptr<SpellAction> castAction;        // shared by every spell naming the same action
+    // The rune as the player draws it, for the screens that show it: the clean path in the unit square, y up,
+    // from where the finger starts to where it lifts. Empty when the content gives none.
+    std::vector<eng::Vec2> tracePath;
+    // The rune's stroke templates and their threshold, for the stroke matcher; shared with the spell's copies.
+    std::shared_ptr<const RuneStrokes> traceStrokes;
+    std::shared_ptr<SpellAction> castAction;  // shared by every spell naming the same action
 
+    // Where the finger starts the rune (the start mark of the screens that show it); the centre without a path.
+    eng::Vec2 TraceStart() const { return tracePath.empty() ? eng::Vec2(0.5f, 0.5f) : tracePath.front(); }
     float Damage() const { return damage + scaledDamage * static_cast<float>(level); }
     // The template with %damage%, %interval%, %duration%, %element%, %heal% and %cost% filled in.
     std::string Description() const;

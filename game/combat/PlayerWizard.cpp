@@ -438,10 +438,13 @@ void PlayerWizard::FinishTrace(eng::Vec3 p) {
     if (std::sqrt(dx * dx + dy * dy) < kMinTraceDiagonal) {
         ShowLine(traceLine, false);
         lastTrace = {TraceOutcome::Kind::Dropped, nullptr, -1, lastTrace.count + 1};
+        if (HUD* hud = Hud()) hud->ShowTraceFailure(HUD::TraceFailure::TooShort);
         return;
     }
     // The live line keeps every point it was given; the finished line holds the simplified trace.
     const std::vector<eng::Vec3> points = line ? line->GetPositions() : std::vector<eng::Vec3>{p};
+    traceTimedOut = castTimer >= castTimeLimit;
+    traceShape = recognizer == Recognizer::Strokes ? StrokeMatcher::Prepare(points) : std::nullopt;
     std::vector<eng::Vec3> simplified = eng::LineRenderer::SimplifyPoints(points, kSimplifyTolerance);
     ShowLine(traceLine, false);
     if (eng::LineRenderer* finished = traceLine2.get()) finished->SetPositions(simplified);
@@ -494,13 +497,19 @@ float PlayerWizard::CheckSpellCast(const eng::Texture2D& trace, const eng::Textu
     return CheckSpellCast(TraceGrid::FromTexture(trace), TraceGrid::FromTexture(*spellRune), matchPercent);
 }
 
+float PlayerWizard::CheckSpellCast(const Spell& spell) const {
+    if (recognizer == Recognizer::Strokes) return StrokeMatcher::CheckSpellCast(traceShape, spell.traceStrokes.get());
+    if (!traceTexture) return -1.0f;
+    return CheckSpellCast(*traceTexture, spell.traceRune.get(), spell.traceMatchThreshold);
+}
+
 void PlayerWizard::CompareNextSpell() {
     const auto& spells = BookSpells();
     const int32_t count = static_cast<int32_t>(spells.size());
     if (curSpellCompare >= 0 && curSpellCompare < count) {
         const std::shared_ptr<Spell>& spell = spells[static_cast<size_t>(curSpellCompare)];
-        if (spell && traceTexture) {
-            const float score = CheckSpellCast(*traceTexture, spell->traceRune.get(), spell->traceMatchThreshold);
+        if (spell) {
+            const float score = CheckSpellCast(*spell);
             if (score > bestSpellMatch.match) bestSpellMatch = {spell, score};
         }
         ++curSpellCompare;
@@ -522,8 +531,13 @@ void PlayerWizard::DecideTrace() {
         comboCastThread = UThread::StartThread(Bound(this, &PlayerWizard::FailSpell), "PlayerWizard - ComboSpell");
         Play(sfxSpellFail);
         lastTrace = {TraceOutcome::Kind::Failed, nullptr, match, lastTrace.count + 1};
+        if (HUD* hud = Hud())
+            hud->ShowTraceFailure(traceTimedOut ? HUD::TraceFailure::TooSlow : HUD::TraceFailure::NoRune);
     } else if (magic < best->cost) {
-        if (HUD* hud = Hud()) hud->FlashPlayerMagic();
+        if (HUD* hud = Hud()) {
+            hud->FlashPlayerMagic();
+            hud->ShowTraceFailure(HUD::TraceFailure::LowMagic);
+        }
         ShowLine(traceLine2, false);
         Play(sfxLowMana);
         lastTrace = {TraceOutcome::Kind::LowMagic, best, match, lastTrace.count + 1};

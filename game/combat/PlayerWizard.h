@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "game/catalogue/SpellBook.h"
 #include "game/combat/Entity.h"
 #include "game/combat/SpellMatch.h"
+#include "game/combat/StrokeMatcher.h"
 #include "game/combat/TraceGrid.h"
 #include "game/runtime/Singleton.h"
 #include "game/runtime/TaskRef.h"
@@ -58,6 +60,12 @@ public:
     int32_t curSpellCompare = kCompareIdle;
     SpellMatch bestSpellMatch;
     float inactiveTimer = 0;
+    // How a finished trace is scored: cell by cell on the 16 x 16 grid, or as a stroke against the rune's
+    // templates. The matching, the thresholds' role, ties and the cast are the same for both.
+    enum class Recognizer { Grid, Strokes };
+    Recognizer recognizer = Recognizer::Grid;
+    std::optional<StrokeMatcher::Shape> traceShape;  // the last finished trace as a stroke; none without one
+    bool traceTimedOut = false;                      // the last trace was ended by castTimeLimit, not by the finger
 
     // --- the run's loadout and the player's state
     std::shared_ptr<SpellBook> spellBook = std::make_shared<SpellBook>();  // shared with the spell collection
@@ -158,6 +166,9 @@ public:
     // The trace's score against the rune when it exceeds matchPercent, else -1. A missing rune never matches.
     static float CheckSpellCast(const eng::Texture2D& trace, const eng::Texture2D* spellRune, float matchPercent);
     static float CheckSpellCast(const TraceGrid& trace, const TraceGrid& spellRune, float matchPercent);
+    // The last finished trace's score against the spell by the chosen recognizer, or -1 below its threshold.
+    float CheckSpellCast(const Spell& spell) const;
+    static const char* RecognizerName(Recognizer r) { return r == Recognizer::Strokes ? "strokes" : "grid"; }
     // Marks the plus-shaped stamps of one segment in grid coordinates; a segment of no length marks nothing.
     static void StampSegment(std::array<eng::Color, tracePixelLimitSqr>& cells, eng::Vec2 a, eng::Vec2 b);
     // Stretches simplified world points to the square 1..15 per axis and stamps every segment between them.

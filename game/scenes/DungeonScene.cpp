@@ -197,8 +197,20 @@ void ReadPlayerNumbers(const Section& s, PlayerWizard& p) {
     s.Read("camDamageFilterStr", p.camDamageFilterStr);
 }
 
+void ReadRecognizer(const Section& s, PlayerWizard& p) {
+    const std::string name = s.Text("recognizer");
+    if (name == "strokes")
+        p.recognizer = PlayerWizard::Recognizer::Strokes;
+    else if (name == "grid")
+        p.recognizer = PlayerWizard::Recognizer::Grid;
+    else if (!name.empty())
+        eng::LogWarning(std::string(kSource) + ": player.recognizer: \"" + name +
+                        "\" is neither \"strokes\" nor \"grid\"; the grid stays");
+}
+
 void ReadPlayerSettings(const ContentDatabase& content, PlayerWizard& p) {
     ReadPlayerNumbers(Section(content.Settings("player"), "player"), p);
+    ReadRecognizer(Section(content.Settings("player"), "player"), p);
     // The dungeon scene's own values come last: they are this scene's player.
     if (const eng::Json* scene = content.SceneFile(kSceneFile)) {
         ReadPlayerNumbers(Section(scene, "", kSceneFile).Child("player"), p);

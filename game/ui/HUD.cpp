@@ -1,5 +1,6 @@
 #include "game/ui/HUD.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -287,6 +288,36 @@ void HUD::ToggleInactiveHelp(bool enable) {
     obj.SetActive(enable);
 }
 
+void HUD::ShowTraceFailure(TraceFailure reason) {
+    eng::Text* text = traceFeedback.get();
+    if (!text) return;
+    text->text = traceFailureTexts[static_cast<size_t>(reason)];
+    text->color = WithAlpha(text->color, 1.0f);
+    text->gameObject().SetActive(true);
+    // A new failure shows its own reason for the whole time, so the running display starts again.
+    if (Running(traceFeedbackUT)) {
+        traceFeedbackUT->ResetTimeLive();
+        return;
+    }
+    eng::Ref<HUD> self(this);
+    traceFeedbackUT = UThread::StartThread(
+        [self](UThread& ut) {
+            HUD* hud = self.get();
+            eng::Text* shown = hud ? hud->traceFeedback.get() : nullptr;
+            if (!shown) {
+                ut.End();
+                return;
+            }
+            const float fade = 0.3f, t = ut.timeLive(), hold = std::max(hud->traceFeedbackTime - fade, 0.0f);
+            shown->color = WithAlpha(shown->color, t <= hold ? 1.0f : eng::Clamp01(1.0f - (t - hold) / fade));
+            if (t >= hud->traceFeedbackTime) {
+                shown->gameObject().SetActive(false);
+                EndTask(hud->traceFeedbackUT);
+            }
+        },
+        "HUD - Trace Feedback");
+}
+
 void HUD::EnableHUD(bool enable) {
     eng::Canvas* canvas = gameObject().GetComponentInParent<eng::Canvas>();
     if (!canvas) canvas = gameObject().GetComponentInChildren<eng::Canvas>(true);
@@ -353,6 +384,7 @@ void HUD::OnInstantiated(const eng::InstantiateMap& map) {
     for (auto& r : potionImageSlots) Remap(r, map);
     for (auto& r : potionTextSlots) Remap(r, map);
     Remap(inactiveText, map);
+    Remap(traceFeedback, map);
     Remap(potionTimer, map);
     Remap(potionTimerParent, map);
     // Tasks and timers belong to the original's battle, not to the copy.
@@ -360,5 +392,6 @@ void HUD::OnInstantiated(const eng::InstantiateMap& map) {
     enemyNameUT.Reset();
     enemyHealthUT.Reset();
     manaFlashUT.Reset();
+    traceFeedbackUT.Reset();
     m_Initialised = false;
 }

@@ -60,6 +60,13 @@ public:
     std::array<eng::Ref<eng::Image>, 3> potionImageSlots;
     std::array<eng::Ref<eng::Text>, 3> potionTextSlots;
     eng::Ref<eng::Text> inactiveText;
+    // Why the last trace cast nothing, shown for traceFeedbackTime and then faded out.
+    enum class TraceFailure { TooShort, TooSlow, LowMagic, NoRune };
+    eng::Ref<eng::Text> traceFeedback;
+    float traceFeedbackTime = 1.5f;
+    std::array<std::string, 4> traceFailureTexts{"Too short: draw the whole rune", "Too slow: draw the rune faster",
+                                                 "Not enough magic", "No rune recognised"};
+    TaskRef traceFeedbackUT;
     eng::ObjRef potionTimer;        // template object carrying a PotionTimer
     eng::ObjRef potionTimerParent;  // effect timers are placed under its transform
     std::vector<eng::ObjRef> PotionTimers;
@@ -85,6 +92,7 @@ public:
     void ToggleGuide(int spellSlot);
     void ToggleGuide(bool forceOnOff);
     void ToggleInactiveHelp(bool enable);
+    void ShowTraceFailure(TraceFailure reason);
     void EnableHUD(bool enable);
     void SetRoomSkippable(bool skip);
     void SkipDungeonRoom();

@@ -163,6 +163,11 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
         &Caption(help, "Draw a spell's rune to cast it. Tap to fire magic missiles.", 40, eng::Color::Clear());
     help->SetActive(false);
 
+    eng::GameObject* feedback =
+        Widget(w, "TraceFeedback", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {900, 100}});
+    hud.traceFeedback = &Caption(feedback, "", 48, {1.0f, 0.85f, 0.7f, 1});
+    feedback->SetActive(false);
+
     eng::GameObject* skipHolder =
         Widget(w, "SkipButtonHolder", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {320, 110}});
     eng::GameObject* skip = Widget(w, "SkipButton", skipHolder, Stretch());

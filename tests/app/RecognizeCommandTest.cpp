@@ -1,12 +1,17 @@
 // The recogniser's command, run as a function through the same source the `runes` binary is built from.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/Args.h"
 #include "app/RecognizeCommand.h"
 #include "game/catalogue/ContentDatabase.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -51,23 +56,62 @@ eng::Json Line(const std::string& text) {
 
 }  // namespace
 
-TEST(RecognizeCommandTest, EachShippedRunesOwnPathCastsItsSpell) {
+namespace {
+
+// The shipped content with the recogniser setting changed, in a folder of its own.
+class ContentWithRecognizer {
+public:
+    explicit ContentWithRecognizer(const std::string& recognizer) {
+        std::string pattern = (fs::temp_directory_path() / "runes-recognizer-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
+        for (const auto& file : fs::directory_iterator(ContentDatabase::DefaultFolder()))
+            if (file.is_regular_file()) fs::copy_file(file.path(), dir_ / file.path().filename());
+        std::ifstream in(dir_ / "settings.json");
+        eng::Json settings = eng::Json::parse(in);
+        settings["player"]["recognizer"] = recognizer;
+        std::ofstream(dir_ / "settings.json") << settings.dump(2);
+    }
+    ~ContentWithRecognizer() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    std::string dir() const { return dir_.string(); }
+
+private:
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST(RecognizeCommandTest, EachShippedRunesOwnPathCastsItsSpellWithEitherRecognizer) {
     ContentDatabase content;
     ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
-    int checked = 0;
-    for (const auto& entry : content.spells) {
-        const SpellContent* sc = content.SpellContentOf(entry->spell->name);
-        ASSERT_NE(sc, nullptr);
-        for (float ms : {500.0f, 1000.0f}) {
-            Outcome r = Recognize({"--spells", "all"}, PathStroke(sc->path, ms));
-            ASSERT_EQ(r.exitCode, 0) << r.err;
-            eng::Json j = Line(r.out);
-            EXPECT_EQ(j["result"], "cast") << entry->spell->name << " (" << sc->glyph << "): " << r.out;
-            EXPECT_EQ(j["spell"], entry->spell->name) << sc->glyph << ": " << r.out;
+    const ContentWithRecognizer grid("grid");
+    for (const std::string& folder : {ContentDatabase::DefaultFolder(), grid.dir()}) {
+        const std::string recognizer = folder == grid.dir() ? "grid" : "strokes";
+        SCOPED_TRACE(recognizer);
+        int checked = 0;
+        for (const auto& entry : content.spells) {
+            const SpellContent* sc = content.SpellContentOf(entry->spell->name);
+            ASSERT_NE(sc, nullptr);
+            for (float ms : {500.0f, 1000.0f}) {
+                Outcome r = Recognize({"--spells", "all", "--content", folder}, PathStroke(sc->path, ms));
+                ASSERT_EQ(r.exitCode, 0) << r.err;
+                eng::Json j = Line(r.out);
+                EXPECT_EQ(j["recognizer"], recognizer);
+                EXPECT_EQ(j["result"], "cast") << entry->spell->name << " (" << sc->glyph << "): " << r.out;
+                EXPECT_EQ(j["spell"], entry->spell->name) << sc->glyph << ": " << r.out;
+                if (recognizer != "grid") continue;
+                for (const auto& [name, score] : j["scores"].items()) {
+                    const double cells = score.get<double>() * 256;
+                    EXPECT_EQ(cells, std::round(cells)) << name << ": the grid scores shares of the 256 cells";
+                }
+            }
+            ++checked;
         }
-        ++checked;
+        EXPECT_GE(checked, 8);
     }
-    EXPECT_GE(checked, 8);
 }
 
 TEST(RecognizeCommandTest, ReportsTheDecisionWithEveryScore) {
@@ -84,10 +128,16 @@ TEST(RecognizeCommandTest, ReportsTheDecisionWithEveryScore) {
     EXPECT_EQ(keys, starting) << "the default book is the new game's";
     ASSERT_EQ(j["result"], "cast") << r.out;
     EXPECT_EQ(j["score"], j["scores"][j["spell"].get<std::string>()]);
+    EXPECT_EQ(j["recognizer"], "strokes") << "the content's setting decides";
+    ASSERT_EQ(j["best"].size(), 2u) << r.out;
+    EXPECT_EQ(j["best"][0]["spell"], j["spell"]) << "the chosen spell leads the best two";
+    EXPECT_GE(j["best"][0]["score"].get<float>(), j["best"][1]["score"].get<float>());
+    EXPECT_EQ(j["best"][1]["score"], j["scores"][j["best"][1]["spell"].get<std::string>()]);
 
     Outcome tap = Recognize({"--spells", "all"}, R"({"width":1080,"height":1920,"points":[[500,900]]})");
     EXPECT_EQ(tap.exitCode, 0);
-    EXPECT_EQ(Line(tap.out), Line(R"({"result":"dropped","spell":null,"score":null,"scores":{}})"));
+    EXPECT_EQ(Line(tap.out),
+              Line(R"({"result":"dropped","spell":null,"score":null,"scores":{},"recognizer":"strokes","best":[]})"));
 }
 
 TEST(RecognizeCommandTest, BadInputIsNamedByItsLine) {

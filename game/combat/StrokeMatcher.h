@@ -1,0 +1,38 @@
+// Scores a finished trace as a stroke: its points resampled by path length, centred on their centroid, scaled, and
+// compared with a rune's stroke templates by the cosine of the point vectors. No rotation is searched: on a fixed
+// portrait screen a rune's orientation is part of the rune, so a caret turned on its side is no caret.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "engine/Math.h"
+#include "game/catalogue/RuneStrokes.h"
+
+class StrokeMatcher {
+public:
+    using Shape = RuneStrokes::Shape;
+    static constexpr int kPoints = RuneStrokes::kPoints;
+    // A stroke whose narrow side is below this share of its wide side is a thin one (a bracket seen edge-on, a
+    // stroke that is nearly a line) and keeps its aspect ratio; stretching it to a square would magnify the wobble
+    // of the hand across it.
+    static constexpr float kThinRatio = 0.3f;
+    // Fewer points than this are no rune whatever their positions.
+    static constexpr size_t kMinPoints = 3;
+
+    // The normalised shape of a stroke (any units, x right and y up), or nothing when it has fewer than kMinPoints
+    // points or no length.
+    static std::optional<Shape> Prepare(const std::vector<eng::Vec2>& points);
+    static std::optional<Shape> Prepare(const std::vector<eng::Vec3>& points);  // world points: x and y are used
+
+    // Cosine of two normalised shapes, from -1 to 1 (1: the same stroke).
+    static float Similarity(const Shape& a, const Shape& b);
+    // The best similarity of the trace with any of the templates; -1 when there are none.
+    static float BestSimilarity(const Shape& trace, const RuneStrokes& strokes);
+    // The trace's score against a rune's strokes if it exceeds the rune's threshold, else -1. A trace without a
+    // shape, or a rune without templates, never matches.
+    static float CheckSpellCast(const std::optional<Shape>& trace, const RuneStrokes* strokes);
+
+    // Points at even steps along the path, first and last included (`count` of them, at least 2).
+    static std::vector<eng::Vec2> Resample(const std::vector<eng::Vec2>& points, int count);
+};
