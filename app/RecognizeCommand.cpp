@@ -243,6 +243,7 @@ RecognizeResult RecognizeCommand::Recognize(const Stroke& stroke) const {
     if (!frames.empty() && frames.back().phase != eng::TouchPhase::Ended && player.castInProgress) {
         RecognizeResult unfinished;
         unfinished.result = "fail";
+        unfinished.recognizer = PlayerWizard::RecognizerName(player.recognizer);
         return unfinished;
     }
     // Matching takes one frame per spell and one to decide.

@@ -209,7 +209,8 @@ TEST(RecognizeCommandTest, AStrokeLongerThanATraceCanLastIsAnsweredAtOnce) {
     // the replay gives up after the limit and its margin instead of playing a billion milliseconds of frames.
     Outcome held = Recognize({}, R"({"points":[[540,960,0],[600,1000,1e9]]})");
     ASSERT_EQ(held.exitCode, 0) << held.err;
-    EXPECT_EQ(Line(held.out), Line(R"({"result":"fail","spell":null,"score":null,"scores":{}})"));
+    EXPECT_EQ(Line(held.out),
+              Line(R"({"result":"fail","spell":null,"score":null,"scores":{},"recognizer":"strokes","best":[]})"));
 
     // A finger moving all along: the time limit ends the trace as in battle, and what was drawn is matched.
     ContentDatabase content;
