@@ -72,7 +72,6 @@ class PlayBattle {
 public:
     PlayBattle(eng::World& world, ContentDatabase& content, std::ostream& log)
         : world_(world), content_(content), log_(log), battle_(world, content) {
-        Entity::RunFinishEvent = [this](LootType) { nextAt_ = world_.time.time + kNextEnemyDelay; };
         Enemy::PlayMonsterAudio = [this](const eng::AudioClip* clip, float pitch) {
             if (eng::AudioSource* s = monsters_.get()) {
                 s->pitch = pitch;
@@ -81,7 +80,6 @@ public:
         };
     }
     ~PlayBattle() {
-        Entity::RunFinishEvent = nullptr;
         Enemy::PlayMonsterAudio = nullptr;
     }
     PlayBattle(const PlayBattle&) = delete;
@@ -99,6 +97,8 @@ public:
             Begin();
             return;
         }
+        const Entity* enemy = battle_.enemy();
+        if (nextAt_ < 0 && enemy && enemy->isDead()) nextAt_ = world_.time.time + kNextEnemyDelay;
         // A fallen player faces the same enemy again.
         const PlayerWizard* p = battle_.player();
         if (nextAt_ < 0 && p && p->health <= 0) {

@@ -41,9 +41,10 @@ struct Dungeon {
         player = parts.player;
         eng::GameObject* target = world.CreateObject("Target");
         target->AddComponent<BenchTarget>();
-        for (const auto& entry : Content().spells) player->spellBook->spells.push_back(entry->spell);
-        player->SetupPlayer();
-        player->SetEvent(target);
+        DungeonScene::Loadout loadout;
+        loadout.book = std::make_shared<SpellBook>();
+        for (const auto& entry : Content().spells) loadout.book->spells.push_back(entry->spell);
+        DungeonScene::SetupBattle(*player, loadout, target);
         platform.RunFrame();
     }
     void Touch(eng::TouchPhase phase, eng::Vec2 p) {
