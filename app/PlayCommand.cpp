@@ -21,11 +21,14 @@
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/progress/StartupLoader.h"
+#include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
+#include "services/LocalAdvertising.h"
+#include "services/NetworkReachability.h"
 #endif
 
 namespace app {
@@ -211,10 +214,13 @@ int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
     svc::CloudSaveService service(world, config);
     if (!service.HasStore())
         io.err << "runes play: the save in " << config.dataDir << " cannot be used; playing without saving\n";
+    svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(content).local);
     RegisterStartScene(world, content);
     world.LoadSceneNow(scenes::kStart);
-    if (args->Has("--offline"))
+    if (args->Has("--offline")) {
         if (StartupLoader* loader = StartupLoader::Instance()) loader->cloudSaveEnabled = false;
+        svc::NetworkReachability::SetOffline(true);
+    }
 
     PlayBattle battle(world, content, io.err);
     window.Run([&battle] { battle.AfterStep(); });

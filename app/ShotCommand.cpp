@@ -14,13 +14,18 @@
 #include "engine/World.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/combat/Entity.h"
+#include "game/dungeon/AdManager.h"
+#include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/ButtonPresser.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/ShotRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIHitTest.h"
 #include "services/CloudSaveService.h"
+#include "services/LocalAdvertising.h"
 #endif
 
 namespace app {
@@ -29,6 +34,19 @@ namespace {
 
 constexpr long kDefaultFrames = 60;
 constexpr long kMostFrames = 60L * 60 * 60;  // an hour of play is plenty for one picture
+
+#if RUNES_HAVE_SDL
+// The advertisement scene as the map opens it: the advertising manager of the start scene is there and the
+// service finished initialising long before.
+void PrepareAdvertisement(eng::World& world, const ContentDatabase& content, svc::LocalAdvertising& advertising) {
+    const AdvertisingSettings settings = AdvertisingSettings::Read(content);
+    eng::GameObject* holder = world.CreateObject("AdManager");
+    world.DontDestroyOnLoad(holder);
+    settings.ApplyTo(holder->AddComponent<AdManager>());
+    advertising.Initialize(settings.GameID, settings.TestMode);
+    world.Step(0);  // the service answers at a frame's end
+}
+#endif
 
 }  // namespace
 
@@ -77,6 +95,7 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
     plat::HeadlessPlatform platform(world, 1.0f / 60.0f, width, height);
     // Nothing a shot does may touch the player's save: progress stays in memory.
     svc::CloudSaveService service(world, svc::CloudSaveConfig{});
+    svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(content).local);
     std::unique_ptr<BattleSim> battle;
     if (scene == scenes::kDungeon) {
         battle = std::make_unique<BattleSim>(world, content, &platform);
@@ -100,10 +119,17 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
         RegisterStartScene(world, content);
         if (!world.HasScene(scene)) {
             io.err << "runes shot: no scene named \"" << scene << "\" (scenes: " << scenes::kStart << ", "
-                   << scenes::kTower << ", " << scenes::kDungeon << ")\n";
+                   << scenes::kTower << ", " << scenes::kDungeon << ", " << scenes::kIntermediateAd << ")\n";
             return 2;
         }
+        if (scene == scenes::kIntermediateAd) PrepareAdvertisement(world, content, advertising);
         world.LoadSceneNow(scene);
+        // A script's button entries press the screen's buttons by name, an advertisement's controls included.
+        platform.onCommand = [&world](const plat::ScriptEntry& e) {
+            if (e.kind != "button") return;
+            eng::Button* button = eng::UIHitTest::FindButton(world, e.argument);
+            if (!button || !button->Click()) eng::LogWarning("shot: no button \"" + e.argument + "\" to click");
+        };
     }
     plat::ButtonPresser::Install(world);
     if (script) platform.SetScript(*script);

@@ -6,12 +6,15 @@
 #include "engine/World.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/DataManager.h"
+#include "game/dungeon/AdManager.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/KeepAlive.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SaveLoadManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/progress/StartupLoader.h"
+#include "game/scenes/AdvertisingSettings.h"
+#include "game/scenes/IntermediateAdScene.h"
 #include "game/scenes/SceneNames.h"
 
 namespace {
@@ -81,6 +84,7 @@ void BuildStartScene(eng::World& world, const ContentDatabase& content) {
     KeptAlive<SpellManager>(world, "SpellManager");
     SaveLoadManager& saveFile = KeptAlive<SaveLoadManager>(world, "SaveLoadManager");
     if (!content.itemLists.empty()) saveFile.ItemList = content.itemLists.front();
+    AdvertisingSettings::Read(content).ApplyTo(KeptAlive<AdManager>(world, "AdManager"));
     StartupLoader& loader = KeptAlive<StartupLoader>(world, "StartupLoader");
     loader.LevelToLoad = scenes::kTower;
 }
@@ -89,4 +93,5 @@ void RegisterStartScene(eng::World& world, const ContentDatabase& content) {
     const ContentDatabase* source = &content;
     world.RegisterScene(scenes::kStart, [source](eng::World& w) { BuildStartScene(w, *source); });
     if (!world.HasScene(scenes::kTower)) world.RegisterScene(scenes::kTower, [](eng::World&) {});
+    if (!world.HasScene(scenes::kIntermediateAd)) IntermediateAdScene::Register(world, content);
 }

@@ -1,5 +1,6 @@
 // The start scene: the start-up object and the objects that live until the application ends (catalogue,
-// profile, inventory, spell collection, developer save file), each carrying the keep-alive component.
+// profile, inventory, spell collection, developer save file, advertising manager), each carrying the keep-alive
+// component.
 // Its data come from the content's settings; it names the tower scene as the scene to load.
 #pragma once
 
@@ -10,5 +11,6 @@ class ContentDatabase;
 
 // Builds the scene's objects into `world` from `content`, which must outlive the world's use of them.
 void BuildStartScene(eng::World& world, const ContentDatabase& content);
-// Registers the start scene under its name, and an empty tower scene when no tower scene is registered yet.
+// Registers the start scene under its name, the advertisement scene, and an empty tower scene when no tower
+// scene is registered yet.
 void RegisterStartScene(eng::World& world, const ContentDatabase& content);

@@ -8,6 +8,7 @@
 #include "engine/Camera.h"
 #include "engine/World.h"
 #include "game/catalogue/ContentDatabase.h"
+#include "platform/sdl/AdCardPainter.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/PictureRaster.h"
 #include "platform/sdl/SceneView.h"
@@ -203,6 +204,7 @@ void SceneRenderer::Render(const eng::World& world) {
         DrawVignette();
     }
     DrawInterface(world);
+    AdCardPainter(renderer_, *pictures_, *text_).Draw(world);  // an advertisement lies over everything
     text_->EndFrame();
 }
 
