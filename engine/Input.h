@@ -45,8 +45,6 @@ public:
 
     int screenWidth = 1080;
     int screenHeight = 1920;
-    // The device's network reachability as the platform reports it; offline play sets it false.
-    bool internetReachable = true;
 
 private:
     struct Entry {

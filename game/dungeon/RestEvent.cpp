@@ -4,8 +4,10 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "game/combat/PlayerWizard.h"
+#include "game/dungeon/AdManager.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/ui/HUD.h"
+#include "services/NetworkReachability.h"
 
 namespace {
 
@@ -46,7 +48,7 @@ CustomUpdate RestEvent::Bound(void (RestEvent::*method)(UThread&)) {
 void RestEvent::Awake() {
     eng::Ref<RestEvent> self(this);
     const std::pair<const char*, void (RestEvent::*)()> controls[] = {
-        {"DeclineAd", &RestEvent::NoAd}, {"MoveOnButton", &RestEvent::MoveOn}};
+        {"AcceptAd", &RestEvent::ShowAd}, {"DeclineAd", &RestEvent::NoAd}, {"MoveOnButton", &RestEvent::MoveOn}};
     for (auto [name, method] : controls)
         if (eng::Button* button = NamedButton(gameObject(), name))
             button->onClick.AddListener([self, method] {
@@ -110,7 +112,7 @@ void RestEvent::WaitTillHealing(UThread& task) {
     }
     if (task.timeLive() < m_WaitbeforeAd) return;
     HealOnce();
-    if (world().input.internetReachable)
+    if (svc::NetworkReachability::InternetReachable())
         UThread::StartThread(Bound(&RestEvent::WaitTillAd), "Wait To Show Ad");
     else
         SetShown(MoveOnButton, true);
@@ -141,7 +143,34 @@ void RestEvent::ShowHealing(UThread& task) {
     task.End();
 }
 
+void RestEvent::ShowAd() {
+    AdManager* ads = AdManager::Instance();
+    if (!ads) {
+        // No advertising in this scene at all answers as a service that never started.
+        NoAd();
+        return;
+    }
+    eng::Ref<RestEvent> self(this);
+    ads->AfterAdFinished.push_back([self] {
+        if (RestEvent* r = self.get()) r->RewardAd();
+    });
+    ads->AfterAdFailed.push_back([self] {
+        if (RestEvent* r = self.get()) r->NoAd();
+    });
+    ads->ShowRewardedAd();
+}
+
+void RestEvent::ClearAdCallbacks() {
+    if (AdManager* ads = AdManager::Instance()) {
+        ads->AfterAdFailed = {};
+        ads->AfterAdFinished = {};
+    }
+}
+
 void RestEvent::RewardAd() {
+    ClearAdCallbacks();
+    // The question closes with its answer: left open, it would offer the same heal again.
+    SetShown(AdQuestionPanel, false);
     HealOnce();
     SetShown(MoveOnButton, true);
     if (DungeonManager* run = DungeonManager::Instance()) run->ShowExitButton();
@@ -149,6 +178,8 @@ void RestEvent::RewardAd() {
 }
 
 void RestEvent::NoAd() {
+    ClearAdCallbacks();
+    SetShown(AdQuestionPanel, false);
     SetShown(MoveOnButton, true);
     if (DungeonManager* run = DungeonManager::Instance()) run->ShowExitButton();
 }

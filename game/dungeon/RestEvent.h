@@ -36,6 +36,7 @@ public:
 
     void RollHealing();
     void UpdatePlayerHealth(float percent);
+    void ShowAd();
     void RewardAd();
     void NoAd();
     void MoveOn();
@@ -51,5 +52,6 @@ private:
     void WaitTillAd(UThread& task);
     void ShowHealing(UThread& task);
     void HealOnce();
+    void ClearAdCallbacks();
     CustomUpdate Bound(void (RestEvent::*method)(UThread&));
 };
