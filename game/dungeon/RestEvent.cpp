@@ -115,9 +115,15 @@ void RestEvent::WaitTillHealing(UThread& task) {
     if (svc::NetworkReachability::InternetReachable())
         UThread::StartThread(Bound(&RestEvent::WaitTillAd), "Wait To Show Ad");
     else
-        SetShown(MoveOnButton, true);
+        OfflineAnswer();
     UThread::StartThread(Bound(&RestEvent::ShowHealing), "HealingVisual");
     task.End();
+}
+
+// Offline no question will come, so no answer would ever bring the way out back: it returns with the heal.
+void RestEvent::OfflineAnswer() {
+    SetShown(MoveOnButton, true);
+    if (DungeonManager* run = DungeonManager::Instance()) run->ShowExitButton();
 }
 
 void RestEvent::WaitTillAd(UThread& task) {

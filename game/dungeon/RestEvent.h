@@ -53,5 +53,6 @@ private:
     void ShowHealing(UThread& task);
     void HealOnce();
     void ClearAdCallbacks();
+    void OfflineAnswer();
     CustomUpdate Bound(void (RestEvent::*method)(UThread&));
 };
