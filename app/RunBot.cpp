@@ -6,6 +6,7 @@
 #include "app/BattleSim.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -30,6 +31,7 @@ constexpr float kLeadInPixels = 16.0f;
 constexpr long kTapEvery = 3;          // frames between missile taps
 constexpr long kDrinkEvery = 120;      // frames between potions
 constexpr long kShieldEvery = 8 * 60;  // frames between shields
+constexpr long kReadLootFrames = 45;    // frames spent reading a loot panel
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -42,7 +44,7 @@ bool RunBot::Busy() const { return nextFree_ > platform_.frame(); }
 
 void RunBot::BeforeFrame() {
     const long now = platform_.frame();
-    if (!Busy()) Decide();
+    if (autoplay && !Busy()) Decide();
     auto [from, to] = scheduled_.equal_range(now);
     for (auto it = from; it != to; ++it) platform_.QueueTouch(it->second);
     scheduled_.erase(from, to);
@@ -55,6 +57,20 @@ void RunBot::BeforeFrame() {
             ++it;
         }
     }
+}
+
+void RunBot::OnCommand(const plat::ScriptEntry& entry) {
+    if (entry.kind == "trace") {
+        Trace(entry.argument);
+    } else if (entry.kind == "tap") {
+        if (Entity* target = TargetOnScreen()) Tap(ScreenOf(target->Center()));
+    } else if (entry.kind == "button") {
+        if (!PressIfShown(entry.argument)) eng::LogWarning("run: no control \"" + entry.argument + "\" on screen");
+    }
+    // A gesture for this very frame must still reach it: commands come before the frame's touches.
+    auto [from, to] = scheduled_.equal_range(platform_.frame());
+    for (auto it = from; it != to; ++it) platform_.QueueTouch(it->second);
+    scheduled_.erase(from, to);
 }
 
 void RunBot::Schedule(long frame, eng::TouchPhase phase, eng::Vec2 topLeftPoint, bool overUI) {
@@ -79,7 +95,7 @@ void RunBot::Press(eng::Vec2 screenPoint) {
     const eng::Vec2 topLeft{screenPoint.x, static_cast<float>(world_.input.screenHeight) - screenPoint.y};
     Schedule(f, eng::TouchPhase::Began, topLeft, true);
     Schedule(f + 2, eng::TouchPhase::Ended, topLeft, true);
-    clicks_.push_back({f + 2, screenPoint});
+    if (options_.pressesButtons) clicks_.push_back({f + 2, screenPoint});
     nextFree_ = f + 4;
     ++actions_;
 }
@@ -212,8 +228,20 @@ bool RunBot::Fight(HUD& hud, Entity& target) {
 }
 
 void RunBot::Decide() {
-    for (const char* name : {"AdClose", "AdSkip", "CloseLoot"})
+    // The screen is changing rooms or leaving: nothing on it is for the player until it clears.
+    if (eng::GameObject* fade = world_.FindObject("FadeScreen"))
+        if (auto* image = fade->GetComponent<eng::Image>(); image && image->color.a > 0.05f) return;
+    for (const char* name : {"AdClose", "AdSkip"})
         if (PressIfShown(name)) return;
+    // A player reads the loot before closing the panel.
+    if (eng::UIHitTest::FindButton(world_, "CloseLoot")) {
+        if (lootSeen_ < 0) lootSeen_ = platform_.frame();
+        if (platform_.frame() - lootSeen_ < kReadLootFrames) return;
+        if (PressIfShown("CloseLoot")) {
+            lootSeen_ = -1;
+            return;
+        }
+    }
     if (eng::UIHitTest::FindButton(world_, "AcceptAd")) {
         const bool hurt = Fill("RestHealthFill") < 0.999f;
         if (PressIfShown(options_.watchAds && hurt ? "AcceptAd" : "DeclineAd")) return;

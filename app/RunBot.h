@@ -26,12 +26,18 @@ public:
         bool watchAds = true;      // takes the rest room's advertisement when the rest bar is not full
         int leaveAfterStage = 0;   // leaves through the exit control once the banner shows a later stage; 0: never
         float giveUpAfter = 40;    // skips a room (or leaves the run) after fighting this many seconds in it
+        bool pressesButtons = true;  // false where the frontend presses buttons under a lifted finger itself
     };
 
     RunBot(eng::World& world, plat::HeadlessPlatform& platform, const ContentDatabase& content, Options options);
 
-    // Looks at the screen and queues this frame's touches; call before each frame.
+    // Looks at the screen and queues this frame's touches; call before each frame. Without `autoplay` it only
+    // plays the gestures that commands asked for.
     void BeforeFrame();
+    // A script's command, played as the bot's next gesture: "trace" (a spell's name), "tap" ("enemy"), "button"
+    // (a control's object name, pressed where it is on screen).
+    void OnCommand(const plat::ScriptEntry& entry);
+    bool autoplay = true;
     // What the bot did last, for logs ("tap enemy", "trace Splash", "press CloseLoot", ...).
     const std::string& lastAction() const { return lastAction_; }
     long actions() const { return actions_; }
@@ -61,6 +67,7 @@ private:
     long lastTap_ = -100;
     long lastDrinkFrame_ = -100000;
     long lastShield_ = -100000;
+    long lootSeen_ = -1;
     float fightingSince_ = -1;
     const void* fightingTarget_ = nullptr;
     std::string lastAction_;

@@ -24,6 +24,7 @@
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
+#include "game/scenes/TowerPlaceholder.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
@@ -37,25 +38,6 @@ namespace {
 constexpr long kStartupFrames = 60 * 20;   // start-up gives up after 20 s
 constexpr long kRunFrames = 60 * 60 * 30;  // a run gives up after 30 minutes of play
 constexpr int kEndlessStages = 24;         // the bot leaves an endless run after this many stages
-
-// What the tower's preparation screens would do before a run: the learned spells into the book (up to four)
-// and held potions into the belt (up to three), unless the player prepared them already.
-void PrepareLoadout() {
-    if (SpellManager* spells = SpellManager::Instance(); spells && spells->PreparedSpellBook->spells.empty()) {
-        auto book = std::make_shared<SpellBook>();
-        for (const auto& spell : spells->spellInventory.UnlockedSpells)
-            if (spell && book->spells.size() < static_cast<size_t>(PlayerWizard::kSpellSlots))
-                book->spells.push_back(spell);
-        spells->UpdateSpellBook(book);
-    }
-    if (InventoryManager* inventory = InventoryManager::Instance(); inventory && inventory->PreparedPotions.potions.empty()) {
-        PotionBelt belt;
-        for (const auto& potion : inventory->InventoryData.PotionInventory)
-            if (potion && belt.potions.size() < static_cast<size_t>(PotionBelt::potionLimit))
-                belt.potions.push_back(potion);
-        inventory->SetPreparedPotionBelt(belt);
-    }
-}
 
 // Follows the run from the outside, room by room, for the report.
 class RunReport {
@@ -135,6 +117,33 @@ private:
 
 }  // namespace
 
+bool BeginRun(eng::World& world, plat::HeadlessPlatform& platform, ContentDatabase& content,
+              const std::shared_ptr<DungeonSet>& set, bool endless, std::string* error) {
+    ActionRegistry::Bind(content);
+    if (!world.HasScene(scenes::kDungeon)) DungeonScene::Register(world, content);
+    RegisterStartScene(world, content);
+    world.LoadSceneNow(scenes::kStart);
+    for (long i = 0; i < kStartupFrames; ++i) {
+        StartupLoader* loader = StartupLoader::Instance();
+        PlayerDataManager* profile = PlayerDataManager::Instance();
+        if (loader && loader->phase() == StartupLoader::Phase::Done && profile && profile->IsInitialized) break;
+        platform.RunFrame();
+    }
+    PlayerDataManager* profile = PlayerDataManager::Instance();
+    if (!profile || !profile->IsInitialized) {
+        if (error) *error = "the game did not start";
+        return false;
+    }
+    // The tower's door: the chosen dungeon and run mode into the profile, a loadout prepared, the dungeon loaded.
+    TowerPlaceholder::StartRun(world, set, endless);
+    platform.RunFrame();
+    if (world.ActiveScene() != scenes::kDungeon) {
+        if (error) *error = "the dungeon did not load";
+        return false;
+    }
+    return true;
+}
+
 int RunDungeonSim(const std::vector<std::string>& argv, CommandIO& io) {
     OptionSpec spec{{"--data-dir", "--run", "--seed", "--content"}, {"--endless", "--bot", "--offline", "--verbose"}};
     std::string error;
@@ -169,7 +178,6 @@ int RunDungeonSim(const std::vector<std::string>& argv, CommandIO& io) {
         return 2;
     }
     eng::SetLogLevel(eng::LogLevel::Warning);
-    ActionRegistry::Bind(*content);
 
     eng::World world;
     world.random.Seed(static_cast<uint64_t>(*seed));
@@ -181,28 +189,12 @@ int RunDungeonSim(const std::vector<std::string>& argv, CommandIO& io) {
     if (!service.HasStore()) io.err << "runes sim: the save in " << config.dataDir << " cannot be used; playing in memory\n";
     svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(*content).local);
     if (args->Has("--offline")) svc::NetworkReachability::SetOffline(true);
-    DungeonScene::Register(world, *content);
-    RegisterStartScene(world, *content);
-    world.LoadSceneNow(scenes::kStart);
-
-    for (long i = 0; i < kStartupFrames; ++i) {
-        StartupLoader* loader = StartupLoader::Instance();
-        PlayerDataManager* profile = PlayerDataManager::Instance();
-        if (loader && loader->phase() == StartupLoader::Phase::Done && profile && profile->IsInitialized) break;
-        platform.RunFrame();
-    }
-    PlayerDataManager* profile = PlayerDataManager::Instance();
-    if (!profile || !profile->IsInitialized) {
-        io.err << "runes sim: the game did not start from the save in " << config.dataDir << "\n";
+    if (!BeginRun(world, platform, *content, set, args->Has("--endless"), &error)) {
+        io.err << "runes sim: " << error << " from the save in " << config.dataDir << "\n";
         world.Quit();
         return 1;
     }
-    // As the map does: the chosen dungeon and run mode go into the profile, then the dungeon loads.
-    profile->SelectedDungeonSet = set;
-    profile->EndlessMode = args->Has("--endless");
-    PrepareLoadout();
-    world.LoadScene(scenes::kDungeon);
-    platform.RunFrame();
+    PlayerDataManager* profile = PlayerDataManager::Instance();
 
     RunBot::Options botOptions;
     if (profile->EndlessMode) botOptions.leaveAfterStage = kEndlessStages;

@@ -217,7 +217,7 @@ eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& w
 
 void BuildExit(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
     eng::Button& exit =
-        Control(m, "ExitButton", canvas, {{0, 1}, {0, 1}, {0, 1}, {30, -30}, {200, 110}}, "Leave", kControl);
+        Control(m, "ExitButton", canvas, {{1, 1}, {1, 1}, {1, 1}, {-30, -130}, {200, 110}}, "Leave", kControl);
     eng::Ref<DungeonManager> self(&run);
     exit.onClick.AddListener([self] {
         if (DungeonManager* d = self.get()) d->BeginLeaveDungeon();
@@ -299,10 +299,17 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     Picture(moon, content.Picture(Text(settings, "MoonPicture", "rest_moon")), {0.95f, 0.93f, 0.8f, 1});
     rest.DarkMoon = moon->GetComponent<eng::RectTransform>();
 
+    Caption(m.Widget("RestTitle", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -560}, {-80, 100}}), "A Quiet Rest", 64,
+            kGold);
+    Caption(m.Widget("RestLine", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -660}, {-120, 100}}),
+            "The further the moon has travelled, the deeper your rest.", 38);
+
+    // The room's own health bar, where the HUD keeps its own; the fill covers its backing, so the bar's
+    // pivot (set with the fill, as on the HUD) never moves it.
     eng::GameObject* barBack =
-        m.Widget("RestHealthBack", canvas, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0}, {0, -80}, {90, 520}});
+        m.Widget("RestHealthBack", canvas, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {110, -120}, {90, 620}});
     Picture(barBack, nullptr, {0.1f, 0.05f, 0.08f, 0.85f});
-    eng::GameObject* bar = m.Widget("RestHealthFill", barBack, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {70, 520}});
+    eng::GameObject* bar = m.Widget("RestHealthFill", barBack, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16}});
     auto& fill = Picture(bar, nullptr, {0.88f, 0.19f, 0.29f, 1});
     fill.fillMethod = eng::Image::FillMethod::Vertical;
     fill.fillOrigin = eng::Image::OriginBottom;
