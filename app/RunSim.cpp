@@ -206,7 +206,9 @@ int RunDungeonSim(const std::vector<std::string>& argv, CommandIO& io) {
         bot.BeforeFrame();
         if (verbose && bot.actions() != lastActions) {
             lastActions = bot.actions();
-            io.err << platform.frame() << " " << bot.lastAction() << "\n";
+            const PlayerWizard* p = PlayerWizard::Instance();
+            io.err << platform.frame() << " " << bot.lastAction() << " (traces " << (p ? p->lastTrace.count : 0)
+                   << ", casts " << (p ? p->lastCast.count : 0) << ")\n";
         }
         platform.RunFrame();
         report.Observe();

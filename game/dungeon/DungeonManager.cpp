@@ -267,7 +267,11 @@ void DungeonManager::StartFinishRoom() {
 }
 
 void DungeonManager::SetOverlay(eng::Color from, eng::Color to, float t) {
-    if (eng::Image* fade = FadeScreen.get()) fade->color = eng::Color::Lerp(from, to, eng::Clamp01(t));
+    eng::Image* fade = FadeScreen.get();
+    if (!fade) return;
+    fade->color = eng::Color::Lerp(from, to, eng::Clamp01(t));
+    // A clear overlay is not drawn at all: a full-screen image costs a software frontend every frame.
+    fade->gameObject().SetActive(fade->color.a > 0);
 }
 
 void DungeonManager::FinishRoom(UThread& task) {

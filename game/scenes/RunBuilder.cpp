@@ -149,6 +149,7 @@ void BuildOverlay(const Maker& m, DungeonManager& run) {
     eng::GameObject* canvas = m.Canvas("Fade Canvas", 100);
     eng::GameObject* fade = m.Widget("FadeScreen", canvas, Stretch());
     run.FadeScreen = &Picture(fade, nullptr, run.ClearScreen);
+    fade->SetActive(run.ClearScreen.a > 0);
 }
 
 void BuildBanner(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {

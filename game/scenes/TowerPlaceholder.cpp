@@ -86,16 +86,27 @@ std::shared_ptr<DungeonSet> TowerPlaceholder::NextDungeon() const {
     return content->dungeons[index];
 }
 
-void TowerPlaceholder::Start() {
+bool TowerPlaceholder::Ready() {
+    // Until the player's game has loaded there is no apprentice to send out: no spells, no potions.
+    PlayerDataManager* profile = PlayerDataManager::Instance();
+    return !profile || profile->IsInitialized;
+}
+
+void TowerPlaceholder::Update() {
+    eng::Text* text = caption.get();
+    if (!text) return;
     std::shared_ptr<DungeonSet> next = NextDungeon();
-    if (eng::Text* text = caption.get())
-        text->text = next ? "You are in your master's tower.\nTap to set out for " + next->DungeonDisplayName + "."
-                          : "You are in your master's tower.\nNo dungeon waits beyond its door yet.";
+    if (!Ready())
+        text->text = "The tower wakes...";
+    else if (next)
+        text->text = "You are in your master's tower.\nTap to set out for " + next->DungeonDisplayName + ".";
+    else
+        text->text = "You are in your master's tower.\nNo dungeon waits beyond its door yet.";
 }
 
 void TowerPlaceholder::EnterDungeon() {
     std::shared_ptr<DungeonSet> next = NextDungeon();
-    if (!next) return;
+    if (!next || !Ready()) return;
     PlayerDataManager* profile = PlayerDataManager::Instance();
     StartRun(world(), next, profile && profile->EndlessMode);
 }

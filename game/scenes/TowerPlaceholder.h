@@ -32,7 +32,10 @@ public:
     // potions into an empty belt.
     static void PrepareLoadout();
 
-    void Start() override;
+    // Whether a tap may start a run: the player's game has loaded.
+    static bool Ready();
+
+    void Update() override;
 
     // Registers the screen as the tower scene.
     static void Register(eng::World& world, const ContentDatabase& content);
