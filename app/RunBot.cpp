@@ -230,7 +230,7 @@ bool RunBot::Fight(HUD& hud, Entity& target) {
 void RunBot::Decide() {
     // The screen is changing rooms or leaving: nothing on it is for the player until it clears.
     if (eng::GameObject* fade = world_.FindObject("FadeScreen"))
-        if (auto* image = fade->GetComponent<eng::Image>(); image && image->color.a > 0.05f) return;
+        if (auto* image = fade->GetComponent<eng::Image>(); image && image->color.a > 0.01f) return;
     for (const char* name : {"AdClose", "AdSkip"})
         if (PressIfShown(name)) return;
     // A player reads the loot before closing the panel.
@@ -243,8 +243,13 @@ void RunBot::Decide() {
         }
     }
     if (eng::UIHitTest::FindButton(world_, "AcceptAd")) {
+        if (questionSeen_ < 0) questionSeen_ = platform_.frame();
+        if (platform_.frame() - questionSeen_ < kReadLootFrames) return;
         const bool hurt = Fill("RestHealthFill") < 0.999f;
-        if (PressIfShown(options_.watchAds && hurt ? "AcceptAd" : "DeclineAd")) return;
+        if (PressIfShown(options_.watchAds && hurt ? "AcceptAd" : "DeclineAd")) {
+            questionSeen_ = -1;
+            return;
+        }
     }
     if (PressIfShown("MoveOnButton")) return;
     if (options_.leaveAfterStage > 0 && StageOnBanner() > options_.leaveAfterStage && PressIfShown("ExitButton"))

@@ -68,6 +68,7 @@ private:
     long lastDrinkFrame_ = -100000;
     long lastShield_ = -100000;
     long lootSeen_ = -1;
+    long questionSeen_ = -1;
     float fightingSince_ = -1;
     const void* fightingTarget_ = nullptr;
     std::string lastAction_;

@@ -20,14 +20,14 @@ void BossAltar::Awake() {
 
 namespace {
 
-std::shared_ptr<InventoryItem> RunBossShard() {
+std::shared_ptr<InventoryItem> TheRunsBossShard() {
     DungeonManager* run = DungeonManager::Instance();
     return run ? run->bossShard : nullptr;
 }
 
 }  // namespace
 
-void BossAltar::Start() { Setup(RunBossShard()); }
+void BossAltar::Start() { Setup(TheRunsBossShard()); }
 
 void BossAltar::OnInstantiated(const eng::InstantiateMap& map) {
     Entity::OnInstantiated(map);
@@ -45,7 +45,7 @@ void BossAltar::SummonBoss() {
     // A second press before the boss arrives would spend a second shard and call a second boss.
     if (summoned_) return;
     summoned_ = true;
-    std::shared_ptr<InventoryItem> shard = RunBossShard();
+    std::shared_ptr<InventoryItem> shard = TheRunsBossShard();
     if (shard) {
         if (InventoryManager* inventory = InventoryManager::Instance()) inventory->RemoveFromInventory(shard);
     } else {

@@ -308,7 +308,7 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     // The room's own health bar, where the HUD keeps its own; the fill covers its backing, so the bar's
     // pivot (set with the fill, as on the HUD) never moves it.
     eng::GameObject* barBack =
-        m.Widget("RestHealthBack", canvas, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {110, -120}, {90, 620}});
+        m.Widget("RestHealthBack", canvas, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {110, 20}, {90, 460}});
     Picture(barBack, nullptr, {0.1f, 0.05f, 0.08f, 0.85f});
     eng::GameObject* bar = m.Widget("RestHealthFill", barBack, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16}});
     auto& fill = Picture(bar, nullptr, {0.88f, 0.19f, 0.29f, 1});
