@@ -196,10 +196,14 @@ TEST_F(DungeonManagerTest, ARoomChangeFadesToBlackSwitchesRoomsAndFadesBackThenS
     // A second request during a change passes one room, not two.
     run->SkipRoom();
     run->SkipRoom();
-    Seconds(1.1f);
+    // Up to the frame the last entry is passed; the tower loads in the frame after it.
+    for (int i = 0; i < 90 && run->FinishRoomState != 3; ++i) Frame();
+    ASSERT_EQ(Scene(), scenes::kDungeon);
     EXPECT_EQ(run->RoomCount, 2);
     EXPECT_EQ(run->TotalRoomCount, 2);
     EXPECT_EQ(run->FinishRoomState, 3);
+    Frames(2);
+    EXPECT_EQ(Scene(), scenes::kTower);
 }
 
 TEST_F(DungeonManagerTest, TheFirstRoomOfThePlayersFirstRunOpensTheBattleTutorialOnce) {
