@@ -368,6 +368,13 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
     Maker m(world, false);
     eng::GameObject* root = m.Object("DungeonManager");
     auto& run = root->AddComponent<DungeonManager>();
+    const eng::Json* timing = content.Settings("run");
+    run.FadeTime = Number(timing, "FadeTime", run.FadeTime);
+    run.FailFadeTime = Number(timing, "FailFadeTime", run.FailFadeTime);
+    run.m_ClearEnemyTime = Number(timing, "ClearEnemyTime", run.m_ClearEnemyTime);
+    run.BossAltarOutroTime = Number(timing, "BossAltarOutroTime", run.BossAltarOutroTime);
+    run.ClearScreen = Colour(timing, "ClearScreen", run.ClearScreen);
+    run.BlackScreen = Colour(timing, "BlackScreen", run.BlackScreen);
 
     BuildOverlay(m, run);
     eng::GameObject* canvas = m.Canvas("Run Canvas", 20);
