@@ -29,12 +29,12 @@ struct HouseAd {
 struct LocalAdSettings {
     std::string interstitialPlacement = "Interstitial_Android";
     std::string rewardedPlacement = "Rewarded_Android";
-    bool placementsReady = true;      // false: both placements stay not ready after initialisation
-    bool initializationFails = false; // true: initialising reports an error and the service stays uninitialised
+    bool placementsReady = true;       // false: both placements stay not ready after initialisation
+    bool initializationFails = false;  // true: initialising reports an error and the service stays uninitialised
     float skipAfterSeconds = 5;
     float interstitialSeconds = 10;
     float rewardedSeconds = 15;
-    std::vector<HouseAd> houseAds;    // shown in turn
+    std::vector<HouseAd> houseAds;  // shown in turn
 };
 
 // The advertisement on screen.
@@ -42,7 +42,7 @@ struct AdCard {
     std::string placementId;
     bool rewarded = false;
     HouseAd ad;
-    float length = 0;     // seconds of the countdown
+    float length = 0;  // seconds of the countdown
     float elapsed = 0;
     float skipAfter = 0;  // interstitials only
 

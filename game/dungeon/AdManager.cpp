@@ -85,7 +85,7 @@ void AdManager::OnDestroy() {
 
 svc::AdvertisingService* AdManager::ListenedTo() const {
     return svc::AdvertisingService::IsAlive(listenedTo_) && listenedTo_->serial() == listenedSerial_ ? listenedTo_
-                                                                                                       : nullptr;
+                                                                                                     : nullptr;
 }
 
 // A callback may change the lists (the rest room clears them from its own callback): the entries run from a copy.

@@ -18,9 +18,9 @@ public:
     // Adding appends; invoking calls every entry in the order added; a list is cleared by assigning {}.
     using AfterAdList = std::vector<AfterAdFunction>;
 
-    AfterAdList AfterAdFinished;  // an advertisement was watched to the end
-    AfterAdList AfterAdSkipped;   // an advertisement was skipped
-    AfterAdList AfterAdFailed;    // an advertisement was asked for while the service is not initialised
+    AfterAdList AfterAdFinished;       // an advertisement was watched to the end
+    AfterAdList AfterAdSkipped;        // an advertisement was skipped
+    AfterAdList AfterAdFailed;         // an advertisement was asked for while the service is not initialised
     static inline std::string GameID;  // a setting; the start scene fills it from the content
     static inline std::string InterstitialID = "Interstitial_Android";
     static inline std::string RewardedID = "Rewarded_Android";

@@ -34,7 +34,9 @@ eng::Color Darker(eng::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 // Seconds as the player reads them on a countdown: 2.1 left shows 3.
-std::string Whole(float seconds) { return std::to_string(static_cast<int>(std::ceil(std::max(0.0f, seconds) - 1e-4f))); }
+std::string Whole(float seconds) {
+    return std::to_string(static_cast<int>(std::ceil(std::max(0.0f, seconds) - 1e-4f)));
+}
 
 // A widget's screen rectangle (bottom-left origin) in top-left pixels.
 eng::Rect TopLeft(const eng::Rect& r, float height) { return {r.x, height - r.y - r.height, r.width, r.height}; }
@@ -65,8 +67,8 @@ void AdCardPainter::DrawCard(const svc::AdCard& card, float time) {
     RoundedRect({panel.x - 3 * unit, panel.y - 3 * unit, panel.width + 6 * unit, panel.height + 6 * unit},
                 radius + 3 * unit, Alpha(kInk, 1), Alpha(kInk, 1));
     RoundedRect(panel, radius, kParchmentTop, kParchmentBottom);
-    RoundedRect({panel.x + 10 * unit, panel.y + 10 * unit, panel.width - 20 * unit, panel.height * 0.62f}, radius * 0.7f,
-                {0.28f, 0.16f, 0.30f, 1}, {0.12f, 0.07f, 0.16f, 1});
+    RoundedRect({panel.x + 10 * unit, panel.y + 10 * unit, panel.width - 20 * unit, panel.height * 0.62f},
+                radius * 0.7f, {0.28f, 0.16f, 0.30f, 1}, {0.12f, 0.07f, 0.16f, 1});
 
     // The product glows and floats a little: a still card reads as a frozen game.
     const eng::Vec2 centre{panel.x + panel.width * 0.5f,
@@ -100,8 +102,8 @@ void AdCardPainter::DrawCard(const svc::AdCard& card, float time) {
 
 void AdCardPainter::DrawCountdown(const svc::AdCard& card) {
     const float unit = std::min(width_ / 540.0f, height_ / 960.0f);
-    text_.Draw(card.rewarded ? "Advertisement - watch to earn the reward" : "Advertisement", std::max(18.0f, 19 * unit),
-               kMuted, {24 * unit, 34 * unit, width_ * 0.7f, 44 * unit}, eng::TextAnchor::MiddleLeft);
+    text_.Draw(card.rewarded ? "Rewarded advertisement" : "Advertisement", std::max(18.0f, 19 * unit), kMuted,
+               {24 * unit, 34 * unit, width_ * 0.7f, 44 * unit}, eng::TextAnchor::MiddleLeft);
     const eng::Vec2 centre{width_ - 56 * unit, 56 * unit};
     const float radius = 32 * unit;
     Disc(centre, radius, Alpha(kInk, 0.9f), Alpha(kInk, 0.9f));
@@ -119,7 +121,7 @@ void AdCardPainter::DrawControl(const svc::LocalAdvertising& ads, const svc::AdC
     std::string label;
     if (close && close->gameObject().activeInHierarchy()) {
         active = close;
-        label = card.rewarded ? "Close and collect" : "Close";
+        label = card.rewarded ? "Collect reward" : "Close";
     } else if (skip && skip->gameObject().activeInHierarchy()) {
         active = skip;
         label = "Skip";
@@ -183,8 +185,8 @@ void AdCardPainter::RoundedRect(const eng::Rect& r, float radius, eng::Color top
     std::vector<eng::Vec2> points{{r.x + r.width * 0.5f, r.y + r.height * 0.5f}};
     for (int c = 0; c < 4; ++c)
         for (int s = 0; s <= kSteps; ++s) {
-            const float a = (-90.0f + 90.0f * static_cast<float>(c) + 90.0f * static_cast<float>(s) / kSteps) *
-                            kPi / 180.0f;
+            const float a =
+                (-90.0f + 90.0f * static_cast<float>(c) + 90.0f * static_cast<float>(s) / kSteps) * kPi / 180.0f;
             points.push_back({corners[c].x + std::cos(a) * radius, corners[c].y + std::sin(a) * radius});
         }
     std::vector<eng::Color> colours;

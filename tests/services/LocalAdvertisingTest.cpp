@@ -1,5 +1,3 @@
-#include "services/LocalAdvertising.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
+#include "services/LocalAdvertising.h"
 
 namespace {
 
@@ -183,9 +182,9 @@ TEST_F(LocalAdvertisingTest, AShowThatCannotHappenFinishesAsFailed) {
     ads->Show("inter");
     ads->Show("reward");  // while the first is on screen
     Frame();
-    EXPECT_EQ(recorder.heard, (std::vector<std::string>{"finish inter failed", "ready inter", "ready reward",
-                                                        "finish elsewhere failed", "start inter",
-                                                        "finish reward failed"}));
+    EXPECT_EQ(recorder.heard,
+              (std::vector<std::string>{"finish inter failed", "ready inter", "ready reward", "finish elsewhere failed",
+                                        "start inter", "finish reward failed"}));
     EXPECT_EQ(ads->card()->placementId, "inter");
 }
 

@@ -1,44 +1,23 @@
-#include "game/dungeon/AdManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "game/dungeon/AdManager.h"
 #include "services/NetworkReachability.h"
+#include "tests/game/dungeon/ScriptedAdvertising.h"
 #include "tests/game/progress/ProgressFixture.h"
 
+using dungeontest::ScriptedAdvertising;
 using testsupport::LogCapture;
 
 namespace {
 
-// A service the test drives by hand: it records what the manager asks and sends the notifications it is told to.
-class ScriptedAdvertising : public svc::AdvertisingService {
-public:
-    void Initialize(const std::string& gameId, bool testMode) override {
-        initializations.push_back(gameId + (testMode ? " test" : " live"));
-    }
-    bool IsInitialized() const override { return initialized; }
-    bool IsReady(const std::string& placementId) const override {
-        for (const std::string& p : ready)
-            if (p == placementId) return true;
-        return false;
-    }
-    void Show(const std::string& placementId) override { shown.push_back(placementId); }
-
-    void Finish(const std::string& placementId, svc::ShowResult result) { NotifyFinish(placementId, result); }
-    void Error(const std::string& message) { NotifyError(message); }
-
-    bool initialized = false;
-    std::vector<std::string> ready;
-    std::vector<std::string> initializations;
-    std::vector<std::string> shown;
-};
-
 // Restores the reachability a test changed.
 class ReachabilityGuard {
 public:
-    ReachabilityGuard() : setting_(svc::NetworkReachability::setting()), offline_(svc::NetworkReachability::offline()) {}
+    ReachabilityGuard()
+        : setting_(svc::NetworkReachability::setting()), offline_(svc::NetworkReachability::offline()) {}
     ~ReachabilityGuard() {
         svc::NetworkReachability::SetSetting(setting_);
         svc::NetworkReachability::SetOffline(offline_);

@@ -1,5 +1,3 @@
-#include "game/dungeon/StartAd.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,10 +8,12 @@
 #include "engine/ui/UIHitTest.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/dungeon/AdManager.h"
+#include "game/dungeon/StartAd.h"
 #include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/IntermediateAdScene.h"
 #include "game/scenes/SceneNames.h"
 #include "services/LocalAdvertising.h"
+#include "tests/game/dungeon/ScriptedAdvertising.h"
 #include "tests/game/progress/ProgressFixture.h"
 
 namespace {
@@ -26,6 +26,7 @@ protected:
         ProgressTest::SetUp();
         const ContentDatabase& content = ContentDatabase::Game();
         settings = AdvertisingSettings::Read(content);
+        settings.local.placementsReady = PlacementsReady();
         ads = std::make_unique<svc::LocalAdvertising>(world, settings.local);
         profile = &Manager<PlayerDataManager>("PlayerDataManager");
         settings.ApplyTo(Manager<AdManager>("AdManager"));
@@ -40,6 +41,7 @@ protected:
         ads.reset();
         ProgressTest::TearDown();
     }
+    virtual bool PlacementsReady() const { return true; }
     void FillListsAsTheMapDoes() {
         AdManager& m = *AdManager::Instance();
         auto log = [this](const char* what) { return [this, what] { calls.push_back(what); }; };
@@ -105,6 +107,40 @@ TEST_F(IntermediateAdTest, WithTheServiceNeverInitialisedTheFailureCallbacksRunW
     OpenTheAdvertisement();
     EXPECT_EQ(calls, (std::vector<std::string>{"start run", "ad failed"}));
     EXPECT_EQ(profile->StaminaCount, -1) << "a failure leaves the stamina as the map set it";
+}
+
+class IntermediateAdNotReadyTest : public IntermediateAdTest {
+protected:
+    bool PlacementsReady() const override { return false; }
+};
+
+// The scene has no control of its own: without an interstitial to show, the player goes on to the run.
+TEST_F(IntermediateAdNotReadyTest, AnInterstitialThatIsNotReadyRunsTheFailureCallbacks) {
+    ASSERT_TRUE(AdManager::Instance()->isInitialized());
+    OpenTheAdvertisement();
+    EXPECT_EQ(ads->card(), nullptr);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start run", "ad failed"}));
+    EXPECT_EQ(profile->StaminaCount, -1);
+}
+
+TEST(StartAdTest, OnlyAFailedInterstitialRunsTheFailureCallbacks) {
+    eng::World world;
+    dungeontest::ScriptedAdvertising service;
+    service.initialized = true;
+    service.ready = {AdManager::InterstitialID};
+    AdManager& manager = world.CreateObject("AdManager")->AddComponent<AdManager>();
+    int failures = 0;
+    manager.AfterAdFailed.push_back([&] { ++failures; });
+    world.CreateObject("StartAd")->AddComponent<StartAd>();
+    world.Step(1.0f / 60);
+    EXPECT_EQ(service.shown, std::vector<std::string>{AdManager::InterstitialID});
+    EXPECT_EQ(failures, 0);
+    // The rest room's rewarded advertisement failing is not this scene's business.
+    service.Finish(AdManager::RewardedID, svc::ShowResult::Failed);
+    service.Finish(AdManager::InterstitialID, svc::ShowResult::Skipped);
+    EXPECT_EQ(failures, 0);
+    service.Finish(AdManager::InterstitialID, svc::ShowResult::Failed);
+    EXPECT_EQ(failures, 1);
 }
 
 }  // namespace
