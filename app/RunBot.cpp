@@ -31,7 +31,7 @@ constexpr float kLeadInPixels = 16.0f;
 constexpr long kTapEvery = 3;          // frames between missile taps
 constexpr long kDrinkEvery = 120;      // frames between potions
 constexpr long kShieldEvery = 8 * 60;  // frames between shields
-constexpr long kReadLootFrames = 45;    // frames spent reading a loot panel
+constexpr long kReadLootFrames = 45;   // frames spent reading a loot panel
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 

@@ -20,12 +20,12 @@ namespace app {
 class RunBot {
 public:
     struct Options {
-        float lowHealth = 0.45f;   // drinks a healing potion below this share of the health bar
-        float lowMagic = 0.1f;     // drinks a magic potion below this share of the magic bar while fighting
-        float shieldBelow = 0.7f;  // casts a shield when hurt this much and one is affordable
-        bool watchAds = true;      // takes the rest room's advertisement when the rest bar is not full
-        int leaveAfterStage = 0;   // leaves through the exit control once the banner shows a later stage; 0: never
-        float giveUpAfter = 40;    // skips a room (or leaves the run) after fighting this many seconds in it
+        float lowHealth = 0.45f;     // drinks a healing potion below this share of the health bar
+        float lowMagic = 0.1f;       // drinks a magic potion below this share of the magic bar while fighting
+        float shieldBelow = 0.7f;    // casts a shield when hurt this much and one is affordable
+        bool watchAds = true;        // takes the rest room's advertisement when the rest bar is not full
+        int leaveAfterStage = 0;     // leaves through the exit control once the banner shows a later stage; 0: never
+        float giveUpAfter = 40;      // skips a room (or leaves the run) after fighting this many seconds in it
         bool pressesButtons = true;  // false where the frontend presses buttons under a lifted finger itself
     };
 

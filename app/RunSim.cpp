@@ -64,9 +64,8 @@ public:
             loot_.clear();
         }
         // The event the room opened with (the boss that follows the altar does not change it).
-        if (event_.empty()) event_ = run->SpawnedEvent || run->m_EntranceAudioID == "Completion"
-                                         ? run->m_EntranceAudioID
-                                         : "None";
+        if (event_.empty())
+            event_ = run->SpawnedEvent || run->m_EntranceAudioID == "Completion" ? run->m_EntranceAudioID : "None";
         eng::GameObject* panel = run->m_LootDisplay.get();
         const bool shown = panel && panel->activeInHierarchy();
         if (shown && !panelOpen_) {
@@ -186,7 +185,8 @@ int RunDungeonSim(const std::vector<std::string>& argv, CommandIO& io) {
     config.dataDir = svc::ResolveDataDir(args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir"))
                                                                  : std::nullopt);
     svc::CloudSaveService service(world, config);
-    if (!service.HasStore()) io.err << "runes sim: the save in " << config.dataDir << " cannot be used; playing in memory\n";
+    if (!service.HasStore())
+        io.err << "runes sim: the save in " << config.dataDir << " cannot be used; playing in memory\n";
     svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(*content).local);
     if (args->Has("--offline")) svc::NetworkReachability::SetOffline(true);
     if (!BeginRun(world, platform, *content, set, args->Has("--endless"), &error)) {

@@ -93,7 +93,7 @@ void DungeonManager::ShowRoom() {
     if (!ChoosenSet || RoomCount < 0 || RoomCount >= static_cast<int32_t>(ChoosenSet->ZoneEvents.size())) return;
     const std::string& entry = ChoosenSet->ZoneEvents[static_cast<size_t>(RoomCount)];
     eng::GameObject* room = entry == "Completion" && !m_Endless ? ChoosenSet->EndRoomTemplate.get()
-                                                                 : PickTemplate(ChoosenSet->RoomTemplates, "rooms");
+                                                                : PickTemplate(ChoosenSet->RoomTemplates, "rooms");
     if (room) SpawnedDungeonRoom = world().Instantiate(*room);
     world().renderSettings.skybox.name = m_Endless ? ChoosenSet->DarkModeSkyBoxMaterial : ChoosenSet->SkyboxMaterial;
 
@@ -126,8 +126,7 @@ void DungeonManager::PlaceEvent(eng::GameObject& eventTemplate) {
     eng::GameObject* event = world().Instantiate(eventTemplate);
     SpawnedEvent = event;
     // Enemies are built facing away and turned to the player as they are placed; other events stand as built.
-    if (event->GetComponent<Enemy>())
-        event->transform().localRotation = kTurnAround * event->transform().localRotation;
+    if (event->GetComponent<Enemy>()) event->transform().localRotation = kTurnAround * event->transform().localRotation;
     if (PlayerWizard* player = PlayerWizard::Instance()) player->SetEvent(event);
 }
 

@@ -153,8 +153,7 @@ void BuildOverlay(const Maker& m, DungeonManager& run) {
 }
 
 void BuildBanner(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
-    eng::GameObject* banner =
-        m.Widget("StageBanner", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {720, 150}});
+    eng::GameObject* banner = m.Widget("StageBanner", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {720, 150}});
     Picture(banner, nullptr, kPanel);
     run.m_RoomCountText = &Caption(m.Widget("StageCaption", banner, Stretch()), "Stage 1", 64, kGold);
     banner->AddComponent<eng::Animator>().controller = BannerController();
@@ -184,7 +183,6 @@ void BuildLootPanel(const Maker& m, const ContentDatabase& content, eng::GameObj
     });
     panel->SetActive(false);
     run.m_LootDisplay = panel;
-
 }
 
 // One loot entry: rarity frame, tinted backing, backing picture, the thing, its use, and its name beneath.
@@ -195,13 +193,13 @@ eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& w
     auto& icon = entry->AddComponent<LootIcon>();
     eng::GameObject* frame = tm.Widget("Frame", entry, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 290}});
     icon.Backgrounds.push_back(&Picture(frame, content.Picture("item_backing"), eng::Color::White()));
-    icon.SpellshardColourBackground =
-        &Picture(tm.Widget("Tint", frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}}), nullptr, eng::Color::White());
-    icon.BackgroundIcon = &Picture(tm.Widget("Backing", frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}}),
-                                   nullptr, eng::Color::White());
+    icon.SpellshardColourBackground = &Picture(tm.Widget("Tint", frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}}),
+                                               nullptr, eng::Color::White());
+    icon.BackgroundIcon = &Picture(tm.Widget("Backing", frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}}), nullptr,
+                                   eng::Color::White());
     icon.MainIcon = &Picture(tm.Widget("Main", frame, Centre({0, 0}, {200, 200})), nullptr, eng::Color::White());
-    icon.UseIcon = &Picture(tm.Widget("Use", frame, {{1, 0}, {1, 0}, {1, 0}, {-8, 8}, {80, 80}}), nullptr,
-                            eng::Color::White());
+    icon.UseIcon =
+        &Picture(tm.Widget("Use", frame, {{1, 0}, {1, 0}, {1, 0}, {-8, 8}, {80, 80}}), nullptr, eng::Color::White());
     icon.Name = &Caption(tm.Widget("Name", entry, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 96}}), "", 30);
     icon.NonSpellshardColour = {0.16f, 0.13f, 0.22f, 1};
     icon.PotionRarityColour = Colour(loot, "PotionRarityColour", icon.PotionRarityColour);
@@ -294,7 +292,8 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
 
     // The moon's track across the upper sky: no healing on the left, MaxHealing on the right.
     eng::GameObject* sky = m.Widget("MoonTrack", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -380}, {860, 260}});
-    rest.MinHealingPos = m.Widget("MinHealingPos", sky, Centre({-380, 0}, {10, 10}))->GetComponent<eng::RectTransform>();
+    rest.MinHealingPos =
+        m.Widget("MinHealingPos", sky, Centre({-380, 0}, {10, 10}))->GetComponent<eng::RectTransform>();
     rest.MaxHealingPos = m.Widget("MaxHealingPos", sky, Centre({380, 0}, {10, 10}))->GetComponent<eng::RectTransform>();
     eng::GameObject* moon = m.Widget("DarkMoon", sky, Centre({-380, 0}, {170, 170}));
     Picture(moon, content.Picture(Text(settings, "MoonPicture", "rest_moon")), {0.95f, 0.93f, 0.8f, 1});

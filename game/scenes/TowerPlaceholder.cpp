@@ -62,8 +62,8 @@ void Build(eng::World& world, const ContentDatabase& content) {
     });
     Caption(Widget(world, "TowerTitle", backing, {0, 0.5f}, {1, 0.5f}, {0, 330}, {0, 140}), "The Tower", 88,
             {1.0f, 0.83f, 0.5f, 1});
-    tower.caption = &Caption(Widget(world, "TowerCaption", backing, {0, 0.5f}, {1, 0.5f}, {0, 0}, {-120, 420}), "",
-                             44, {0.98f, 0.93f, 0.83f, 1});
+    tower.caption = &Caption(Widget(world, "TowerCaption", backing, {0, 0.5f}, {1, 0.5f}, {0, 0}, {-120, 420}), "", 44,
+                             {0.98f, 0.93f, 0.83f, 1});
 
     const eng::Json* audio = content.Settings("audio");
     if (audio && audio->is_object() && audio->contains("TowerMusic") && (*audio)["TowerMusic"].is_string()) {
@@ -135,7 +135,8 @@ void TowerPlaceholder::PrepareLoadout() {
     if (std::any_of(prepared.begin(), prepared.end(), [](const auto& p) { return p != nullptr; })) return;
     PotionBelt belt;
     for (const auto& potion : inventory->InventoryData.PotionInventory)
-        if (potion && belt.potions.size() < static_cast<size_t>(PotionBelt::potionLimit)) belt.potions.push_back(potion);
+        if (potion && belt.potions.size() < static_cast<size_t>(PotionBelt::potionLimit))
+            belt.potions.push_back(potion);
     inventory->SetPreparedPotionBelt(belt);
 }
 

@@ -1,10 +1,9 @@
-#include "game/dungeon/DungeonManager.h"
-
 #include <gtest/gtest.h>
 
 #include "game/combat/BossAltar.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Obstacle.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/dungeon/RestEvent.h"
 #include "tests/game/dungeon/RunFixture.h"
 

@@ -36,8 +36,8 @@ protected:
     LootTable& Table(LootType type) { return const_cast<LootTable&>(set->TableFor(type)); }
     int Held(const std::string& name) const {
         int n = 0;
-        for (const auto* list : {&inventory->InventorySave.IngredientInventory,
-                                 &inventory->InventorySave.SpellShardInventory})
+        for (const auto* list :
+             {&inventory->InventorySave.IngredientInventory, &inventory->InventorySave.SpellShardInventory})
             for (const ItemSave& s : *list)
                 if (s.ID == name) n += s.count;
         return n;

@@ -1,8 +1,7 @@
-#include "game/dungeon/RestEvent.h"
-
 #include <gtest/gtest.h>
 
 #include "game/dungeon/AdManager.h"
+#include "game/dungeon/RestEvent.h"
 #include "game/progress/KeepAlive.h"
 #include "services/AdvertisingService.h"
 #include "tests/game/dungeon/RunFixture.h"

@@ -1,11 +1,10 @@
-#include "game/scenes/TowerPlaceholder.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
 #include "engine/ui/UIHitTest.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/dungeon/DungeonManager.h"
+#include "game/scenes/TowerPlaceholder.h"
 #include "tests/game/progress/GameHarness.h"
 
 namespace {
