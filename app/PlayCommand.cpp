@@ -6,13 +6,9 @@
 #include "app/Args.h"
 
 #if RUNES_HAVE_SDL
+#include <algorithm>
 #include <memory>
 
-#include <algorithm>
-
-#include "game/combat/ActionRegistry.h"
-#include "game/dungeon/DungeonManager.h"
-#include "game/progress/PlayerDataManager.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
@@ -21,9 +17,12 @@
 #include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/DungeonSet.h"
 #include "game/catalogue/Spell.h"
+#include "game/combat/ActionRegistry.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
+#include "game/dungeon/DungeonManager.h"
+#include "game/progress/PlayerDataManager.h"
 #include "game/progress/StartupLoader.h"
 #include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/SceneNames.h"

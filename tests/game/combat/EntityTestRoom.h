@@ -51,9 +51,7 @@ public:
         }
         Enemy::PlayMonsterAudio = [this](const eng::AudioClip* clip, float pitch) { sounds.push_back({clip, pitch}); };
     }
-    ~Room() {
-        Enemy::PlayMonsterAudio = nullptr;
-    }
+    ~Room() { Enemy::PlayMonsterAudio = nullptr; }
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
 

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "tests/support/LiveTasks.h"
-#include "game/dungeon/DungeonManager.h"
-
 #include <algorithm>
 #include <set>
 
@@ -20,8 +17,10 @@
 #include "game/combat/Obstacle.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/TerraTerra.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/runtime/AutoDestroyPS.h"
 #include "game/scenes/EventTemplates.h"
+#include "tests/support/LiveTasks.h"
 
 namespace {
 

@@ -73,8 +73,8 @@ TEST_F(ShotCommand, AMomentOfARunShowsTheStageBannerAndLaterTheLootPanel) {
     const plat::RgbaImage loot = shotOfRun("400");
     EXPECT_GT(gold(loot, 515, 565), 40) << "the loot panel's title";
 
-    const proctest::Result unknown = proctest::Runes(
-        {"shot", "--scene", "Dungeon", "--run", "attic", "--out", Path("x.png")});
+    const proctest::Result unknown =
+        proctest::Runes({"shot", "--scene", "Dungeon", "--run", "attic", "--out", Path("x.png")});
     EXPECT_EQ(unknown.exitCode, 2);
     const proctest::Result wrongScene =
         proctest::Runes({"shot", "--scene", "Tower", "--run", "cellar", "--out", Path("x.png")});
