@@ -6,6 +6,7 @@
 #include "app/BattleSim.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/LineRenderer.h"
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
@@ -28,10 +29,11 @@ namespace {
 constexpr int kTracePoints = 30;
 constexpr float kTraceSizeShare = 0.55f;
 constexpr float kLeadInPixels = 16.0f;
-constexpr long kTapEvery = 3;          // frames between missile taps
+constexpr long kTapEvery = 12;         // frames between missile taps: a quick finger, not a machine
 constexpr long kDrinkEvery = 120;      // frames between potions
 constexpr long kShieldEvery = 8 * 60;  // frames between shields
-constexpr long kReadLootFrames = 45;   // frames spent reading a loot panel
+constexpr long kReadLootFrames = 45;
+constexpr long kFramesPerPoint = 2;   // frames spent reading a loot panel
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -133,7 +135,11 @@ void RunBot::Trace(const std::string& spell) {
     eng::Vec2 lead = stroke[0] - stroke[1];
     lead = lead.Magnitude() > 0 ? lead * (kLeadInPixels / lead.Magnitude()) : eng::Vec2{kLeadInPixels, 0};
     Schedule(f++, eng::TouchPhase::Began, stroke[0] + lead, false);
-    for (eng::Vec2 p : stroke) Schedule(f++, eng::TouchPhase::Moved, p, false);
+    // About a second for a rune, as a thumb draws one: a point every other frame, held still in between.
+    for (eng::Vec2 p : stroke) {
+        Schedule(f, eng::TouchPhase::Moved, p, false);
+        f += kFramesPerPoint;
+    }
     Schedule(f++, eng::TouchPhase::Ended, stroke.back(), false);
     nextFree_ = f + 2;
     lastAction_ = "trace " + spell;
@@ -196,7 +202,11 @@ bool RunBot::Fight(HUD& hud, Entity& target) {
     std::string best;
     float bestDamage = 0;
     bool shield = false;
-    for (size_t slot = 0; slot < hud.spellImageSlots.size(); ++slot) {
+    // The rune of the spell being cast still glows on screen: a new trace now would be ignored.
+    eng::GameObject* pending = world_.FindObject("TraceLine2");
+    auto* pendingLine = pending ? pending->GetComponent<eng::LineRenderer>() : nullptr;
+    const bool casting = pendingLine && pendingLine->enabled();
+    for (size_t slot = 0; !casting && slot < hud.spellImageSlots.size(); ++slot) {
         eng::Image* image = hud.spellImageSlots[slot].get();
         eng::Text* text = hud.spellTextSlots[slot].get();
         if (!image || !text || text->text.empty()) continue;

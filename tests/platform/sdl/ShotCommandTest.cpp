@@ -70,8 +70,11 @@ TEST_F(ShotCommand, AMomentOfARunShowsTheStageBannerAndLaterTheLootPanel) {
     const plat::RgbaImage start = shotOfRun("20");
     ASSERT_EQ(start.width, 540);
     EXPECT_GT(gold(start, 130, 205), 80) << "the banner reads Stage 1 as the run begins";
-    const plat::RgbaImage loot = shotOfRun("400");
-    EXPECT_GT(gold(loot, 515, 565), 40) << "the loot panel's title";
+    // The first enemy falls to the bot in a few seconds; the panel opens 4.6 s later and stays a while.
+    bool panel = false;
+    for (int frames = 300; frames <= 900 && !panel; frames += 50)
+        panel = gold(shotOfRun(std::to_string(frames).c_str()), 515, 565) > 40;
+    EXPECT_TRUE(panel) << "the loot panel's title shows in the first room";
 
     const proctest::Result unknown =
         proctest::Runes({"shot", "--scene", "Dungeon", "--run", "attic", "--out", Path("x.png")});
