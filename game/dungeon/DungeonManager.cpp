@@ -6,6 +6,8 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/Potion.h"
 #include "game/combat/Enemy.h"
@@ -525,10 +527,19 @@ void DungeonManager::ShowLoot(const std::vector<Loot>& loot) {
     for (eng::GameObject* o : old) world().DestroyImmediate(o);
     eng::GameObject* entryTemplate = m_LootTemplate.get();
     if (!entryTemplate) return;
+    float width = 0;
     for (const Loot& record : loot) {
         eng::GameObject* entry = world().Instantiate(*entryTemplate, parent);
         entry->transform().localScale = {1, 1, 1};
         entry->SetActive(true);
         if (LootIcon* icon = entry->GetComponent<LootIcon>()) icon->SetupLoot(record);
+        if (auto* rect = entry->GetComponent<eng::RectTransform>()) width += rect->sizeDelta.x;
+    }
+    // Two entries or three, the row sits in the middle of the panel.
+    auto* row = parent->GetComponent<eng::HorizontalLayoutGroup>();
+    auto* area = parent->GetComponent<eng::RectTransform>();
+    if (row && area && !loot.empty()) {
+        width += row->spacing * static_cast<float>(loot.size() - 1);
+        row->paddingLeft = std::max(0.0f, (area->sizeDelta.x - width) * 0.5f);
     }
 }
