@@ -130,26 +130,17 @@ bool BattleSim::Setup(const Options& options, std::string* error) {
         if (dungeon && !dungeon->RoomNames.empty())
             if (eng::GameObject* room = templates_->Room(dungeon->RoomNames.front())) w.Instantiate(*room);
         if (eng::GameObject* event = templates_->Event(enemyName_)) enemyObject_ = w.Instantiate(*event);
-        PlayerWizard* player = parts.player;
-        if (!player) return;
-        // As the run places each event, the enemy turns to face the player.
-        if (eng::GameObject* e = enemyObject_.get()) {
-            eng::Vec3 toPlayer = player->transform().position() - e->transform().position();
-            toPlayer.y = 0;
-            if (toPlayer.SqrMagnitude() > 0) e->transform().SetRotation(eng::Quat::LookRotation(toPlayer));
-        }
-        auto book = std::make_shared<SpellBook>();
-        book->spells = spells;
-        player->spellBook = book;
-        for (size_t slot = 0; slot < potionEntries.size(); ++slot)
-            player->potionBelt[slot] = std::make_shared<Potion>(*potionEntries[slot]->potion);
-        player->SetupPlayer();
-        player->SetEvent(enemyObject_.get());
+        if (!parts.player) return;
+        DungeonScene::Loadout loadout;
+        loadout.book = std::make_shared<SpellBook>();
+        loadout.book->spells = spells;
+        for (const auto& entry : potionEntries) loadout.potions.push_back(std::make_shared<Potion>(*entry->potion));
+        DungeonScene::SetupBattle(*parts.player, loadout, enemyObject_.get());
     });
     world_.LoadSceneNow(scenes::kDungeon);
     if (!player() || !enemy()) return fail("the battle scene could not be built for \"" + enemyName_ + "\"");
 
-    SpellAction::CastObserver = [this](const PlayerWizard&, const Spell& spell) { ++tally_.casts[spell.name]; };
+    seenCasts_ = player()->lastCast.count;
     Observe({});
     return true;
 }
@@ -240,6 +231,10 @@ void BattleSim::Observe(const std::vector<const MagicMissile*>& inFlightBefore) 
         if (std::find(inFlightBefore.begin(), inFlightBefore.end(), m) == inFlightBefore.end()) ++tally_.missilesFired;
     for (const MagicMissile* m : inFlightBefore)
         if (std::find(after.begin(), after.end(), m) == after.end()) ++tally_.missilesArrived;
+    if (p->lastCast.count != seenCasts_) {
+        if (p->lastCast.spell) tally_.casts[p->lastCast.spell->name] += p->lastCast.count - seenCasts_;
+        seenCasts_ = p->lastCast.count;
+    }
     if (p->lastTrace.count != seenTraces_) {
         seenTraces_ = p->lastTrace.count;
         if (p->lastTrace.kind == PlayerWizard::TraceOutcome::Kind::Failed) ++tally_.failedTraces;
@@ -279,7 +274,7 @@ std::string BattleSim::ResultJson() const {
     return eng::JsonDump(result);
 }
 
-BattleSim::~BattleSim() { SpellAction::CastObserver = nullptr; }
+BattleSim::~BattleSim() = default;
 
 int RunBattleSim(const std::vector<std::string>& argv, CommandIO& io) {
     OptionSpec known{{"--battle", "--spells", "--potions", "--script", "--frames", "--seed", "--content"}, {}};

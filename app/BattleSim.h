@@ -92,6 +92,7 @@ private:
     long nextFreeFrame_ = 0;
     Tally tally_;
     long seenTraces_ = 0;
+    long seenCasts_ = 0;
     std::vector<bool> beltFull_;
     float lastEnemyHealth_ = 0;
 };

@@ -6,9 +6,9 @@
 #include "app/Args.h"
 
 #if RUNES_HAVE_SDL
+#include <algorithm>
 #include <memory>
 
-#include "app/BattleSim.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
@@ -17,13 +17,17 @@
 #include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/DungeonSet.h"
 #include "game/catalogue/Spell.h"
+#include "game/combat/ActionRegistry.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
+#include "game/dungeon/DungeonManager.h"
+#include "game/progress/PlayerDataManager.h"
 #include "game/progress/StartupLoader.h"
 #include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
+#include "game/scenes/TowerPlaceholder.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
@@ -52,8 +56,6 @@ bool ParseScreenSize(const std::string& text, int* width, int* height) {
 
 namespace {
 
-constexpr float kNextEnemyDelay = 4.0f;  // after the loot would have been shown
-
 const char* TraceKindName(PlayerWizard::TraceOutcome::Kind kind) {
     switch (kind) {
         case PlayerWizard::TraceOutcome::Kind::Dropped:
@@ -69,13 +71,14 @@ const char* TraceKindName(PlayerWizard::TraceOutcome::Kind kind) {
     }
 }
 
-// Stands in for the dungeon run until it exists: a battle against the first dungeon's enemies in turn, with its
-// music and each battle's entrance sting, and the monsters' sounds on a source of their own.
-class PlayBattle {
+// Watches the game the player plays: says on the error stream where the player is (the tower, a run, each
+// battle), keeps the monsters' sounds on a source of their own, and sums the session up on exit.
+class PlayWatcher {
 public:
-    PlayBattle(eng::World& world, ContentDatabase& content, std::ostream& log)
-        : world_(world), content_(content), log_(log), battle_(world, content) {
-        Entity::RunFinishEvent = [this](LootType) { nextAt_ = world_.time.time + kNextEnemyDelay; };
+    PlayWatcher(eng::World& world, std::ostream& log) : world_(world), log_(log) {
+        eng::GameObject* audio = world.CreateObject("Monster Audio");
+        world.DontDestroyOnLoad(audio);
+        monsters_ = &audio->AddComponent<eng::AudioSource>();
         Enemy::PlayMonsterAudio = [this](const eng::AudioClip* clip, float pitch) {
             if (eng::AudioSource* s = monsters_.get()) {
                 s->pitch = pitch;
@@ -83,97 +86,71 @@ public:
             }
         };
     }
-    ~PlayBattle() {
-        Entity::RunFinishEvent = nullptr;
-        Enemy::PlayMonsterAudio = nullptr;
-    }
-    PlayBattle(const PlayBattle&) = delete;
-    PlayBattle& operator=(const PlayBattle&) = delete;
+    ~PlayWatcher() { Enemy::PlayMonsterAudio = nullptr; }
+    PlayWatcher(const PlayWatcher&) = delete;
+    PlayWatcher& operator=(const PlayWatcher&) = delete;
 
-    bool started() const { return started_; }
-
-    // After each step: the battle begins once start-up has loaded the player's game, and the next enemy
-    // comes a while after the last one fell (the same one again after the player fell).
     void AfterStep() {
-        if (!started_) {
-            StartupLoader* loader = StartupLoader::Instance();
-            if (loader && loader->phase() != StartupLoader::Phase::Done) return;
-            started_ = true;
-            Begin();
-            return;
+        const std::string& scene = world_.ActiveScene();
+        // The tower counts once its door opens: the player's game has loaded.
+        if (scene == scenes::kTower && !TowerPlaceholder::Ready()) return;
+        if (scene != scene_) {
+            scene_ = scene;
+            if (scene == scenes::kTower) log_ << "runes play: in the tower" << std::endl;
+            if (scene == scenes::kDungeon) {
+                ++runs_;
+                PlayerDataManager* profile = PlayerDataManager::Instance();
+                const DungeonSet* set = profile ? profile->SelectedDungeonSet.get() : nullptr;
+                log_ << "runes play: a run of " << (set ? set->DungeonDisplayName : "no dungeon") << " begins"
+                     << std::endl;
+            }
         }
-        // A fallen player faces the same enemy again.
-        const PlayerWizard* p = battle_.player();
-        if (nextAt_ < 0 && p && p->health <= 0) {
-            nextAt_ = world_.time.time + kNextEnemyDelay;
-            retry_ = true;
+        const PlayerWizard* p = PlayerWizard::Instance();
+        if (!p) return;
+        // Each run has a player of its own, who starts counting traces afresh.
+        if (p != player_) {
+            player_ = p;
+            traceBase_ = traces_;
         }
-        if (nextAt_ >= 0 && world_.time.time >= nextAt_) {
-            nextAt_ = -1;
-            if (!retry_) ++enemyIndex_;
-            retry_ = false;
-            Begin();
+        traces_ = traceBase_ + p->lastTrace.count;
+        if (p->lastTrace.kind != PlayerWizard::TraceOutcome::Kind::None) {
+            lastTrace_ = TraceKindName(p->lastTrace.kind);
+            lastSpell_ = p->lastTrace.spell ? p->lastTrace.spell->name : "";
         }
+        const Entity* target = p->spawnedEvent.get();
+        if (target && target != target_ && dynamic_cast<const Enemy*>(target)) {
+            ++battles_;
+            log_ << "runes play: a battle begins against " << target->entityName << std::endl;
+        }
+        target_ = target;
+        if (DungeonManager* run = DungeonManager::Instance()) rooms_ = std::max(rooms_, run->TotalRoomCount + 1);
     }
 
     std::string Result(long frames) const {
         eng::Json result = eng::Json::object();
-        if (started_) {
-            if (auto parsed = eng::JsonParse(battle_.ResultJson())) result = *parsed;
-            result["enemiesFaced"] = enemyIndex_ + 1;
-            if (const PlayerWizard* p = battle_.player()) {
-                result["traces"] = p->lastTrace.count;
-                result["lastTrace"] = TraceKindName(p->lastTrace.kind);
-                result["lastSpell"] = p->lastTrace.spell ? p->lastTrace.spell->name : "";
-            }
-        }
         result["frames"] = frames;
+        result["scene"] = world_.ActiveScene();
+        result["runs"] = runs_;
+        result["battles"] = battles_;
+        result["rooms"] = rooms_;
+        result["traces"] = traces_;
+        result["lastTrace"] = lastTrace_;
+        result["lastSpell"] = lastSpell_;
+        if (const PlayerDataManager* profile = PlayerDataManager::Instance())
+            result["crystals"] = profile->CrystalCount;
         return eng::JsonDump(result);
     }
 
 private:
-    void Begin() {
-        const DungeonSet* dungeon = content_.dungeons.empty() ? nullptr : content_.dungeons.front().get();
-        BattleSim::Options options;
-        if (dungeon && !dungeon->EnemyNames.empty())
-            options.enemy = dungeon->EnemyNames[static_cast<size_t>(enemyIndex_) % dungeon->EnemyNames.size()];
-        options.seed = static_cast<uint64_t>(enemyIndex_ + 1);
-        std::string error;
-        if (!battle_.Setup(options, &error)) {
-            eng::LogWarning("play: " + error);
-            return;
-        }
-        if (Entity* enemy = battle_.enemy())
-            enemy->transform().localRotation = eng::Quat::AngleAxis(180, eng::Vec3::Up());
-        if (dungeon) world_.renderSettings.skybox.name = dungeon->SkyboxMaterial;
-        log_ << "runes play: a battle begins against " << battle_.enemyName() << std::endl;
-        eng::GameObject* audio = world_.CreateObject("Battle Audio");
-        auto& music = audio->AddComponent<eng::AudioSource>();
-        music.clip = dungeon ? dungeon->BackgroundAudio : nullptr;
-        music.loop = true;
-        music.volume = 0.6f;
-        music.playOnAwake = true;
-        auto& sting = world_.CreateObject("Entrance", audio)->AddComponent<eng::AudioSource>();
-        sting.clip = content_.Sound(AudioSetting("BattleEntrance"));
-        sting.playOnAwake = true;
-        monsters_ = &world_.CreateObject("Monster Audio", audio)->AddComponent<eng::AudioSource>();
-    }
-
-    std::string AudioSetting(const char* key) const {
-        const eng::Json* audio = content_.Settings("audio");
-        if (!audio || !audio->is_object() || !audio->contains(key) || !(*audio)[key].is_string()) return "";
-        return (*audio)[key].get<std::string>();
-    }
-
     eng::World& world_;
-    ContentDatabase& content_;
     std::ostream& log_;
-    BattleSim battle_;
     eng::Ref<eng::AudioSource> monsters_;
-    bool started_ = false;
-    bool retry_ = false;
-    int enemyIndex_ = 0;
-    float nextAt_ = -1;
+    std::string scene_;
+    const PlayerWizard* player_ = nullptr;
+    const Entity* target_ = nullptr;
+    long traces_ = 0, traceBase_ = 0;
+    int runs_ = 0, battles_ = 0, rooms_ = 0;
+    std::string lastTrace_ = "None", lastSpell_;
 };
 
 }  // namespace
@@ -222,9 +199,10 @@ int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
         svc::NetworkReachability::SetOffline(true);
     }
 
-    PlayBattle battle(world, content, io.err);
-    window.Run([&battle] { battle.AfterStep(); });
-    io.out << battle.Result(window.frames()) << "\n";
+    ActionRegistry::Bind(content);
+    PlayWatcher watcher(world, io.err);
+    window.Run([&watcher] { watcher.AfterStep(); });
+    io.out << watcher.Result(window.frames()) << "\n";
     return 0;
 #else
     io.err << "runes play: this build has no window frontend (SDL2 and SDL2_ttf were not found when it was "

@@ -228,10 +228,10 @@ RecognizeResult RecognizeCommand::Recognize(const Stroke& stroke) const {
 
     eng::GameObject* target = world.CreateObject("Target");
     target->AddComponent<TraceTarget>();
-    player.spellBook = std::make_shared<SpellBook>();
-    player.spellBook->spells = book_;
-    player.SetupPlayer();
-    player.SetEvent(target);
+    DungeonScene::Loadout loadout;
+    loadout.book = std::make_shared<SpellBook>();
+    loadout.book->spells = book_;
+    DungeonScene::SetupBattle(player, loadout, target);
     player.ChangeMagic(player.maxMagic);
     if (adjustPlayer) adjustPlayer(player);
 

@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "app/BattleSim.h"
+#include "app/RunBot.h"
+#include "app/RunSim.h"
+#include "game/catalogue/DungeonSet.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -51,7 +54,8 @@ void PrepareAdvertisement(eng::World& world, const ContentDatabase& content, svc
 }  // namespace
 
 int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
-    OptionSpec spec{{"--scene", "--battle", "--frames", "--script", "--out", "--size", "--seed"}, {}};
+    OptionSpec spec{{"--scene", "--battle", "--run", "--frames", "--script", "--out", "--size", "--seed"},
+                    {"--endless", "--bot"}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);
     if (!args) {
@@ -97,7 +101,33 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
     svc::CloudSaveService service(world, svc::CloudSaveConfig{});
     svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(content).local);
     std::unique_ptr<BattleSim> battle;
-    if (scene == scenes::kDungeon) {
+    std::unique_ptr<RunBot> bot;
+    if ((args->Has("--run") || args->Has("--bot") || args->Has("--endless")) && scene != scenes::kDungeon) {
+        io.err << "runes shot: --run, --endless and --bot go with --scene " << scenes::kDungeon << "\n";
+        return 2;
+    }
+    if (args->Has("--run") && args->Has("--battle")) {
+        io.err << "runes shot: --run and --battle are two ways into the dungeon; give one\n";
+        return 2;
+    }
+    if (scene == scenes::kDungeon && args->Has("--run")) {
+        // A moment of a run: the game started afresh in memory, the run begun, then the frames asked for.
+        std::shared_ptr<DungeonSet> set = content.Dungeon(args->Get("--run"));
+        if (!set) {
+            io.err << "runes shot: no dungeon \"" << args->Get("--run") << "\"\n";
+            return 2;
+        }
+        world.random.Seed(static_cast<uint64_t>(*seed));
+        if (!BeginRun(world, platform, content, set, args->Has("--endless"), &error)) {
+            io.err << "runes shot: " << error << "\n";
+            return 1;
+        }
+        RunBot::Options options;
+        options.pressesButtons = false;  // the button presser below does it, as in the window
+        bot = std::make_unique<RunBot>(world, platform, content, options);
+        bot->autoplay = args->Has("--bot");
+        platform.onCommand = [&bot](const plat::ScriptEntry& e) { bot->OnCommand(e); };
+    } else if (scene == scenes::kDungeon) {
         battle = std::make_unique<BattleSim>(world, content, &platform);
         BattleSim::Options options;
         options.enemy = args->Get("--battle", "first");
@@ -134,10 +164,12 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
     plat::ButtonPresser::Install(world);
     if (script) platform.SetScript(*script);
     for (long i = 0; i < *frames; ++i) {
-        if (battle)
+        if (battle) {
             battle->RunFrame();
-        else
-            platform.RunFrame();
+            continue;
+        }
+        if (bot) bot->BeforeFrame();
+        platform.RunFrame();
     }
 
     plat::RgbaImage image;

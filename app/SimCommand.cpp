@@ -5,6 +5,7 @@
 
 #include "app/Args.h"
 #include "app/BattleSim.h"
+#include "app/RunSim.h"
 #include "engine/Json.h"
 #include "engine/World.h"
 #include "game/progress/ProgressCommands.h"
@@ -27,6 +28,8 @@ void BuildEmptyStartScene(eng::World& world) {
 int RunSim(const std::vector<std::string>& argv, CommandIO& io) {
     // A battle has its own options (enemy, spells, potions, battle script entries).
     if (std::find(argv.begin(), argv.end(), "--battle") != argv.end()) return RunBattleSim(argv, io);
+    // So has a run of a dungeon.
+    if (std::find(argv.begin(), argv.end(), "--run") != argv.end()) return RunDungeonSim(argv, io);
     OptionSpec spec{{"--frames", "--seed", "--script", "--data-dir", "--cloud"}, {}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);

@@ -28,11 +28,13 @@ const std::vector<Command>& Commands() {
 #endif
         {"sim",
          "--frames N [--seed S] [--script FILE] | --data-dir DIR [--cloud PATH] --frames N |\n"
-         "      --battle ENEMY|first [--spells A,B,...] [--potions P,Q,...] [--script FILE] [--frames N]",
-         "run the game headless for N frames replaying a touch script, the real start-up with saves, or one "
-         "battle; prints a JSON summary",
+         "      --battle ENEMY|first [--spells A,B,...] [--potions P,Q,...] [--script FILE] [--frames N] |\n"
+         "      --data-dir DIR --run DUNGEON_ID [--endless] --bot [--seed S] [--offline] [--verbose]",
+         "run the game headless for N frames replaying a touch script, the real start-up with saves, one "
+         "battle, or a dungeon run played by the bot; prints JSON lines",
          RunSim},
-        {"save show", "[--data-dir DIR]", "show every save variable with its type and value", RunSaveShow},
+        {"save show", "[--data-dir DIR] [--json]",
+         "show every save variable with its type and value (--json: one JSON object, records decoded)", RunSaveShow},
         {"recognize", "[--spells NAME,NAME,...|all] [--content DIR] [--batch]",
          "replay one stroke (JSON on stdin) through the dungeon's camera, input and player; prints how it was decided",
          RunRecognize},

@@ -44,8 +44,7 @@ struct Battle {
         eng::GameObject* event = templates.Event(content.dungeons[0]->EnemyNames[0]);
         if (!event) return;
         eng::GameObject* enemyObject = world.Instantiate(*event);
-        player->SetupPlayer();
-        player->SetEvent(enemyObject);
+        DungeonScene::SetupBattle(*player, {}, enemyObject);
         enemy = player->spawnedEvent.get();
         if (!enemy) return;
         enemy->health = enemy->maxHealth = 1e6f;  // the battle never ends while it is measured

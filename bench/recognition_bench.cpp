@@ -43,9 +43,10 @@ struct Dungeon {
         if (recognizer >= 0) player->recognizer = static_cast<PlayerWizard::Recognizer>(recognizer);
         eng::GameObject* target = world.CreateObject("Target");
         target->AddComponent<BenchTarget>();
-        for (const auto& entry : Content().spells) player->spellBook->spells.push_back(entry->spell);
-        player->SetupPlayer();
-        player->SetEvent(target);
+        DungeonScene::Loadout loadout;
+        loadout.book = std::make_shared<SpellBook>();
+        for (const auto& entry : Content().spells) loadout.book->spells.push_back(entry->spell);
+        DungeonScene::SetupBattle(*player, loadout, target);
         platform.RunFrame();
     }
     void Touch(eng::TouchPhase phase, eng::Vec2 p) {

@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/progress/InventoryManager.h"
 #include "game/ui/HUD.h"
 
@@ -17,7 +18,16 @@ void BossAltar::Awake() {
     }
 }
 
-void BossAltar::Start() { Setup(RunBossShard ? RunBossShard() : nullptr); }
+namespace {
+
+std::shared_ptr<InventoryItem> TheRunsBossShard() {
+    DungeonManager* run = DungeonManager::Instance();
+    return run ? run->bossShard : nullptr;
+}
+
+}  // namespace
+
+void BossAltar::Start() { Setup(TheRunsBossShard()); }
 
 void BossAltar::OnInstantiated(const eng::InstantiateMap& map) {
     Entity::OnInstantiated(map);
@@ -35,7 +45,7 @@ void BossAltar::SummonBoss() {
     // A second press before the boss arrives would spend a second shard and call a second boss.
     if (summoned_) return;
     summoned_ = true;
-    std::shared_ptr<InventoryItem> shard = RunBossShard ? RunBossShard() : nullptr;
+    std::shared_ptr<InventoryItem> shard = TheRunsBossShard();
     if (shard) {
         if (InventoryManager* inventory = InventoryManager::Instance()) inventory->RemoveFromInventory(shard);
     } else {
@@ -44,5 +54,6 @@ void BossAltar::SummonBoss() {
     if (HUD* hud = HUD::Instance()) hud->SetRoomSkippable(false);
     if (eng::GameObject* effect = deathEffect.get())
         world().Instantiate(*effect, eng::Vec3::Zero(), eng::Quat::Identity());
-    if (RunSpawnBoss) UThread::StartThread(RunSpawnBoss, "default");
+    if (DungeonManager* run = DungeonManager::Instance())
+        UThread::StartThread(run->Bound(&DungeonManager::SpawnBoss), "default");
 }

@@ -2,7 +2,6 @@
 // It can be used once: the shard is spent a single time however often the control is pressed.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "engine/Ref.h"
@@ -16,10 +15,6 @@ class BossAltar : public eng::ComponentBase<BossAltar, Entity> {
 public:
     eng::Ref<eng::Image> BossShardIcon;
     eng::Ref<eng::Button> summonButton;  // the altar's own control; pressing it calls SummonBoss
-
-    // The run controller's boss shard and its boss-arrival task, installed by the run controller.
-    static inline std::function<std::shared_ptr<InventoryItem>()> RunBossShard;
-    static inline CustomUpdate RunSpawnBoss;
 
     void Setup(const std::shared_ptr<InventoryItem>& shard);
     void SummonBoss();

@@ -11,6 +11,7 @@
 #include "game/combat/EnemyAnimHelper.h"
 #include "game/combat/EyeHandler.h"
 #include "game/combat/PlayerWizard.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/ui/HUD.h"
 
@@ -121,7 +122,9 @@ void Enemy::Kill() {
     if (lootType != ::LootType::Boss) return;
     // Beating a dungeon's boss opens its endless mode.
     PlayerDataManager* profile = PlayerDataManager::Instance();
-    const DungeonSet* set = RunDungeonSet ? RunDungeonSet() : nullptr;
+    // The run's own set; without a run controller, the profile's chosen one.
+    DungeonManager* run = DungeonManager::Instance();
+    const DungeonSet* set = run ? run->ChoosenSet.get() : nullptr;
     if (!set && profile) set = profile->SelectedDungeonSet.get();
     if (!profile || !set) {
         eng::LogWarning("boss \"" + entityName + "\" died with no profile or dungeon set to unlock endless mode in");

@@ -35,8 +35,6 @@ public:
 
     // Monster sounds go out through the audio manager, which installs itself here.
     static inline std::function<void(const eng::AudioClip*, float pitch)> PlayMonsterAudio;
-    // The run's dungeon set, installed by the run controller; without it the profile's chosen set is used.
-    static inline std::function<const DungeonSet*()> RunDungeonSet;
 
     void Damage(float damage, Element damageType) override;
     virtual void Behaviour();

@@ -5,6 +5,7 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/runtime/AutoDestroyPS.h"
 #include "game/ui/HUD.h"
 
@@ -63,7 +64,7 @@ void Entity::Kill() {
     if (eng::GameObject* effect = deathEffect.get())
         world().Instantiate(*effect, deathEffectSpawnOffset, eng::Quat::Identity());
 
-    if (RunFinishEvent) RunFinishEvent(lootType);
+    if (DungeonManager* run = DungeonManager::Instance()) run->FinishEvent(lootType);
 }
 
 eng::Vec3 Entity::Center() const {

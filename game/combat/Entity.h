@@ -2,7 +2,6 @@
 // falls below zero, and only then reports its loot to the run. Health exactly 0 is "at zero", not dead.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,9 +35,6 @@ public:
     eng::ObjRef turnOffObject;
     bool staysTillLoad = false;
     bool inPlaceChest = false;
-
-    // How a death reaches the run: the run controller installs its FinishEvent here.
-    static inline std::function<void(::LootType)> RunFinishEvent;
 
     virtual void Damage(float damage, Element damageType);
     virtual void Pause(bool pause);

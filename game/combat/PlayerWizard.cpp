@@ -12,6 +12,7 @@
 #include "game/catalogue/Spell.h"
 #include "game/combat/MagicMissile.h"
 #include "game/combat/SpellAction.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/progress/InventoryManager.h"
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/TouchInput.h"
@@ -69,8 +70,8 @@ bool IsRevive(const Potion& potion) {
 // ---------------------------------------------------------------- creation, set-up, teardown
 
 void PlayerWizard::Start() {
-    if (RunSpawnedEvent) {
-        if (eng::GameObject* event = RunSpawnedEvent()) {
+    if (DungeonManager* run = DungeonManager::Instance()) {
+        if (eng::GameObject* event = run->SpawnedEvent.get()) {
             SetupPlayer();
             SetEvent(event);
         }
@@ -236,7 +237,8 @@ void PlayerWizard::ConfirmDeath() {
     // Enemies keep swinging at a fallen player; the run is failed once, not once per blow.
     if (deathConfirmed_) return;
     deathConfirmed_ = true;
-    if (RunFailDungeon) UThread::StartThread(RunFailDungeon, "Dungeon Fail");
+    if (DungeonManager* run = DungeonManager::Instance())
+        UThread::StartThread(run->Bound(&DungeonManager::FailDungeon), "Dungeon Fail");
     if (eng::Animator* anim = camAnim.get()) anim->SetTrigger("play");
     Play(sfxOnDeath);
     if (HUD* hud = Hud()) hud->DisableHealthBar();

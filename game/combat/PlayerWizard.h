@@ -138,10 +138,12 @@ public:
         long count = 0;                // traces ended so far
     };
     TraceOutcome lastTrace;
-
-    // The run controller reaches the player through these two: its current event, and its fail task.
-    static inline std::function<eng::GameObject*()> RunSpawnedEvent;
-    static inline CustomUpdate RunFailDungeon;
+    // The spell that took effect last (its cost paid) and how many have so far, for tools and replays.
+    struct CastRecord {
+        const Spell* spell = nullptr;
+        long count = 0;
+    };
+    CastRecord lastCast;
 
     // --- operations of the run
     void SetupPlayer();

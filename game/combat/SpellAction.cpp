@@ -18,7 +18,7 @@ void SpellAction::Cast(PlayerWizard& player, Entity* entity, Spell& spellData) {
     // Paid here, when the spell takes effect, not when it was recognised.
     player.ChangeMagic(-spellData.cost);
     SpawnEffect(spellData.visualEffect.get());
-    if (CastObserver) CastObserver(player, spellData);
+    player.lastCast = {&spellData, player.lastCast.count + 1};
 }
 
 float SpellAction::DamageModifier(const PlayerWizard& player, Element element) {

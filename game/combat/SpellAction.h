@@ -2,7 +2,6 @@
 // so a later cast overwrites what a still-running effect reads. Kinds override Cast and call this base first.
 #pragma once
 
-#include <functional>
 #include <memory>
 
 #include "engine/Ref.h"
@@ -31,9 +30,6 @@ public:
 
     // The Modifier of the first DMGBUFF entry of `element`, or 1.
     static float DamageModifier(const PlayerWizard& player, Element element);
-
-    // Told of every cast that takes effect (after its cost is paid); for tools and replays, unset in the game.
-    static inline std::function<void(const PlayerWizard&, const Spell&)> CastObserver;
 
 protected:
     // A fresh, self-removing copy of `effectTemplate` placed by the spell's spawn origin against the stored

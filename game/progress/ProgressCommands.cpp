@@ -78,6 +78,45 @@ int SaveShow(const std::optional<std::string>& dataDirOverride, std::string& out
     return 0;
 }
 
+int SaveShowJson(const std::optional<std::string>& dataDirOverride, std::string& out, std::string& err) {
+    const std::string dataDir = svc::ResolveDataDir(dataDirOverride);
+    const std::string storePath = svc::DataFilePath(dataDir, svc::CloudSaveService::kStoreFileName);
+    const bool exists = svc::FileExists(storePath);
+    eng::World world;
+    svc::CloudSaveConfig config;
+    if (exists) config.dataDir = dataDir;  // showing must not make a save where there is none
+    svc::CloudSaveService service(world, config);
+    if (exists && !service.HasStore()) {
+        err += "runes save show: cannot read " + storePath + "\n";
+        return 1;
+    }
+    CloudVariables::Service();  // declares the table on this service
+    eng::Json all = eng::Json::object();
+    for (const svc::CloudVariableDecl& decl : CloudVariables::Table()) {
+        const svc::CloudValue value = service.Get(decl.key);
+        if (auto* i = std::get_if<int32_t>(&value)) {
+            all[decl.key] = *i;
+        } else if (auto* b = std::get_if<bool>(&value)) {
+            all[decl.key] = *b;
+        } else if (auto* f = std::get_if<float>(&value)) {
+            all[decl.key] = *f;
+        } else {
+            const std::string& text = std::get<std::string>(value);
+            if (!IsRecord(decl.key)) {
+                all[decl.key] = text;
+            } else if (text.empty() || (decl.key == "Inventory" && (text == "0" || text == ":[]}"))) {
+                all[decl.key] = nullptr;
+            } else {
+                std::optional<std::string> json = StoredFormToText(text, nullptr);
+                std::optional<eng::Json> parsed = json ? eng::JsonParse(*json, nullptr) : std::nullopt;
+                all[decl.key] = parsed ? *parsed : eng::Json(text);
+            }
+        }
+    }
+    out += eng::JsonDump(all) + "\n";
+    return 0;
+}
+
 eng::Json StartupSummary() {
     eng::Json s = eng::Json::object();
     if (eng::World* world = eng::World::CurrentOrNull()) {

@@ -12,6 +12,9 @@ class ContentDatabase;
 
 // Every cloud variable with its type and value; stored records are shown decoded to JSON.
 int SaveShow(const std::optional<std::string>& dataDirOverride, std::string& out, std::string& err);
+// The same as one JSON object from key to value, for scripts: stored records as JSON objects; a record that is
+// empty is null, one that does not decode stays its stored text.
+int SaveShowJson(const std::optional<std::string>& dataDirOverride, std::string& out, std::string& err);
 
 struct StartupSimOptions {
     std::optional<std::string> dataDir;  // --data-dir; else the player's data folder

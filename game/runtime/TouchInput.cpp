@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/World.h"
+#include "game/dungeon/DungeonManager.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ void TouchInput::Update() {
     touch.phase = eng::TouchPhase::Canceled;
     if (input.touchCount() > 0) {
         touch = input.GetTouch(0);
-        if (input.IsPointerOverUI(touch.fingerId) && BlocksTouchesOverUI && BlocksTouchesOverUI()) return;
+        // In the dungeon, a finger on a slot or button is no tap or trace.
+        if (input.IsPointerOverUI(touch.fingerId) && DungeonManager::Exists()) return;
     }
 
     if (touch.phase == eng::TouchPhase::Began) {

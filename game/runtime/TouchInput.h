@@ -32,10 +32,6 @@ public:
     void RemoveBeginDragMessage(TouchMessage beginDragMethod);
     void RemoveEndDragMessage(TouchMessage endDragMethod);
 
-    // In the dungeon, touches over interface elements are not game touches. The dungeon layer installs
-    // this probe (true while a DungeonManager exists); the runtime cannot name the dungeon itself.
-    static inline std::function<bool()> BlocksTouchesOverUI;
-
     // Counters for tools and replays.
     long tapsDispatched = 0;
     long dragsStarted = 0;

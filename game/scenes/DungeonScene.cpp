@@ -15,10 +15,14 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/SpellBook.h"
+#include "game/combat/Enemy.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/runtime/AutoDestroyPS.h"
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/TouchInput.h"
+#include "game/scenes/EventTemplates.h"
+#include "game/scenes/RunBuilder.h"
 #include "game/scenes/SceneNames.h"
 #include "game/ui/HUD.h"
 #include "game/ui/HudBuilder.h"
@@ -299,10 +303,6 @@ eng::Animator* CameraAnimator(eng::GameObject& camera) {
 }
 
 void ConnectHud(HUD& hud, PlayerWizard& player) {
-    HUD::PlayerProbe = [] {
-        PlayerWizard* p = PlayerWizard::Instance();
-        return HUD::PlayerState{p != nullptr, p ? p->health : 0.0f};
-    };
     eng::Ref<PlayerWizard> self(&player);
     for (int slot = 0; slot < PlayerWizard::kBeltSlots; ++slot) {
         eng::Image* image = hud.potionImageSlots[static_cast<size_t>(slot)].get();
@@ -320,9 +320,6 @@ DungeonScene::Parts DungeonScene::Build(eng::World& world, const ContentDatabase
     Parts parts;
     eng::GameObject* input = world.CreateObject("TouchInput");
     parts.touch = &input->AddComponent<TouchInput>();
-    // In battle a finger on a slot or button is not a tap or a trace. The dungeon is the scene that holds
-    // the player wizard, so its presence answers for the dungeon until a run controller stands beside it.
-    TouchInput::BlocksTouchesOverUI = [] { return PlayerWizard::Exists(); };
     parts.camera = BuildCamera(world, content);
     parts.hud = BuildHud(world);
 
@@ -347,5 +344,28 @@ DungeonScene::Parts DungeonScene::Build(eng::World& world, const ContentDatabase
 
 void DungeonScene::Register(eng::World& world, const ContentDatabase& content) {
     const ContentDatabase* db = &content;
-    world.RegisterScene(scenes::kDungeon, [db](eng::World& w) { Build(w, *db); });
+    // Templates survive scene loads: one set per world serves every run.
+    struct Cache {
+        std::unique_ptr<EventTemplates> events;
+        RunTemplates run;
+    };
+    auto cache = std::make_shared<Cache>();
+    world.RegisterScene(scenes::kDungeon, [db, cache](eng::World& w) {
+        if (!cache->events) cache->events = std::make_unique<EventTemplates>(w, *db);
+        Build(w, *db);
+        BuildRun(w, *db, *cache->events, cache->run);
+    });
+}
+
+void DungeonScene::SetupBattle(PlayerWizard& player, const Loadout& loadout, eng::GameObject* event) {
+    player.spellBook = loadout.book ? loadout.book : std::make_shared<SpellBook>();
+    player.potionBelt = {};
+    for (size_t slot = 0; slot < loadout.potions.size() && slot < player.potionBelt.size(); ++slot)
+        player.potionBelt[slot] = loadout.potions[slot];
+    player.SetupPlayer();
+    if (!event) return;
+    if (event->GetComponent<Enemy>())
+        event->transform().localRotation =
+            eng::Quat::AngleAxis(180, eng::Vec3::Up()) * event->transform().localRotation;
+    player.SetEvent(event);
 }

@@ -11,6 +11,6 @@ class ContentDatabase;
 
 // Builds the scene's objects into `world` from `content`, which must outlive the world's use of them.
 void BuildStartScene(eng::World& world, const ContentDatabase& content);
-// Registers the start scene under its name, the advertisement scene, and an empty tower scene when no tower
-// scene is registered yet.
+// Registers the start scene under its name, the advertisement scene, and the tower and dungeon scenes where none
+// is registered yet (the tower is a placeholder that starts the next run on a tap).
 void RegisterStartScene(eng::World& world, const ContentDatabase& content);

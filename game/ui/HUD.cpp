@@ -11,12 +11,18 @@
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/Spell.h"
 #include "game/combat/PlayerWizard.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/ui/PotionTimer.h"
 
 namespace {
 
-HUD::PlayerState Player() {
-    if (HUD::PlayerProbe) return HUD::PlayerProbe();
+// What the HUD's tasks need to know of the player wizard of the scene.
+struct PlayerState {
+    bool exists = false;
+    float health = 0;
+};
+
+PlayerState Player() {
     const PlayerWizard* player = PlayerWizard::Instance();
     return {player != nullptr, player ? player->health : 0.0f};
 }
@@ -330,7 +336,7 @@ void HUD::SetRoomSkippable(bool skip) {
 }
 
 void HUD::SkipDungeonRoom() {
-    if (SkipRoomHook) SkipRoomHook();
+    if (DungeonManager* run = DungeonManager::Instance()) run->SkipRoom();
 }
 
 void HUD::ShutDown() {

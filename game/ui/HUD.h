@@ -25,16 +25,6 @@ class Potion;
 
 class HUD : public Singleton<HUD> {
 public:
-    // What the HUD's tasks need to know of the player wizard. Unset, they ask PlayerWizard itself; tests and
-    // tools that run the HUD without a wizard set it.
-    struct PlayerState {
-        bool exists = false;
-        float health = 0;
-    };
-    static inline std::function<PlayerState()> PlayerProbe;
-    // Skips the current room through the run controller; absent when there is none.
-    static inline std::function<void()> SkipRoomHook;
-
     eng::Ref<eng::Image> playerHealthBar;
     eng::Ref<eng::Image> playerHealthBarEnd;
     eng::Ref<eng::ParticleSystem> playerHealthPSLoop;

@@ -21,17 +21,18 @@ public:
         shard->ItemIcon = &sigil;
         inventory = &world.CreateObject("Inventory")->AddComponent<InventoryManager>();
         inventory->AddItemToInventory(shard, 2);
-        BossAltar::RunBossShard = [this] { return shard; };
-        BossAltar::RunSpawnBoss = [this](UThread& task) {
-            ++spawnCalls;
-            task.End();
-        };
+        run->bossShard = shard;
+        // The boss the run calls up once the altar has been used.
+        run->ChoosenSet = std::make_shared<DungeonSet>();
+        eng::GameObject* boss = world.CreateTemplate("Boss");
+        boss->AddComponent<Enemy>();
+        run->ChoosenSet->BossTemplate = boss;
         summonEffect = world.CreateTemplate("Summon Flash");
         summonEffect->AddComponent<eng::ParticleSystem>();
     }
 
     BossAltar& MakeAltar() {
-        return Make<BossAltar>(
+        BossAltar& made = Make<BossAltar>(
             [this](BossAltar& a) {
                 a.deathEffect = summonEffect;
                 a.transform().localPosition = {0, 0, 4};
@@ -41,7 +42,11 @@ public:
                 a.summonButton = &button->AddComponent<eng::Button>();
             },
             "Altar");
+        run->SpawnedEvent = &made.gameObject();
+        return made;
     }
+    // The boss copies in the room.
+    int Bosses() const { return CountObjects("Boss"); }
 
     int ShardsHeld() const {
         for (const ItemSave& s : inventory->InventorySave.SpellShardInventory)
@@ -53,7 +58,6 @@ public:
     std::shared_ptr<InventoryItem> shard;
     InventoryManager* inventory = nullptr;
     eng::GameObject* summonEffect = nullptr;
-    int spawnCalls = 0;
 };
 
 TEST(BossAltarTest, StartShowsTheRunsShardAndMakesTheRoomSkippable) {
@@ -79,20 +83,25 @@ TEST(BossAltarTest, SummoningSpendsOneShardAndCallsUpTheBossOnce) {
     EXPECT_EQ(flash->transform().position(), (eng::Vec3{0, 0, 0})) << "at the world origin";
     EXPECT_EQ(room.CountObjects("UThread + default"), 1);
 
+    room.Step(kFrame, 59);
+    EXPECT_EQ(room.Bosses(), 0) << "the boss arrives BossAltarOutroTime (1 s) after the altar is used";
     room.Step(kFrame, 3);
-    EXPECT_EQ(room.spawnCalls, 1);
+    EXPECT_EQ(room.Bosses(), 1);
+    EXPECT_EQ(room.CountObjects("Altar"), 0) << "the altar makes way";
+    ASSERT_NE(room.player->spawnedEvent.get(), nullptr);
+    EXPECT_EQ(room.player->spawnedEvent->gameObject().name(), "Boss");
 }
 
 TEST(BossAltarTest, SummoningWithoutAShardStillCallsTheBossButSpendsNothing) {
     AltarRoom room;
-    BossAltar::RunBossShard = [] { return std::shared_ptr<InventoryItem>(); };
+    room.run->bossShard = nullptr;
     BossAltar& altar = room.MakeAltar();
     room.Step(kFrame);
     EXPECT_EQ(altar.BossShardIcon->sprite, nullptr);
     altar.SummonBoss();
-    room.Step(kFrame, 2);
+    room.Step(kFrame, 65);
     EXPECT_EQ(room.ShardsHeld(), 2);
-    EXPECT_EQ(room.spawnCalls, 1);
+    EXPECT_EQ(room.Bosses(), 1);
 }
 
 TEST(BossAltarTest, TheControlOfACopyCallsThatCopy) {

@@ -106,8 +106,7 @@ protected:
         sphere.radius = 0.5f;
         sphere.center = {0, 1, 0};
         enemy = &enemyObject->AddComponent<HitRecorder>();
-        player->SetupPlayer();
-        player->SetEvent(enemyObject);
+        DungeonScene::SetupBattle(*player, {}, enemyObject);
         Step();  // pools are built when their manager starts
     }
     void Step(int frames = 1) {

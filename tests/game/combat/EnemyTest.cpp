@@ -220,9 +220,9 @@ TEST(EnemyTest, DeathPlaysItsSoundAndDeadEyesAndReportsOnce) {
     ASSERT_EQ(room.sounds.size(), 1u) << "a killing blow plays the death sound, not a hit sound";
     EXPECT_EQ(room.sounds[0].clip, &clips.death);
     EXPECT_EQ(eye.currentPattern()->id, "dead");
-    EXPECT_EQ(room.finished.size(), 1u);
+    EXPECT_EQ(room.Reports(), 1);
     e.Damage(5, Element::Fire);
-    EXPECT_EQ(room.finished.size(), 1u);
+    EXPECT_EQ(room.Reports(), 1);
     EXPECT_EQ(room.sounds.size(), 1u);
 }
 
@@ -241,23 +241,24 @@ TEST(EnemyTest, BeatingABossUnlocksItsDungeonsEndlessMode) {
     Room room;
     auto& profile = room.world.CreateObject("Profile")->AddComponent<PlayerDataManager>();
     profile.DungeonSetCount = 3;
-    DungeonSet grotto;
-    grotto.StageLockLevel = 1;
-    Enemy::RunDungeonSet = [&] { return &grotto; };
+    room.run->ChoosenSet = std::make_shared<DungeonSet>();
+    room.run->ChoosenSet->StageLockLevel = 1;
     Enemy& boss = room.Make<Enemy>([](Enemy& en) { en.lootType = LootType::Boss; });
     Enemy& minion = room.Make<Enemy>(nullptr, "Minion");
     room.Step(kFrame);
 
     minion.Damage(20, Element::Arcane);
+    EXPECT_EQ(room.run->m_CurrentLootType, LootType::Basic);
     EXPECT_FALSE(profile.EndlessModeUnlocks.has_value() && profile.EndlessModeUnlocks->UnlockedStages.at(1));
     boss.Damage(20, Element::Arcane);
     ASSERT_TRUE(profile.EndlessModeUnlocks.has_value());
     EXPECT_EQ(profile.EndlessModeUnlocks->UnlockedStages, (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(room.finished, (std::vector<LootType>{LootType::Basic, LootType::Boss}));
+    EXPECT_EQ(room.run->m_CurrentLootType, LootType::Boss);
+    EXPECT_EQ(room.Reports(), 2);
 }
 
 TEST(EnemyTest, WithoutTheRunControllerTheProfilesChosenDungeonIsUnlocked) {
-    Room room;
+    Room room(false);
     auto& profile = room.world.CreateObject("Profile")->AddComponent<PlayerDataManager>();
     profile.DungeonSetCount = 3;
     profile.SelectedDungeonSet = std::make_shared<DungeonSet>();

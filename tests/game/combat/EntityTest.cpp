@@ -69,7 +69,7 @@ TEST(EntityTest, HealthExactlyZeroIsAliveUntilTheNextPositiveHit) {
     EXPECT_FLOAT_EQ(t.health, 0);
     EXPECT_FALSE(t.isDead());
     EXPECT_EQ(t.kills, 0);
-    EXPECT_TRUE(room.finished.empty());
+    EXPECT_TRUE(room.Reports() == 0);
 
     t.Damage(0, Element::Arcane);
     EXPECT_FALSE(t.isDead()) << "a hit of 0 at 0 health does not kill";
@@ -88,15 +88,15 @@ TEST(EntityTest, OverkillDiesOnceReportsItsLootAndTellsTheHudZero) {
     EXPECT_TRUE(t.isDead());
     EXPECT_FLOAT_EQ(t.health, 0);
     EXPECT_EQ(t.kills, 1);
-    ASSERT_EQ(room.finished.size(), 1u);
-    EXPECT_EQ(room.finished[0], LootType::Special);
+    ASSERT_EQ(room.Reports(), 1);
+    EXPECT_EQ(room.run->m_CurrentLootType, LootType::Special);
     EXPECT_FLOAT_EQ(room.enemyBar->fillAmount(), 0);
 
     // Later hits still lower the health below 0, but the death is never reported again.
     t.Damage(3, Element::Fire);
     EXPECT_FLOAT_EQ(t.health, -3);
     EXPECT_EQ(t.kills, 1);
-    EXPECT_EQ(room.finished.size(), 1u);
+    EXPECT_EQ(room.Reports(), 1);
 }
 
 TEST(EntityTest, HudHearsTheHealthFractionAfterEveryHit) {
@@ -146,7 +146,7 @@ TEST(EntityTest, KillWithoutOptionalPartsStillReportsTheDeath) {
     Target& t = root->AddComponent<Target>();
     t.Damage(11, Element::Arcane);
     EXPECT_TRUE(t.isDead());
-    EXPECT_EQ(room.finished.size(), 1u);
+    EXPECT_EQ(room.Reports(), 1);
 }
 
 TEST(EntityTest, CenterAddsTheObjectPositionToTheColliderBoundsCentre) {

@@ -1,5 +1,5 @@
 // A dungeon room for the entity tests: a world with a HUD (enemy bar, name, skip control), a player wizard,
-// and recorders in place of the run controller's loot report and the audio manager's monster sounds.
+// the run controller as a testing scene leaves it (no run set up), and a recorder of monster sounds.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,7 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/scenes/EventTemplates.h"
 #include "game/ui/HUD.h"
 
@@ -31,7 +32,7 @@ struct PlayedSound {
 
 class Room {
 public:
-    Room() {
+    explicit Room(bool withRun = true) {
         eng::GameObject* hudObj = world.CreateObject("HUD");
         hud = &hudObj->AddComponent<HUD>();
         enemyBar = &world.CreateObject("Enemy Bar", hudObj)->AddComponent<eng::Image>();
@@ -44,17 +45,13 @@ public:
         hud->enemyHealthBarHolder = barHolder;
         hud->skipButtonHolder = skipHolder;
         player = &world.CreateObject("Player")->AddComponent<PlayerWizard>();
-
-        Entity::RunFinishEvent = [this](LootType type) { finished.push_back(type); };
+        if (withRun) {
+            run = &world.CreateObject("DungeonManager")->AddComponent<DungeonManager>();
+            run->TestCombat = true;
+        }
         Enemy::PlayMonsterAudio = [this](const eng::AudioClip* clip, float pitch) { sounds.push_back({clip, pitch}); };
     }
-    ~Room() {
-        Entity::RunFinishEvent = nullptr;
-        Enemy::PlayMonsterAudio = nullptr;
-        Enemy::RunDungeonSet = nullptr;
-        BossAltar::RunBossShard = nullptr;
-        BossAltar::RunSpawnBoss = nullptr;
-    }
+    ~Room() { Enemy::PlayMonsterAudio = nullptr; }
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
 
@@ -86,6 +83,9 @@ public:
         return entity;
     }
 
+    // Deaths reported to the run: each starts the controller's "Clear Enemy" wait (1.62 s).
+    int Reports() const { return CountObjects("UThread + Clear Enemy"); }
+
     int CountObjects(const std::string& name) const {
         int n = 0;
         std::vector<eng::Component*> all;
@@ -112,7 +112,7 @@ public:
     eng::GameObject* skipHolder = nullptr;
     PlayerWizard* player = nullptr;
     eng::Color bodyColour{0.2f, 0.4f, 0.6f, 1.0f};
-    std::vector<LootType> finished;
+    DungeonManager* run = nullptr;
     std::vector<PlayedSound> sounds;
 };
 

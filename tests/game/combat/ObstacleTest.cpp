@@ -22,7 +22,7 @@ TEST(ObstacleTest, ItsRoomIsSkippableUntilItIsDestroyed) {
     o.Damage(11, Element::Earth);
     EXPECT_TRUE(o.isDead());
     EXPECT_FALSE(room.skipHolder->activeSelf()) << "killing it hides the skip control";
-    EXPECT_EQ(room.finished.size(), 1u);
+    EXPECT_EQ(room.Reports(), 1);
 }
 
 TEST(ObstacleTest, TakesPlainDamageWithoutFlashSoundOrFlinch) {

@@ -361,17 +361,12 @@ TEST(PlayerWizardHealth, HitsShakeTheCameraButTheKillingOneDoesNot) {
 
 TEST(PlayerWizardHealth, DeathFailsTheRunOnce) {
     WizardTestWorld w;
-    int fails = 0;
-    PlayerWizard::RunFailDungeon = [&fails](UThread& t) {
-        ++fails;
-        t.End();
-    };
+    w.Run();
     w.Setup();
     w.player->Damage(12, Element::Fire);
     w.player->Damage(3, Element::Fire);  // enemies keep swinging at a fallen player
     w.Frames(2);
-    PlayerWizard::RunFailDungeon = nullptr;
-    EXPECT_EQ(fails, 1);
+    EXPECT_EQ(TaskCount(w.world, "Dungeon Fail"), 1);
     EXPECT_EQ(w.player->camAnim->GetCurrentStateName(), "Death");
     EXPECT_EQ(w.player->sfxOnDeath->playCount(), 1);
     EXPECT_FALSE(w.hud->playerHealthBar->enabled());
@@ -380,11 +375,7 @@ TEST(PlayerWizardHealth, DeathFailsTheRunOnce) {
 
 TEST(PlayerWizardHealth, ALethalHitDrinksTheFirstRevivePotionOnly) {
     WizardTestWorld w;
-    bool failed = false;
-    PlayerWizard::RunFailDungeon = [&failed](UThread& t) {
-        failed = true;
-        t.End();
-    };
+    w.Run();
     auto revive = std::make_shared<PARevive>();
     auto other = std::make_shared<CountingAction>(true);
     w.player->potionBelt = {MakePotion(revive, 50), MakePotion(other), MakePotion(revive, 50)};
@@ -392,12 +383,11 @@ TEST(PlayerWizardHealth, ALethalHitDrinksTheFirstRevivePotionOnly) {
     w.Setup();
     w.player->Damage(15, Element::Earth);
     w.Frames(2);
-    PlayerWizard::RunFailDungeon = nullptr;
     EXPECT_EQ(w.player->potionBelt[0], nullptr) << "slot 0 drunk";
     EXPECT_EQ(w.player->potionBelt[2], last) << "slot 2 kept";
     EXPECT_EQ(other->drinks, 0);
     EXPECT_GT(w.player->health, 0.0f);
-    EXPECT_FALSE(failed) << "revived: the death is not confirmed";
+    EXPECT_EQ(TaskCount(w.world, "Dungeon Fail"), 0) << "revived: the death is not confirmed";
 }
 
 TEST(PlayerWizardHealth, MagicAndHealthStayInTheirRange) {
@@ -525,10 +515,9 @@ TEST(PlayerWizardLifecycle, ShutDownEndsTheShakeAndTheCastTask) {
 TEST(PlayerWizardLifecycle, CreationTakesTheRunsEventAndGivesTheHudItsColours) {
     WizardTestWorld w;
     eng::GameObject* event = w.targetObject;
-    PlayerWizard::RunSpawnedEvent = [event] { return event; };
+    w.Run().SpawnedEvent = event;
     w.player->elementColours[2]->SetColor(eng::Color(0.2f, 0.4f, 0.9f, 1));
     w.Frames(1);
-    PlayerWizard::RunSpawnedEvent = nullptr;
     EXPECT_EQ(w.player->spawnedEvent.get(), w.target);
     EXPECT_NE(w.player->traceTexture, nullptr) << "set up for the run";
     EXPECT_EQ(w.hud->elementColours[2], eng::Color(0.2f, 0.4f, 0.9f, 1));

@@ -19,7 +19,9 @@
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/TraceGrid.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/runtime/TouchInput.h"
+#include "game/scenes/DungeonScene.h"
 #include "game/ui/HUD.h"
 #include "game/ui/HudBuilder.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -72,9 +74,21 @@ public:
 
     // The player as the run controller leaves it: book in place, set up, aiming at the target.
     void Setup(std::vector<std::shared_ptr<Spell>> book = {}) {
-        player->spellBook->spells = std::move(book);
-        player->SetupPlayer();
-        player->SetEvent(targetObject);
+        // The belt a test filled beforehand goes into the battle as it is.
+        DungeonScene::Loadout loadout;
+        loadout.book = player->spellBook;
+        loadout.book->spells = std::move(book);
+        loadout.potions.assign(player->potionBelt.begin(), player->potionBelt.end());
+        DungeonScene::SetupBattle(*player, loadout, targetObject);
+    }
+
+    // The run controller as a testing scene leaves it: no run set up, but there to be told of deaths.
+    DungeonManager& Run() {
+        if (!run) {
+            run = &world.CreateObject("DungeonManager")->AddComponent<DungeonManager>();
+            run->TestCombat = true;
+        }
+        return *run;
     }
 
     void Frames(int n) {
@@ -142,6 +156,7 @@ public:
     eng::Camera* camera = nullptr;
     HUD* hud = nullptr;
     PlayerWizard* player = nullptr;
+    DungeonManager* run = nullptr;
     eng::GameObject* targetObject = nullptr;
     WizardTestTarget* target = nullptr;
 };

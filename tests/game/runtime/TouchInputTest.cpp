@@ -8,6 +8,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/runtime/TouchInput.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -77,7 +78,8 @@ struct Rig {
         input = &world.CreateObject("TouchInput")->AddComponent<TouchInput>();
         listener = &Listen("a");
     }
-    ~Rig() { TouchInput::BlocksTouchesOverUI = nullptr; }
+    // The run controller, whose presence makes the scene the dungeon.
+    void EnterDungeon() { world.CreateObject("DungeonManager")->AddComponent<DungeonManager>().TestCombat = true; }
 
     Listener& Listen(const std::string& tag) {
         Listener& l = world.CreateObject("listener " + tag)->AddComponent<Listener>(&heard, tag);
@@ -183,7 +185,7 @@ TEST(TouchInputTest, AGestureWhoseEndWasSkippedOverTheInterfaceEndsAtTheOriginWi
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig;
-        TouchInput::BlocksTouchesOverUI = [] { return true; };
+        rig.EnterDungeon();
         const long onUI = c.holdFrames;
         rig.Play({Finger(0, TouchPhase::Began, 200, 300), Finger(onUI, TouchPhase::Moved, 210, 300, 0, true),
                   Finger(onUI + 1, TouchPhase::Ended, 210, 300, 0, true)},
@@ -210,23 +212,22 @@ TEST(TouchInputTest, AGestureWhoseEndWasSkippedOverTheInterfaceEndsAtTheOriginWi
     }
 }
 
-TEST(TouchInputTest, TouchesOverTheInterfaceAreSkippedOnlyWhereTheProbeSaysSo) {
+TEST(TouchInputTest, TouchesOverTheInterfaceAreSkippedOnlyInTheDungeon) {
     struct Case {
         const char* what;
-        std::function<bool()> probe;
+        bool dungeon;
         bool overUI;
         bool tapped;
     };
     const Case cases[] = {
-        {"no probe (tower)", nullptr, true, true},
-        {"probe says no", [] { return false; }, true, true},
-        {"probe says yes", [] { return true; }, true, false},
-        {"probe says yes, finger off the interface", [] { return true; }, false, true},
+        {"no run controller (tower)", false, true, true},
+        {"dungeon", true, true, false},
+        {"dungeon, finger off the interface", true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig;
-        TouchInput::BlocksTouchesOverUI = c.probe;
+        if (c.dungeon) rig.EnterDungeon();
         rig.Play({Finger(0, TouchPhase::Began, 50, 60, 0, c.overUI), Finger(1, TouchPhase::Ended, 50, 60, 0, c.overUI)},
                  3);
         EXPECT_EQ(c.tapped ? 1u : 0u, rig.heard.size());

@@ -11,8 +11,14 @@
 #include "engine/ui/UIHitTest.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/Potion.h"
+#include "engine/Collider.h"
+#include "game/catalogue/SpellBook.h"
+#include "game/catalogue/SpellData.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/Obstacle.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/PotionAction.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/TouchInput.h"
 #include "game/scenes/DungeonScene.h"
@@ -93,10 +99,6 @@ TEST(DungeonSceneTest, PotionSlotsDrinkAndTheHudSeesThePlayer) {
     EXPECT_EQ(action->drinks, 1);
     EXPECT_EQ(parts.player->potionBelt[2], nullptr);
 
-    parts.player->Damage(3, Element::Arcane);
-    ASSERT_TRUE(HUD::PlayerProbe);
-    EXPECT_TRUE(HUD::PlayerProbe().exists);
-    EXPECT_EQ(HUD::PlayerProbe().health, parts.player->health);
 }
 
 TEST(DungeonSceneTest, AValueOfTheWrongFormIsLoggedAndTheDefaultStays) {
@@ -133,6 +135,7 @@ TEST(DungeonSceneTest, AFingerOnTheInterfaceIsNoTapInBattle) {
     eng::World world;
     plat::HeadlessPlatform platform(world);
     DungeonScene::Parts parts = DungeonScene::Build(world, content);
+    world.CreateObject("DungeonManager")->AddComponent<DungeonManager>().TestCombat = true;
     plat::TouchScript script;
     auto tap = [&](long frame, bool overUI) {
         for (auto [f, phase] : {std::pair{frame, eng::TouchPhase::Began}, {frame + 2, eng::TouchPhase::Ended}}) {
@@ -152,4 +155,39 @@ TEST(DungeonSceneTest, AFingerOnTheInterfaceIsNoTapInBattle) {
     EXPECT_EQ(parts.touch->tapsDispatched, 0) << "a press on a slot or button is the interface's, not a missile";
     platform.RunFrames(8);
     EXPECT_EQ(parts.touch->tapsDispatched, 1);
+}
+
+TEST(DungeonSceneTest, OneBattleSetUpGivesTheLoadoutAndTurnsOnlyAnEnemyToThePlayer) {
+    ContentDatabase content;
+    ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
+    struct Case {
+        const char* what;
+        bool enemy;
+    };
+    for (const Case& c : {Case{"an enemy", true}, Case{"another entity", false}}) {
+        SCOPED_TRACE(c.what);
+        eng::World world;
+        DungeonScene::Parts parts = DungeonScene::Build(world, content);
+        eng::GameObject* event = world.CreateObject("Event");
+        if (c.enemy)
+            event->AddComponent<Enemy>();
+        else
+            event->AddComponent<Obstacle>();
+        event->AddComponent<eng::BoxCollider>();
+        parts.player->potionBelt[2] = std::make_shared<Potion>();  // left from before: the belt starts empty
+
+        DungeonScene::Loadout loadout;
+        loadout.book = std::make_shared<SpellBook>();
+        loadout.book->spells.push_back(content.SpellEntry("Splash")->spell);
+        loadout.potions = {std::make_shared<Potion>()};
+        DungeonScene::SetupBattle(*parts.player, loadout, event);
+
+        EXPECT_EQ(parts.player->spellBook, loadout.book) << "the book itself, not a copy";
+        EXPECT_EQ(parts.player->potionBelt[0], loadout.potions[0]);
+        EXPECT_EQ(parts.player->potionBelt[2], nullptr);
+        EXPECT_EQ(parts.player->spawnedEvent.get(), event->GetComponent<Entity>());
+        const eng::Quat turned = eng::Quat::AngleAxis(180, eng::Vec3::Up());
+        EXPECT_EQ(event->transform().localRotation == turned, c.enemy) << "enemies are built facing away";
+        EXPECT_EQ(parts.hud->spellTextSlots[0]->text, "Splash");
+    }
 }

@@ -17,8 +17,10 @@
 #include "game/combat/Obstacle.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/TerraTerra.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/runtime/AutoDestroyPS.h"
 #include "game/scenes/EventTemplates.h"
+#include "tests/support/LiveTasks.h"
 
 namespace {
 
@@ -46,9 +48,11 @@ protected:
     void SetUp() override {
         if (Content().enemies.empty()) GTEST_SKIP() << "no enemies in the content at " << RUNES_CONTENT_DIR;
     }
-    void TearDown() override {
-        Entity::RunFinishEvent = nullptr;
-        BossAltar::RunSpawnBoss = nullptr;
+    // The run controller as a testing scene leaves it: told of deaths, summoning bosses.
+    DungeonManager& Run() {
+        auto& run = world.CreateObject("DungeonManager")->AddComponent<DungeonManager>();
+        run.TestCombat = true;
+        return run;
     }
     eng::World world;
     EventTemplates templates{world, Content()};
@@ -146,8 +150,7 @@ TEST_F(TemplatesTest, AnEnemyFromItsTemplateStrikesThePlayerOnItsPeriodAndDiesIn
         if (d.kind == "Enemy" && !d.deathEffect.empty() && d.attackDamage > 0) def = &d;
     ASSERT_NE(def, nullptr);
     PlayerWizard& player = world.CreateObject("Player")->AddComponent<PlayerWizard>();
-    std::vector<LootType> finished;
-    Entity::RunFinishEvent = [&](LootType type) { finished.push_back(type); };
+    DungeonManager& run = Run();
 
     eng::GameObject* obj = world.Instantiate(*templates.Event(def->name));
     Enemy* enemy = obj->GetComponent<Enemy>();
@@ -164,8 +167,8 @@ TEST_F(TemplatesTest, AnEnemyFromItsTemplateStrikesThePlayerOnItsPeriodAndDiesIn
     for (Element e : {Element::Arcane, Element::Fire, Element::Water, Element::Earth, Element::Wind})
         if (std::find(def->immunities.begin(), def->immunities.end(), e) == def->immunities.end()) unblocked = e;
     enemy->Damage(def->health * 10, unblocked);
-    ASSERT_EQ(finished.size(), 1u);
-    EXPECT_EQ(finished[0], def->lootType);
+    EXPECT_EQ(testsupport::LiveTasksNamed(world, "Clear Enemy"), 1) << "the death is reported to the run";
+    EXPECT_EQ(run.m_CurrentLootType, def->lootType);
     eng::GameObject* effect = world.FindObject(def->deathEffect);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(effect->transform().position(), def->deathEffectSpawnOffset);
@@ -239,11 +242,7 @@ TEST_F(TemplatesTest, TheAltarCannotBeKilledAndItsControlSummonsTheBoss) {
     eng::GameObject* t = templates.Altar();
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(templates.Altar(), t);
-    int spawns = 0;
-    BossAltar::RunSpawnBoss = [&](UThread& task) {
-        ++spawns;
-        task.End();
-    };
+    Run();
     BossAltar* altar = world.Instantiate(*t)->GetComponent<BossAltar>();
     ASSERT_NE(altar, nullptr);
     ASSERT_NE(altar->summonButton.get(), nullptr);
@@ -257,8 +256,7 @@ TEST_F(TemplatesTest, TheAltarCannotBeKilledAndItsControlSummonsTheBoss) {
 
     EXPECT_TRUE(altar->summonButton->Click());
     world.Step(kFrame);
-    world.Step(kFrame);
-    EXPECT_EQ(spawns, 1);
+    EXPECT_EQ(testsupport::LiveTasksNamed(world, "default"), 1) << "the run's boss arrival is under way";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/Spell.h"
 #include "game/combat/PlayerWizard.h"
+#include "game/dungeon/DungeonManager.h"
 #include "game/ui/HUD.h"
 #include "game/ui/HudBuilder.h"
 #include "game/ui/PotionTimer.h"
@@ -30,14 +31,15 @@ void ExpectColor(eng::Color want, eng::Color got, float tol = 1e-4f) {
 class HudFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        HUD::PlayerProbe = [this] { return HUD::PlayerState{playerExists, playerHealth}; };
-        HUD::SkipRoomHook = nullptr;
         hud = BuildHud(world);
         ASSERT_NE(nullptr, hud);
+        // The HUD's tasks follow the scene's player wizard: its health, and whether it is there at all.
+        wizard = &world.CreateObject("PlayerWizard")->AddComponent<PlayerWizard>();
+        wizard->health = 100;
     }
-    void TearDown() override {
-        HUD::PlayerProbe = nullptr;
-        HUD::SkipRoomHook = nullptr;
+    void RemovePlayer() {
+        if (wizard) world.DestroyImmediate(&wizard->gameObject());
+        wizard = nullptr;
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.Step(dt);
@@ -52,8 +54,7 @@ protected:
     eng::World world;
     HUD* hud = nullptr;
     float dt = 1.0f / 60.0f;
-    bool playerExists = true;
-    float playerHealth = 100;
+    PlayerWizard* wizard = nullptr;
 };
 
 TEST_F(HudFixture, WhiteBarHoldsThenDrainsToTheRedBar) {
@@ -101,15 +102,15 @@ TEST_F(HudFixture, NewEnemyRaisesBothBarsAtOnce) {
 TEST_F(HudFixture, WhiteBarSnapsWhenThePlayerDiesOrIsGone) {
     hud->UpdateEnemyHealth(0.5f);
     Step(10);
-    playerHealth = 0;
+    wizard->health = 0;
     Step();
     EXPECT_FLOAT_EQ(0.5f, hud->enemyHealthBarWhite->fillAmount());
     EXPECT_FALSE(hud->enemyHealthUT);
 
-    playerHealth = 100;
+    wizard->health = 100;
     hud->UpdateEnemyHealth(0.2f);
     ASSERT_TRUE(hud->enemyHealthUT);
-    playerExists = false;
+    RemovePlayer();
     Step();
     EXPECT_FALSE(hud->enemyHealthUT);
     EXPECT_EQ(0, TasksNamed("HUD - Enemy HP White"));
@@ -167,7 +168,7 @@ TEST_F(HudFixture, SecondNameIsNotHiddenByTheFirstFade) {
 TEST_F(HudFixture, NamePlateHidesWhenThePlayerDies) {
     hud->DisplayEnemyName("Wraith");
     Step(60);
-    playerHealth = -3;
+    wizard->health = -3;
     Step();
     EXPECT_FALSE(hud->enemyNamePlate->gameObject().activeSelf());
     EXPECT_FALSE(hud->enemyNameUT);
@@ -209,27 +210,27 @@ TEST_F(HudFixture, LowMagicPulsesTwiceAndASecondRequestRestartsIt) {
     EXPECT_TRUE(hud->manaFlashUT);
     ExpectColor(normal, tint());
 
-    playerExists = false;
+    RemovePlayer();
     Step();
     EXPECT_FALSE(hud->manaFlashUT);
     EXPECT_EQ(0, TasksNamed("HUD - Low Mana Flash"));
 }
 
-TEST_F(HudFixture, WithoutAProbeTheTasksFollowThePlayerWizard) {
-    HUD::PlayerProbe = nullptr;
+TEST_F(HudFixture, TheTasksFollowThePlayerWizardOfTheScene) {
+    RemovePlayer();
     hud->FlashPlayerMagic();
     Step();
     EXPECT_FALSE(hud->manaFlashUT);  // no wizard in this scene
 
     eng::GameObject* wizardObj = world.CreateObject("PlayerWizard");
-    auto& wizard = wizardObj->AddComponent<PlayerWizard>();
-    wizard.health = 5;
+    auto& late = wizardObj->AddComponent<PlayerWizard>();
+    late.health = 5;
     hud->FlashPlayerMagic();
     hud->DisplayEnemyName("Slime");
     Step(10);
     EXPECT_TRUE(hud->manaFlashUT);
     EXPECT_TRUE(hud->enemyNameUT);
-    wizard.health = 0;
+    late.health = 0;
     Step();
     EXPECT_FALSE(hud->enemyNameUT);
     world.Destroy(wizardObj);
@@ -422,8 +423,8 @@ TEST_F(HudFixture, EnableHudHidesTheCanvasButTasksRun) {
 }
 
 TEST_F(HudFixture, SkippableRoomSwapsTheEnemyBarForTheSkipControl) {
-    int skips = 0;
-    HUD::SkipRoomHook = [&] { ++skips; };
+    auto& run = world.CreateObject("DungeonManager")->AddComponent<DungeonManager>();
+    run.TestCombat = true;
     eng::GameObject* enemyBar = hud->enemyHealthBarHolder.get();
     eng::GameObject* skipHolder = hud->skipButtonHolder.get();
     EXPECT_FALSE(eng::UIHitTest::ClickAt(world, CentreOf("EnemyHealthBarHolder")));
@@ -432,14 +433,17 @@ TEST_F(HudFixture, SkippableRoomSwapsTheEnemyBarForTheSkipControl) {
     EXPECT_FALSE(enemyBar->activeSelf());
     EXPECT_TRUE(skipHolder->activeSelf());
     EXPECT_TRUE(eng::UIHitTest::ClickAt(world, CentreOf("SkipButton")));
-    EXPECT_EQ(1, skips);
+    EXPECT_EQ(1, TasksNamed("clear")) << "the run controller changes rooms";
+    EXPECT_FALSE(hud->gameObject().GetComponent<eng::Canvas>()->enabled()) << "the HUD goes dark for the change";
+    hud->EnableHUD(true);
 
     hud->SetRoomSkippable(false);
     EXPECT_TRUE(enemyBar->activeSelf());
     EXPECT_FALSE(skipHolder->activeSelf());
 
-    HUD::SkipRoomHook = nullptr;
+    world.DestroyImmediate(&run.gameObject());
     hud->SkipDungeonRoom();  // no run controller: nothing happens
+    EXPECT_EQ(1, TasksNamed("clear"));
 }
 
 TEST_F(HudFixture, ShutDownEndsTheBarAndNameTasks) {

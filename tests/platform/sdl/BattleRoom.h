@@ -32,18 +32,15 @@ public:
             if (!set->RoomNames.empty())
                 if (eng::GameObject* room = templates->Room(set->RoomNames.front())) w.Instantiate(*room);
             if (eng::GameObject* t = templates->Event(set->EnemyNames.front())) enemy = w.Instantiate(*t);
-            if (enemy) enemy->transform().localRotation = eng::Quat::AngleAxis(180, eng::Vec3::Up());
             w.renderSettings.skybox.name = set->SkyboxMaterial;
-            auto book = std::make_shared<SpellBook>();
+            DungeonScene::Loadout loadout;
+            loadout.book = std::make_shared<SpellBook>();
             for (const char* name : {"Splash", "Shield"})
-                if (auto entry = content.SpellEntry(name)) book->spells.push_back(entry->spell);
-            parts.player->spellBook = book;
-            int slot = 0;
+                if (auto entry = content.SpellEntry(name)) loadout.book->spells.push_back(entry->spell);
             for (const char* name : {"Healing Draught", "Mana Tonic"})
                 if (auto potion = content.PotionEntry(name))
-                    parts.player->potionBelt[static_cast<size_t>(slot++)] = std::make_shared<Potion>(*potion->potion);
-            parts.player->SetupPlayer();
-            parts.player->SetEvent(enemy);
+                    loadout.potions.push_back(std::make_shared<Potion>(*potion->potion));
+            DungeonScene::SetupBattle(*parts.player, loadout, enemy);
         });
         world.LoadSceneNow("Dungeon");
     }

@@ -88,10 +88,18 @@ Session PlayTracedSplash(const proctest::EnvChanges& env, const std::string& dir
     Session s;
     proctest::Child game({RUNES_BINARY, "play", "--mute", "--offline", "--data-dir", data, "--size", "540x960"}, env,
                          dir);
-    if (!game.WaitForError("a battle begins", 60)) return {"the battle did not begin: " + game.err(), ""};
+    if (!game.WaitForError("in the tower", 60)) return {"the tower did not show: " + game.err(), ""};
     const proctest::Result found = proctest::Run({xdotool, "search", "--sync", "--name", "^Rune Tower$"}, env, 20);
     if (found.exitCode != 0) return {"no window was found: " + found.err, ""};
     const std::string window = found.out.substr(0, found.out.find('\n'));
+    // A tap on the tower's door sets out for the first dungeon.
+    const proctest::Result door =
+        proctest::Run({xdotool, "mousemove", "--window", window, "270", "480", "click", "1"}, env, 20);
+    if (door.exitCode != 0) return {"xdotool failed: " + door.err, ""};
+    if (!game.WaitForError("a battle begins", 60)) return {"the battle did not begin: " + game.err(), ""};
+    // The stage banner and the run's fade-in pass before the player acts.
+    const proctest::Result settle = proctest::Run({xdotool, "sleep", "2.5"}, env, 20);
+    if (settle.exitCode != 0) return {"xdotool failed: " + settle.err, ""};
 
     const eng::Vec2 potion = ButtonCentre("PotionSlot1");
     std::vector<std::string> moves{xdotool,       "mousemove", "--window", window,  Int(potion.x),

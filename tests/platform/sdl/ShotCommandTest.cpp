@@ -47,6 +47,43 @@ protected:
 
 }  // namespace
 
+TEST_F(ShotCommand, AMomentOfARunShowsTheStageBannerAndLaterTheLootPanel) {
+    auto shotOfRun = [this](const char* frames) {
+        const proctest::Result r = proctest::Runes(
+            {"shot", "--scene", "Dungeon", "--run", "cellar", "--bot", "--frames", frames, "--out", Path("run.png")});
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        std::string why;
+        auto img = pngtest::Load(Path("run.png"), &why);
+        EXPECT_TRUE(img) << why;
+        return img ? *img : plat::RgbaImage{};
+    };
+    // Gold caption pixels in a band of the screen.
+    auto gold = [](const plat::RgbaImage& img, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 60; x < 480; ++x) {
+                const Rgb p = At(img, static_cast<float>(x), static_cast<float>(y));
+                n += p.r > 200 && p.g > 160 && p.b < 170;
+            }
+        return n;
+    };
+    const plat::RgbaImage start = shotOfRun("20");
+    ASSERT_EQ(start.width, 540);
+    EXPECT_GT(gold(start, 130, 205), 80) << "the banner reads Stage 1 as the run begins";
+    // The first enemy falls to the bot in a few seconds; the panel opens 4.6 s later and stays a while.
+    bool panel = false;
+    for (int frames = 300; frames <= 900 && !panel; frames += 50)
+        panel = gold(shotOfRun(std::to_string(frames).c_str()), 515, 565) > 40;
+    EXPECT_TRUE(panel) << "the loot panel's title shows in the first room";
+
+    const proctest::Result unknown =
+        proctest::Runes({"shot", "--scene", "Dungeon", "--run", "attic", "--out", Path("x.png")});
+    EXPECT_EQ(unknown.exitCode, 2);
+    const proctest::Result wrongScene =
+        proctest::Runes({"shot", "--scene", "Tower", "--run", "cellar", "--out", Path("x.png")});
+    EXPECT_EQ(wrongScene.exitCode, 2);
+}
+
 TEST_F(ShotCommand, TheBattleShotShowsTheHudAndTheEnemy) {
     const plat::RgbaImage img = Shot({"--frames", "120"});
     ASSERT_EQ(img.width, 540);

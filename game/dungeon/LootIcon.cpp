@@ -1,0 +1,80 @@
+#include "game/dungeon/LootIcon.h"
+
+#include <string>
+
+#include "engine/World.h"
+#include "game/catalogue/InventoryItem.h"
+#include "game/catalogue/Potion.h"
+
+namespace {
+
+template <class T>
+void Remap(eng::Ref<T>& ref, const eng::InstantiateMap& map) {
+    if (T* c = ref.get()) ref = map.MapAs(c);
+}
+
+void Show(const eng::Ref<eng::Image>& image, const eng::Sprite* sprite) {
+    if (eng::Image* i = image.get()) i->sprite = sprite;
+}
+
+}  // namespace
+
+std::string LootIcon::NameOf(const Loot& loot) {
+    if (loot.itemData && loot.itemData->Item) return loot.itemData->Item->ItemName;
+    if (loot.potionData && loot.potionData->potion) return loot.potionData->potion->name;
+    if (loot.RecipeToAdd) return loot.RecipeToAdd->RecipeName;
+    if (loot.Crystals > 0) return std::to_string(loot.Crystals) + " Crystals";
+    if (loot.MapFragment > 0) return "Map Fragment";
+    return "";
+}
+
+void LootIcon::TintBackgrounds(eng::Color colour) {
+    for (const eng::Ref<eng::Image>& frame : Backgrounds)
+        if (eng::Image* i = frame.get()) i->color = colour;
+}
+
+void LootIcon::SetupLoot(const Loot& loot) {
+    if (eng::Image* tint = SpellshardColourBackground.get()) tint->color = NonSpellshardColour;
+    const eng::Sprite* main = TransparentSprite;
+    const eng::Sprite* use = TransparentSprite;
+    const eng::Sprite* backing = TransparentSprite;
+    // The catalogue's record is shown, not the copy the player was given.
+    if (loot.itemData && loot.itemData->Item) {
+        const InventoryItem& item = *loot.itemData->Item;
+        main = item.ItemIcon;
+        use = item.UseIcon;
+        if (item.ItemBackgroundIcon) backing = item.ItemBackgroundIcon;
+        if (item.ItemType == ItemType::SpellShard)
+            if (eng::Image* tint = SpellshardColourBackground.get()) tint->color = item.BackgroundColour;
+        TintBackgrounds(item.RarityColour);
+    } else if (loot.potionData && loot.potionData->potion) {
+        main = loot.potionData->potion->icon;
+        use = loot.potionData->potion->useIcon;
+        TintBackgrounds(PotionRarityColour);
+    } else if (loot.RecipeToAdd) {
+        main = loot.RecipeToAdd->RecipeIcon;
+        use = loot.RecipeToAdd->UseIcon;
+        TintBackgrounds(RecipeRarityColour);
+    } else if (loot.Crystals > 0) {
+        main = CrystalIcon;
+        use = ShopUseIcon;
+        TintBackgrounds(CrystalRarityColour);
+    } else if (loot.MapFragment > 0) {
+        main = MapIcon;
+        use = JourneyUseIcon;
+        TintBackgrounds(MapFragmentRarityColour);
+    }
+    if (eng::Text* name = Name.get()) name->text = NameOf(loot);
+    Show(UseIcon, use);
+    Show(MainIcon, main);
+    Show(BackgroundIcon, backing);
+}
+
+void LootIcon::OnInstantiated(const eng::InstantiateMap& map) {
+    Remap(MainIcon, map);
+    Remap(BackgroundIcon, map);
+    Remap(UseIcon, map);
+    Remap(SpellshardColourBackground, map);
+    Remap(Name, map);
+    for (auto& frame : Backgrounds) Remap(frame, map);
+}

@@ -1,0 +1,401 @@
+#include "game/scenes/RunBuilder.h"
+
+#include <string>
+
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/Json.h"
+#include "engine/Log.h"
+#include "engine/MeshRenderer.h"
+#include "engine/ParticleSystem.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/catalogue/ContentDatabase.h"
+#include "game/dungeon/DungeonManager.h"
+#include "game/dungeon/LootIcon.h"
+#include "game/dungeon/RestEvent.h"
+#include "game/progress/PlayerDataManager.h"
+#include "game/scenes/EventTemplates.h"
+
+namespace {
+
+constexpr const char* kSource = "settings.json";
+
+struct Place {
+    eng::Vec2 anchorMin{0.5f, 0.5f};
+    eng::Vec2 anchorMax{0.5f, 0.5f};
+    eng::Vec2 pivot{0.5f, 0.5f};
+    eng::Vec2 position{};
+    eng::Vec2 size{100, 100};
+};
+
+Place Stretch() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}; }
+Place Centre(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
+
+// Templates and scene objects are built the same way; only the creation call differs.
+class Maker {
+public:
+    Maker(eng::World& world, bool templates) : world_(world), templates_(templates) {}
+    eng::GameObject* Object(const std::string& name, eng::GameObject* parent = nullptr) const {
+        return templates_ ? world_.CreateTemplate(name, parent) : world_.CreateObject(name, parent);
+    }
+    eng::GameObject* Widget(const std::string& name, eng::GameObject* parent, const Place& p) const {
+        eng::GameObject* obj = Object(name, parent);
+        auto& rt = obj->AddComponent<eng::RectTransform>();
+        rt.anchorMin = p.anchorMin;
+        rt.anchorMax = p.anchorMax;
+        rt.pivot = p.pivot;
+        rt.anchoredPosition = p.position;
+        rt.sizeDelta = p.size;
+        return obj;
+    }
+    eng::GameObject* Canvas(const std::string& name, int order, eng::GameObject* parent = nullptr) const {
+        eng::GameObject* root = Object(name, parent);
+        root->AddComponent<eng::RectTransform>().StretchToParent();
+        auto& canvas = root->AddComponent<eng::Canvas>();
+        canvas.referenceResolution = {1080, 1920};
+        canvas.matchWidthOrHeight = 0.5f;
+        canvas.sortingOrder = order;
+        return root;
+    }
+
+private:
+    eng::World& world_;
+    bool templates_;
+};
+
+std::string Text(const eng::Json* section, const char* key, const std::string& fallback = "") {
+    if (!section || !section->is_object()) return fallback;
+    auto it = section->find(key);
+    return it != section->end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+float Number(const eng::Json* section, const char* key, float fallback) {
+    if (!section || !section->is_object()) return fallback;
+    auto it = section->find(key);
+    if (it == section->end()) return fallback;
+    if (!it->is_number()) {
+        eng::LogWarning(std::string(kSource) + ": " + key + ": must be a number; the default stays");
+        return fallback;
+    }
+    return it->get<float>();
+}
+
+eng::Color Colour(const eng::Json* section, const char* key, eng::Color fallback) {
+    if (!section || !section->is_object()) return fallback;
+    auto it = section->find(key);
+    if (it == section->end()) return fallback;
+    const eng::Json& j = *it;
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) {
+        eng::LogWarning(std::string(kSource) + ": " + key + ": must be a colour of three or four numbers");
+        return fallback;
+    }
+    for (const eng::Json& v : j)
+        if (!v.is_number()) return fallback;
+    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+}
+
+eng::Image& Picture(eng::GameObject* obj, const eng::Sprite* sprite, eng::Color colour, bool touchTarget = false) {
+    auto& img = obj->AddComponent<eng::Image>();
+    img.sprite = sprite;
+    img.color = colour;
+    img.raycastTarget = touchTarget;
+    return img;
+}
+
+eng::Text& Caption(eng::GameObject* obj, const std::string& text, int size, eng::Color colour = eng::Color::White()) {
+    auto& t = obj->AddComponent<eng::Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.color = colour;
+    return t;
+}
+
+// A press-button with a caption; large enough for a thumb.
+eng::Button& Control(const Maker& m, const std::string& name, eng::GameObject* parent, const Place& place,
+                     const std::string& caption, eng::Color backing) {
+    eng::GameObject* obj = m.Widget(name, parent, place);
+    Picture(obj, nullptr, backing, true);
+    auto& button = obj->AddComponent<eng::Button>();
+    Caption(m.Widget(name + "Text", obj, Stretch()), caption, 44);
+    return button;
+}
+
+const eng::Color kPanel{0.07f, 0.06f, 0.12f, 0.92f};
+const eng::Color kControl{0.28f, 0.2f, 0.45f, 1.0f};
+const eng::Color kGold{1.0f, 0.86f, 0.55f, 1.0f};
+
+// The stage banner's animation: it slides in on "Intro", rests, and leaves on "Outro".
+std::shared_ptr<eng::AnimatorController> BannerController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "Stage Banner";
+    c->defaultState = "Hidden";
+    c->states.push_back({"Hidden", {"banner_hidden", 1, true, {}}, ""});
+    c->states.push_back({"Intro", {"banner_intro", 0.3f, false, {}}, "Shown"});
+    c->states.push_back({"Shown", {"banner_shown", 1, true, {}}, ""});
+    c->states.push_back({"Outro", {"banner_outro", 0.3f, false, {}}, "Hidden"});
+    c->transitions.push_back({"Intro", "Intro", {}});
+    c->transitions.push_back({"Outro", "Outro", {}});
+    return c;
+}
+
+void BuildOverlay(const Maker& m, DungeonManager& run) {
+    eng::GameObject* canvas = m.Canvas("Fade Canvas", 100);
+    eng::GameObject* fade = m.Widget("FadeScreen", canvas, Stretch());
+    run.FadeScreen = &Picture(fade, nullptr, run.ClearScreen);
+    fade->SetActive(run.ClearScreen.a > 0);
+}
+
+void BuildBanner(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
+    eng::GameObject* banner = m.Widget("StageBanner", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {720, 150}});
+    Picture(banner, nullptr, kPanel);
+    run.m_RoomCountText = &Caption(m.Widget("StageCaption", banner, Stretch()), "Stage 1", 64, kGold);
+    banner->AddComponent<eng::Animator>().controller = BannerController();
+    banner->SetActive(false);
+    run.m_RoomCountObject = banner;
+}
+
+void BuildLootPanel(const Maker& m, const ContentDatabase& content, eng::GameObject* canvas, DungeonManager& run) {
+    const eng::Json* loot = content.Settings("loot");
+    run.m_ChestWaitTime = Number(loot, "ChestWaitTime", run.m_ChestWaitTime);
+    run.m_LootDisplayTime = Number(loot, "LootDisplayTime", run.m_LootDisplayTime);
+
+    eng::GameObject* panel = m.Widget("LootPanel", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 140}, {1000, 760}});
+    Picture(panel, nullptr, kPanel, true);
+    Caption(m.Widget("LootTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 80}}), "Loot", 56, kGold);
+    eng::GameObject* entries = m.Widget("LootEntries", panel, {{0, 1}, {0, 1}, {0, 1}, {40, -130}, {920, 400}});
+    entries->AddComponent<eng::HorizontalLayoutGroup>().spacing = 20;
+    run.m_LootParent = entries;
+
+    eng::Button& close =
+        Control(m, "CloseLoot", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {420, 130}}, "Continue", kControl);
+    eng::Ref<DungeonManager> self(&run);
+    eng::ObjRef panelRef(panel);
+    close.onClick.AddListener([self, panelRef] {
+        if (eng::GameObject* p = panelRef.get()) p->SetActive(false);
+        if (DungeonManager* d = self.get()) d->SkipRoom();
+    });
+    panel->SetActive(false);
+    run.m_LootDisplay = panel;
+}
+
+// One loot entry: rarity frame, tinted backing, backing picture, the thing, its use, and its name beneath.
+eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& world) {
+    const eng::Json* loot = content.Settings("loot");
+    Maker tm(world, true);
+    eng::GameObject* entry = tm.Widget("LootEntry", nullptr, {{0, 1}, {0, 1}, {0, 1}, {}, {290, 390}});
+    auto& icon = entry->AddComponent<LootIcon>();
+    eng::GameObject* frame = tm.Widget("Frame", entry, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 290}});
+    icon.Backgrounds.push_back(&Picture(frame, content.Picture("item_backing"), eng::Color::White()));
+    icon.SpellshardColourBackground = &Picture(tm.Widget("Tint", frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}}),
+                                               nullptr, eng::Color::White());
+    icon.BackgroundIcon = &Picture(tm.Widget("Backing", frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}}), nullptr,
+                                   eng::Color::White());
+    icon.MainIcon = &Picture(tm.Widget("Main", frame, Centre({0, 0}, {200, 200})), nullptr, eng::Color::White());
+    icon.UseIcon =
+        &Picture(tm.Widget("Use", frame, {{1, 0}, {1, 0}, {1, 0}, {-8, 8}, {80, 80}}), nullptr, eng::Color::White());
+    icon.Name = &Caption(tm.Widget("Name", entry, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 96}}), "", 30);
+    icon.NonSpellshardColour = {0.16f, 0.13f, 0.22f, 1};
+    icon.PotionRarityColour = Colour(loot, "PotionRarityColour", icon.PotionRarityColour);
+    icon.MapFragmentRarityColour = Colour(loot, "MapFragmentRarityColour", icon.MapFragmentRarityColour);
+    icon.RecipeRarityColour = Colour(loot, "RecipeRarityColour", icon.RecipeRarityColour);
+    icon.CrystalRarityColour = Colour(loot, "CrystalRarityColour", icon.CrystalRarityColour);
+    icon.CrystalIcon = content.Picture(Text(loot, "CrystalIcon", "crystal_icon"));
+    icon.ShopUseIcon = content.Picture(Text(loot, "ShopUseIcon", "use_shop"));
+    icon.MapIcon = content.Picture(Text(loot, "MapIcon", "map_fragment_icon"));
+    icon.JourneyUseIcon = content.Picture(Text(loot, "JourneyUseIcon", "use_journey"));
+    icon.TransparentSprite = content.Picture("transparent");
+    return entry;
+}
+
+void BuildExit(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
+    eng::Button& exit =
+        Control(m, "ExitButton", canvas, {{1, 1}, {1, 1}, {1, 1}, {-30, -130}, {200, 110}}, "Leave", kControl);
+    eng::Ref<DungeonManager> self(&run);
+    exit.onClick.AddListener([self] {
+        if (DungeonManager* d = self.get()) d->BeginLeaveDungeon();
+    });
+    run.m_ExitButton = &exit.gameObject();
+}
+
+void BuildAudio(const Maker& m, const ContentDatabase& content, eng::GameObject* root, DungeonManager& run) {
+    auto& music = m.Object("Dungeon Music", root)->AddComponent<eng::AudioSource>();
+    music.loop = true;
+    music.volume = 0.6f;
+    music.playOnAwake = false;
+    run.m_BackgroundMusicSource = &music;
+    run.m_EntranceAudioSource = &m.Object("Entrance Stings", root)->AddComponent<eng::AudioSource>();
+    const eng::Json* audio = content.Settings("audio");
+    for (const char* id : {"Battle", "Obstacle", "Rest", "Boss", "Completion"}) {
+        const std::string key = std::string(id) + "Entrance";
+        const std::string name = Text(audio, key.c_str());
+        if (name.empty()) continue;
+        run.m_EntranceClips[id] = content.Sound(name);
+        if (!run.m_EntranceClips[id])
+            eng::LogWarning(std::string(kSource) + ": audio." + key + ": no sound named \"" + name + "\"");
+    }
+}
+
+// The chests stand where the event stood; each kind has its own picture, sparkle and opening sound.
+eng::GameObject* Chest(const ContentDatabase& content, eng::World& world, const std::string& name,
+                       const std::string& picture, eng::Color colour) {
+    const eng::Json* loot = content.Settings("loot");
+    eng::GameObject* root = world.CreateTemplate(name);
+    eng::GameObject* body = world.CreateTemplate("Body", root);
+    body->transform().localPosition = {0, 0.4f, 0};
+    body->transform().localScale = {0.9f, 0.8f, 0.9f};
+    auto& renderer = body->AddComponent<eng::MeshRenderer>();
+    renderer.look = picture;
+    auto material = std::make_shared<eng::Material>();
+    material->name = picture;
+    material->SetColor(colour);
+    renderer.SetSharedMaterial(std::move(material));
+    if (const EffectDefinition* fx = content.Effect(Text(loot, "chestEffect", "fx_chest_sparkle"))) {
+        auto& ps = world.CreateTemplate("Sparkle", root)->AddComponent<eng::ParticleSystem>();
+        ps.duration = fx->duration;
+        ps.startLifetime = fx->startLifetime;
+        ps.startSpeed = fx->startSpeed;
+        ps.startSize = fx->startSize;
+        ps.startColor = fx->startColor;
+        ps.emissionRate = fx->emissionRate;
+        ps.maxParticles = fx->maxParticles;
+        ps.looping = fx->looping;
+        ps.look = fx->look;
+    }
+    auto& sound = world.CreateTemplate("Open", root)->AddComponent<eng::AudioSource>();
+    sound.clip = content.Sound(Text(loot, "chestSound", "sfx_chest_open"));
+    sound.playOnAwake = true;
+    return root;
+}
+
+// The rest room: a night sky with the moon placed by the roll, the room's own health bar, the question whether
+// to watch an advertisement, and the move-on control.
+eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world) {
+    Maker m(world, true);
+    eng::GameObject* root = world.CreateTemplate("Rest Event");
+    auto& rest = root->AddComponent<RestEvent>();
+    const eng::Json* settings = content.Settings("rest");
+    rest.MinHealing = Number(settings, "MinHealing", rest.MinHealing);
+    rest.MaxHealing = Number(settings, "MaxHealing", rest.MaxHealing);
+    rest.m_WaitbeforeAd = Number(settings, "WaitBeforeAd", rest.m_WaitbeforeAd);
+    rest.m_ShowHealingTime = Number(settings, "ShowHealingTime", rest.m_ShowHealingTime);
+    rest.NewSkybox = Text(settings, "Skybox", "sky_rest");
+
+    eng::GameObject* canvas = m.Canvas("Rest Canvas", 15, root);
+    rest.m_canvas = canvas->GetComponent<eng::Canvas>();
+
+    // The moon's track across the upper sky: no healing on the left, MaxHealing on the right.
+    eng::GameObject* sky = m.Widget("MoonTrack", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -380}, {860, 260}});
+    rest.MinHealingPos =
+        m.Widget("MinHealingPos", sky, Centre({-380, 0}, {10, 10}))->GetComponent<eng::RectTransform>();
+    rest.MaxHealingPos = m.Widget("MaxHealingPos", sky, Centre({380, 0}, {10, 10}))->GetComponent<eng::RectTransform>();
+    eng::GameObject* moon = m.Widget("DarkMoon", sky, Centre({-380, 0}, {170, 170}));
+    Picture(moon, content.Picture(Text(settings, "MoonPicture", "rest_moon")), {0.95f, 0.93f, 0.8f, 1});
+    rest.DarkMoon = moon->GetComponent<eng::RectTransform>();
+
+    Caption(m.Widget("RestTitle", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -560}, {-80, 100}}), "A Quiet Rest", 64,
+            kGold);
+    Caption(m.Widget("RestLine", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -660}, {-120, 100}}),
+            "The further the moon has travelled, the deeper your rest.", 38);
+
+    // The room's own health bar, where the HUD keeps its own; the fill covers its backing, so the bar's
+    // pivot (set with the fill, as on the HUD) never moves it.
+    eng::GameObject* barBack =
+        m.Widget("RestHealthBack", canvas, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {110, 20}, {90, 460}});
+    Picture(barBack, nullptr, {0.1f, 0.05f, 0.08f, 0.85f});
+    eng::GameObject* bar = m.Widget("RestHealthFill", barBack, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16}});
+    auto& fill = Picture(bar, nullptr, {0.88f, 0.19f, 0.29f, 1});
+    fill.fillMethod = eng::Image::FillMethod::Vertical;
+    fill.fillOrigin = eng::Image::OriginBottom;
+    rest.m_HealthFill = &fill;
+    eng::GameObject* end = m.Widget("RestHealthEnd", barBack, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {}, {110, 20}});
+    Picture(end, nullptr, {1, 0.85f, 0.85f, 1});
+    rest.m_HealthBarEnd = end->GetComponent<eng::RectTransform>();
+
+    auto& glow = m.Object("HealthBarEffect", bar)->AddComponent<eng::ParticleSystem>();
+    glow.playOnAwake = false;
+    glow.looping = true;
+    glow.look = "mote";
+    glow.startColor = {1, 0.6f, 0.7f, 1};
+    rest.m_HealthBarEffect = &glow;
+    eng::GameObject* heal = m.Object("GreaterHealParticle", root);
+    heal->transform().localPosition = {0, 1, 0};
+    auto& healPs = heal->AddComponent<eng::ParticleSystem>();
+    healPs.looping = true;
+    healPs.look = "spark";
+    healPs.startColor = {0.55f, 1, 0.6f, 1};
+    healPs.emissionRate = 30;
+    heal->SetActive(false);
+    rest.GreaterHealParticle = heal;
+
+    eng::GameObject* question =
+        m.Widget("AdQuestionPanel", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {980, 420}});
+    Picture(question, nullptr, kPanel, true);
+    Caption(m.Widget("AdQuestion", question, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 150}}),
+            "Watch a short advertisement to rest once more?", 40);
+    Control(m, "AcceptAd", question, {{0, 0}, {0, 0}, {0, 0}, {60, 50}, {400, 140}}, "Watch", kControl);
+    Control(m, "DeclineAd", question, {{1, 0}, {1, 0}, {1, 0}, {-60, 50}, {400, 140}}, "No thanks", kControl);
+    question->SetActive(false);
+    rest.AdQuestionPanel = question;
+
+    eng::Button& moveOn = Control(m, "MoveOnButton", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 120}, {480, 150}},
+                                  "Move on", kControl);
+    moveOn.gameObject().SetActive(false);
+    rest.MoveOnButton = &moveOn.gameObject();
+    return root;
+}
+
+}  // namespace
+
+DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, EventTemplates& templates,
+                         RunTemplates& cache) {
+    if (!cache.rest) {
+        cache.rest = RestTemplate(content, world);
+        cache.lootEntry = LootEntryTemplate(content, world);
+        cache.chests[0] = Chest(content, world, "Basic Chest", "chest_basic", {0.75f, 0.55f, 0.35f, 1});
+        cache.chests[1] = Chest(content, world, "Special Chest", "chest_special", {0.55f, 0.7f, 1.0f, 1});
+        cache.chests[2] = Chest(content, world, "In-place Chest", "chest_special", {0.55f, 0.7f, 1.0f, 1});
+        cache.chests[3] = Chest(content, world, "Boss Chest", "chest_boss", {1.0f, 0.45f, 0.35f, 1});
+        cache.chests[4] = Chest(content, world, "Completion Chest", "chest_completion", {1.0f, 0.84f, 0.4f, 1});
+    }
+    Maker m(world, false);
+    eng::GameObject* root = m.Object("DungeonManager");
+    auto& run = root->AddComponent<DungeonManager>();
+    const eng::Json* timing = content.Settings("run");
+    run.FadeTime = Number(timing, "FadeTime", run.FadeTime);
+    run.FailFadeTime = Number(timing, "FailFadeTime", run.FailFadeTime);
+    run.m_ClearEnemyTime = Number(timing, "ClearEnemyTime", run.m_ClearEnemyTime);
+    run.BossAltarOutroTime = Number(timing, "BossAltarOutroTime", run.BossAltarOutroTime);
+    run.ClearScreen = Colour(timing, "ClearScreen", run.ClearScreen);
+    run.BlackScreen = Colour(timing, "BlackScreen", run.BlackScreen);
+
+    BuildOverlay(m, run);
+    eng::GameObject* canvas = m.Canvas("Run Canvas", 20);
+    BuildBanner(m, canvas, run);
+    BuildLootPanel(m, content, canvas, run);
+    BuildExit(m, canvas, run);
+    BuildAudio(m, content, root, run);
+
+    run.BossEventTemplate = templates.Altar();
+    run.RestEventTemplate = cache.rest;
+    run.m_LootTemplate = cache.lootEntry;
+    run.m_BaseChestTemplate = cache.chests[0];
+    run.m_SpecialChestTemplate = cache.chests[1];
+    run.m_InPlaceChestTemplate = cache.chests[2];
+    run.m_BossChestTemplate = cache.chests[3];
+    run.m_CompletionChestTemplate = cache.chests[4];
+
+    const eng::Json* tutorials = content.Settings("tutorials");
+    run.m_TutorialData = content.Tutorial(Text(tutorials, "Battle", "first_battle"));
+
+    // The controller reads the profile's choice again when it starts; the set's rooms need their templates first.
+    if (PlayerDataManager* profile = PlayerDataManager::Instance())
+        if (profile->SelectedDungeonSet) templates.FillDungeonSet(*profile->SelectedDungeonSet);
+    return &run;
+}

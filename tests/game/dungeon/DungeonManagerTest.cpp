@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include "game/combat/BossAltar.h"
+#include "game/combat/Enemy.h"
+#include "game/combat/Obstacle.h"
+#include "game/dungeon/DungeonManager.h"
+#include "game/dungeon/RestEvent.h"
+#include "tests/game/dungeon/RunFixture.h"
+
+using runtest::Content;
+using runtest::RunFixture;
+
+namespace {
+
+class DungeonManagerTest : public RunFixture {
+protected:
+    void GiveShard() {
+        auto shard = Content().Item("Rat King's Sigil");
+        ASSERT_NE(shard, nullptr);
+        inventory->AddItemToInventory(shard->Item);
+    }
+    bool IsEnemy() const { return Event() && Event()->GetComponent<Enemy>(); }
+    bool IsObstacle() const { return Event() && Event()->GetComponent<Obstacle>(); }
+    bool InList(const std::vector<std::string>& names, const std::string& name) const {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+};
+
+TEST_F(DungeonManagerTest, ANormalRunWithTheShardGoesFromBattleToRestToBossToCompletionAndHome) {
+    GiveShard();
+    StartRun({"Battle", "Rest", "Boss", "Completion"});
+    EXPECT_EQ(Caption(), "Stage 1");
+    EXPECT_TRUE(IsEnemy());
+    EXPECT_TRUE(InList(set->EnemyNames, EventName()));
+    EXPECT_TRUE(InList(set->RoomNames, RoomName()));
+    EXPECT_EQ(run->m_EntranceAudioID, "Battle");
+    EXPECT_EQ(world.renderSettings.skybox.name, set->SkyboxMaterial);
+    EXPECT_EQ(player->spawnedEvent.get(), Event()->GetComponent<Entity>()) << "the enemy is the player's target";
+
+    KillEvent();
+    WaitForLoot();
+    ASSERT_TRUE(LootShown());
+    EXPECT_EQ(Event(), nullptr) << "the body is cleared before the loot";
+    EXPECT_EQ(PanelNames().size(), run->lastLoot().size());
+    Press("CloseLoot");
+    EXPECT_FALSE(LootShown());
+    WaitForRoomChange();
+
+    // The rest room: no HUD while it is shown; offline, the move-on control comes with the heal.
+    EXPECT_EQ(Caption(), "Stage 2");
+    ASSERT_NE(Event(), nullptr);
+    EXPECT_NE(Event()->GetComponent<RestEvent>(), nullptr);
+    EXPECT_FALSE(HudShown());
+    EXPECT_FALSE(Shown("ExitButton")) << "the rest room hides the way out until the player has answered";
+    Seconds(2.1f);
+    EXPECT_FALSE(HudShown());
+    EXPECT_TRUE(Shown("ExitButton")) << "offline no question comes: the way out returns with the heal";
+    Press("MoveOnButton");
+    WaitForRoomChange();
+
+    // The altar, then the boss.
+    EXPECT_EQ(Caption(), "Stage 3");
+    EXPECT_TRUE(HudShown()) << "back on for a room with an entity";
+    auto* altar = Event() ? Event()->GetComponent<BossAltar>() : nullptr;
+    ASSERT_NE(altar, nullptr);
+    EXPECT_EQ(run->m_EntranceAudioID, "Boss");
+    altar->SummonBoss();
+    Seconds(1.1f);
+    EXPECT_EQ(EventName(), set->BossName);
+    KillEvent();
+    WaitForLoot();
+    ASSERT_TRUE(LootShown());
+    ASSERT_EQ(run->lastLoot().size(), 3u) << "the frontier dungeon's boss gives a map fragment and two draws";
+    EXPECT_EQ(PanelNames().front(), "Map Fragment");
+    Press("CloseLoot");
+    WaitForRoomChange();
+
+    // The end room, its caption and its completion loot; closing the panel goes home.
+    EXPECT_EQ(RoomName(), set->EndRoomName);
+    EXPECT_EQ(Caption(), "Run Completed!");
+    EXPECT_EQ(Event(), nullptr);
+    WaitForLoot();
+    ASSERT_TRUE(LootShown());
+    EXPECT_EQ(run->m_CurrentLootType, LootType::Completion);
+    Press("CloseLoot");
+    Seconds(0.95f);
+    EXPECT_EQ(Scene(), scenes::kDungeon);
+    int frames = 0;
+    while (Scene() == scenes::kDungeon && frames < 60) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_EQ(Scene(), scenes::kTower);
+    EXPECT_LE(frames, 6) << "after the last room the tower loads at once, the screen already black";
+}
+
+TEST_F(DungeonManagerTest, TheBossEntryIsARandomChoiceWithoutTheShardOrInAnEndlessRun) {
+    struct Case {
+        const char* what;
+        bool shard;
+        bool endless;
+        int roll;
+        bool obstacle;
+    };
+    const Case cases[] = {
+        {"no shard, roll 80", false, false, 80, false},
+        {"no shard, roll 81", false, false, 81, true},
+        {"endless with shard, roll 60", true, true, 60, false},
+        {"endless with shard, roll 61", true, true, 61, true},
+        {"endless without shard, roll 61", false, true, 61, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.shard && inventory->InventoryData.SpellShardInventory.empty()) GiveShard();
+        if (!c.shard) inventory->InventoryData.SpellShardInventory.clear();
+        StartRun({"Boss"}, c.endless);
+        run->m_LastWasObstacle = false;
+        world.random.ForceInt(c.roll);
+        eng::GameObject* chosen = run->GetEvent();
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->GetComponent<Obstacle>() != nullptr, c.obstacle);
+        EXPECT_EQ(chosen->GetComponent<BossAltar>(), nullptr);
+        EXPECT_EQ(run->m_EntranceAudioID, c.obstacle ? "Obstacle" : "Battle");
+        EXPECT_EQ(run->bossShard != nullptr, c.shard);
+    }
+}
+
+TEST_F(DungeonManagerTest, NoTwoObstaclesFromARandomChoiceButAnObstacleEntryStillGivesOne) {
+    StartRun({"Obstacle", "Random", "Obstacle", "Obstacle"});
+    EXPECT_TRUE(IsObstacle());
+    EXPECT_EQ(run->m_EntranceAudioID, "Obstacle");
+    EXPECT_TRUE(run->m_LastWasObstacle);
+    run->RoomCount = 1;
+    world.random.ForceInt(99);
+    eng::GameObject* random = run->GetEvent();
+    ASSERT_NE(random, nullptr);
+    EXPECT_NE(random->GetComponent<Enemy>(), nullptr) << "\"Random\" right after an obstacle is a battle";
+    EXPECT_FALSE(run->m_LastWasObstacle);
+
+    run->RoomCount = 2;
+    ASSERT_NE(run->GetEvent(), nullptr);
+    run->RoomCount = 3;
+    eng::GameObject* second = run->GetEvent();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second->GetComponent<Obstacle>(), nullptr) << "an \"Obstacle\" entry is an obstacle whatever came before";
+}
+
+TEST_F(DungeonManagerTest, AnEndlessRunLoopsBackToTheFirstEntryAndKeepsCounting) {
+    StartRun({"Battle", "Rest", "Boss", "Completion"}, true);
+    EXPECT_EQ(world.renderSettings.skybox.name, set->DarkModeSkyBoxMaterial);
+    // Straight to the last entry, as if three rooms had been passed.
+    run->RoomCount = 2;
+    run->TotalRoomCount = 2;
+    run->SkipRoom();
+    Seconds(1.05f);
+    EXPECT_EQ(run->RoomCount, 0) << "\"Completion\" goes back to the first entry";
+    EXPECT_EQ(run->TotalRoomCount, 3);
+    EXPECT_EQ(Caption(), "Stage 4");
+    EXPECT_TRUE(InList(set->RoomNames, RoomName())) << "an endless run never shows the end room";
+    EXPECT_TRUE(IsEnemy());
+    WaitForRoomChange();
+    run->SkipRoom();
+    WaitForRoomChange();
+    EXPECT_EQ(Caption(), "Stage 5");
+    ASSERT_NE(Event(), nullptr);
+    EXPECT_NE(Event()->GetComponent<RestEvent>(), nullptr);
+    EXPECT_EQ(Scene(), scenes::kDungeon);
+}
+
+TEST_F(DungeonManagerTest, ARoomChangeFadesToBlackSwitchesRoomsAndFadesBackThenShowsTheBanner) {
+    StartRun({"Battle", "Battle"});
+    Seconds(3);  // the first banner has played
+    ASSERT_FLOAT_EQ(Overlay(), 0);
+    eng::GameObject* first = Event();
+    run->SkipRoom();
+    Seconds(0.5f);
+    EXPECT_NEAR(Overlay(), 0.5f, 0.05f);
+    EXPECT_EQ(Event(), first) << "still the old room while the screen darkens";
+    Seconds(0.55f);
+    EXPECT_NEAR(Overlay(), 1.0f, 0.06f) << "black after one FadeTime";
+    EXPECT_EQ(run->RoomCount, 1) << "the rooms change in the frame the screen is black";
+    EXPECT_NE(Event(), first);
+    Seconds(1.0f);
+    EXPECT_NEAR(Overlay(), 0.0f, 0.03f) << "clear again after two";
+    Frames(2);
+    EXPECT_TRUE(run->m_RoomCountObject->activeSelf()) << "the banner follows the change";
+    EXPECT_TRUE(run->ShowRoomIntro);
+    Seconds(1.45f);
+    EXPECT_FALSE(run->ShowRoomOutro);
+    Seconds(0.1f);
+    EXPECT_TRUE(run->ShowRoomOutro) << "the outro fires 1.5 s in";
+    Seconds(1.0f);
+    EXPECT_FALSE(run->m_RoomCountObject->activeSelf());
+
+    // A second request during a change passes one room, not two.
+    run->SkipRoom();
+    run->SkipRoom();
+    // Up to the frame the last entry is passed; the tower loads in the frame after it.
+    for (int i = 0; i < 90 && run->FinishRoomState != 3; ++i) Frame();
+    ASSERT_EQ(Scene(), scenes::kDungeon);
+    EXPECT_EQ(run->RoomCount, 2);
+    EXPECT_EQ(run->TotalRoomCount, 2);
+    EXPECT_EQ(run->FinishRoomState, 3);
+    Frames(2);
+    EXPECT_EQ(Scene(), scenes::kTower);
+}
+
+TEST_F(DungeonManagerTest, TheFirstRoomOfThePlayersFirstRunOpensTheBattleTutorialOnce) {
+    CloudVariables::SetBattleInitialized(false);
+    const TutorialDefinition* shown = nullptr;
+    std::function<void()> after;
+    int shows = 0;
+    profile->hooks.ShowTutorial = [&](const TutorialDefinition& t, std::function<void()> done) {
+        shown = &t;
+        after = std::move(done);
+        ++shows;
+    };
+    StartRun({"Battle", "Battle"});
+    EXPECT_EQ(shows, 1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->name, "first_battle");
+    EXPECT_TRUE(player->isPaused());
+    EXPECT_TRUE(Event()->GetComponent<Enemy>()->isPaused());
+    EXPECT_TRUE(CloudVariables::BattleInitialized());
+    after();
+    EXPECT_FALSE(player->isPaused());
+    EXPECT_FALSE(Event()->GetComponent<Enemy>()->isPaused());
+
+    run->SkipRoom();
+    WaitForRoomChange();
+    EXPECT_EQ(run->RoomCount, 1);
+    EXPECT_EQ(shows, 1) << "no later room shows it again";
+}
+
+TEST_F(DungeonManagerTest, LeavingAndDyingFadeOverTheirOwnLengthsAndLoadTheTower) {
+    struct Case {
+        const char* what;
+        bool die;
+        float fade;
+    };
+    for (const Case& c : {Case{"exit control", false, 1.0f}, Case{"death", true, 2.0f}}) {
+        SCOPED_TRACE(c.what);
+        StartRun({"Battle", "Battle"});
+        if (c.die) {
+            player->health = 1;
+            player->Damage(1e7f, Element::Arcane);
+        } else {
+            Press("ExitButton");
+        }
+        Seconds(c.fade - 0.1f);
+        EXPECT_EQ(Scene(), scenes::kDungeon);
+        EXPECT_GT(Overlay(), 0.85f);
+        EXPECT_TRUE(player->Shutdown);
+        Seconds(0.2f);
+        EXPECT_EQ(Scene(), scenes::kTower);
+        world.LoadSceneNow(scenes::kDungeon);  // the next case's run starts from a fresh scene
+    }
+}
+
+TEST_F(DungeonManagerTest, AnEntryThatIsNoEventGivesAnEmptyRoomLeftThroughTheExit) {
+    StartRun({"Treasure", "Battle"});
+    EXPECT_EQ(Event(), nullptr);
+    EXPECT_FALSE(RoomName().empty()) << "the room itself is still shown";
+    Seconds(5);
+    EXPECT_EQ(run->RoomCount, 0) << "nothing finishes it";
+    Press("ExitButton");
+    Seconds(1.2f);
+    EXPECT_EQ(Scene(), scenes::kTower);
+}
+
+}  // namespace
