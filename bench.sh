@@ -29,6 +29,8 @@ run_fuzz() {
     runes_ensure_packages "${RUNES_BUILD_PACKAGES[@]}"
 
     export CCACHE_BASEDIR="$PWD"
+    # The compile cache does not read the coverage list named on the command line; this makes it.
+    export CCACHE_EXTRAFILES="$PWD/fuzz/coverage-ignore.txt"
     cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER="$(command -v clang++)" -DRUNES_FUZZ=ON \
         -DRUNES_TESTS=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" >/dev/null
     ninja -C build-fuzz -j"${RUNES_FUZZ_BUILD_JOBS:-8}" >/dev/null
