@@ -67,18 +67,20 @@ fuzz_one() {
     local out=build-fuzz/fuzz-out/$name
     rm -rf "$out/findings" "$out/log"
     mkdir -p "$out/corpus" "$out/findings" "$out/log"
-    local extra=()
+    local extra=() extra_flags=()
     # The recorded strokes of the shared test data, read in place, one stroke a file in the build folder.
     if [ "$name" = stroke ] && [ -f ../shared/data/strokes/unistroke-dev.jsonl ]; then
         mkdir -p "$out/shared-strokes"
         head -n 200 ../shared/data/strokes/unistroke-dev.jsonl | split -l 1 - "$out/shared-strokes/stroke-"
         extra+=("$out/shared-strokes")
     fi
+    # The words of each reader's format, so mutations build entries it accepts.
+    [ -f "fuzz/dict/$name.dict" ] && extra_flags+=("-dict=fuzz/dict/$name.dict")
     local dirs=()
     for d in "$kept" "$@" "${extra[@]}"; do [ -d "$d" ] && dirs+=("$d"); done
     "./build-fuzz/fuzz_$name" "$out/corpus" "${dirs[@]}" -fork=1 -ignore_crashes=1 -ignore_ooms=1 \
-        -ignore_timeouts=1 -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1024 -timeout=10 \
-        -max_len="$(max_len_of "$name")" -artifact_prefix="$out/findings/" -print_final_stats=1 \
+        -ignore_timeouts=1 -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=256 -timeout=10 \
+        -max_len="$(max_len_of "$name")" -artifact_prefix="$out/findings/" "${extra_flags[@]}" \
         >"$out/log/fuzz.log" 2>&1 || true
 
     # The last progress line: "#EXECS: cov: .. corp: .. exec/s N oom/timeout/crash: a/b/c time: Ts ..."

@@ -1,7 +1,6 @@
 // `runes recognize` reads strokes from the command line and from batch files. Any text must parse or be refused
 // with a message; a parsed stroke becomes one finger's frames (down first, up last, one per frame) and short
-// ones are recognised against every spell, as in a dungeon. Long strokes stop at the frames: how long a replay
-// may take is not what is tried here.
+// ones are recognised against every spell, as in a dungeon.
 #include "app/RecognizeCommand.h"
 #include "engine/Log.h"
 #include "fuzz/FuzzCheck.h"
@@ -10,7 +9,7 @@
 
 namespace {
 
-constexpr double kMaxStrokeMs = 4000;  // 240 frames
+// Recognising builds a dungeon scene and plays every frame: longer strokes stop at their frames, to keep runs short.
 constexpr size_t kMaxRecognizedFrames = 90;
 
 app::RecognizeCommand* g_recognize = nullptr;
@@ -36,8 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     FUZZ_CHECK(!stroke->points.empty());
-    if (stroke->timed && stroke->points.back().t - stroke->points.front().t > kMaxStrokeMs) return 0;
-    if (!stroke->timed && stroke->points.size() > 240) return 0;
 
     const std::vector<plat::ScriptEntry> frames = app::RecognizeCommand::FingerFrames(*stroke);
     FUZZ_CHECK(frames.size() >= 2);
