@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Rune Tower in Release and runs the benchmarks and the recognition accuracy measurement.
-# `./bench.sh --fuzz SECONDS` instead fuzzes every input reader of fuzz/ for SECONDS each (needs clang).
+# `./bench.sh --fuzz SECONDS` instead fuzzes every input reader of fuzz/ for SECONDS each (needs clang;
+# RUNES_FUZZ_CXX names another clang++, RUNES_FUZZ_JOBS=N fuzzes N targets at once).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -16,13 +17,13 @@ run_fuzz() {
     if [ "$(id -u)" -eq 0 ]; then
         runes_ensure_packages "${RUNES_FUZZ_PACKAGES[@]}" || true
     fi
-    local probe
+    local cxx=${RUNES_FUZZ_CXX:-clang++} probe
     probe=$(mktemp -d)
     echo 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }' >"$probe/probe.cpp"
-    if ! command -v clang++ >/dev/null 2>&1 ||
-        ! clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1; then
+    if ! command -v "$cxx" >/dev/null 2>&1 ||
+        ! "$cxx" -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1; then
         rm -rf "$probe"
-        echo "No clang++ with libFuzzer here (packages: ${RUNES_FUZZ_PACKAGES[*]}): fuzzing skipped."
+        echo "No $cxx with libFuzzer here (packages: ${RUNES_FUZZ_PACKAGES[*]}): fuzzing skipped."
         exit 0
     fi
     rm -rf "$probe"
@@ -31,7 +32,7 @@ run_fuzz() {
     export CCACHE_BASEDIR="$PWD"
     # The compile cache does not read the coverage list named on the command line; this makes it.
     export CCACHE_EXTRAFILES="$PWD/fuzz/coverage-ignore.txt"
-    cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER="$(command -v clang++)" -DRUNES_FUZZ=ON \
+    cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER="$(command -v "$cxx")" -DRUNES_FUZZ=ON \
         -DRUNES_TESTS=OFF -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" >/dev/null
     ninja -C build-fuzz -j"${RUNES_FUZZ_BUILD_JOBS:-8}" >/dev/null
 
