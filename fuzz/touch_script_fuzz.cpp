@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     long commands = 0;
     platform.onCommand = [&commands](const plat::ScriptEntry&) { ++commands; };
     platform.SetScript(*script);
-    const long frames = std::min(script->lastFrame() + 2, kMaxFrames);
+    const long frames = std::min(script->lastFrame(), kMaxFrames - 2) + 2;  // a frame may be the largest long
     platform.RunFrames(frames);
     // Every command entry in the frames played reaches the game exactly once.
     const long expected = std::count_if(entries.begin(), entries.end(), [frames](const plat::ScriptEntry& e) {
