@@ -35,3 +35,7 @@ RUNES_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
 # What the window frontend (runes play, runes shot) needs, and the window test (a virtual display and synthetic
 # mouse input). Without them the build leaves the frontend out and the window test skips.
 RUNES_FRONTEND_PACKAGES=(libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xdotool)
+
+# What `./bench.sh --fuzz` needs: clang and its runtime libraries, which hold libFuzzer. Without them the fuzz
+# run is skipped; the replay of kept inputs in ./test.sh needs neither.
+RUNES_FUZZ_PACKAGES=(clang libclang-rt-14-dev)

@@ -48,7 +48,8 @@ bool FitsFloat(const eng::Json& number) {
 // Turns one folder's JSON files into records; every problem is recorded against its file and entry.
 class ContentLoader {
 public:
-    explicit ContentLoader(ContentDatabase& db) : db_(db) {}
+    explicit ContentLoader(ContentDatabase& db, const std::map<std::string, std::string>* texts = nullptr)
+        : db_(db), texts_(texts) {}
 
     void Run(const std::string& folder);
 
@@ -294,13 +295,29 @@ private:
     std::shared_ptr<eng::Texture2D> ReadRune(Entry& e, std::vector<std::string>& rows);
     static void ReadGridSides(const Entry& shape, std::vector<float>& params);
 
+    std::optional<std::string> ReadText(const char* file, std::string* why) const;
+    bool FileExists(const std::string& file) const;
+
     ContentDatabase& db_;
+    const std::map<std::string, std::string>* texts_;  // in place of the folder when set
     std::string folder_;
 };
 
+std::optional<std::string> ContentLoader::ReadText(const char* file, std::string* why) const {
+    if (!texts_) return svc::ReadContentFile(folder_, file, why);
+    auto it = texts_->find(file);
+    if (it != texts_->end()) return it->second;
+    *why = std::string(file) + ": not given";
+    return std::nullopt;
+}
+
+bool ContentLoader::FileExists(const std::string& file) const {
+    return texts_ ? texts_->count(file) > 0 : svc::ContentFileExists(folder_, file);
+}
+
 std::optional<eng::Json> ContentLoader::ReadFile(const char* file, bool required) {
     std::string why;
-    std::optional<std::string> text = svc::ReadContentFile(folder_, file, &why);
+    std::optional<std::string> text = ReadText(file, &why);
     if (!text) {
         if (required) Problem(file, "(file)", "cannot be read: " + why);
         return std::nullopt;
@@ -1036,7 +1053,7 @@ void ContentLoader::LoadSettings() {
     std::optional<eng::Json> root = ReadFile(kSettings);
     if (root) db_.settings_ = std::move(*root);
     for (const std::string& name : kSceneFiles) {
-        if (!svc::ContentFileExists(folder_, name)) continue;
+        if (!FileExists(name)) continue;
         if (std::optional<eng::Json> scene = ReadFile(name.c_str())) db_.sceneFiles_[name] = std::move(*scene);
     }
 }
@@ -1097,6 +1114,13 @@ bool ContentDatabase::Load(const std::string& folder) {
     Clear();
     folder_ = folder;
     ContentLoader(*this).Run(folder);
+    return problems_.empty();
+}
+
+bool ContentDatabase::LoadTexts(const std::map<std::string, std::string>& files) {
+    Clear();
+    folder_.clear();
+    ContentLoader(*this, &files).Run("");
     return problems_.empty();
 }
 

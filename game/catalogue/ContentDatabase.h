@@ -108,6 +108,8 @@ public:
 
     // Reads every content file of `folder`; true when no problem was found. Replaces what was loaded before.
     bool Load(const std::string& folder);
+    // The same from file texts held in memory, by file name; a file the map lacks counts as missing.
+    bool LoadTexts(const std::map<std::string, std::string>& files);
     const std::vector<ContentProblem>& problems() const { return problems_; }
     const std::string& folder() const { return folder_; }
 
