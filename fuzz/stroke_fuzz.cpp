@@ -1,6 +1,7 @@
 // `runes recognize` reads strokes from the command line and from batch files. Any text must parse or be refused
-// with a message; a parsed stroke becomes one finger's frames (down first, up last, one per frame) and short
-// ones are recognised against every spell, as in a dungeon.
+// with a message; a parsed stroke becomes one finger's frames, one per frame, down first and up last (unless it
+// outlasts the longest replay and is cut with the finger still down), and short ones are recognised against every
+// spell, as in a dungeon.
 #include "app/RecognizeCommand.h"
 #include "engine/Log.h"
 #include "fuzz/FuzzCheck.h"
@@ -39,7 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::vector<plat::ScriptEntry> frames = app::RecognizeCommand::FingerFrames(*stroke);
     FUZZ_CHECK(frames.size() >= 2);
     FUZZ_CHECK(frames.front().phase == eng::TouchPhase::Began);
-    FUZZ_CHECK(frames.back().phase == eng::TouchPhase::Ended);
+    const bool cut = frames.size() == static_cast<size_t>(app::RecognizeCommand::kMostFingerFrames);
+    FUZZ_CHECK(frames.back().phase == eng::TouchPhase::Ended || cut);
     for (size_t k = 0; k < frames.size(); ++k) FUZZ_CHECK(frames[k].frame == static_cast<long>(k));
 
     if (frames.size() <= kMaxRecognizedFrames) {
