@@ -49,9 +49,9 @@ void RestEvent::Awake() {
     eng::Ref<RestEvent> self(this);
     const std::pair<const char*, void (RestEvent::*)()> controls[] = {
         {"AcceptAd", &RestEvent::ShowAd}, {"DeclineAd", &RestEvent::NoAd}, {"MoveOnButton", &RestEvent::MoveOn}};
-    for (auto [name, method] : controls)
-        if (eng::Button* button = NamedButton(gameObject(), name))
-            button->onClick.AddListener([self, method] {
+    for (const auto& control : controls)
+        if (eng::Button* button = NamedButton(gameObject(), control.first))
+            button->onClick.AddListener([self, method = control.second] {
                 if (RestEvent* r = self.get()) (r->*method)();
             });
 }

@@ -16,7 +16,7 @@ class HUD;
 class PlayerWizard;
 class PoolManager;
 class Potion;
-class SpellBook;
+struct SpellBook;
 class TouchInput;
 
 class DungeonScene {
