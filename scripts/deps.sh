@@ -35,3 +35,12 @@ RUNES_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
 # What the window frontend (runes play, runes shot) needs, and the window test (a virtual display and synthetic
 # mouse input). Without them the build leaves the frontend out and the window test skips.
 RUNES_FRONTEND_PACKAGES=(libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xdotool)
+
+# What the phone build needs (./web.sh, and the browser test of ./test.sh): the WebAssembly compiler, the browser
+# the test drives, and node with npm for the pinned packages of web/package-lock.json.
+RUNES_WEB_PACKAGES=(emscripten chromium fonts-dejavu-core)
+
+# npm comes with some node installs and is a package of its own in Debian; install it only when it is missing.
+runes_ensure_npm() {
+    command -v npm >/dev/null 2>&1 || runes_ensure_packages npm
+}
