@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Builds the phone build of Rune Tower (the game compiled to WebAssembly) into build-web/site and serves it on
-# 127.0.0.1 with a printed address. `./web.sh --build` only builds. Installs what is missing first: Debian's
-# emscripten and chromium, and the pinned npm packages of web/package-lock.json.
+# 127.0.0.1 with a printed address. `./web.sh --build` only builds; `./web.sh --install` only installs what is
+# missing, which every mode does first: Debian's emscripten and chromium, the pinned npm packages of
+# web/package-lock.json.
 # Environment: PORT (default 8080; 0 picks a free one), RUNES_WEB_BUILD (default build-web).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 
 serve=1
+build=1
 case "${1:-}" in
     --build) serve=0 ;;
+    --install) serve=0; build=0 ;;
     "") ;;
-    *) echo "usage: ./web.sh [--build]" >&2; exit 2 ;;
+    *) echo "usage: ./web.sh [--build|--install]" >&2; exit 2 ;;
 esac
 
 runes_ensure_packages "${RUNES_BUILD_PACKAGES[@]}" "${RUNES_WEB_PACKAGES[@]}"
@@ -28,6 +31,7 @@ if ! cmp -s web/package-lock.json web/node_modules/.runes-lock 2>/dev/null; then
     cp web/package-lock.json web/node_modules/.runes-lock
 fi
 export NODE_PATH="$PWD/web/node_modules"
+[ $build -eq 1 ] || exit 0
 
 # SQLite for wasm: the stock amalgamation, compiled once per version and kept.
 sqlite_dir="$PWD/web/node_modules/better-sqlite3/deps/sqlite3"

@@ -2,14 +2,15 @@
 // session set-up runs unchanged in the phone build: the frame loop runs on the browser's animation frames, touches
 // and pointer events become the shared pointer code's events, page visibility is the focus, and the shared scene
 // drawer draws through the page's WebGL drawer. The loop never returns: the page is the session.
+#include <SDL.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <iostream>
+#include <vector>
 
+#include "engine/AudioSource.h"
 #include "engine/World.h"
 #include "platform/sdl/AudioOutput.h"
 #include "platform/sdl/ButtonPresser.h"
@@ -34,6 +35,7 @@ struct Page {
     double last = 0;
     int cssW = 0, cssH = 0;
     BattleConsole console{std::cout};
+    std::vector<eng::AudioEvent> earlySounds;
 };
 
 Page& ThePage() {
@@ -52,47 +54,51 @@ SDL_Event FingerEvent(Uint32 type, const EmscriptenTouchPoint& t, int cssW, int 
 
 // The page is one player's session: these run on the page's one thread, between frames.
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
-        const Uint32 kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? SDL_FINGERDOWN
-                            : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? SDL_FINGERMOTION
-                                                                 : SDL_FINGERUP;
-        const Page& page = ThePage();
-        for (int i = 0; i < event->numTouches; ++i) {
-            const EmscriptenTouchPoint& t = event->touches[i];
-            if (!t.isChanged) continue;
-            page.pointer->Handle(FingerEvent(kind, t, page.cssW, page.cssH));
-        }
-        if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) page.pointer->CancelAll();
-        return EM_TRUE;  // no scrolling, zooming or made-up mouse events
+    Page& page = ThePage();
+    // A cancelled touch (the browser took the gesture) must not end as a lift, which could tap.
+    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+        page.pointer->CancelAll();
+        return EM_TRUE;
+    }
+    const Uint32 kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? SDL_FINGERDOWN
+                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? SDL_FINGERMOTION
+                                                             : SDL_FINGERUP;
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = event->touches[i];
+        if (!t.isChanged) continue;
+        page.pointer->Handle(FingerEvent(kind, t, page.cssW, page.cssH));
+    }
+    return EM_TRUE;  // no scrolling, zooming or made-up mouse events
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
-        SDL_Event e{};
-        if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
-            e.motion.type = SDL_MOUSEMOTION;
-            e.motion.state = (event->buttons & 1) ? SDL_BUTTON_LMASK : 0;
-            e.motion.x = static_cast<Sint32>(event->targetX);
-            e.motion.y = static_cast<Sint32>(event->targetY);
-        } else {
-            e.button.type = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-            e.button.button = event->button == 0 ? SDL_BUTTON_LEFT : 3;
-            e.button.x = static_cast<Sint32>(event->targetX);
-            e.button.y = static_cast<Sint32>(event->targetY);
-        }
-        return ThePage().pointer->Handle(e) ? EM_TRUE : EM_FALSE;
+    SDL_Event e{};
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        e.motion.type = SDL_MOUSEMOTION;
+        e.motion.state = (event->buttons & 1) ? SDL_BUTTON_LMASK : 0;
+        e.motion.x = static_cast<Sint32>(event->targetX);
+        e.motion.y = static_cast<Sint32>(event->targetY);
+    } else {
+        e.button.type = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = event->button == 0 ? SDL_BUTTON_LEFT : 3;
+        e.button.x = static_cast<Sint32>(event->targetX);
+        e.button.y = static_cast<Sint32>(event->targetY);
+    }
+    return ThePage().pointer->Handle(e) ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-        Page& page = ThePage();
-        const bool shown = !event->hidden;
-        if (!shown) page.pointer->CancelAll();
-        page.world->SetFocus(shown);
-        // No frame may come while the page is hidden: what the focus loss asked to save is written now.
-        if (!shown) {
-            if (svc::CloudSaveService* s = svc::CloudSaveService::Current(); s && s->SavePending()) s->FlushNow();
-            runes_storage_sync();
-        }
-        page.last = emscripten_get_now() / 1000.0;
-        return EM_FALSE;
+    Page& page = ThePage();
+    const bool shown = !event->hidden;
+    if (!shown) page.pointer->CancelAll();
+    page.world->SetFocus(shown);
+    // No frame may come while the page is hidden: what the focus loss asked to save is written now.
+    if (!shown) {
+        if (svc::CloudSaveService* s = svc::CloudSaveService::Current(); s && s->SavePending()) s->FlushNow();
+        runes_storage_sync();
+    }
+    page.last = emscripten_get_now() / 1000.0;
+    return EM_FALSE;
 }
 
 }  // namespace
@@ -108,7 +114,10 @@ bool SdlPlatform::Open(std::string*) {
     page.pointer = pointer_.get();
     renderer_ = BrowserRenderer();
     scene_ = std::make_unique<SceneRenderer>(renderer_, content_);
-    if (options_.sound) audio_ = std::make_unique<AudioOutput>(content_);
+    // Making every sound takes longer than a first frame may: they are made right after it, and what the game
+    // played until then is played into the mixer then (no browser lets a page sound before the first touch anyway).
+    if (options_.sound)
+        eng::AudioSource::listener = [](const eng::AudioEvent& e) { ThePage().earlySounds.push_back(e); };
     world_.SetRealClock([] { return emscripten_get_now() / 1000.0; });
     ButtonPresser::Install(world_);
     UpdateSizes();
@@ -149,6 +158,13 @@ void SdlPlatform::PollEvents(bool&) {
     scene_->Render(world_);
     BrowserPresent();
     if (runes_storage_changed()) runes_storage_sync();
+    if (frames_ == 1 && options_.sound && !audio_) {
+        eng::AudioSource::listener = nullptr;
+        audio_ = std::make_unique<AudioOutput>(content_);
+        if (eng::AudioSource::listener)
+            for (const eng::AudioEvent& e : page.earlySounds) eng::AudioSource::listener(e);
+        page.earlySounds.clear();
+    }
 }
 
 void SdlPlatform::SaveScreenshot() { screenshotRequested_ = false; }
@@ -157,7 +173,7 @@ void SdlPlatform::Run(const std::function<void()>& afterStep) {
     Page& page = ThePage();
     page.afterStep = afterStep;
     page.last = emscripten_get_now() / 1000.0;
-    std::cout << "page: the game runs" << std::endl;
+    std::cout << "page: the game runs after " << emscripten_get_now() << " ms" << std::endl;
     // Paced by the browser's animation frames; never returns, so everything the caller set up stays alive.
     emscripten_set_main_loop_arg(
         [](void* self) {

@@ -28,7 +28,6 @@ struct _TTF_Font {
 
 namespace {
 
-
 struct Batch {
     std::vector<float> vertices;
     int texture = 0;  // 0: the drawer's plain white texture
@@ -93,8 +92,8 @@ SDL_Texture* SDL_CreateTexture(SDL_Renderer*, Uint32, int, int w, int h) {
 
 SDL_Texture* SDL_CreateTextureFromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (!surface) return nullptr;
-    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface->w,
-                                       surface->h);
+    SDL_Texture* t =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     if (t) SDL_UpdateTexture(t, nullptr, surface->pixels, surface->pitch);
     return t;
 }

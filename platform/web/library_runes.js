@@ -8,6 +8,26 @@ mergeInto(LibraryManager.library, {
     textCanvas: null, textContext: null, font: '"DejaVu Sans", sans-serif',
     audio: null, audioNode: null, audioBuffer: 0, audioFrames: 0, audioPaused: true,
     savesChanged: false, syncing: false, syncAgain: false,
+    scale: 0, frameTimes: [], lastFrame: 0,
+
+    // Dynamic resolution: a device that cannot fill its full pixel density at 60 frames a second (a phone without
+    // a fast GPU, a browser drawing in software) draws fewer pixels, scaled up by the page, instead of stuttering.
+    // Judged on the median of every 20 frames, so one slow frame (pictures painted on first sight) changes nothing.
+    pace: function () {
+      var now = performance.now();
+      if (RunesPage.lastFrame) RunesPage.frameTimes.push(now - RunesPage.lastFrame);
+      RunesPage.lastFrame = now;
+      if (RunesPage.frameTimes.length < 20) return;
+      var sorted = RunesPage.frameTimes.slice().sort(function (a, b) { return a - b; });
+      RunesPage.frameTimes = [];
+      var median = sorted[10];
+      if (median > 19 && RunesPage.scale > 1) {
+        // The drawing cost goes with the pixel count, the square of the scale.
+        var step = Math.min(0.9, Math.max(0.5, 0.9 * Math.sqrt(16.7 / median)));
+        RunesPage.scale = Math.max(1, RunesPage.scale * step);
+        console.log('page: drawing at ' + RunesPage.scale.toFixed(2) + ' pixels per CSS pixel to keep 60 frames a second');
+      }
+    },
 
     glInit: function () {
       if (RunesPage.gl) return RunesPage.gl;
@@ -116,7 +136,7 @@ mergeInto(LibraryManager.library, {
       FS.syncfs(false, function (err) {
         RunesPage.syncing = false;
         if (err) console.warn('saves: the browser storage refused the save folder: ' + err);
-        else if (Module['onSavesStored']) Module['onSavesStored']();
+        else console.log('saves: stored in the browser');
         if (RunesPage.syncAgain) { RunesPage.syncAgain = false; RunesPage.sync(); }
       });
     },
@@ -149,6 +169,7 @@ mergeInto(LibraryManager.library, {
     gl.uniform2f(RunesPage.uScreen, canvas.width, canvas.height);
     gl.clearColor(r, g, b, 1);
     gl.clear(gl.COLOR_BUFFER_BIT);
+    RunesPage.pace();
     if (!Module['firstFrameAt']) {
       Module['firstFrameAt'] = performance.now();
       if (Module['onFirstFrame']) Module['onFirstFrame']();
@@ -251,12 +272,14 @@ mergeInto(LibraryManager.library, {
     return RunesPage.savesChanged ? 1 : 0;
   },
 
+  runes_canvas_sizes__deps: ['$RunesPage'],
   runes_canvas_sizes: function (sizes) {
     var canvas = Module['canvas'];
     var vw = window.innerWidth || 1, vh = window.innerHeight || 1;
     // Portrait: on a wide desktop window the game keeps a phone's proportions, centred.
     var cssW = Math.min(vw, Math.round(vh * 0.75)), cssH = vh;
-    var ratio = window.devicePixelRatio || 1;
+    if (!RunesPage.scale) RunesPage.scale = window.devicePixelRatio || 1;
+    var ratio = Math.min(RunesPage.scale, window.devicePixelRatio || 1);
     var w = Math.max(1, Math.round(cssW * ratio)), h = Math.max(1, Math.round(cssH * ratio));
     if (canvas.width !== w || canvas.height !== h) {
       canvas.width = w;

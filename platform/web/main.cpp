@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/combat/Enemy.h"
+#include "game/progress/ProgressCommands.h"
 #include "platform/web/BrowserImports.h"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 constexpr int kTracePoints = 30;
 constexpr float kTraceSizeShare = 0.55f;
 constexpr float kLeadInPixels = 16.0f;
+constexpr const char* kSaveFolder = "/saves";  // the page mounts the browser's storage here
 
 eng::Json Point(eng::Vec2 p, float cssPerPixel) { return eng::Json::array({p.x * cssPerPixel, p.y * cssPerPixel}); }
 
@@ -39,8 +41,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runes_web_gesture(const char* what) 
     const float cssPerPixel = sizes[2] > 0 ? static_cast<float>(sizes[0]) / static_cast<float>(sizes[2]) : 1.0f;
     const std::string request = what ? what : "";
     if (world && request.rfind("trace:", 0) == 0) {
-        if (const SpellContent* c = ContentDatabase::Game().SpellContentOf(request.substr(6)); c && c->path.size() >= 2) {
-            const float w = static_cast<float>(world->input.screenWidth), h = static_cast<float>(world->input.screenHeight);
+        if (const SpellContent* c = ContentDatabase::Game().SpellContentOf(request.substr(6));
+            c && c->path.size() >= 2) {
+            const float w = static_cast<float>(world->input.screenWidth),
+                        h = static_cast<float>(world->input.screenHeight);
             const std::vector<eng::Vec2> stroke =
                 app::BattleSim::StrokePoints(c->path, {w * 0.5f, h * 0.5f}, w * kTraceSizeShare, kTracePoints);
             eng::Vec2 lead = stroke[0] - stroke[1];
@@ -61,8 +65,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runes_web_gesture(const char* what) 
     return answer.c_str();
 }
 
+// Every save variable as the save folder holds it now, as `runes save show` prints them.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* runes_web_saves() {
+    static std::string answer;
+    std::string err;
+    answer.clear();
+    if (SaveShow(std::string(kSaveFolder), answer, err) != 0) answer = "error: " + err;
+    return answer.c_str();
+}
+
 int main() {
-    std::vector<std::string> args{"--data-dir", "/saves"};
+    std::vector<std::string> args{"--data-dir", kSaveFolder};
     if (!runes_online()) args.push_back("--offline");
     app::CommandIO io{std::cin, std::cout, std::cerr};
     return app::RunPlay(args, io);

@@ -25,7 +25,8 @@ void Over(plat::RgbaImage& base, const plat::RgbaImage& top, int inset) {
         for (int x = 0; x < top.width; ++x) {
             const uint8_t* s = top.At(x, y);
             uint8_t* d = &base.pixels[(static_cast<size_t>(y + inset) * static_cast<size_t>(base.width) +
-                                       static_cast<size_t>(x + inset)) * 4];
+                                       static_cast<size_t>(x + inset)) *
+                                      4];
             const float a = s[3] / 255.0f, da = d[3] / 255.0f, out = a + da * (1 - a);
             for (int c = 0; c < 3; ++c)
                 d[c] = static_cast<uint8_t>(out > 0 ? (s[c] * a + d[c] * da * (1 - a)) / out : 0);
