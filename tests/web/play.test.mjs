@@ -1,6 +1,6 @@
 // The phone build played in headless Chromium at a phone's size with real touches: the page loads, the cover
-// goes, the first battle starts, a traced rune casts and tapped missiles hit, and after the browser is closed and
-// started again on the same profile every save variable is back.
+// goes, the first battle starts, a traced rune casts and tapped missiles hit; after the browser is closed and
+// started again on the same profile every save variable is back, and the page loads once more with no server.
 // Run by ./test.sh after ./web.sh --build; RUNES_WEB_SITE names the built page folder.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -52,8 +52,9 @@ class Console {
     this.lines.push(text);
     for (const w of [...this.waiters]) if (w.re.test(text)) { this.waiters.splice(this.waiters.indexOf(w), 1); w.resolve(text); }
   }
-  wait(re, ms = 30000) {
-    const seen = this.lines.find((l) => re.test(l));
+  // The first line matching `re` from line `from` on (every line by default), or the next one to come.
+  wait(re, ms = 30000, from = 0) {
+    const seen = this.lines.slice(from).find((l) => re.test(l));
     if (seen) return Promise.resolve(seen);
     return new Promise((resolve, reject) => {
       const w = { re, resolve };
@@ -198,7 +199,7 @@ test('the phone build', { skip: missing ? `the browser test is skipped: ${missin
     }
   });
 
-  await t.test('keeps every save variable across a browser restart', { skip: !stored && 'no save to look for' }, async () => {
+  await t.test('keeps every save variable across a browser restart, and loads again offline', { skip: !stored && 'no save to look for' }, async () => {
     const phone = await openPhone(profile);
     try {
       await phone.page.goto(url);
@@ -208,6 +209,12 @@ test('the phone build', { skip: missing ? `the browser test is skipped: ${missin
       const again = await saves(phone.page);
       writeFileSync(join(artifacts, 'saves-after.txt'), again);
       assert.equal(again, stored);
+
+      // Once loaded, the page plays without its server: the offline worker answers.
+      server.kill();
+      const from = phone.log.lines.length;
+      await phone.page.reload();
+      await phone.log.wait(/^page: first frame after/, 30000, from);
     } finally {
       await phone.context.close();
     }
