@@ -62,7 +62,7 @@ site="$out/site"
 mkdir -p "$site"
 cp "$out/obj/runes.js" "$out/obj/runes.wasm" "$out/obj/runes.data" "$site/"
 cp platform/web/index.html platform/web/manifest.webmanifest "$site/"
-cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf "$site/"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$site/"
 # This emscripten fetches its wasm in node when node has fetch; read from the file instead.
 node --no-experimental-fetch "$out/obj/icon_painter.js" "$PWD/content" "$site"
 # A new build is a new offline cache: the worker's version is the build's own fingerprint.

@@ -9,11 +9,13 @@ void runes_gl_texture(int id, int w, int h, const void* rgba);  // rgba null: tr
 void runes_gl_texture_free(int id);
 void runes_gl_clear(float r, float g, float b);
 void runes_gl_draw(int texture, int blend, const float* vertices, int floats);
-// Width and height in pixels of one line (size[0], size[1]).
-void runes_text_size(int px, const char* text, int* size);
+// Pixels outside the rect (top-left origin) are left alone from now on; w < 0: no clip.
+void runes_gl_clip(int x, int y, int w, int h);
+// Width and height in pixels of one line (size[0], size[1]); `bold` picks the bold face.
+void runes_text_size(int px, int bold, const char* text, int* size);
 // White text (an outline of `outline` pixels when above 0) wrapped at `wrap` pixels (0: only at line breaks),
 // lines centred; RGBA pixels from malloc, or null.
-void* runes_text_render(int px, int outline, const char* text, int wrap, int* size);
+void* runes_text_render(int px, int bold, int outline, const char* text, int wrap, int* size);
 int runes_audio_open(int sampleRate, int frames);
 void runes_audio_pause(int paused);
 // Writes the save folder to the browser's storage (after a save, and when the page hides).

@@ -5,7 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/web/BrowserImports.h"
@@ -23,6 +25,7 @@ struct SDL_Texture {
 
 struct _TTF_Font {
     int px = 16;
+    int bold = 0;
     int outline = 0;
 };
 
@@ -189,6 +192,60 @@ int SDL_RenderCopyF(SDL_Renderer*, SDL_Texture* texture, const SDL_Rect* src, co
     return 0;
 }
 
+int SDL_RenderFillRectF(SDL_Renderer*, const SDL_FRect* rect) {
+    Batch& b = TheBatch();
+    const float r = b.drawColour.r * kByte, g = b.drawColour.g * kByte, bl = b.drawColour.b * kByte,
+                a = b.drawColour.a * kByte;
+    if (!rect) return -1;
+    Use(0, b.drawBlend);
+    const float x0 = rect->x, y0 = rect->y, x1 = rect->x + rect->w, y1 = rect->y + rect->h;
+    Push(x0, y0, r, g, bl, a, 0, 0);
+    Push(x1, y0, r, g, bl, a, 0, 0);
+    Push(x1, y1, r, g, bl, a, 0, 0);
+    Push(x0, y0, r, g, bl, a, 0, 0);
+    Push(x1, y1, r, g, bl, a, 0, 0);
+    Push(x0, y1, r, g, bl, a, 0, 0);
+    return 0;
+}
+
+int SDL_RenderFillRect(SDL_Renderer* renderer, const SDL_Rect* rect) {
+    if (!rect) return -1;
+    const SDL_FRect f{static_cast<float>(rect->x), static_cast<float>(rect->y), static_cast<float>(rect->w),
+                      static_cast<float>(rect->h)};
+    return SDL_RenderFillRectF(renderer, &f);
+}
+
+// A one-pixel line, as a thin quad along it.
+int SDL_RenderDrawLineF(SDL_Renderer*, float x1, float y1, float x2, float y2) {
+    Batch& b = TheBatch();
+    const float r = b.drawColour.r * kByte, g = b.drawColour.g * kByte, bl = b.drawColour.b * kByte,
+                a = b.drawColour.a * kByte;
+    const float dx = x2 - x1, dy = y2 - y1, len = std::sqrt(dx * dx + dy * dy);
+    const float nx = len > 0 ? -dy / len * 0.5f : 0.5f, ny = len > 0 ? dx / len * 0.5f : 0;
+    Use(0, b.drawBlend);
+    Push(x1 + nx, y1 + ny, r, g, bl, a, 0, 0);
+    Push(x2 + nx, y2 + ny, r, g, bl, a, 0, 0);
+    Push(x2 - nx, y2 - ny, r, g, bl, a, 0, 0);
+    Push(x1 + nx, y1 + ny, r, g, bl, a, 0, 0);
+    Push(x2 - nx, y2 - ny, r, g, bl, a, 0, 0);
+    Push(x1 - nx, y1 - ny, r, g, bl, a, 0, 0);
+    return 0;
+}
+
+int SDL_RenderDrawLine(SDL_Renderer* renderer, int x1, int y1, int x2, int y2) {
+    return SDL_RenderDrawLineF(renderer, static_cast<float>(x1) + 0.5f, static_cast<float>(y1) + 0.5f,
+                               static_cast<float>(x2) + 0.5f, static_cast<float>(y2) + 0.5f);
+}
+
+int SDL_RenderSetClipRect(SDL_Renderer*, const SDL_Rect* rect) {
+    Flush();
+    if (rect)
+        runes_gl_clip(rect->x, rect->y, rect->w, rect->h);
+    else
+        runes_gl_clip(0, 0, -1, -1);
+    return 0;
+}
+
 // As on the desktop, textured geometry takes the texture's blend mode and plain geometry the drawing one; the
 // vertex colours carry all the tinting.
 int SDL_RenderGeometry(SDL_Renderer*, SDL_Texture* texture, const SDL_Vertex* vertices, int numVertices,
@@ -252,9 +309,11 @@ int TTF_WasInit() { return 1; }
 void TTF_Quit() {}
 const char* TTF_GetError() { return "no font"; }
 
-TTF_Font* TTF_OpenFont(const char*, int ptsize) {
+TTF_Font* TTF_OpenFont(const char* file, int ptsize) {
     auto* font = new _TTF_Font;
     font->px = std::max(1, ptsize);
+    // The page has the game's font in both faces; the file's name says which one is asked for.
+    font->bold = file && std::strstr(file, "Bold") ? 1 : 0;
     return font;
 }
 
@@ -269,7 +328,7 @@ void TTF_SetFontOutline(TTF_Font* font, int outline) {
 int TTF_SizeUTF8(TTF_Font* font, const char* text, int* w, int* h) {
     if (!font || !text) return -1;
     int size[2] = {0, 0};
-    runes_text_size(font->px, text, size);
+    runes_text_size(font->px, font->bold, text, size);
     if (w) *w = size[0];
     if (h) *h = size[1];
     return 0;
@@ -278,7 +337,7 @@ int TTF_SizeUTF8(TTF_Font* font, const char* text, int* w, int* h) {
 SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SDL_Color, Uint32 wrapLength) {
     if (!font || !text) return nullptr;
     int size[2] = {0, 0};
-    void* pixels = runes_text_render(font->px, font->outline, text, static_cast<int>(wrapLength), size);
+    void* pixels = runes_text_render(font->px, font->bold, font->outline, text, static_cast<int>(wrapLength), size);
     if (!pixels) return nullptr;
     auto* s = new SDL_Surface;
     s->w = size[0];

@@ -95,13 +95,13 @@ mergeInto(LibraryManager.library, {
       return lines;
     },
 
-    textContext2d: function (px) {
+    textContext2d: function (px, bold) {
       if (!RunesPage.textCanvas) {
         RunesPage.textCanvas = document.createElement('canvas');
         RunesPage.textContext = RunesPage.textCanvas.getContext('2d', {willReadFrequently: true});
       }
       var ctx = RunesPage.textContext;
-      ctx.font = px + 'px ' + RunesPage.font;
+      ctx.font = (bold ? 'bold ' : '') + px + 'px ' + RunesPage.font;
       return ctx;
     },
 
@@ -168,7 +168,11 @@ mergeInto(LibraryManager.library, {
     gl.viewport(0, 0, canvas.width, canvas.height);
     gl.uniform2f(RunesPage.uScreen, canvas.width, canvas.height);
     gl.clearColor(r, g, b, 1);
+    // A clear takes the whole target, whatever the clip.
+    var clipped = gl.isEnabled(gl.SCISSOR_TEST);
+    if (clipped) gl.disable(gl.SCISSOR_TEST);
     gl.clear(gl.COLOR_BUFFER_BIT);
+    if (clipped) gl.enable(gl.SCISSOR_TEST);
     RunesPage.pace();
     if (!Module['firstFrameAt']) {
       Module['firstFrameAt'] = performance.now();
@@ -186,16 +190,24 @@ mergeInto(LibraryManager.library, {
     gl.drawArrays(gl.TRIANGLES, 0, floats / 8);
   },
 
+  runes_gl_clip__deps: ['$RunesPage'],
+  runes_gl_clip: function (x, y, w, h) {
+    var gl = RunesPage.glInit();
+    if (w < 0) { gl.disable(gl.SCISSOR_TEST); return; }
+    gl.enable(gl.SCISSOR_TEST);
+    gl.scissor(x, Module['canvas'].height - y - h, Math.max(0, w), Math.max(0, h));
+  },
+
   runes_text_size__deps: ['$RunesPage'],
-  runes_text_size: function (px, text, size) {
-    var ctx = RunesPage.textContext2d(px);
+  runes_text_size: function (px, bold, text, size) {
+    var ctx = RunesPage.textContext2d(px, bold);
     HEAP32[size >> 2] = Math.ceil(ctx.measureText(UTF8ToString(text)).width);
     HEAP32[(size >> 2) + 1] = RunesPage.lineHeight(ctx, px);
   },
 
   runes_text_render__deps: ['$RunesPage', 'malloc'],
-  runes_text_render: function (px, outline, text, wrap, size) {
-    var ctx = RunesPage.textContext2d(px);
+  runes_text_render: function (px, bold, outline, text, wrap, size) {
+    var ctx = RunesPage.textContext2d(px, bold);
     var lines = RunesPage.textLines(ctx, UTF8ToString(text), wrap > 0 ? wrap - 2 * outline : 0);
     var lineH = RunesPage.lineHeight(ctx, px);
     var widest = 1;
@@ -205,7 +217,7 @@ mergeInto(LibraryManager.library, {
     if (canvas.width < w || canvas.height < h) {
       canvas.width = Math.max(canvas.width, w);
       canvas.height = Math.max(canvas.height, h);
-      ctx = RunesPage.textContext2d(px);
+      ctx = RunesPage.textContext2d(px, bold);
     }
     ctx.clearRect(0, 0, w, h);
     ctx.textBaseline = 'top';
@@ -214,7 +226,6 @@ mergeInto(LibraryManager.library, {
     ctx.strokeStyle = '#fff';
     ctx.lineJoin = 'round';
     ctx.lineWidth = 2 * outline;
-    var ascent = ctx.measureText('Hg').fontBoundingBoxAscent;
     lines.forEach(function (l, i) {
       var x = w / 2, y = outline + i * lineH;
       if (outline > 0) ctx.strokeText(l, x, y);

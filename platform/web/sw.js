@@ -2,7 +2,7 @@
 // and refreshed from the network in the background when there is one. The build stamps the version below.
 const VERSION = 'runes-@VERSION@';
 const FILES = ['./', 'index.html', 'runes.js', 'runes.wasm', 'runes.data', 'manifest.webmanifest',
-               'icon-192.png', 'icon-512.png', 'DejaVuSans.ttf'];
+               'icon-192.png', 'icon-512.png', 'DejaVuSans.ttf', 'DejaVuSans-Bold.ttf'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(VERSION).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));

@@ -1,6 +1,7 @@
 // The part of SDL's interface that the desktop frontend's shared drawing, pointer and sound code uses, met by the
-// browser: 2D geometry and textures go to a WebGL drawer, audio to Web Audio. Only what that code calls is here;
-// a call outside this subset fails to compile, which is the point: the page draws with the very same code.
+// browser: 2D geometry and textures go to a WebGL drawer, audio to Web Audio. What that code calls is here, with
+// the renderer's plain rectangle, line and clip calls; a call outside this subset fails to compile, and is added
+// here rather than worked around, so the page keeps drawing with the very same code.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +61,12 @@ int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Ui
 int SDL_SetRenderDrawBlendMode(SDL_Renderer* renderer, SDL_BlendMode mode);
 int SDL_RenderClear(SDL_Renderer* renderer);
 int SDL_RenderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst);
+int SDL_RenderFillRect(SDL_Renderer* renderer, const SDL_Rect* rect);
+int SDL_RenderFillRectF(SDL_Renderer* renderer, const SDL_FRect* rect);
+int SDL_RenderDrawLineF(SDL_Renderer* renderer, float x1, float y1, float x2, float y2);
+int SDL_RenderDrawLine(SDL_Renderer* renderer, int x1, int y1, int x2, int y2);
+// Null: no clip.
+int SDL_RenderSetClipRect(SDL_Renderer* renderer, const SDL_Rect* rect);
 int SDL_RenderGeometry(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Vertex* vertices, int numVertices,
                        const int* indices, int numIndices);
 
