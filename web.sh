@@ -65,6 +65,7 @@ cp platform/web/index.html platform/web/manifest.webmanifest "$site/"
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$site/"
 # This emscripten fetches its wasm in node when node has fetch; read from the file instead.
 node --no-experimental-fetch "$out/obj/icon_painter.js" "$PWD/content" "$site"
+node platform/web/pngpack.mjs "$site"/icon-*.png
 # A new build is a new offline cache: the worker's version is the build's own fingerprint.
 stamp=$(cat "$site/runes.js" "$site/runes.wasm" "$site/runes.data" platform/web/index.html | sha256sum | cut -c1-16)
 sed "s/@VERSION@/$stamp/" platform/web/sw.js >"$site/sw.js"

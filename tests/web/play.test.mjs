@@ -139,6 +139,19 @@ test('the phone build', { skip: missing ? `the browser test is skipped: ${missin
     assert.ok(total < 3 * 1024 * 1024, `${total} bytes compressed`);
   });
 
+  await t.test('is installable: its manifest names icons that are there, its offline worker has a version', () => {
+    const manifest = JSON.parse(readFileSync(join(site, 'manifest.webmanifest'), 'utf8'));
+    assert.equal(manifest.orientation, 'portrait');
+    assert.ok(manifest.icons.length >= 2);
+    for (const icon of manifest.icons) {
+      const png = readFileSync(join(site, icon.src));
+      assert.equal(png.toString('latin1', 1, 4), 'PNG', icon.src);
+      const [w, h] = icon.sizes.split('x').map(Number);
+      assert.deepEqual([png.readUInt32BE(16), png.readUInt32BE(20)], [w, h], `${icon.src} is ${icon.sizes}`);
+    }
+    assert.match(readFileSync(join(site, 'sw.js'), 'utf8'), /const VERSION = 'runes-[0-9a-f]{16}'/);
+  });
+
   let stored;
   await t.test('plays the first battle with touches: a traced rune casts, tapped missiles hit', async () => {
     const phone = await openPhone(profile);
