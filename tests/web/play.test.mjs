@@ -203,6 +203,7 @@ test('the phone build', { skip: missing ? `the browser test is skipped: ${missin
 
 
       await phone.log.wait(/^saves: stored in the browser/);
+      assert.deepEqual(phone.log.lines.filter((l) => /^pageerror|^Aborted\(/.test(l)), [], 'no script error, no abort');
       stored = await saves(phone.page);
       assert.match(stored, /\S/, 'the game saved variables');
       assert.doesNotMatch(stored, /^error/);
