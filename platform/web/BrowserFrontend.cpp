@@ -71,18 +71,24 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
     return EM_TRUE;  // no scrolling, zooming or made-up mouse events
 }
 
+// Moves and releases are followed over the whole page, so a drag that leaves the canvas still ends; positions are
+// taken from the canvas's corner, as the window's are on the desktop.
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
+    int origin[2] = {0, 0};
+    runes_canvas_origin(origin);
+    const Sint32 x = static_cast<Sint32>(event->clientX) - origin[0],
+                 y = static_cast<Sint32>(event->clientY) - origin[1];
     SDL_Event e{};
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
         e.motion.type = SDL_MOUSEMOTION;
         e.motion.state = (event->buttons & 1) ? SDL_BUTTON_LMASK : 0;
-        e.motion.x = static_cast<Sint32>(event->targetX);
-        e.motion.y = static_cast<Sint32>(event->targetY);
+        e.motion.x = x;
+        e.motion.y = y;
     } else {
         e.button.type = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         e.button.button = event->button == 0 ? SDL_BUTTON_LEFT : 3;
-        e.button.x = static_cast<Sint32>(event->targetX);
-        e.button.y = static_cast<Sint32>(event->targetY);
+        e.button.x = x;
+        e.button.y = y;
     }
     return ThePage().pointer->Handle(e) ? EM_TRUE : EM_FALSE;
 }
@@ -126,7 +132,7 @@ bool SdlPlatform::Open(std::string*) {
     emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, &OnTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, &OnTouch);
     emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, &OnMouse);
-    emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, &OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &OnMouse);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &OnVisibility);
     return true;
@@ -167,6 +173,7 @@ void SdlPlatform::PollEvents(bool&) {
     }
 }
 
+// The page has no screenshot key: the browser takes its own.
 void SdlPlatform::SaveScreenshot() { screenshotRequested_ = false; }
 
 void SdlPlatform::Run(const std::function<void()>& afterStep) {

@@ -304,5 +304,11 @@ mergeInto(LibraryManager.library, {
     HEAP32[(sizes >> 2) + 3] = h;
   },
 
+  runes_canvas_origin: function (origin) {
+    var r = Module['canvas'].getBoundingClientRect();
+    HEAP32[origin >> 2] = Math.round(r.left);
+    HEAP32[(origin >> 2) + 1] = Math.round(r.top);
+  },
+
   runes_online: function () { return navigator.onLine === false ? 0 : 1; },
 });
