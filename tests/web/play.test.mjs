@@ -77,6 +77,7 @@ async function openPhone(profile) {
   const context = await playwright.chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath,
     headless: true,
+    // Without a GPU, WebGL draws in software only when allowed to.
     args: ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync', '--enable-unsafe-swiftshader'],
     viewport: { width: 390, height: 844 },
