@@ -31,5 +31,26 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRUNES_SANITIZE=ON || status=1
 
+# The phone build: the game compiled to WebAssembly (so a change the web compiler cannot build fails here), then
+# played in headless Chromium with touches. Skipped, with one line, only where its tools cannot be installed.
+web_suite() {
+    local missing
+    missing=$(runes_missing_packages "${RUNES_WEB_PACKAGES[@]}")
+    if [ -n "$missing" ] && [ "$(id -u)" -ne 0 ]; then
+        echo "== web: skipped (not installed: $missing)"
+        return 0
+    fi
+    mkdir -p build-web
+    if ! ./web.sh --install >build-web/install.log 2>&1; then
+        echo "== web: skipped (emscripten, chromium or the npm packages could not be installed; see build-web/install.log)"
+        return 0
+    fi
+    echo "== build web"
+    RUNES_JOBS="$jobs" ./web.sh --build || return 1
+    echo "== test web"
+    node --test tests/web/ || return 1
+}
+web_suite || status=1
+
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some tests FAILED."; fi
 exit $status

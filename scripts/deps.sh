@@ -39,3 +39,12 @@ RUNES_FRONTEND_PACKAGES=(libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xdot
 # What `./bench.sh --fuzz` needs: clang and its runtime libraries, which hold libFuzzer. Without them the fuzz
 # run is skipped; the replay of kept inputs in ./test.sh needs neither.
 RUNES_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
+# What the phone build needs (./web.sh, and the browser test of ./test.sh): the WebAssembly compiler, the browser
+# the test drives, and node with npm for the pinned packages of web/package-lock.json.
+RUNES_WEB_PACKAGES=(emscripten chromium fonts-dejavu-core)
+
+# npm comes with some node installs and is a package of its own in Debian; install it only when it is missing.
+runes_ensure_npm() {
+    command -v npm >/dev/null 2>&1 || runes_ensure_packages npm
+}

@@ -1,0 +1,193 @@
+// The desktop frontend's interface (platform/sdl/SdlPlatform.h) met by a browser page, so that `runes play`'s own
+// session set-up runs unchanged in the phone build: the frame loop runs on the browser's animation frames, touches
+// and pointer events become the shared pointer code's events, page visibility is the focus, and the shared scene
+// drawer draws through the page's WebGL drawer. The loop never returns: the page is the session.
+#include <SDL.h>
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+#include "engine/AudioSource.h"
+#include "engine/World.h"
+#include "platform/sdl/AudioOutput.h"
+#include "platform/sdl/ButtonPresser.h"
+#include "platform/sdl/PointerInput.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SdlPlatform.h"
+#include "platform/web/BattleConsole.h"
+#include "platform/web/BrowserImports.h"
+#include "services/CloudSaveService.h"
+
+namespace plat {
+
+namespace {
+
+constexpr float kLongestFrame = 0.1f;  // after a stall the game slows down instead of jumping ahead
+constexpr const char* kCanvas = "#canvas";
+
+struct Page {
+    eng::World* world = nullptr;
+    PointerInput* pointer = nullptr;
+    std::function<void()> afterStep;
+    double last = 0;
+    int cssW = 0, cssH = 0;
+    BattleConsole console{std::cout};
+    std::vector<eng::AudioEvent> earlySounds;
+};
+
+Page& ThePage() {
+    static Page page;
+    return page;
+}
+
+SDL_Event FingerEvent(Uint32 type, const EmscriptenTouchPoint& t, int cssW, int cssH) {
+    SDL_Event e{};
+    e.tfinger.type = type;
+    e.tfinger.fingerId = t.identifier;
+    e.tfinger.x = static_cast<float>(t.targetX) / static_cast<float>(std::max(1, cssW));
+    e.tfinger.y = static_cast<float>(t.targetY) / static_cast<float>(std::max(1, cssH));
+    return e;
+}
+
+// The page is one player's session: these run on the page's one thread, between frames.
+EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
+    Page& page = ThePage();
+    // A cancelled touch (the browser took the gesture) must not end as a lift, which could tap.
+    if (type == EMSCRIPTEN_EVENT_TOUCHCANCEL) {
+        page.pointer->CancelAll();
+        return EM_TRUE;
+    }
+    const Uint32 kind = type == EMSCRIPTEN_EVENT_TOUCHSTART  ? SDL_FINGERDOWN
+                        : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? SDL_FINGERMOTION
+                                                             : SDL_FINGERUP;
+    for (int i = 0; i < event->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = event->touches[i];
+        if (!t.isChanged) continue;
+        page.pointer->Handle(FingerEvent(kind, t, page.cssW, page.cssH));
+    }
+    return EM_TRUE;  // no scrolling, zooming or made-up mouse events
+}
+
+// Moves and releases are followed over the whole page, so a drag that leaves the canvas still ends; positions are
+// taken from the canvas's corner, as the window's are on the desktop.
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
+    int origin[2] = {0, 0};
+    runes_canvas_origin(origin);
+    const Sint32 x = static_cast<Sint32>(event->clientX) - origin[0],
+                 y = static_cast<Sint32>(event->clientY) - origin[1];
+    SDL_Event e{};
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        e.motion.type = SDL_MOUSEMOTION;
+        e.motion.state = (event->buttons & 1) ? SDL_BUTTON_LMASK : 0;
+        e.motion.x = x;
+        e.motion.y = y;
+    } else {
+        e.button.type = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = event->button == 0 ? SDL_BUTTON_LEFT : 3;
+        e.button.x = x;
+        e.button.y = y;
+    }
+    return ThePage().pointer->Handle(e) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    Page& page = ThePage();
+    const bool shown = !event->hidden;
+    if (!shown) page.pointer->CancelAll();
+    page.world->SetFocus(shown);
+    // No frame may come while the page is hidden: what the focus loss asked to save is written now.
+    if (!shown) {
+        if (svc::CloudSaveService* s = svc::CloudSaveService::Current(); s && s->SavePending()) s->FlushNow();
+        runes_storage_sync();
+    }
+    page.last = emscripten_get_now() / 1000.0;
+    return EM_FALSE;
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(eng::World& world, const ContentDatabase& content, WindowOptions options)
+    : world_(world), content_(content), options_(std::move(options)), pointer_(std::make_unique<PointerInput>()) {}
+
+SdlPlatform::~SdlPlatform() = default;
+
+bool SdlPlatform::Open(std::string*) {
+    Page& page = ThePage();
+    page.world = &world_;
+    page.pointer = pointer_.get();
+    renderer_ = BrowserRenderer();
+    scene_ = std::make_unique<SceneRenderer>(renderer_, content_);
+    // Making every sound takes longer than a first frame may: they are made right after it, and what the game
+    // played until then is played into the mixer then (no browser lets a page sound before the first touch anyway).
+    if (options_.sound)
+        eng::AudioSource::listener = [](const eng::AudioEvent& e) { ThePage().earlySounds.push_back(e); };
+    world_.SetRealClock([] { return emscripten_get_now() / 1000.0; });
+    ButtonPresser::Install(world_);
+    UpdateSizes();
+    emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &OnTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &OnTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, &OnTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, &OnTouch);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, &OnMouse);
+    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &OnMouse);
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &OnMouse);
+    emscripten_set_visibilitychange_callback(this, EM_TRUE, &OnVisibility);
+    return true;
+}
+
+void SdlPlatform::UpdateSizes() {
+    int sizes[4] = {0, 0, 0, 0};
+    runes_canvas_sizes(sizes);
+    Page& page = ThePage();
+    page.cssW = std::max(1, sizes[0]);
+    page.cssH = std::max(1, sizes[1]);
+    world_.input.screenWidth = std::max(1, sizes[2]);
+    world_.input.screenHeight = std::max(1, sizes[3]);
+    pointer_->SetSizes(page.cssW, page.cssH, world_.input.screenWidth, world_.input.screenHeight);
+}
+
+// One animation frame of the page: the same steps as the desktop loop's body.
+void SdlPlatform::PollEvents(bool&) {
+    Page& page = ThePage();
+    UpdateSizes();
+    const double now = emscripten_get_now() / 1000.0;
+    const float dt = std::clamp(static_cast<float>(now - page.last), 0.0f, kLongestFrame);
+    page.last = now;
+    pointer_->Fill(world_.input, dt);
+    world_.Step(dt);
+    ++frames_;
+    if (page.afterStep) page.afterStep();
+    page.console.Watch(world_);
+    scene_->Render(world_);
+    BrowserPresent();
+    if (runes_storage_changed()) runes_storage_sync();
+    if (frames_ == 1 && options_.sound && !audio_) {
+        eng::AudioSource::listener = nullptr;
+        audio_ = std::make_unique<AudioOutput>(content_);
+        if (eng::AudioSource::listener)
+            for (const eng::AudioEvent& e : page.earlySounds) eng::AudioSource::listener(e);
+        page.earlySounds.clear();
+    }
+}
+
+// The page has no screenshot key: the browser takes its own.
+void SdlPlatform::SaveScreenshot() { screenshotRequested_ = false; }
+
+void SdlPlatform::Run(const std::function<void()>& afterStep) {
+    Page& page = ThePage();
+    page.afterStep = afterStep;
+    page.last = emscripten_get_now() / 1000.0;
+    std::cout << "page: the game runs after " << emscripten_get_now() << " ms" << std::endl;
+    // Paced by the browser's animation frames; never returns, so everything the caller set up stays alive.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            bool unused = true;
+            static_cast<SdlPlatform*>(self)->PollEvents(unused);
+        },
+        this, 0, EM_TRUE);
+}
+
+}  // namespace plat
