@@ -1,0 +1,65 @@
+// Turns one content folder's JSON files into the records of a ContentDatabase, file by file in the order later
+// files depend on (pictures and sounds before what shows or plays them). Every problem names its file and entry.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/Json.h"
+#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/ContentEntry.h"
+
+class ContentLoader {
+public:
+    explicit ContentLoader(ContentDatabase& db) : db_(db) {}
+
+    // Reads every file of `folder` into the database, which the caller has cleared.
+    void Run(const std::string& folder);
+
+    ContentDatabase& db() { return db_; }
+    const std::string& folder() const { return folder_; }
+    void Problem(const std::string& file, const std::string& entry, const std::string& rule);
+    // The file's top-level object, or nothing (the problem recorded) when it is missing or not JSON.
+    std::optional<eng::Json> ReadFile(const char* file, bool required = true);
+    ContentEntry Entry(const char* file, std::string label, const eng::Json& object);
+    // The entries of one array of a file: each must be an object; its label is its `nameKey` value, quoted.
+    template <class Fn>
+    void ForEach(const char* file, const eng::Json& root, const char* listKey, const char* nameKey, Fn fn);
+
+    // The stores behind the database's picture and sound lookups: records keep pointers into them.
+    void AddPicture(PictureRecipe recipe);
+    void AddSound(SoundRecipe sound, float seconds);
+
+private:
+    void LoadTutorials();
+    void LoadSettings();
+
+    ContentDatabase& db_;
+    std::string folder_;
+};
+
+template <class Fn>
+void ContentLoader::ForEach(const char* file, const eng::Json& root, const char* listKey, const char* nameKey, Fn fn) {
+    auto it = root.find(listKey);
+    if (it == root.end()) {
+        Problem(file, "(file)", ContentEntry::Quoted(listKey) + " is required");
+        return;
+    }
+    if (!it->is_array()) {
+        Problem(file, "(file)", ContentEntry::Quoted(listKey) + " must be an array");
+        return;
+    }
+    for (size_t i = 0; i < it->size(); ++i) {
+        const eng::Json& object = (*it)[i];
+        std::string label = std::string(listKey) + "[" + std::to_string(i) + "]";
+        if (!object.is_object()) {
+            Problem(file, label, "must be an object");
+            continue;
+        }
+        auto name = object.find(nameKey);
+        if (name != object.end() && name->is_string()) label = ContentEntry::Quoted(name->get<std::string>());
+        ContentEntry entry = Entry(file, label, object);
+        fn(entry);
+        entry.Finish();
+    }
+}
