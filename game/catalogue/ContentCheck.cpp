@@ -239,22 +239,20 @@ private:
         }
     }
 
-    void NamesIn(const eng::Json* section, const char* key, const char* kind,
-                 bool (Rules::*exists)(const std::string&) const, const std::string& entry) {
-        if (!section || !section->is_object() || !section->contains(key)) {
-            Problem(kSettings, entry, Quoted(key) + " is required");
+    void NamesIn(const char* section, const char* key, const char* kind,
+                 bool (Rules::*exists)(const std::string&) const) {
+        const NameListSetting list = db_.SettingNames(section, key);
+        if (list.shape == NameListSetting::Shape::Absent) {
+            Problem(kSettings, section, Quoted(key) + " is required");
             return;
         }
-        const eng::Json& list = (*section)[key];
-        if (!list.is_array()) {
-            Problem(kSettings, entry, Quoted(key) + " must be an array of names");
+        if (list.shape == NameListSetting::Shape::NotAList) {
+            Problem(kSettings, section, Quoted(key) + " must be an array of names");
             return;
         }
-        for (const eng::Json& n : list)
-            if (!n.is_string() || !(this->*exists)(n.get<std::string>()))
-                Problem(kSettings, entry,
-                        Quoted(key) + ": unknown " + kind + " " +
-                            (n.is_string() ? Quoted(n.get<std::string>()) : eng::JsonDump(n)));
+        for (const SettingName& n : list.entries)
+            if (!n.isName || !(this->*exists)(n.text))
+                Problem(kSettings, section, Quoted(key) + ": unknown " + kind + " " + (n.isName ? Quoted(n.text) : n.text));
     }
     bool SpellExists(const std::string& n) const { return db_.SpellEntry(n) != nullptr; }
     bool PotionExists(const std::string& n) const { return db_.PotionEntry(n) != nullptr; }
@@ -262,9 +260,9 @@ private:
     bool TutorialExists(const std::string& n) const { return db_.Tutorial(n) != nullptr; }
 
     void SettingsReferences() {
-        NamesIn(db_.Settings("player"), "InitialSpells", "spell", &Rules::SpellExists, "player");
-        NamesIn(db_.Settings("player"), "InitialItems", "potion", &Rules::PotionExists, "player");
-        NamesIn(db_.Settings("brewing"), "TutorialItems", "item", &Rules::ItemExists, "brewing");
+        NamesIn("player", "InitialSpells", "spell", &Rules::SpellExists);
+        NamesIn("player", "InitialItems", "potion", &Rules::PotionExists);
+        NamesIn("brewing", "TutorialItems", "item", &Rules::ItemExists);
         const eng::Json* tutorials = db_.Settings("tutorials");
         if (!tutorials || !tutorials->is_object()) {
             Problem(kSettings, "tutorials", "must map each station to its tutorial");

@@ -180,6 +180,21 @@ const eng::Json* ContentDatabase::Settings(const std::string& section) const {
     return it == settings_.end() ? nullptr : &*it;
 }
 
+NameListSetting ContentDatabase::SettingNames(const std::string& section, const std::string& key) const {
+    NameListSetting setting;
+    const eng::Json* values = Settings(section);
+    if (!values || !values->is_object() || !values->contains(key)) return setting;
+    const eng::Json& list = (*values)[key];
+    if (!list.is_array()) {
+        setting.shape = NameListSetting::Shape::NotAList;
+        return setting;
+    }
+    setting.shape = NameListSetting::Shape::List;
+    for (const eng::Json& n : list)
+        setting.entries.push_back(n.is_string() ? SettingName{n.get<std::string>(), true} : SettingName{eng::JsonDump(n), false});
+    return setting;
+}
+
 const eng::Json* ContentDatabase::SceneFile(const std::string& fileName) const {
     auto it = sceneFiles_.find(fileName);
     return it == sceneFiles_.end() ? nullptr : &it->second;
