@@ -188,10 +188,11 @@ private:
             const ActionDefinition* a = c ? db_.SpellActionDefinition(c->action) : nullptr;
             if (a && a->kind == "SADoT" && (s.intervalTime <= 0 || s.duration <= 0))
                 Problem(kSpells, name, "damage over time needs an \"intervalTime\" and a \"duration\" above 0");
-            if (a && a->kind == "SAShield" && s.name != "Shield")
-                Problem(kSpells, name,
-                        "only the spell named \"Shield\" is cast at once; a shield action needs that name");
         }
+        // A shield waiting out the combo delay would guard after the blow it was drawn against.
+        for (const ActionDefinition& a : db_.spellActions)
+            if (a.kind == "SAShield" && !a.instant)
+                Problem(kSpells, Quoted(a.name), "a shield action must be cast at once: give it \"instant\": true");
     }
 
     // A perfect trace of one rune must not be taken for another: its score against every other rune stays at or

@@ -39,6 +39,7 @@ struct ActionDefinition {
     std::string name;
     std::string kind;
     std::vector<std::string> PossibleEffects;  // PAMystery: the catalogue potions it may drink
+    bool instant = false;                      // spell actions: cast without waiting for the combo delay
 };
 
 // What the content keeps about a spell beyond its record: the glyph its rune is drawn after, the glyph's clean

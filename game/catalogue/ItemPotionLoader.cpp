@@ -1,9 +1,11 @@
 #include "game/catalogue/ItemPotionLoader.h"
 
-#include <set>
+#include <algorithm>
+
 
 #include "game/catalogue/ContentFiles.h"
 #include "game/catalogue/ContentLoader.h"
+#include "game/combat/ActionRegistry.h"
 
 namespace contentload {
 
@@ -11,6 +13,10 @@ namespace {
 
 using namespace contentfiles;
 using Q = ContentEntry;
+
+bool Known(const std::string& kind, const std::vector<std::string>& kinds) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
 
 std::shared_ptr<PotionRecipe> ReadRecipe(ContentDatabase& db, ContentEntry& e) {
     auto r = std::make_shared<PotionRecipe>();
@@ -68,13 +74,12 @@ void LoadPotions(ContentLoader& loader) {
     ContentDatabase& db = loader.db();
     std::optional<eng::Json> root = loader.ReadFile(kPotions);
     if (!root) return;
-    static const std::set<std::string> kKinds = {"PADamageBuff", "PADamageResist", "PAHealthGain", "PAMagicGain",
-                                                 "PARevive",     "PALuck",         "PAMagicRegen", "PAMystery"};
     loader.ForEach(kPotions, *root, "actions", "name", [&](ContentEntry& e) {
         ActionDefinition a;
         a.name = e.RequiredText("name");
         a.kind = e.RequiredText("kind");
-        if (!kKinds.count(a.kind)) e.Problem("unknown potion action kind " + Q::Quoted(a.kind));
+        if (!Known(a.kind, ActionRegistry::PotionKinds()))
+            e.Problem("unknown potion action kind " + Q::Quoted(a.kind));
         a.PossibleEffects = e.Texts("PossibleEffects");  // checked once every potion is read
         if (a.kind == "PAMystery" && a.PossibleEffects.empty())
             e.Problem("a PAMystery action needs at least one potion in \"PossibleEffects\"");

@@ -1,12 +1,13 @@
 #include "game/catalogue/SpellLoader.h"
 
+#include <algorithm>
 #include <map>
-#include <set>
 
 #include "engine/Texture2D.h"
 #include "game/catalogue/ContentFiles.h"
 #include "game/catalogue/ContentLoader.h"
 #include "game/catalogue/RuneStrokesFile.h"
+#include "game/combat/ActionRegistry.h"
 #include "game/combat/StrokeMatcher.h"
 #include "services/ContentFiles.h"
 
@@ -16,6 +17,10 @@ namespace {
 
 using namespace contentfiles;
 using Q = ContentEntry;
+
+bool Known(const std::string& kind, const std::vector<std::string>& kinds) {
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
 
 std::shared_ptr<eng::Texture2D> ReadRune(ContentEntry& e, std::vector<std::string>& rows) {
     rows = e.Texts("traceRune");
@@ -99,12 +104,13 @@ void LoadSpells(ContentLoader& loader) {
     ContentDatabase& db = loader.db();
     std::optional<eng::Json> root = loader.ReadFile(kSpells);
     if (!root) return;
-    static const std::set<std::string> kKinds = {"SADirectDamage", "SADoT", "SAShield"};
     loader.ForEach(kSpells, *root, "actions", "name", [&](ContentEntry& e) {
         ActionDefinition a;
         a.name = e.RequiredText("name");
         a.kind = e.RequiredText("kind");
-        if (!kKinds.count(a.kind)) e.Problem("unknown spell action kind " + Q::Quoted(a.kind));
+        if (!Known(a.kind, ActionRegistry::SpellKinds()))
+            e.Problem("unknown spell action kind " + Q::Quoted(a.kind));
+        a.instant = e.Bool("instant", false);
         db.spellActions.push_back(std::move(a));
     });
     loader.ForEach(kSpells, *root, "spells", "name", [&](ContentEntry& e) { ReadSpell(db, e); });
