@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <ostream>
 #include <set>
 
 #include "engine/NumberFormat.h"
@@ -393,20 +392,4 @@ ContentCheckResult ContentCheck::Run(const std::string& folder) {
         {"tutorials", db.tutorials.size()}, {"products", db.products.size()}, {"pictures", db.pictures.size()},
         {"sounds", db.sounds.size()}};
     return result;
-}
-
-int ContentCheck::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string folder = ContentDatabase::DefaultFolder();
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--content" && i + 1 < args.size()) {
-            folder = args[++i];
-        } else {
-            err << "runes content check: unexpected argument \"" << args[i] << "\" (usage: [--content DIR])\n";
-            return 2;
-        }
-    }
-    ContentCheckResult result = Run(folder);
-    for (const ContentProblem& p : result.problems) out << p.Line() << "\n";
-    out << folder << ": " << result.Summary() << "\n";
-    return result.ok() ? 0 : 1;
 }
