@@ -37,8 +37,7 @@ const std::vector<Command>& Commands() {
          "replay one stroke (JSON on stdin) through the dungeon's camera, input and player; prints how it was decided",
          RunRecognize},
         {"content check", "[--content DIR]",
-         "validate the game's content files; prints one line per problem and a summary of counts",
-         RunContentCheck},
+         "validate the game's content files; prints one line per problem and a summary of counts", RunContentCheck},
     };
     return commands;
 }

@@ -252,7 +252,8 @@ private:
         }
         for (const SettingName& n : list.entries)
             if (!n.isName || !(this->*exists)(n.text))
-                Problem(kSettings, section, Quoted(key) + ": unknown " + kind + " " + (n.isName ? Quoted(n.text) : n.text));
+                Problem(kSettings, section,
+                        Quoted(key) + ": unknown " + kind + " " + (n.isName ? Quoted(n.text) : n.text));
     }
     bool SpellExists(const std::string& n) const { return db_.SpellEntry(n) != nullptr; }
     bool PotionExists(const std::string& n) const { return db_.PotionEntry(n) != nullptr; }

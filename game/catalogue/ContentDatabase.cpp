@@ -191,7 +191,8 @@ NameListSetting ContentDatabase::SettingNames(const std::string& section, const 
     }
     setting.shape = NameListSetting::Shape::List;
     for (const eng::Json& n : list)
-        setting.entries.push_back(n.is_string() ? SettingName{n.get<std::string>(), true} : SettingName{eng::JsonDump(n), false});
+        setting.entries.push_back(n.is_string() ? SettingName{n.get<std::string>(), true}
+                                                : SettingName{eng::JsonDump(n), false});
     return setting;
 }
 

@@ -55,8 +55,8 @@ void ReadLootTable(const ContentDatabase& db, ContentEntry& dungeon, const char*
         dungeon.Problem(Q::Quoted(key) + " is required");
         return;
     }
-    ForEachObject(
-        dungeon, key, [&](ContentEntry& e) { table.loot.push_back(ReadLoot(db, e)); }, {.problemOnElement = true});
+    ForEachObject(dungeon, key, [&](ContentEntry& e) { table.loot.push_back(ReadLoot(db, e)); },
+                  {.problemOnElement = true});
 }
 
 }  // namespace

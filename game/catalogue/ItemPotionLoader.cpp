@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "game/catalogue/ContentFiles.h"
 #include "game/catalogue/ContentLoader.h"
 #include "game/combat/ActionRegistry.h"
@@ -78,8 +77,7 @@ void LoadPotions(ContentLoader& loader) {
         ActionDefinition a;
         a.name = e.RequiredText("name");
         a.kind = e.RequiredText("kind");
-        if (!Known(a.kind, ActionRegistry::PotionKinds()))
-            e.Problem("unknown potion action kind " + Q::Quoted(a.kind));
+        if (!Known(a.kind, ActionRegistry::PotionKinds())) e.Problem("unknown potion action kind " + Q::Quoted(a.kind));
         a.PossibleEffects = e.Texts("PossibleEffects");  // checked once every potion is read
         if (a.kind == "PAMystery" && a.PossibleEffects.empty())
             e.Problem("a PAMystery action needs at least one potion in \"PossibleEffects\"");

@@ -54,9 +54,8 @@ void LoadPictures(ContentLoader& loader) {
         const size_t most = static_cast<size_t>(kMaxPictureShapes);
         if (e.ArraySize("shapes") > most)
             e.Problem("a picture must have at most " + std::to_string(kMaxPictureShapes) + " shapes");
-        ForEachObject(
-            e, "shapes", [&](ContentEntry& shape) { recipe.shapes.push_back(ReadShape(shape, recipe)); },
-            {.most = most});
+        ForEachObject(e, "shapes", [&](ContentEntry& shape) { recipe.shapes.push_back(ReadShape(shape, recipe)); },
+                      {.most = most});
         if (!recipe.name.empty()) loader.AddPicture(std::move(recipe));
     });
 }

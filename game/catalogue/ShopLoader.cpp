@@ -18,8 +18,7 @@ void ReadProductAction(const ContentDatabase& db, ContentEntry& a, ProductAction
                                                  "PurchaseCrystals"};
     pa.kind = a.RequiredText("kind");
     if (!kKinds.count(pa.kind)) a.Problem("unknown product action kind " + Q::Quoted(pa.kind));
-    pa.ItemCountInBundle =
-        a.AtMost("ItemCountInBundle", a.Int("ItemCountInBundle", 3), contentlimits::kMaxBundleItems);
+    pa.ItemCountInBundle = a.AtMost("ItemCountInBundle", a.Int("ItemCountInBundle", 3), contentlimits::kMaxBundleItems);
     pa.PossibleItems = a.Texts("PossibleItems");
     pa.AlternaToAdd = a.Int("AlternaToAdd");
     pa.CrystalsToAdd = a.Int("CrystalsToAdd");
@@ -27,7 +26,8 @@ void ReadProductAction(const ContentDatabase& db, ContentEntry& a, ProductAction
     if (bundle && (pa.PossibleItems.empty() || pa.ItemCountInBundle <= 0))
         a.Problem("a bundle needs \"PossibleItems\" and an \"ItemCountInBundle\" above 0");
     for (const std::string& n : pa.PossibleItems) {
-        if (pa.kind == "PurchaseItemBundle" && !db.Item(n)) a.Problem("\"PossibleItems\": unknown item " + Q::Quoted(n));
+        if (pa.kind == "PurchaseItemBundle" && !db.Item(n))
+            a.Problem("\"PossibleItems\": unknown item " + Q::Quoted(n));
         if (pa.kind == "PurchasePotionBundle" && !db.PotionEntry(n))
             a.Problem("\"PossibleItems\": unknown potion " + Q::Quoted(n));
     }

@@ -108,8 +108,7 @@ void LoadSpells(ContentLoader& loader) {
         ActionDefinition a;
         a.name = e.RequiredText("name");
         a.kind = e.RequiredText("kind");
-        if (!Known(a.kind, ActionRegistry::SpellKinds()))
-            e.Problem("unknown spell action kind " + Q::Quoted(a.kind));
+        if (!Known(a.kind, ActionRegistry::SpellKinds())) e.Problem("unknown spell action kind " + Q::Quoted(a.kind));
         a.instant = e.Bool("instant", false);
         db.spellActions.push_back(std::move(a));
     });

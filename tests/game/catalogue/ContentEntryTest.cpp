@@ -54,7 +54,8 @@ TEST_F(ContentEntryTest, ForEachObjectLabelsEachElementAfterItsParentAndFinishes
         problems.clear();
         ContentEntry parent = Parent(c.object);
         std::vector<std::string> kinds;
-        ForEachObject(parent, "shapes", [&](ContentEntry& e) { kinds.push_back(e.Text("kind")); }, c.rules);
+        ForEachObject(
+            parent, "shapes", [&](ContentEntry& e) { kinds.push_back(e.Text("kind")); }, c.rules);
         parent.Finish();
         EXPECT_EQ(kinds, c.kinds) << c.what;
         EXPECT_EQ(Lines(problems), c.lines) << c.what;
@@ -70,8 +71,9 @@ TEST_F(ContentEntryTest, ForObjectReadsANestedObjectAndSaysWhetherItWasThere) {
     EXPECT_FALSE(ForObject(parent, "eyes", [](ContentEntry&) { ADD_FAILURE() << "absent"; }));
     parent.Finish();
     EXPECT_FLOAT_EQ(pitch, 2);
-    EXPECT_EQ(Lines(problems), (std::vector<std::string>{"f.json: \"x\" sounds: unknown key \"odd\"",
-                                                         "f.json: \"x\": \"animation\" must be an object, not a number"}));
+    EXPECT_EQ(Lines(problems),
+              (std::vector<std::string>{"f.json: \"x\" sounds: unknown key \"odd\"",
+                                        "f.json: \"x\": \"animation\" must be an object, not a number"}));
 }
 
 TEST_F(ContentEntryTest, ReferencesKeepTheKnownNamesInOrderAndTellTheUnknownOnes) {
