@@ -152,18 +152,23 @@ eng::Vec3 ContentEntry::Vector3(const char* key, eng::Vec3 fallback) {
     return {c[0], c[1], c[2]};
 }
 
-Element ContentEntry::ElementOf(const char* key, Element fallback) {
+template <class T>
+T ContentEntry::WordOf(const char* key, T fallback, std::optional<T> (*parse)(const std::string&), const char* what) {
     if (!Has(key)) {
         Raw(key);
         return fallback;
     }
     std::string name = Text(key);
-    std::optional<Element> e = ElementFromName(name);
-    if (!e) {
-        Problem(Quoted(key) + ": unknown element " + Quoted(name));
+    std::optional<T> value = parse(name);
+    if (!value) {
+        Problem(Quoted(key) + ": unknown " + what + " " + Quoted(name));
         return fallback;
     }
-    return *e;
+    return *value;
+}
+
+Element ContentEntry::ElementOf(const char* key, Element fallback) {
+    return WordOf(key, fallback, &ElementFromName, "element");
 }
 
 std::vector<Element> ContentEntry::Elements(const char* key) {
@@ -179,17 +184,7 @@ std::vector<Element> ContentEntry::Elements(const char* key) {
 }
 
 LootType ContentEntry::LootTypeOf(const char* key, LootType fallback) {
-    if (!Has(key)) {
-        Raw(key);
-        return fallback;
-    }
-    std::string name = Text(key);
-    std::optional<LootType> t = LootTypeFromName(name);
-    if (!t) {
-        Problem(Quoted(key) + ": unknown loot type " + Quoted(name));
-        return fallback;
-    }
-    return *t;
+    return WordOf(key, fallback, &LootTypeFromName, "loot type");
 }
 
 const eng::Sprite* ContentEntry::Picture(const char* key) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +92,10 @@ public:
     static bool FitsFloat(const eng::Json& number);
 
 private:
+    // A word naming one value of `T`; absent is `fallback`, an unknown word a problem ("unknown <what>").
+    template <class T>
+    T WordOf(const char* key, T fallback, std::optional<T> (*parse)(const std::string&), const char* what);
+
     std::vector<ContentProblem>& problems_;
     const ContentDatabase& db_;
     std::string file_;

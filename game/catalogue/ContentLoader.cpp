@@ -4,13 +4,8 @@
 #include <set>
 #include <vector>
 
+#include "game/catalogue/ContentFileLoaders.h"
 #include "game/catalogue/ContentFiles.h"
-#include "game/catalogue/DungeonLoader.h"
-#include "game/catalogue/EnemyLoader.h"
-#include "game/catalogue/ItemPotionLoader.h"
-#include "game/catalogue/PictureSoundLoader.h"
-#include "game/catalogue/ShopLoader.h"
-#include "game/catalogue/SpellLoader.h"
 #include "services/ContentFiles.h"
 
 namespace {
@@ -64,6 +59,15 @@ std::optional<eng::Json> ContentLoader::ReadFile(const char* file, bool required
         return std::nullopt;
     }
     return json;
+}
+
+ActionDefinition ContentLoader::ReadAction(ContentEntry& e, const std::vector<std::string>& kinds, const char* what) {
+    ActionDefinition a;
+    a.name = e.RequiredText("name");
+    a.kind = e.RequiredText("kind");
+    if (std::find(kinds.begin(), kinds.end(), a.kind) == kinds.end())
+        e.Problem(std::string("unknown ") + what + " action kind " + ContentEntry::Quoted(a.kind));
+    return a;
 }
 
 void ContentLoader::AddPicture(PictureRecipe recipe) {

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Json.h"
 #include "game/catalogue/ContentDatabase.h"
@@ -26,6 +27,13 @@ public:
     template <class Fn>
     void ForEach(const char* file, const eng::Json& root, const char* listKey, const char* nameKey, Fn fn);
 
+    // One action definition of spells.json or potions.json: its name and a kind word of `kinds`.
+    static ActionDefinition ReadAction(ContentEntry& e, const std::vector<std::string>& kinds, const char* what);
+    // A file's optional "lists": each a name and the records its `key` names, found by `find`.
+    template <class List, class Records, class Find>
+    void ReadLists(const char* file, const eng::Json& root, const char* key, const char* kind, Records List::*records,
+                   Find find, std::vector<List>& lists);
+
     // The stores behind the database's picture and sound lookups: records keep pointers into them.
     void AddPicture(PictureRecipe recipe);
     void AddSound(SoundRecipe sound, float seconds);
@@ -37,6 +45,18 @@ private:
     ContentDatabase& db_;
     std::string folder_;
 };
+
+template <class List, class Records, class Find>
+void ContentLoader::ReadLists(const char* file, const eng::Json& root, const char* key, const char* kind,
+                              Records List::*records, Find find, std::vector<List>& lists) {
+    if (!root.contains("lists")) return;
+    ForEach(file, root, "lists", "name", [&](ContentEntry& e) {
+        List list;
+        list.name = e.RequiredText("name");
+        list.*records = e.References(key, kind, find);
+        lists.push_back(std::move(list));
+    });
+}
 
 template <class Fn>
 void ContentLoader::ForEach(const char* file, const eng::Json& root, const char* listKey, const char* nameKey, Fn fn) {

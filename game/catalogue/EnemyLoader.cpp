@@ -1,4 +1,4 @@
-#include "game/catalogue/EnemyLoader.h"
+#include "game/catalogue/ContentFileLoaders.h"
 
 #include "game/catalogue/ContentFiles.h"
 #include "game/catalogue/ContentLimits.h"

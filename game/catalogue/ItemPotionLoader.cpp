@@ -1,7 +1,4 @@
-#include "game/catalogue/ItemPotionLoader.h"
-
-#include <algorithm>
-
+#include "game/catalogue/ContentFileLoaders.h"
 #include "game/catalogue/ContentFiles.h"
 #include "game/catalogue/ContentLoader.h"
 #include "game/combat/ActionRegistry.h"
@@ -12,10 +9,6 @@ namespace {
 
 using namespace contentfiles;
 using Q = ContentEntry;
-
-bool Known(const std::string& kind, const std::vector<std::string>& kinds) {
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
 
 std::shared_ptr<PotionRecipe> ReadRecipe(ContentDatabase& db, ContentEntry& e) {
     auto r = std::make_shared<PotionRecipe>();
@@ -60,13 +53,9 @@ void LoadItems(ContentLoader& loader) {
         if (item.ItemBuyValue < 0 || item.ItemSellValue < 0) e.Problem("values must not be negative");
         db.items.push_back(std::move(entry));
     });
-    if (!root->contains("lists")) return;
-    loader.ForEach(kItems, *root, "lists", "name", [&](ContentEntry& e) {
-        ItemListScriptable list;
-        list.name = e.RequiredText("name");
-        list.Items = e.References("Items", "item", [&](const std::string& n) { return db.Item(n); });
-        db.itemLists.push_back(std::move(list));
-    });
+    loader.ReadLists(
+        kItems, *root, "Items", "item", &ItemListScriptable::Items, [&](const std::string& n) { return db.Item(n); },
+        db.itemLists);
 }
 
 void LoadPotions(ContentLoader& loader) {
@@ -74,10 +63,7 @@ void LoadPotions(ContentLoader& loader) {
     std::optional<eng::Json> root = loader.ReadFile(kPotions);
     if (!root) return;
     loader.ForEach(kPotions, *root, "actions", "name", [&](ContentEntry& e) {
-        ActionDefinition a;
-        a.name = e.RequiredText("name");
-        a.kind = e.RequiredText("kind");
-        if (!Known(a.kind, ActionRegistry::PotionKinds())) e.Problem("unknown potion action kind " + Q::Quoted(a.kind));
+        ActionDefinition a = ContentLoader::ReadAction(e, ActionRegistry::PotionKinds(), "potion");
         a.PossibleEffects = e.Texts("PossibleEffects");  // checked once every potion is read
         if (a.kind == "PAMystery" && a.PossibleEffects.empty())
             e.Problem("a PAMystery action needs at least one potion in \"PossibleEffects\"");

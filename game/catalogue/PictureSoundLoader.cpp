@@ -1,4 +1,4 @@
-#include "game/catalogue/PictureSoundLoader.h"
+#include "game/catalogue/ContentFileLoaders.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "game/catalogue/ShopLoader.h"
+#include "game/catalogue/ContentFileLoaders.h"
 
 #include <set>
 

@@ -1,9 +1,7 @@
-#include "game/catalogue/SpellLoader.h"
-
-#include <algorithm>
 #include <map>
 
 #include "engine/Texture2D.h"
+#include "game/catalogue/ContentFileLoaders.h"
 #include "game/catalogue/ContentFiles.h"
 #include "game/catalogue/ContentLoader.h"
 #include "game/catalogue/RuneStrokesFile.h"
@@ -17,10 +15,6 @@ namespace {
 
 using namespace contentfiles;
 using Q = ContentEntry;
-
-bool Known(const std::string& kind, const std::vector<std::string>& kinds) {
-    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
-}
 
 std::shared_ptr<eng::Texture2D> ReadRune(ContentEntry& e, std::vector<std::string>& rows) {
     rows = e.Texts("traceRune");
@@ -105,21 +99,14 @@ void LoadSpells(ContentLoader& loader) {
     std::optional<eng::Json> root = loader.ReadFile(kSpells);
     if (!root) return;
     loader.ForEach(kSpells, *root, "actions", "name", [&](ContentEntry& e) {
-        ActionDefinition a;
-        a.name = e.RequiredText("name");
-        a.kind = e.RequiredText("kind");
-        if (!Known(a.kind, ActionRegistry::SpellKinds())) e.Problem("unknown spell action kind " + Q::Quoted(a.kind));
+        ActionDefinition a = ContentLoader::ReadAction(e, ActionRegistry::SpellKinds(), "spell");
         a.instant = e.Bool("instant", false);
         db.spellActions.push_back(std::move(a));
     });
     loader.ForEach(kSpells, *root, "spells", "name", [&](ContentEntry& e) { ReadSpell(db, e); });
-    if (!root->contains("lists")) return;
-    loader.ForEach(kSpells, *root, "lists", "name", [&](ContentEntry& e) {
-        SpellList list;
-        list.name = e.RequiredText("name");
-        list.Spells = e.References("Spells", "spell", [&](const std::string& n) { return db.SpellEntry(n); });
-        db.spellLists.push_back(std::move(list));
-    });
+    loader.ReadLists(
+        kSpells, *root, "Spells", "spell", &SpellList::Spells, [&](const std::string& n) { return db.SpellEntry(n); },
+        db.spellLists);
 }
 
 // Each spell takes its glyph's templates; a glyph the file does not hold matches its clean path alone.
