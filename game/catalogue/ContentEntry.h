@@ -27,6 +27,8 @@ public:
     // Problems go to `problems`; names of pictures, sounds and effects are looked up in `db`.
     ContentEntry(std::vector<ContentProblem>& problems, const ContentDatabase& db, std::string file, std::string entry,
                  const eng::Json& object);
+    // The entry reads its object in place: a temporary would be gone before the first key is read.
+    ContentEntry(std::vector<ContentProblem>&, const ContentDatabase&, std::string, std::string, eng::Json&&) = delete;
 
     const std::string& name() const { return entry_; }
     const std::string& file() const { return file_; }
@@ -34,6 +36,7 @@ public:
     bool Has(const char* key) const { return object_.contains(key); }
     // An entry of the same file for an object held inside this one.
     ContentEntry Child(std::string entry, const eng::Json& object) const;
+    ContentEntry Child(std::string entry, eng::Json&& object) const = delete;
 
     const eng::Json* Raw(const char* key);
     const eng::Json* Typed(const char* key, bool (eng::Json::*test)() const noexcept, const char* what);

@@ -23,6 +23,7 @@ public:
     // The file's top-level object, or nothing (the problem recorded) when it is missing or not JSON.
     std::optional<eng::Json> ReadFile(const char* file, bool required = true);
     ContentEntry Entry(const char* file, std::string label, const eng::Json& object);
+    ContentEntry Entry(const char* file, std::string label, eng::Json&& object) = delete;  // read in place
     // The entries of one array of a file: each must be an object; its label is its `nameKey` value, quoted.
     template <class Fn>
     void ForEach(const char* file, const eng::Json& root, const char* listKey, const char* nameKey, Fn fn);
