@@ -12,10 +12,12 @@ bool MustNotBeEmpty(const std::string& name) { return name == "--data-dir" || na
 
 }  // namespace
 
-std::optional<Args> Args::Parse(const std::vector<std::string>& argv, const OptionSpec& spec, std::string* error) {
+std::optional<Args> Args::Parse(const std::vector<std::string>& argv, const OptionSpec& spec, std::string* error,
+                                std::string* offending) {
     Args a;
     for (size_t i = 0; i < argv.size(); ++i) {
         const std::string& s = argv[i];
+        if (offending) *offending = s;
         if (s.rfind("--", 0) != 0) {
             a.positional_.push_back(s);
             continue;

@@ -18,8 +18,9 @@ struct OptionSpec {
 
 class Args {
 public:
-    // nullopt with `error` set for an unknown option or a missing value.
-    static std::optional<Args> Parse(const std::vector<std::string>& argv, const OptionSpec& spec, std::string* error);
+    // nullopt with `error` set for an unknown option or a missing value; `offending` is then the argument as given.
+    static std::optional<Args> Parse(const std::vector<std::string>& argv, const OptionSpec& spec, std::string* error,
+                                     std::string* offending = nullptr);
 
     bool Has(const std::string& name) const { return values_.count(name) || switches_.count(name); }
     std::string Get(const std::string& name, const std::string& fallback = "") const;

@@ -83,12 +83,7 @@ std::vector<eng::Vec2> BattleSim::StrokePoints(const std::vector<eng::Vec2>& pat
 }
 
 std::vector<std::string> BattleSim::StartingNames(const char* key) const {
-    std::vector<std::string> names;
-    const eng::Json* player = content_.Settings("player");
-    if (!player || !player->is_object() || !player->contains(key) || !(*player)[key].is_array()) return names;
-    for (const eng::Json& n : (*player)[key])
-        if (n.is_string()) names.push_back(n.get<std::string>());
-    return names;
+    return content_.SettingNames("player", key).Names();
 }
 
 bool BattleSim::Setup(const Options& options, std::string* error) {

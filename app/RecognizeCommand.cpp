@@ -194,12 +194,7 @@ std::optional<std::vector<std::shared_ptr<Spell>>> RecognizeCommand::ChooseBook(
     }
     if (spells.empty()) {
         // The starting book of a new game.
-        const eng::Json* player = content.Settings("player");
-        const eng::Json* initial =
-            player && player->is_object() && player->contains("InitialSpells") ? &(*player)["InitialSpells"] : nullptr;
-        if (initial && initial->is_array())
-            for (const eng::Json& n : *initial)
-                if (n.is_string()) names.push_back(n.get<std::string>());
+        names = content.SettingNames("player", "InitialSpells").Names();
     } else {
         std::stringstream list(spells);
         for (std::string name; std::getline(list, name, ',');)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Command.h"
+#include "app/ContentCheckCommand.h"
 #ifdef RUNES_HAVE_SDL
 #include "app/PlayCommand.h"
 #include "app/ShotCommand.h"
@@ -13,7 +14,6 @@
 #include "app/SaveCommand.h"
 #include "app/SimCommand.h"
 #include "engine/Log.h"
-#include "game/catalogue/ContentCheck.h"
 
 namespace app {
 
@@ -39,8 +39,7 @@ const std::vector<Command>& Commands() {
          "replay one stroke (JSON on stdin) through the dungeon's camera, input and player; prints how it was decided",
          RunRecognize},
         {"content check", "[--content DIR]",
-         "validate the game's content files; prints one line per problem and a summary of counts",
-         [](const std::vector<std::string>& a, CommandIO& io) { return ContentCheck::Main(a, io.out, io.err); }},
+         "validate the game's content files; prints one line per problem and a summary of counts", RunContentCheck},
     };
     return commands;
 }

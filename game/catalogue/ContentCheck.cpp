@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <ostream>
 #include <set>
 
 #include "engine/NumberFormat.h"
@@ -188,10 +187,11 @@ private:
             const ActionDefinition* a = c ? db_.SpellActionDefinition(c->action) : nullptr;
             if (a && a->kind == "SADoT" && (s.intervalTime <= 0 || s.duration <= 0))
                 Problem(kSpells, name, "damage over time needs an \"intervalTime\" and a \"duration\" above 0");
-            if (a && a->kind == "SAShield" && s.name != "Shield")
-                Problem(kSpells, name,
-                        "only the spell named \"Shield\" is cast at once; a shield action needs that name");
         }
+        // A shield waiting out the combo delay would guard after the blow it was drawn against.
+        for (const ActionDefinition& a : db_.spellActions)
+            if (a.kind == "SAShield" && !a.instant)
+                Problem(kSpells, Quoted(a.name), "a shield action must be cast at once: give it \"instant\": true");
     }
 
     // A perfect trace of one rune must not be taken for another: its score against every other rune stays at or
@@ -239,22 +239,21 @@ private:
         }
     }
 
-    void NamesIn(const eng::Json* section, const char* key, const char* kind,
-                 bool (Rules::*exists)(const std::string&) const, const std::string& entry) {
-        if (!section || !section->is_object() || !section->contains(key)) {
-            Problem(kSettings, entry, Quoted(key) + " is required");
+    void NamesIn(const char* section, const char* key, const char* kind,
+                 bool (Rules::*exists)(const std::string&) const) {
+        const NameListSetting list = db_.SettingNames(section, key);
+        if (list.shape == NameListSetting::Shape::Absent) {
+            Problem(kSettings, section, Quoted(key) + " is required");
             return;
         }
-        const eng::Json& list = (*section)[key];
-        if (!list.is_array()) {
-            Problem(kSettings, entry, Quoted(key) + " must be an array of names");
+        if (list.shape == NameListSetting::Shape::NotAList) {
+            Problem(kSettings, section, Quoted(key) + " must be an array of names");
             return;
         }
-        for (const eng::Json& n : list)
-            if (!n.is_string() || !(this->*exists)(n.get<std::string>()))
-                Problem(kSettings, entry,
-                        Quoted(key) + ": unknown " + kind + " " +
-                            (n.is_string() ? Quoted(n.get<std::string>()) : eng::JsonDump(n)));
+        for (const SettingName& n : list.entries)
+            if (!n.isName || !(this->*exists)(n.text))
+                Problem(kSettings, section,
+                        Quoted(key) + ": unknown " + kind + " " + (n.isName ? Quoted(n.text) : n.text));
     }
     bool SpellExists(const std::string& n) const { return db_.SpellEntry(n) != nullptr; }
     bool PotionExists(const std::string& n) const { return db_.PotionEntry(n) != nullptr; }
@@ -262,9 +261,9 @@ private:
     bool TutorialExists(const std::string& n) const { return db_.Tutorial(n) != nullptr; }
 
     void SettingsReferences() {
-        NamesIn(db_.Settings("player"), "InitialSpells", "spell", &Rules::SpellExists, "player");
-        NamesIn(db_.Settings("player"), "InitialItems", "potion", &Rules::PotionExists, "player");
-        NamesIn(db_.Settings("brewing"), "TutorialItems", "item", &Rules::ItemExists, "brewing");
+        NamesIn("player", "InitialSpells", "spell", &Rules::SpellExists);
+        NamesIn("player", "InitialItems", "potion", &Rules::PotionExists);
+        NamesIn("brewing", "TutorialItems", "item", &Rules::ItemExists);
         const eng::Json* tutorials = db_.Settings("tutorials");
         if (!tutorials || !tutorials->is_object()) {
             Problem(kSettings, "tutorials", "must map each station to its tutorial");
@@ -394,20 +393,4 @@ ContentCheckResult ContentCheck::Run(const std::string& folder) {
         {"tutorials", db.tutorials.size()}, {"products", db.products.size()}, {"pictures", db.pictures.size()},
         {"sounds", db.sounds.size()}};
     return result;
-}
-
-int ContentCheck::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string folder = ContentDatabase::DefaultFolder();
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--content" && i + 1 < args.size()) {
-            folder = args[++i];
-        } else {
-            err << "runes content check: unexpected argument \"" << args[i] << "\" (usage: [--content DIR])\n";
-            return 2;
-        }
-    }
-    ContentCheckResult result = Run(folder);
-    for (const ContentProblem& p : result.problems) out << p.Line() << "\n";
-    out << folder << ": " << result.Summary() << "\n";
-    return result.ok() ? 0 : 1;
 }

@@ -2,7 +2,6 @@
 // sequences, references, unique names, runes that stay apart, ...). Problems read "file: entry: rule".
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,8 +25,6 @@ public:
     static std::vector<ContentProblem> CheckRules(const ContentDatabase& db);
     // The recogniser's score: the share of the 256 cells whose alpha is equal in both grids.
     static float RuneScore(const eng::Texture2D& a, const eng::Texture2D& b);
-    // The command: `[--content DIR]`; prints the problems, then the summary. 0 when valid, 1 otherwise, 2 on bad use.
-    static int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
     // The sixteen one-stroke glyphs a rune may be drawn after.
     static const std::vector<std::string>& Glyphs();
 };

@@ -18,6 +18,7 @@
 #include "game/catalogue/ContentDefinitions.h"
 #include "game/catalogue/DungeonSet.h"
 #include "game/catalogue/ItemDataScriptable.h"
+#include "game/catalogue/NameListSetting.h"
 #include "game/catalogue/PotionDataScriptable.h"
 #include "game/catalogue/PotionRecipe.h"
 #include "game/catalogue/SpellData.h"
@@ -38,6 +39,7 @@ struct ActionDefinition {
     std::string name;
     std::string kind;
     std::vector<std::string> PossibleEffects;  // PAMystery: the catalogue potions it may drink
+    bool instant = false;                      // spell actions: cast without waiting for the combo delay
 };
 
 // What the content keeps about a spell beyond its record: the glyph its rune is drawn after, the glyph's clean
@@ -144,6 +146,8 @@ public:
     // A section of settings.json ("player", "camera", "pools", "hud", ...), or null.
     const eng::Json* Settings(const std::string& section) const;
     const eng::Json& AllSettings() const { return settings_; }
+    // A list of names in a settings section, e.g. SettingNames("player", "InitialSpells").Names().
+    NameListSetting SettingNames(const std::string& section, const std::string& key) const;
     // Another scene's settings file read as it is (for example "scene_dungeon.json"), or null when absent.
     const eng::Json* SceneFile(const std::string& fileName) const;
 

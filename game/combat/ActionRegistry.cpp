@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/Log.h"
 #include "game/catalogue/ContentDatabase.h"
@@ -20,48 +21,85 @@
 
 namespace {
 
+template <class Base>
+using Maker = std::pair<const char*, std::function<std::shared_ptr<Base>()>>;
+
 template <class T, class Base>
-std::pair<const char*, std::function<std::shared_ptr<Base>()>> Kind(const char* name) {
+Maker<Base> Kind(const char* name) {
     return {name, [] { return std::make_shared<T>(); }};
 }
 
-}  // namespace
-
-std::shared_ptr<SpellAction> ActionRegistry::MakeSpellAction(const ActionDefinition& definition) {
-    static const std::pair<const char*, std::function<std::shared_ptr<SpellAction>()>> kKinds[] = {
+const std::vector<Maker<SpellAction>>& SpellMakers() {
+    static const std::vector<Maker<SpellAction>> makers = {
         Kind<SADirectDamage, SpellAction>("SADirectDamage"),
         Kind<SADoT, SpellAction>("SADoT"),
         Kind<SAShield, SpellAction>("SAShield"),
     };
-    for (const auto& [name, make] : kKinds)
-        if (definition.kind == name) return make();
-    eng::LogWarning("spell action \"" + definition.name + "\": no action of kind \"" + definition.kind + "\"");
-    return nullptr;
+    return makers;
 }
 
-std::shared_ptr<PotionAction> ActionRegistry::MakePotionAction(const ActionDefinition& definition,
-                                                               const ContentDatabase& content) {
-    static const std::pair<const char*, std::function<std::shared_ptr<PotionAction>()>> kKinds[] = {
+const std::vector<Maker<PotionAction>>& PotionMakers() {
+    static const std::vector<Maker<PotionAction>> makers = {
         Kind<PADamageBuff, PotionAction>("PADamageBuff"), Kind<PADamageResist, PotionAction>("PADamageResist"),
         Kind<PAHealthGain, PotionAction>("PAHealthGain"), Kind<PAMagicGain, PotionAction>("PAMagicGain"),
         Kind<PARevive, PotionAction>("PARevive"),         Kind<PALuck, PotionAction>("PALuck"),
         Kind<PAMagicRegen, PotionAction>("PAMagicRegen"), Kind<PAMystery, PotionAction>("PAMystery"),
     };
-    for (const auto& [name, make] : kKinds) {
-        if (definition.kind != name) continue;
-        std::shared_ptr<PotionAction> action = make();
-        if (auto* mystery = dynamic_cast<PAMystery*>(action.get())) {
-            for (const std::string& potionName : definition.PossibleEffects) {
-                if (auto entry = content.PotionEntry(potionName))
-                    mystery->PossibleEffects.push_back(std::move(entry));
-                else
-                    eng::LogWarning("potion action \"" + definition.name + "\": no potion \"" + potionName + "\"");
-            }
-        }
-        return action;
-    }
-    eng::LogWarning("potion action \"" + definition.name + "\": no action of kind \"" + definition.kind + "\"");
+    return makers;
+}
+
+template <class Base>
+std::vector<std::string> NamesOf(const std::vector<Maker<Base>>& makers) {
+    std::vector<std::string> names;
+    for (const auto& maker : makers) names.push_back(maker.first);
+    return names;
+}
+
+template <class Base>
+std::shared_ptr<Base> Make(const std::vector<Maker<Base>>& makers, const std::string& kind) {
+    for (const auto& [name, make] : makers)
+        if (kind == name) return make();
     return nullptr;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ActionRegistry::SpellKinds() {
+    static const std::vector<std::string> kinds = NamesOf(SpellMakers());
+    return kinds;
+}
+
+const std::vector<std::string>& ActionRegistry::PotionKinds() {
+    static const std::vector<std::string> kinds = NamesOf(PotionMakers());
+    return kinds;
+}
+
+std::shared_ptr<SpellAction> ActionRegistry::MakeSpellAction(const ActionDefinition& definition) {
+    std::shared_ptr<SpellAction> action = Make(SpellMakers(), definition.kind);
+    if (!action) {
+        eng::LogWarning("spell action \"" + definition.name + "\": no action of kind \"" + definition.kind + "\"");
+        return nullptr;
+    }
+    action->instant = definition.instant;
+    return action;
+}
+
+std::shared_ptr<PotionAction> ActionRegistry::MakePotionAction(const ActionDefinition& definition,
+                                                               const ContentDatabase& content) {
+    std::shared_ptr<PotionAction> action = Make(PotionMakers(), definition.kind);
+    if (!action) {
+        eng::LogWarning("potion action \"" + definition.name + "\": no action of kind \"" + definition.kind + "\"");
+        return nullptr;
+    }
+    if (auto* mystery = dynamic_cast<PAMystery*>(action.get())) {
+        for (const std::string& potionName : definition.PossibleEffects) {
+            if (auto entry = content.PotionEntry(potionName))
+                mystery->PossibleEffects.push_back(std::move(entry));
+            else
+                eng::LogWarning("potion action \"" + definition.name + "\": no potion \"" + potionName + "\"");
+        }
+    }
+    return action;
 }
 
 void ActionRegistry::Bind(ContentDatabase& content) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class ContentDatabase;
 class SpellAction;
@@ -11,7 +13,12 @@ struct ActionDefinition;
 
 class ActionRegistry {
 public:
-    // Null (with a log line naming the action) for a kind no action class has.
+    // The kind words an action definition may use: one per action class, in the order they are made from.
+    static const std::vector<std::string>& SpellKinds();
+    static const std::vector<std::string>& PotionKinds();
+
+    // Null (with a log line naming the action) for a kind no action class has. The record takes the
+    // definition's properties (an instant cast).
     static std::shared_ptr<SpellAction> MakeSpellAction(const ActionDefinition& definition);
     // A mystery action's possible effects are found by name among `content`'s potions; unknown names are logged
     // and left out.

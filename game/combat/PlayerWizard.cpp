@@ -578,8 +578,8 @@ void PlayerWizard::CheckSpellsCastable(float curMagic, float magicGained) {
 
 // The per-frame steps of the cast task and of the failed-trace display.
 void PlayerWizard::CastSpell(UThread& ut) {
-    const bool shield = castingSpell && castingSpell->name == "Shield";
-    if (shield || ut.timeLive() > comboCastTimeLimit) {
+    const bool instant = castingSpell && castingSpell->castAction && castingSpell->castAction->instant;
+    if (instant || ut.timeLive() > comboCastTimeLimit) {
         ShowLine(traceLine2, false);
         if (castingSpell) castingSpell->Cast(*this, spawnedEvent.get());
         canCast = true;

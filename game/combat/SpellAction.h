@@ -25,6 +25,9 @@ public:
     ActionRef<eng::Ref<Entity>> target;
     const Spell* spell = nullptr;
 
+    // Cast the moment its rune is recognised rather than after the combo delay (a shield must guard at once).
+    bool instant = false;
+
     // Stores the cast, pays the spell's cost and spawns its effect.
     virtual void Cast(PlayerWizard& player, Entity* entity, Spell& spellData);
 

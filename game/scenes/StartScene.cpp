@@ -57,7 +57,7 @@ void SetUpProfile(PlayerDataManager& profile, const ContentDatabase& content) {
     const eng::Json* player = content.Settings("player");
     profile.DungeonSetCount = IntSetting(player, "DungeonSetCount", static_cast<int>(content.dungeons.size()));
     profile.AdDisplayTime = FloatSetting(player, "AdDisplayTime", profile.AdDisplayTime);
-    for (const std::string& name : NameList(player, "InitialSpells")) {
+    for (const std::string& name : content.SettingNames("player", "InitialSpells").Names()) {
         if (auto entry = content.SpellEntry(name))
             profile.InitialSpells.push_back(entry);
         else

@@ -74,10 +74,6 @@ TEST(ContentCheckTest, ShippedContentHasNoProblemAndReportsItsCounts) {
     EXPECT_GE(counts["recipes"], 11u);  // ten or more plus the mystery recipe
     EXPECT_GE(counts["obstacles"], 2u);
     EXPECT_NE(result.Summary().find("; 0 problems"), std::string::npos) << result.Summary();
-
-    std::ostringstream out, err;
-    EXPECT_EQ(ContentCheck::Main({"--content", kContent}, out, err), 0) << out.str();
-    EXPECT_NE(out.str().find("0 problems"), std::string::npos);
 }
 
 TEST(ContentCheckTest, ALootTableSummingTo60IsAProblemNamingThatTable) {
@@ -92,11 +88,8 @@ TEST(ContentCheckTest, ALootTableSummingTo60IsAProblemNamingThatTable) {
     ASSERT_EQ(result.problems.size(), 1u) << AllLines(result);
     EXPECT_EQ(result.problems[0].Line(),
               "dungeons.json: \"grotto\" SpecialLoot: loot weights sum to 60, below 99: some rolls find nothing");
-
-    std::ostringstream out, err;
-    EXPECT_EQ(ContentCheck::Main({"--content", copy.dir().string()}, out, err), 1);
-    EXPECT_NE(out.str().find("\"grotto\" SpecialLoot"), std::string::npos) << out.str();
-    EXPECT_NE(out.str().find("; 1 problem\n"), std::string::npos) << out.str();
+    EXPECT_FALSE(result.ok());
+    EXPECT_NE(result.Summary().find("; 1 problem"), std::string::npos) << result.Summary();
 }
 
 // Each edit breaks one rule; the checker must say so in a line naming the file and the entry.
@@ -142,6 +135,13 @@ TEST(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
          "\"Splash\": a perfect trace of its rune scores 1 against \"Shield\""},
         {"spells.json", [](eng::Json& j) { j["spells"][1]["name"] = "Splash"; },
          "\"Splash\": spell name is not unique"},
+        {"spells.json", [](eng::Json& j) { j["actions"][2].erase("instant"); },
+         "spells.json: \"Shield\": a shield action must be cast at once: give it \"instant\": true"},
+        {"spells.json", [](eng::Json& j) { j["actions"][2]["instant"] = "yes"; },
+         "spells.json: \"Shield\": \"instant\" must be true or false, not a string"},
+        {"spells.json", [](eng::Json& j) { j["actions"][0]["kind"] = "SAFlood"; },
+         "spells.json: \"DirectDamage\": unknown spell action kind \"SAFlood\""},
+        {"potions.json", [](eng::Json& j) { j["actions"][0]["instant"] = true; }, "unknown key \"instant\""},
         {"items.json", item("Splash Shard", "Usage", "Splosh"),
          "items.json: \"Splash Shard\": a spell shard's \"Usage\" must name a spell"},
         {"items.json", item("Rat King's Sigil", "Usage", "attic"),
@@ -280,8 +280,7 @@ TEST(ContentCheckTest, NumbersThatSizeMemoryOrLoopsAreReportedAndHeldToTheirBoun
         std::vector<std::string> lines;
         for (const ContentProblem& p : result.problems) lines.push_back(p.Line());
         EXPECT_EQ(lines, c.expected);
-        std::ostringstream out, err;
-        EXPECT_EQ(ContentCheck::Main({"--content", copy.dir().string()}, out, err), 1) << out.str();
+        EXPECT_FALSE(result.ok());
         if (c.held) {
             ContentDatabase db;
             db.Load(copy.dir().string());

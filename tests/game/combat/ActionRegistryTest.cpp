@@ -26,6 +26,8 @@ TEST(ActionRegistryTest, KindWordsMakeTheirActionClassesAndUnknownOnesNothing) {
     EXPECT_NE(nullptr, dynamic_cast<SADoT*>(ActionRegistry::MakeSpellAction({"Burn", "SADoT", {}}).get()));
     EXPECT_NE(nullptr, dynamic_cast<SAShield*>(ActionRegistry::MakeSpellAction({"Ward", "SAShield", {}}).get()));
     EXPECT_EQ(nullptr, ActionRegistry::MakeSpellAction({"Odd", "SAFlood", {}}));
+    EXPECT_TRUE(ActionRegistry::MakeSpellAction({"Ward", "SAShield", {}, true})->instant);
+    EXPECT_FALSE(ActionRegistry::MakeSpellAction({"Ward", "SAShield", {}, false})->instant);
     EXPECT_NE(nullptr,
               dynamic_cast<PAHealthGain*>(ActionRegistry::MakePotionAction({"H", "PAHealthGain", {}}, empty).get()));
     EXPECT_EQ(nullptr, ActionRegistry::MakePotionAction({"Odd", "PAFlight", {}}, empty));
@@ -48,6 +50,8 @@ TEST(ActionRegistryTest, TheShippedContentGetsOneSharedRecordPerActionAndKeepsIt
         SpellAction* action = entry->spell->castAction.get();
         ASSERT_NE(nullptr, action) << entry->spell->name;
         EXPECT_TRUE(IsKind(*action, content.SpellActionDefinition(c->action)->kind)) << entry->spell->name;
+        // Only the shield waits for nothing: every other spell leaves time for a second rune.
+        EXPECT_EQ(action->instant, entry->spell->name == "Shield") << entry->spell->name;
         auto it = byAction.emplace(c->action, action).first;
         EXPECT_EQ(it->second, action) << entry->spell->name << ": spells naming one action share its record";
     }

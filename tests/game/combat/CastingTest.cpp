@@ -22,6 +22,7 @@ protected:
         dt = 0.25f;  // exact in binary: the 1 s delay ends on a known frame
         player->magic = 10;
     }
+    // The shield's action is an instant cast, as the shipped content makes it.
     std::shared_ptr<Spell> MakeSpell(const std::string& name) {
         auto s = std::make_shared<Spell>();
         s->name = name;
@@ -31,6 +32,7 @@ protected:
         s->duration = name == "Shield" ? 5.0f : 0.0f;
         s->castAction = name == "Shield" ? std::shared_ptr<SpellAction>(std::make_shared<SAShield>())
                                          : std::shared_ptr<SpellAction>(std::make_shared<SADirectDamage>());
+        s->castAction->instant = name == "Shield";
         return s;
     }
     // What the recognition does on an affordable match: the spell is chosen and the cast task starts.
@@ -57,17 +59,20 @@ protected:
     bool LineShown() const { return player->traceLine2 && player->traceLine2->enabled(); }
 };
 
-TEST_F(CastingTest, ShieldTakesEffectAtOnceAndEveryOtherSpellAfterMoreThanTheDelay) {
+TEST_F(CastingTest, AnInstantActionTakesEffectAtOnceAndEveryOtherAfterMoreThanTheDelay) {
     struct Case {
         std::string name;
+        bool instant;     // the action's property; the spell's name plays no part
         int castOnFrame;  // frames stepped after the task started
     };
     // The task sees 0, 0.25, ... 1.0 (not yet more than 1 s), then 1.25.
-    const Case cases[] = {{"Shield", 1}, {"Bolt", 6}};
+    const Case cases[] = {{"Shield", true, 1}, {"Bolt", false, 6}, {"Bolt", true, 1}, {"Shield", false, 6}};
     for (const Case& c : cases) {
         player->magic = 10;
         player->immunities.clear();
-        BeginCast(MakeSpell(c.name));
+        std::shared_ptr<Spell> spell = MakeSpell(c.name);
+        spell->castAction->instant = c.instant;
+        BeginCast(spell);
         for (int frame = 1; frame < c.castOnFrame; ++frame) {
             Step();
             EXPECT_FLOAT_EQ(10.0f, player->magic) << c.name << " frame " << frame;
