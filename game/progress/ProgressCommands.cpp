@@ -31,7 +31,7 @@ std::string ShowValue(const std::string& key, const svc::CloudValue& value) {
     if (auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
     if (auto* f = std::get_if<float>(&value)) return eng::JsonDump(eng::Json(*f));
     const std::string& text = std::get<std::string>(value);
-    if (!IsRecord(key) || text.empty() || (key == "Inventory" && (text == "0" || text == ":[]}")))
+    if (!IsRecord(key) || CloudVariables::IsNoRecordText(key, text))
         return Quoted(text) + (IsRecord(key) ? "  (nothing stored)" : "");
     std::string why;
     std::optional<std::string> json = StoredFormToText(text, &why);
@@ -54,67 +54,61 @@ const char* PhaseName(StartupLoader::Phase phase) {
 
 }  // namespace
 
-int SaveShow(const std::optional<std::string>& dataDirOverride, std::string& out, std::string& err) {
+namespace {
+
+eng::Json ValueJson(const std::string& key, const svc::CloudValue& value) {
+    if (auto* i = std::get_if<int32_t>(&value)) return *i;
+    if (auto* b = std::get_if<bool>(&value)) return *b;
+    if (auto* f = std::get_if<float>(&value)) return *f;
+    const std::string& text = std::get<std::string>(value);
+    if (!IsRecord(key)) return text;
+    if (CloudVariables::IsNoRecordText(key, text)) return nullptr;
+    std::optional<std::string> json = StoredFormToText(text, nullptr);
+    std::optional<eng::Json> parsed = json ? eng::JsonParse(*json, nullptr) : std::nullopt;
+    return parsed ? *parsed : eng::Json(text);
+}
+
+// Both forms of `save show` open the store only to read it: showing must not make a save where there is none,
+// nor mend or move a damaged one. `show` gets the service and the heading line of the text form.
+template <class Show>
+int ShowStore(const std::optional<std::string>& dataDirOverride, std::string& err, Show show) {
     const std::string dataDir = svc::ResolveDataDir(dataDirOverride);
     const std::string storePath = svc::DataFilePath(dataDir, svc::CloudSaveService::kStoreFileName);
     const bool exists = svc::FileExists(storePath);
     eng::World world;
     svc::CloudSaveConfig config;
-    if (exists) config.dataDir = dataDir;  // showing must not make a save where there is none
-    config.readOnly = true;                 // nor mend or move a damaged one
+    if (exists) config.dataDir = dataDir;
+    config.readOnly = true;
     svc::CloudSaveService service(world, config);
     if (!service.storeProblem().empty()) {
         err += "runes save show: cannot read " + storePath + ": " + service.storeProblem() + "\n";
         return 1;
     }
-    std::ostringstream text;
-    text << (exists ? "# save in " + storePath : "# no save in " + dataDir + "; every variable reads as its default")
-         << "\n";
     CloudVariables::Service();  // declares the table on this service
-    for (const svc::CloudVariableDecl& decl : CloudVariables::Table())
-        text << std::left << std::setw(26) << decl.key << std::setw(10) << svc::CloudTypeName(decl.type)
-             << ShowValue(decl.key, service.Get(decl.key)) << "\n";
-    out += text.str();
+    show(service, exists ? "# save in " + storePath : "# no save in " + dataDir + "; every variable reads as its default");
     return 0;
 }
 
+}  // namespace
+
+int SaveShow(const std::optional<std::string>& dataDirOverride, std::string& out, std::string& err) {
+    return ShowStore(dataDirOverride, err, [&](svc::CloudSaveService& service, const std::string& heading) {
+        std::ostringstream text;
+        text << heading << "\n";
+        for (const svc::CloudVariableDecl& decl : CloudVariables::Table())
+            text << std::left << std::setw(26) << decl.key << std::setw(10) << svc::CloudTypeName(decl.type)
+                 << ShowValue(decl.key, service.Get(decl.key)) << "\n";
+        out += text.str();
+    });
+}
+
 int SaveShowJson(const std::optional<std::string>& dataDirOverride, std::string& out, std::string& err) {
-    const std::string dataDir = svc::ResolveDataDir(dataDirOverride);
-    const std::string storePath = svc::DataFilePath(dataDir, svc::CloudSaveService::kStoreFileName);
-    const bool exists = svc::FileExists(storePath);
-    eng::World world;
-    svc::CloudSaveConfig config;
-    if (exists) config.dataDir = dataDir;  // showing must not make a save where there is none
-    svc::CloudSaveService service(world, config);
-    if (exists && !service.HasStore()) {
-        err += "runes save show: cannot read " + storePath + "\n";
-        return 1;
-    }
-    CloudVariables::Service();  // declares the table on this service
-    eng::Json all = eng::Json::object();
-    for (const svc::CloudVariableDecl& decl : CloudVariables::Table()) {
-        const svc::CloudValue value = service.Get(decl.key);
-        if (auto* i = std::get_if<int32_t>(&value)) {
-            all[decl.key] = *i;
-        } else if (auto* b = std::get_if<bool>(&value)) {
-            all[decl.key] = *b;
-        } else if (auto* f = std::get_if<float>(&value)) {
-            all[decl.key] = *f;
-        } else {
-            const std::string& text = std::get<std::string>(value);
-            if (!IsRecord(decl.key)) {
-                all[decl.key] = text;
-            } else if (text.empty() || (decl.key == "Inventory" && (text == "0" || text == ":[]}"))) {
-                all[decl.key] = nullptr;
-            } else {
-                std::optional<std::string> json = StoredFormToText(text, nullptr);
-                std::optional<eng::Json> parsed = json ? eng::JsonParse(*json, nullptr) : std::nullopt;
-                all[decl.key] = parsed ? *parsed : eng::Json(text);
-            }
-        }
-    }
-    out += eng::JsonDump(all) + "\n";
-    return 0;
+    return ShowStore(dataDirOverride, err, [&](svc::CloudSaveService& service, const std::string&) {
+        eng::Json all = eng::Json::object();
+        for (const svc::CloudVariableDecl& decl : CloudVariables::Table())
+            all[decl.key] = ValueJson(decl.key, service.Get(decl.key));
+        out += eng::JsonDump(all) + "\n";
+    });
 }
 
 eng::Json StartupSummary() {

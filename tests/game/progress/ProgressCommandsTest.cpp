@@ -163,13 +163,16 @@ TEST(ProgressCommandsTest, SaveShowNamesWhatIsWrongWithADamagedStoreAndLeavesItA
         const std::string before = bytes();
 
         testsupport::LogCapture quiet;
-        std::string out, err;
-        EXPECT_EQ(SaveShow(dir.Sub("data"), out, err), 1);
-        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
-        EXPECT_EQ(out.find("# save in"), std::string::npos) << out;
-        EXPECT_TRUE(bytes() == before);
-        for (const auto& entry : std::filesystem::directory_iterator(dir.Sub("data")))
-            EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+        for (auto* show : {&SaveShow, &SaveShowJson}) {
+            SCOPED_TRACE(show == &SaveShow ? "text" : "json");
+            std::string out, err;
+            EXPECT_EQ(show(dir.Sub("data"), out, err), 1);
+            EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+            EXPECT_TRUE(out.empty()) << out;
+            EXPECT_TRUE(bytes() == before);
+            for (const auto& entry : std::filesystem::directory_iterator(dir.Sub("data")))
+                EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+        }
     }
 }
 
