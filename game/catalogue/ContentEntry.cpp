@@ -168,7 +168,9 @@ T ContentEntry::WordOf(const char* key, T fallback, std::optional<T> (*parse)(co
 }
 
 Element ContentEntry::ElementOf(const char* key, Element fallback) {
-    return WordOf(key, fallback, &ElementFromName, "element");
+    // Through a lambda, not the function's address: the web linker mistypes the address of a function
+    // declared in another file and the call fails at run time.
+    return WordOf<Element>(key, fallback, [](const std::string& n) { return ElementFromName(n); }, "element");
 }
 
 std::vector<Element> ContentEntry::Elements(const char* key) {
@@ -184,7 +186,8 @@ std::vector<Element> ContentEntry::Elements(const char* key) {
 }
 
 LootType ContentEntry::LootTypeOf(const char* key, LootType fallback) {
-    return WordOf(key, fallback, &LootTypeFromName, "loot type");
+    return WordOf<::LootType>(key, fallback, [](const std::string& n) { return LootTypeFromName(n); },
+                             "loot type");
 }
 
 const eng::Sprite* ContentEntry::Picture(const char* key) {

@@ -171,6 +171,9 @@ test('the phone build', { skip: missing ? `the browser test is skipped: ${missin
       await tap(phone, [195, 422]);
       await phone.log.wait(/^page: cover passed/);
       assert.equal(await phone.page.locator('#cover').count(), 0);
+      // The game starts in the tower; a tap on its door sets out for the first dungeon.
+      await phone.log.wait(/^runes play: in the tower/);
+      await tap(phone, [195, 422]);
       await phone.log.wait(/a battle begins against/);
       t.diagnostic(`median frame once settled: ${(await settle(phone.page)).toFixed(1)} ms`);
 
