@@ -58,6 +58,7 @@ void HUD::Initialise() {
     m_Initialised = true;
     if (eng::MeshRenderer* bar = playerMagicBar.get()) manaColor = bar->material().GetColor("_Tint");
     if (eng::Image* first = spellImageSlots[0].get()) defaultRuneColour = first->color;
+    if (eng::Image* crystal = playerMagicCrystal.get()) crystalColour = crystal->color;
     for (auto& slot : spellImageSlots)
         if (eng::Image* img = slot.get()) img->material();
 }
@@ -127,19 +128,18 @@ void HUD::FlashPlayerMagic() {
     manaFlashUT = UThread::StartThread(
         [self](UThread& ut) {
             HUD* hud = self.get();
-            if (!hud || !Player().exists) {
+            if (!hud) {
                 ut.End();
-                if (hud) hud->manaFlashUT.Reset();
+                return;
+            }
+            const float t = ut.timeLive();
+            if (!Player().exists || t >= hud->lowManaFlashTime) {
+                hud->EndManaFlash();
+                ut.End();
                 return;
             }
             eng::MeshRenderer* bar = hud->playerMagicBar.get();
             eng::Image* crystal = hud->playerMagicCrystal.get();
-            const float t = ut.timeLive();
-            if (t >= hud->lowManaFlashTime) {
-                if (bar) bar->material().SetColor("_Tint", hud->manaColor);
-                if (crystal) crystal->material().SetColor("_Color", hud->manaColor);
-                return;
-            }
             const float q = t / (hud->lowManaFlashTime * 0.5f);
             const float c = std::cos(2.0f * eng::kPi * (q - std::floor(q)));
             const eng::Color colour = eng::Color::LerpUnclamped(hud->lowManaColor, hud->manaColor, (c + 1.0f) * 0.5f);
@@ -147,6 +147,13 @@ void HUD::FlashPlayerMagic() {
             if (crystal) crystal->color = colour;
         },
         "HUD - Low Mana Flash");
+}
+
+void HUD::EndManaFlash() {
+    if (!manaFlashUT) return;
+    if (eng::MeshRenderer* bar = playerMagicBar.get()) bar->material().SetColor("_Tint", manaColor);
+    if (eng::Image* crystal = playerMagicCrystal.get()) crystal->color = crystalColour;
+    EndTask(manaFlashUT);
 }
 
 void HUD::UpdateEnemyHealth(float percent) {
@@ -342,6 +349,7 @@ void HUD::SkipDungeonRoom() {
 void HUD::ShutDown() {
     EndTask(enemyHealthUT);
     EndTask(enemyNameUT);
+    EndManaFlash();
 }
 
 eng::GameObject* HUD::AddTimer(const eng::Sprite* icon) {

@@ -64,6 +64,7 @@ public:
     TaskRef enemyHealthUT;
     TaskRef manaFlashUT;
     eng::Color manaColor = eng::Color::White();
+    eng::Color crystalColour = eng::Color::White();  // the crystal image's own colour, back after a flash
     float enemyHealthWhiteTimer = 0;
     float runeGlowIntensity = 5.0f;
     eng::Color defaultRuneColour = eng::Color::White();
@@ -99,5 +100,7 @@ public:
 
 private:
     eng::GameObject* AddTimer(const eng::Sprite* icon);
+    // Puts back the colours the low-magic flash animates and ends its task.
+    void EndManaFlash();
     bool m_Initialised = false;
 };

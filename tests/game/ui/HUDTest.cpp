@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -203,17 +204,38 @@ TEST_F(HudFixture, LowMagicPulsesTwiceAndASecondRequestRestartsIt) {
     Step(4);
     ExpectColor(low, tint());  // t = 0.25 of the new pulse
 
-    Step(12);  // t = 1: holds the normal colour, the task stays
-    ExpectColor(normal, tint());
-    ExpectColor(normal, hud->playerMagicCrystal->material().color());
-    Step(30);
-    EXPECT_TRUE(hud->manaFlashUT);
-    ExpectColor(normal, tint());
-
-    RemovePlayer();
-    Step();
+    Step(12);  // t = 1: the flash is over
     EXPECT_FALSE(hud->manaFlashUT);
     EXPECT_EQ(0, TasksNamed("HUD - Low Mana Flash"));
+}
+
+TEST_F(HudFixture, LowMagicFlashPutsBackWhatItAnimated) {
+    const eng::Color crystal = hud->playerMagicCrystal->color;
+    const eng::Color crystalMaterial = hud->playerMagicCrystal->material().color();
+    ASSERT_NE(crystal, hud->manaColor) << "the crystal has a colour of its own";
+    auto expectRestored = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_FALSE(hud->manaFlashUT);
+        EXPECT_EQ(0, TasksNamed("HUD - Low Mana Flash"));
+        ExpectColor(hud->manaColor, hud->playerMagicBar->material().GetColor("_Tint"));
+        ExpectColor(crystal, hud->playerMagicCrystal->color);
+        ExpectColor(crystalMaterial, hud->playerMagicCrystal->material().color());
+    };
+    const struct {
+        const char* when;
+        std::function<void()> stop;
+    } cases[] = {
+        {"run to its end", [&] { Step(120); }},
+        {"shut down part way", [&] { hud->ShutDown(); Step(); }},
+        {"player gone part way", [&] { RemovePlayer(); Step(); }},
+    };
+    for (const auto& c : cases) {
+        hud->FlashPlayerMagic();
+        Step(5);  // near the flash colour
+        ASSERT_GT(std::fabs(hud->playerMagicCrystal->color.g - crystal.g), 0.1f) << c.when;
+        c.stop();
+        expectRestored(c.when);
+    }
 }
 
 TEST_F(HudFixture, TheTasksFollowThePlayerWizardOfTheScene) {
@@ -446,7 +468,7 @@ TEST_F(HudFixture, SkippableRoomSwapsTheEnemyBarForTheSkipControl) {
     EXPECT_EQ(1, TasksNamed("clear"));
 }
 
-TEST_F(HudFixture, ShutDownEndsTheBarAndNameTasks) {
+TEST_F(HudFixture, ShutDownEndsEveryRunningTask) {
     hud->UpdateEnemyHealth(0.5f);
     hud->DisplayEnemyName("Golem");
     hud->FlashPlayerMagic();
@@ -457,7 +479,7 @@ TEST_F(HudFixture, ShutDownEndsTheBarAndNameTasks) {
     Step();
     EXPECT_EQ(0, TasksNamed("HUD - Enemy HP White"));
     EXPECT_EQ(0, TasksNamed("HUD - Name Display"));
-    EXPECT_EQ(1, TasksNamed("HUD - Low Mana Flash"));
+    EXPECT_EQ(0, TasksNamed("HUD - Low Mana Flash"));
 }
 
 TEST_F(HudFixture, EffectTimersShowTheirIconUnderTheHolder) {
