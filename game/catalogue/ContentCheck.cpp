@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "engine/NumberFormat.h"
@@ -168,8 +169,18 @@ private:
         }
     }
 
+    // The player's pool, when the settings give it: a spell costing more can never be cast.
+    std::optional<double> PlayerMaxMagic() const {
+        const eng::Json* player = db_.Settings("player");
+        if (!player || !player->is_object()) return std::nullopt;
+        auto it = player->find("maxMagic");
+        if (it == player->end() || !it->is_number()) return std::nullopt;
+        return it->get<double>();
+    }
+
     void Spells() {
         const std::vector<std::string>& glyphs = ContentCheck::Glyphs();
+        const std::optional<double> maxMagic = PlayerMaxMagic();
         for (const auto& entry : db_.spells) {
             const Spell& s = *entry->spell;
             std::string name = Quoted(s.name);
@@ -184,6 +195,10 @@ private:
             if (c && c->path.size() < 2)
                 Problem(kSpells, name, "\"path\" must hold the glyph's stroke (2 points or more)");
             if (s.cost < 0) Problem(kSpells, name, "\"cost\" must not be negative");
+            if (maxMagic && s.cost > *maxMagic)
+                Problem(kSpells, name,
+                        "\"cost\" " + eng::FormatGeneral(s.cost) + " is above the player's \"maxMagic\" " +
+                            eng::FormatGeneral(static_cast<float>(*maxMagic)) + ": it can never be cast");
             const ActionDefinition* a = c ? db_.SpellActionDefinition(c->action) : nullptr;
             if (a && a->kind == "SADoT" && (s.intervalTime <= 0 || s.duration <= 0))
                 Problem(kSpells, name, "damage over time needs an \"intervalTime\" and a \"duration\" above 0");

@@ -564,7 +564,8 @@ void PlayerWizard::DecideTrace() {
 
 void PlayerWizard::CheckSpellsCastable(float curMagic, float magicGained) {
     const auto& spells = BookSpells();
-    const float after = curMagic + magicGained;
+    // The pool never holds more than maxMagic, so a spell dearer than that must never light up.
+    const float after = std::clamp(curMagic + magicGained, 0.0f, maxMagic);
     for (size_t slot = 0; slot < spells.size(); ++slot) {
         if (!spells[slot]) continue;
         const Spell& spell = *spells[slot];

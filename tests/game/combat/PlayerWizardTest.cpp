@@ -312,6 +312,18 @@ TEST(PlayerWizardMatching, ASpellLightsAsMagicCrossesItsCost) {
     EXPECT_EQ(w.player->sfxSpellReady->playCount(), 1) << "unlighting is silent";
 }
 
+TEST(PlayerWizardMatching, ASpellDearerThanTheWholePoolNeverLights) {
+    WizardTestWorld w;
+    auto dear = WizardTestWorld::MakeSpell("Dear", FirstCells(10), 0.7f, 15, Element::Fire);
+    w.Setup({dear});
+    w.hud->elementColours[1] = eng::Color(1, 0.4f, 0.1f, 1);
+    ASSERT_LT(w.player->maxMagic, dear->cost);
+    for (int hit = 0; hit < 3; ++hit) w.player->ChangeMagic(w.player->maxMagic);  // every hit past the top
+    EXPECT_EQ(w.player->magic, w.player->maxMagic);
+    EXPECT_EQ(w.hud->spellImageSlots[0]->color, w.hud->defaultRuneColour);
+    EXPECT_EQ(w.player->sfxSpellReady->playCount(), 0);
+}
+
 // ---------------------------------------------------------------------------------------------- health and magic
 
 TEST(PlayerWizardHealth, DamageByResistanceImmunityAndVulnerability) {
