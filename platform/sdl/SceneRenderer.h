@@ -37,7 +37,6 @@ public:
 
 private:
     void DrawSky(const eng::World& world, eng::Color fallback);
-    void DrawWorld(const eng::World& world);
     void DrawPicture(const ViewItem& item);
     void DrawParticle(const ViewItem& item, bool glow);
     void DrawLine(const ViewItem& item);
