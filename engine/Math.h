@@ -68,6 +68,7 @@ struct Color {
     Color operator+(Color o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
     Color operator-(Color o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
     bool operator==(const Color&) const = default;
+    constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
     // Unclamped blend; callers clamp t where the rule says so.
     static Color LerpUnclamped(Color a, Color b, float t) { return a + (b - a) * t; }
     static Color Lerp(Color a, Color b, float t) { return LerpUnclamped(a, b, Clamp01(t)); }

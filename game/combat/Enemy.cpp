@@ -65,8 +65,7 @@ void Enemy::Damage(float damage, Element damageType) {
     if (!(health > 0)) return;
 
     flashTimer = 0;
-    UThread* running = flashThread.get();
-    if (!running || running->ended()) {
+    if (!flashThread.Running()) {
         eng::Ref<Enemy> self = this;
         flashThread = UThread::StartThread(
             [self](UThread& task) {

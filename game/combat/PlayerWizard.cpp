@@ -31,16 +31,6 @@ constexpr float kFlashDistance = 0.5f;
 
 HUD* Hud() { return HUD::Instance(); }
 
-bool Running(const TaskRef& task) {
-    UThread* t = task.get();
-    return t && !t->ended();
-}
-
-void EndTask(TaskRef& task) {
-    if (Running(task)) task->End();
-    task.Reset();
-}
-
 // Tasks outlive the dungeon scene, so each call first checks that its player is still there.
 CustomUpdate Bound(PlayerWizard* player, void (PlayerWizard::*method)(UThread&)) {
     eng::Ref<PlayerWizard> self(player);
@@ -161,8 +151,8 @@ void PlayerWizard::Pause(bool pause) {
 
 void PlayerWizard::ShutDown() {
     Shutdown = true;
-    EndTask(camShakeThread);
-    EndTask(comboCastThread);
+    camShakeThread.End();
+    comboCastThread.End();
 }
 
 void PlayerWizard::OnDestroy() {
@@ -201,7 +191,7 @@ void PlayerWizard::Damage(float damage, Element damageType) {
         health -= scaled;
         if (scaled > 0 && health > 0) {
             camShakeTimer = 0;  // a running shake starts again at full strength
-            if (!Running(camShakeThread) && !Shutdown)
+            if (!camShakeThread.Running() && !Shutdown)
                 camShakeThread =
                     UThread::StartThread(Bound(this, &PlayerWizard::ShakeCamera), "PlayerWizard - CameraShake");
         }

@@ -191,8 +191,7 @@ void RestEvent::NoAd() {
 }
 
 void RestEvent::MoveOn() {
-    if (UThread* t = m_CurrentThread.get(); t && !t->ended()) t->End();
-    m_CurrentThread.Reset();
+    m_CurrentThread.End();
     if (DungeonManager* run = DungeonManager::Instance()) run->SkipRoom();
 }
 

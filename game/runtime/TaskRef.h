@@ -23,6 +23,16 @@ public:
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const TaskRef& o) const { return get() == o.get(); }
     void Reset() { *this = TaskRef(); }
+    // Its run is still going: taken for this handle and not ended yet.
+    bool Running() const {
+        UThread* t = get();
+        return t && !t->ended();
+    }
+    // Ends the run if it is still going and lets go of it, so the next request starts afresh.
+    void End() {
+        if (Running()) get()->End();
+        Reset();
+    }
 
 private:
     eng::Ref<UThread> task_;

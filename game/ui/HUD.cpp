@@ -27,21 +27,6 @@ PlayerState Player() {
     return {player != nullptr, player ? player->health : 0.0f};
 }
 
-bool Running(const TaskRef& task) {
-    UThread* t = task.get();
-    return t && !t->ended();
-}
-
-void EndTask(TaskRef& task) {
-    if (UThread* t = task.get(); t && !t->ended()) t->End();
-    task.Reset();
-}
-
-eng::Color WithAlpha(eng::Color c, float alpha) {
-    c.a = alpha;
-    return c;
-}
-
 template <class T>
 void Remap(eng::Ref<T>& ref, const eng::InstantiateMap& map) {
     if (T* c = ref.get()) ref = map.MapAs(c);
@@ -120,7 +105,7 @@ void HUD::SetSpellAvailable(int slot, Element element, bool available) {
 }
 
 void HUD::FlashPlayerMagic() {
-    if (Running(manaFlashUT)) {
+    if (manaFlashUT.Running()) {
         manaFlashUT->ResetTimeLive();
         return;
     }
@@ -153,7 +138,7 @@ void HUD::EndManaFlash() {
     if (!manaFlashUT) return;
     if (eng::MeshRenderer* bar = playerMagicBar.get()) bar->material().SetColor("_Tint", manaColor);
     if (eng::Image* crystal = playerMagicCrystal.get()) crystal->color = crystalColour;
-    EndTask(manaFlashUT);
+    manaFlashUT.End();
 }
 
 void HUD::UpdateEnemyHealth(float percent) {
@@ -161,7 +146,7 @@ void HUD::UpdateEnemyHealth(float percent) {
     const float current = bar ? bar->fillAmount() : 0.0f;
     if (percent > current) {
         if (eng::Image* white = enemyHealthBarWhite.get()) white->SetFillAmount(percent);
-    } else if (!Running(enemyHealthUT)) {
+    } else if (!enemyHealthUT.Running()) {
         enemyHealthWhiteTimer = enemyHealthMoveTime;
         eng::Ref<HUD> self(this);
         enemyHealthUT = UThread::StartThread(
@@ -175,14 +160,14 @@ void HUD::UpdateEnemyHealth(float percent) {
                 hud->enemyHealthWhiteTimer -= dt;
                 const PlayerState player = Player();
                 if (!player.exists) {
-                    EndTask(hud->enemyHealthUT);
+                    hud->enemyHealthUT.End();
                     return;
                 }
                 if (hud->enemyHealthWhiteTimer >= 0 && player.health > 0) return;
                 eng::Image* white = hud->enemyHealthBarWhite.get();
                 eng::Image* red = hud->enemyHealthBar.get();
                 if (!white || !red) {
-                    EndTask(hud->enemyHealthUT);
+                    hud->enemyHealthUT.End();
                     return;
                 }
                 // Compared before the fill clamps at 0, so draining down to an empty red bar still ends the task.
@@ -190,7 +175,7 @@ void HUD::UpdateEnemyHealth(float percent) {
                 white->SetFillAmount(drained);
                 if (drained < red->fillAmount() || player.health <= 0) {
                     white->SetFillAmount(red->fillAmount());
-                    EndTask(hud->enemyHealthUT);
+                    hud->enemyHealthUT.End();
                 }
             },
             "HUD - Enemy HP White");
@@ -202,7 +187,7 @@ void HUD::DisplayEnemyName(const std::string& name) {
     if (eng::Image* plate = enemyNamePlate.get()) plate->gameObject().SetActive(true);
     if (eng::Text* text = enemyName.get()) text->text = name;
     // The previous enemy's fade would hide this plate early when its time runs out.
-    EndTask(enemyNameUT);
+    enemyNameUT.End();
     eng::Ref<HUD> self(this);
     enemyNameUT = UThread::StartThread(
         [self](UThread& ut) {
@@ -222,20 +207,20 @@ void HUD::DisplayEnemyName(const std::string& name) {
                 else if (f > 0.75f)
                     alpha = 1.0f - 4.0f * (f - 0.75f);
                 alpha = eng::Clamp01(alpha);
-                if (plate) plate->color = WithAlpha(plate->color, alpha);
-                if (text) text->color = WithAlpha(text->color, alpha);
+                if (plate) plate->color = plate->color.WithAlpha(alpha);
+                if (text) text->color = text->color.WithAlpha(alpha);
             }
             const PlayerState player = Player();
             if (t >= hud->enemyNameDisplayTime || !player.exists || player.health <= 0) {
                 if (plate) plate->gameObject().SetActive(false);
-                EndTask(hud->enemyNameUT);
+                hud->enemyNameUT.End();
             }
         },
         "HUD - Name Display");
 }
 
 void HUD::UpdateDamageFilter(float percent) {
-    if (eng::Image* filter = damageFilter.get()) filter->color = WithAlpha(filter->color, percent);
+    if (eng::Image* filter = damageFilter.get()) filter->color = filter->color.WithAlpha(percent);
 }
 
 namespace {
@@ -305,10 +290,10 @@ void HUD::ShowTraceFailure(TraceFailure reason) {
     eng::Text* text = traceFeedback.get();
     if (!text) return;
     text->text = traceFailureTexts[static_cast<size_t>(reason)];
-    text->color = WithAlpha(text->color, 1.0f);
+    text->color = text->color.WithAlpha(1.0f);
     text->gameObject().SetActive(true);
     // A new failure shows its own reason for the whole time, so the running display starts again.
-    if (Running(traceFeedbackUT)) {
+    if (traceFeedbackUT.Running()) {
         traceFeedbackUT->ResetTimeLive();
         return;
     }
@@ -322,10 +307,10 @@ void HUD::ShowTraceFailure(TraceFailure reason) {
                 return;
             }
             const float fade = 0.3f, t = ut.timeLive(), hold = std::max(hud->traceFeedbackTime - fade, 0.0f);
-            shown->color = WithAlpha(shown->color, t <= hold ? 1.0f : eng::Clamp01(1.0f - (t - hold) / fade));
+            shown->color = shown->color.WithAlpha(t <= hold ? 1.0f : eng::Clamp01(1.0f - (t - hold) / fade));
             if (t >= hud->traceFeedbackTime) {
                 shown->gameObject().SetActive(false);
-                EndTask(hud->traceFeedbackUT);
+                hud->traceFeedbackUT.End();
             }
         },
         "HUD - Trace Feedback");
@@ -347,8 +332,8 @@ void HUD::SkipDungeonRoom() {
 }
 
 void HUD::ShutDown() {
-    EndTask(enemyHealthUT);
-    EndTask(enemyNameUT);
+    enemyHealthUT.End();
+    enemyNameUT.End();
     EndManaFlash();
 }
 

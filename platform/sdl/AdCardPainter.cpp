@@ -28,7 +28,6 @@ const eng::Color kTitle{0.20f, 0.10f, 0.06f, 1};
 const eng::Color kLight{0.98f, 0.95f, 0.88f, 1};
 const eng::Color kMuted{0.74f, 0.70f, 0.80f, 1};
 
-eng::Color Alpha(eng::Color c, float a) { return {c.r, c.g, c.b, a}; }
 eng::Color Darker(eng::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -62,10 +61,10 @@ void AdCardPainter::DrawCard(const svc::AdCard& card, float time) {
     const eng::Rect panel{w * 0.08f, h * 0.14f, w * 0.84f, h * 0.58f};
     const float radius = 28 * unit;
     // A soft shadow under the card, then the card in two tones with a lit rim.
-    RoundedRect({panel.x + 6 * unit, panel.y + 12 * unit, panel.width, panel.height}, radius, Alpha(kInk, 0.55f),
-                Alpha(kInk, 0.35f));
+    RoundedRect({panel.x + 6 * unit, panel.y + 12 * unit, panel.width, panel.height}, radius, kInk.WithAlpha(0.55f),
+                kInk.WithAlpha(0.35f));
     RoundedRect({panel.x - 3 * unit, panel.y - 3 * unit, panel.width + 6 * unit, panel.height + 6 * unit},
-                radius + 3 * unit, Alpha(kInk, 1), Alpha(kInk, 1));
+                radius + 3 * unit, kInk.WithAlpha(1), kInk.WithAlpha(1));
     RoundedRect(panel, radius, kParchmentTop, kParchmentBottom);
     RoundedRect({panel.x + 10 * unit, panel.y + 10 * unit, panel.width - 20 * unit, panel.height * 0.62f},
                 radius * 0.7f, {0.28f, 0.16f, 0.30f, 1}, {0.12f, 0.07f, 0.16f, 1});
@@ -74,7 +73,7 @@ void AdCardPainter::DrawCard(const svc::AdCard& card, float time) {
     const eng::Vec2 centre{panel.x + panel.width * 0.5f,
                            panel.y + 10 * unit + panel.height * 0.31f + std::sin(time * 2.2f) * 6 * unit};
     const float pulse = 0.85f + 0.15f * std::sin(time * 3.1f);
-    Disc(centre, panel.width * 0.36f, Alpha(kCandle, 0.55f * pulse), Alpha(kCandle, 0));
+    Disc(centre, panel.width * 0.36f, kCandle.WithAlpha(0.55f * pulse), kCandle.WithAlpha(0));
     const float size = std::min(panel.width * 0.5f, panel.height * 0.42f);
     if (!card.ad.picture.empty())
         if (SDL_Texture* picture = pictures_.Get(card.ad.picture, size)) {
@@ -96,7 +95,7 @@ void AdCardPainter::DrawCard(const svc::AdCard& card, float time) {
     // How much of the advertisement has played, along the card's foot.
     const float share = card.length > 0 ? std::clamp(card.elapsed / card.length, 0.0f, 1.0f) : 1.0f;
     const eng::Rect track{panel.x + radius, panel.y + panel.height - 16 * unit, panel.width - 2 * radius, 6 * unit};
-    Gradient(track, Alpha(kInk, 0.35f), Alpha(kInk, 0.35f));
+    Gradient(track, kInk.WithAlpha(0.35f), kInk.WithAlpha(0.35f));
     Gradient({track.x, track.y, track.width * share, track.height}, kCandle, Darker(kCandle, 0.8f));
 }
 
@@ -106,9 +105,9 @@ void AdCardPainter::DrawCountdown(const svc::AdCard& card) {
                {24 * unit, 34 * unit, width_ * 0.7f, 44 * unit}, eng::TextAnchor::MiddleLeft);
     const eng::Vec2 centre{width_ - 56 * unit, 56 * unit};
     const float radius = 32 * unit;
-    Disc(centre, radius, Alpha(kInk, 0.9f), Alpha(kInk, 0.9f));
+    Disc(centre, radius, kInk.WithAlpha(0.9f), kInk.WithAlpha(0.9f));
     const float left = card.length > 0 ? card.secondsLeft() / card.length : 0.0f;
-    Arc(centre, radius - 3 * unit, 5 * unit, 1, Alpha(kMuted, 0.25f));
+    Arc(centre, radius - 3 * unit, 5 * unit, 1, kMuted.WithAlpha(0.25f));
     Arc(centre, radius - 3 * unit, 5 * unit, left, kCandle);
     text_.Draw(card.ended() ? "0" : Whole(card.secondsLeft()), std::max(22.0f, 26 * unit), kLight,
                {centre.x - radius, centre.y - radius, radius * 2, radius * 2}, eng::TextAnchor::MiddleCenter);
@@ -136,7 +135,7 @@ void AdCardPainter::DrawControl(const svc::LocalAdvertising& ads, const svc::AdC
         // The wait before the control: a dim, flat pill that is plainly not a button yet.
         const std::string wait = card.rewarded ? "Reward in " + Whole(card.secondsLeft()) + " s"
                                                : "Skip in " + Whole(card.secondsUntilSkip()) + " s";
-        RoundedRect(r, r.height * 0.5f, Alpha(kMuted, 0.16f), Alpha(kMuted, 0.10f));
+        RoundedRect(r, r.height * 0.5f, kMuted.WithAlpha(0.16f), kMuted.WithAlpha(0.10f));
         text_.Draw(wait, textPx, kMuted, r, eng::TextAnchor::MiddleCenter);
         return;
     }
@@ -147,7 +146,7 @@ void AdCardPainter::DrawControl(const svc::LocalAdvertising& ads, const svc::AdC
         top = Darker(top, 0.75f);
         bottom = Darker(bottom, 0.75f);
     }
-    Disc({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, r.width * 0.62f, Alpha(kCandle, 0.25f), Alpha(kCandle, 0));
+    Disc({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, r.width * 0.62f, kCandle.WithAlpha(0.25f), kCandle.WithAlpha(0));
     RoundedRect({r.x - 3 * unit, r.y - 3 * unit, r.width + 6 * unit, r.height + 6 * unit}, r.height * 0.5f + 3 * unit,
                 kInk, kInk);
     RoundedRect(r, r.height * 0.5f, top, bottom);

@@ -27,7 +27,6 @@ SDL_Vertex Vertex(eng::Vec2 p, eng::Color c, float u = 0, float v = 0) {
     return SDL_Vertex{SDL_FPoint{p.x, p.y}, ToSdl(c), SDL_FPoint{u, v}};
 }
 
-eng::Color WithAlpha(eng::Color c, float a) { return {c.r, c.g, c.b, a}; }
 
 eng::Color Mix(eng::Color a, eng::Color b, float t) { return eng::Color::Lerp(a, b, t); }
 
@@ -233,8 +232,8 @@ void SceneRenderer::DrawSky(const eng::World& world, eng::Color fallback) {
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     for (size_t i = 0; i < stops.size(); ++i) {
-        v.push_back(Vertex({0, stops[i].y}, WithAlpha(stops[i].c, 1)));
-        v.push_back(Vertex({w, stops[i].y}, WithAlpha(stops[i].c, 1)));
+        v.push_back(Vertex({0, stops[i].y}, stops[i].c.WithAlpha(1)));
+        v.push_back(Vertex({w, stops[i].y}, stops[i].c.WithAlpha(1)));
         if (i > 0) {
             const int a = static_cast<int>(2 * (i - 1)), b = static_cast<int>(2 * i);
             idx.insert(idx.end(), {a, a + 1, b, a + 1, b + 1, b});
@@ -246,8 +245,8 @@ void SceneRenderer::DrawSky(const eng::World& world, eng::Color fallback) {
         if (s.kind == "circle" && s.params.size() >= 3) {
             const eng::Vec2 c{s.params[0] * w, (1 - s.params[1]) * h};
             const float r = s.params[2] * w;
-            FillRadial(c, r * 4, WithAlpha(s.colour, 0.18f), WithAlpha(s.colour, 0), true);
-            Fill(Circle(c, r), WithAlpha(s.colour, 0.9f));
+            FillRadial(c, r * 4, s.colour.WithAlpha(0.18f), s.colour.WithAlpha(0), true);
+            Fill(Circle(c, r), s.colour.WithAlpha(0.9f));
         }
 }
 
@@ -301,7 +300,7 @@ void SceneRenderer::DrawShadow(const ViewItem& item) {
     for (int i = 0; i < n; ++i) {
         const float a = 2 * eng::kPi * static_cast<float>(i) / static_cast<float>(n);
         v.push_back(Vertex({item.centre.x + item.radius * std::cos(a), item.centre.y + item.height * std::sin(a)},
-                           WithAlpha(item.colour, 0)));
+                           item.colour.WithAlpha(0)));
         idx.insert(idx.end(), {0, 1 + i, 1 + (i + 1) % n});
     }
     Triangles(nullptr, v, idx);
@@ -331,15 +330,15 @@ void SceneRenderer::DrawVignette() {
 void SceneRenderer::DrawParticle(const ViewItem& item, bool glow) {
     if (item.colour.a <= 0.004f) return;
     if (glow) {
-        FillRadial(item.centre, item.radius * 3.2f, WithAlpha(item.colour, 0.55f), WithAlpha(item.colour, 0), true);
-        FillRadial(item.centre, item.radius, Mix(item.colour, eng::Color::White(), 0.7f), WithAlpha(item.colour, 0.4f),
+        FillRadial(item.centre, item.radius * 3.2f, item.colour.WithAlpha(0.55f), item.colour.WithAlpha(0), true);
+        FillRadial(item.centre, item.radius, Mix(item.colour, eng::Color::White(), 0.7f), item.colour.WithAlpha(0.4f),
                    false);
         return;
     }
     SDL_Texture* texture = pictures_->Get(item.look, item.radius * 2, PictureCache::Style::Plain);
     const float r = item.radius;
     // A soft halo under each particle makes sparks read as light rather than as flat stickers.
-    FillRadial(item.centre, r * 1.8f, WithAlpha(item.colour, item.colour.a * 0.18f), WithAlpha(item.colour, 0), true);
+    FillRadial(item.centre, r * 1.8f, item.colour.WithAlpha(item.colour.a * 0.18f), item.colour.WithAlpha(0), true);
     if (!texture) return;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
     SDL_SetTextureColorMod(texture, Byte(item.colour.r), Byte(item.colour.g), Byte(item.colour.b));
@@ -364,8 +363,8 @@ void SceneRenderer::DrawLine(const ViewItem& item) {
         std::vector<int> idx;
         auto passColour = [&](size_t i) {
             eng::Color c = colourAt(i);
-            if (pass == 0) return WithAlpha(c, c.a * 0.3f);
-            if (pass == 2) return WithAlpha(Mix(c, eng::Color::White(), 0.65f), c.a);
+            if (pass == 0) return c.WithAlpha(c.a * 0.3f);
+            if (pass == 2) return Mix(c, eng::Color::White(), 0.65f).WithAlpha(c.a);
             return c;
         };
         for (size_t i = 0; i < n; ++i) {
@@ -436,7 +435,7 @@ void SceneRenderer::DrawImage(const UiItem& item) {
     }
     if (item.glow > 0)
         FillRadial(r.center(), std::max(r.width, r.height) * 0.78f,
-                   WithAlpha(c, 0.5f * std::min(1.0f, item.glow / 4.0f)), WithAlpha(c, 0), true);
+                   c.WithAlpha(0.5f * std::min(1.0f, item.glow / 4.0f)), c.WithAlpha(0), true);
     // The shown part of the rect and the matching part of the picture (u0, v0 at the top-left).
     eng::Rect shown = r;
     float src[4] = {0, 0, 1, 1};
@@ -489,12 +488,12 @@ void SceneRenderer::DrawImage(const UiItem& item) {
         // A soft top highlight gives flat panels a little body.
         if (framed && shown.height > 8) {
             eng::Rect hi{shown.x + 2, shown.y + 2, shown.width - 4, shown.height * 0.35f};
-            Fill(RoundedRect(hi, radius * 0.6f), WithAlpha(eng::Color::White(), 0.10f * c.a));
+            Fill(RoundedRect(hi, radius * 0.6f), eng::Color::White().WithAlpha(0.10f * c.a));
         }
     }
     if (framed && !radial) {
         const auto [outer, inner] = Frame(r, radius, std::max(1.5f, 3.0f * item.scale));
-        Ring(outer, inner, WithAlpha(PictureRaster::InkOver(c), c.a * 0.9f));
+        Ring(outer, inner, PictureRaster::InkOver(c).WithAlpha(c.a * 0.9f));
     }
 }
 
@@ -508,10 +507,10 @@ void SceneRenderer::DrawBar(const UiItem& item) {
         Fill(RoundedRect(fill, std::min(radius, h * 0.5f)), item.colour);
         const eng::Rect shine{fill.x + fill.width * 0.18f, fill.y + 3, fill.width * 0.22f,
                               std::max(0.0f, fill.height - 6)};
-        Fill(RoundedRect(shine, shine.width * 0.5f), WithAlpha(eng::Color::White(), 0.28f));
+        Fill(RoundedRect(shine, shine.width * 0.5f), eng::Color::White().WithAlpha(0.28f));
     }
     const auto [outer, inner] = Frame(r, radius, std::max(1.5f, 3.0f * item.scale));
-    Ring(outer, inner, WithAlpha(PictureRaster::InkOver(item.colour), 0.95f));
+    Ring(outer, inner, PictureRaster::InkOver(item.colour).WithAlpha(0.95f));
 }
 
 }  // namespace plat

@@ -237,12 +237,29 @@ TEST_F(UThreadTest, AnOldRunsHandleCannotEndTheTaskThatReusedItsObject) {
     Step(2);
     int calls = 0;
     TaskRef bar = UThread::StartThread([&](UThread&) { ++calls; }, "HUD - Enemy HP White");
-    // The owner of the ended flash checks its handle before starting another, as owners do.
-    if (UThread* stale = flash.get()) stale->End();
+    EXPECT_FALSE(flash.Running());
+    EXPECT_TRUE(bar.Running());
+    // The owner of the ended flash ends its handle before starting another, as owners do.
+    flash.End();
+    EXPECT_FALSE(flash);
     Step(3);
     EXPECT_EQ(3, calls);
     ASSERT_NE(nullptr, bar.get());
     EXPECT_FALSE(bar->ended());
+}
+
+TEST_F(UThreadTest, AHandleEndsItsOwnRunAndReadsStoppedAtOnce) {
+    int calls = 0;
+    TaskRef task = UThread::StartThread([&](UThread&) { ++calls; }, "Camera Shake");
+    TaskRef copy = task;
+    Step(2);
+    task.End();
+    EXPECT_FALSE(task) << "the handle lets go";
+    EXPECT_FALSE(copy.Running()) << "the run itself ended, for every handle to it";
+    Step();
+    EXPECT_EQ(2, calls);
+    task.End();  // ending an empty handle is harmless
+    EXPECT_FALSE(TaskRef().Running());
 }
 
 TEST_F(UThreadTest, ATaskStartedDuringAFrameOnAReusedObjectWaitsForTheNextFrame) {
