@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "engine/Ref.h"
 #include "engine/World.h"
@@ -10,6 +11,16 @@ namespace {
 
 class Base : public eng::ComponentBase<Base> {};
 class Derived : public eng::ComponentBase<Derived, Base> {};
+class Unrelated : public eng::ComponentBase<Unrelated> {};
+
+// A handle converts the way its pointer does: to a base, never down or sideways.
+static_assert(std::is_constructible_v<eng::Ref<Base>, eng::Ref<Derived>>);
+static_assert(std::is_convertible_v<eng::Ref<Derived>, eng::Ref<Base>>);
+static_assert(std::is_constructible_v<eng::Ref<const Base>, eng::Ref<Derived>>);
+static_assert(!std::is_constructible_v<eng::Ref<Derived>, eng::Ref<Base>>);
+static_assert(!std::is_constructible_v<eng::Ref<Unrelated>, eng::Ref<Derived>>);
+static_assert(!std::is_constructible_v<eng::Ref<Base>, eng::Ref<const Base>>);
+static_assert(!std::is_constructible_v<eng::Ref<Derived>, eng::ObjRef>);
 
 TEST(Ref, ReadsAbsentOnceRemovedEvenWhenTheSlotIsReused) {
     eng::World world;
