@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/combat/TestPotionInjector.h"
+#include "tests/game/combat/TestPotionInjector.h"
 #include "tests/game/combat/WizardTestWorld.h"
 
 TEST(TestPotionInjectorTest, FillsTheBeltWithTheCatalogueRecords) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/combat/TestSpellInjector.h"
+#include "tests/game/combat/TestSpellInjector.h"
 #include "tests/game/combat/WizardTestWorld.h"
 
 TEST(TestSpellInjectorTest, ReplacesTheBookInListOrder) {

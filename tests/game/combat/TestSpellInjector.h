@@ -1,5 +1,5 @@
-// A testing aid for the dungeon scene: replaces the player's spell book with the catalogue spells listed,
-// in list order, so spells can be tried without the tower.
+// A testing aid for the dungeon scene, seen only by the tests: replaces the player's spell book with the
+// catalogue spells listed, in list order, so spells can be tried without the tower.
 #pragma once
 
 #include <memory>

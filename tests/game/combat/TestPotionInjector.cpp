@@ -1,4 +1,4 @@
-#include "game/combat/TestPotionInjector.h"
+#include "tests/game/combat/TestPotionInjector.h"
 
 #include "engine/Log.h"
 #include "game/combat/PlayerWizard.h"

@@ -1,4 +1,4 @@
-#include "game/combat/TestSpellInjector.h"
+#include "tests/game/combat/TestSpellInjector.h"
 
 #include "engine/Log.h"
 #include "game/combat/PlayerWizard.h"

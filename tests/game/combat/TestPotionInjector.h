@@ -1,5 +1,5 @@
-// A testing aid for the dungeon scene: gives the player a fixed potion belt, the catalogue's own potions,
-// so potions can be tried without the tower. An empty entry empties its slot.
+// A testing aid for the dungeon scene, seen only by the tests: gives the player a fixed potion belt, the
+// catalogue's own potions, so potions can be tried without the tower. An empty entry empties its slot.
 #pragma once
 
 #include <array>
