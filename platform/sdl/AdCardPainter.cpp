@@ -146,7 +146,8 @@ void AdCardPainter::DrawControl(const svc::LocalAdvertising& ads, const svc::AdC
         top = Darker(top, 0.75f);
         bottom = Darker(bottom, 0.75f);
     }
-    Disc({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, r.width * 0.62f, kCandle.WithAlpha(0.25f), kCandle.WithAlpha(0));
+    Disc({r.x + r.width * 0.5f, r.y + r.height * 0.5f}, r.width * 0.62f, kCandle.WithAlpha(0.25f),
+         kCandle.WithAlpha(0));
     RoundedRect({r.x - 3 * unit, r.y - 3 * unit, r.width + 6 * unit, r.height + 6 * unit}, r.height * 0.5f + 3 * unit,
                 kInk, kInk);
     RoundedRect(r, r.height * 0.5f, top, bottom);

@@ -27,7 +27,6 @@ SDL_Vertex Vertex(eng::Vec2 p, eng::Color c, float u = 0, float v = 0) {
     return SDL_Vertex{SDL_FPoint{p.x, p.y}, ToSdl(c), SDL_FPoint{u, v}};
 }
 
-
 eng::Color Mix(eng::Color a, eng::Color b, float t) { return eng::Color::Lerp(a, b, t); }
 
 std::vector<eng::Vec2> Circle(eng::Vec2 c, float r, int segments = 0) {

@@ -226,14 +226,15 @@ TEST_F(HudFixture, LowMagicFlashPutsBackWhatItAnimated) {
         std::function<void()> stop;
     } cases[] = {
         {"run to its end", [&] { Step(120); }},
-        {"shut down part way", [&] { hud->ShutDown(); Step(); }},
-        {"player gone part way", [&] { RemovePlayer(); Step(); }},
+        {"shut down part way", [&] { hud->ShutDown(); }},
+        {"player gone part way", [&] { RemovePlayer(); }},
     };
     for (const auto& c : cases) {
         hud->FlashPlayerMagic();
         Step(5);  // near the flash colour
         ASSERT_GT(std::fabs(hud->playerMagicCrystal->color.g - crystal.g), 0.1f) << c.when;
         c.stop();
+        Step();
         expectRestored(c.when);
     }
 }
