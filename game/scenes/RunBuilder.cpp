@@ -22,20 +22,17 @@
 #include "game/dungeon/RestEvent.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/scenes/EventTemplates.h"
+#include "game/ui/WidgetParts.h"
 
 namespace {
 
 constexpr const char* kSource = "settings.json";
 
-struct Place {
-    eng::Vec2 anchorMin{0.5f, 0.5f};
-    eng::Vec2 anchorMax{0.5f, 0.5f};
-    eng::Vec2 pivot{0.5f, 0.5f};
-    eng::Vec2 position{};
-    eng::Vec2 size{100, 100};
-};
+using widgets::Caption;
+using widgets::Picture;
+using widgets::Place;
+using widgets::Stretch;
 
-Place Stretch() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}; }
 Place Centre(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
 // Templates and scene objects are built the same way; only the creation call differs.
@@ -46,14 +43,7 @@ public:
         return templates_ ? world_.CreateTemplate(name, parent) : world_.CreateObject(name, parent);
     }
     eng::GameObject* Widget(const std::string& name, eng::GameObject* parent, const Place& p) const {
-        eng::GameObject* obj = Object(name, parent);
-        auto& rt = obj->AddComponent<eng::RectTransform>();
-        rt.anchorMin = p.anchorMin;
-        rt.anchorMax = p.anchorMax;
-        rt.pivot = p.pivot;
-        rt.anchoredPosition = p.position;
-        rt.sizeDelta = p.size;
-        return obj;
+        return widgets::Placed(Object(name, parent), p);
     }
     eng::GameObject* Canvas(const std::string& name, int order, eng::GameObject* parent = nullptr) const {
         eng::GameObject* root = Object(name, parent);
@@ -99,22 +89,6 @@ eng::Color Colour(const eng::Json* section, const char* key, eng::Color fallback
     for (const eng::Json& v : j)
         if (!v.is_number()) return fallback;
     return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
-}
-
-eng::Image& Picture(eng::GameObject* obj, const eng::Sprite* sprite, eng::Color colour, bool touchTarget = false) {
-    auto& img = obj->AddComponent<eng::Image>();
-    img.sprite = sprite;
-    img.color = colour;
-    img.raycastTarget = touchTarget;
-    return img;
-}
-
-eng::Text& Caption(eng::GameObject* obj, const std::string& text, int size, eng::Color colour = eng::Color::White()) {
-    auto& t = obj->AddComponent<eng::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = colour;
-    return t;
 }
 
 // A press-button with a caption; large enough for a thumb.

@@ -14,44 +14,17 @@
 #include "engine/ui/Text.h"
 #include "game/ui/HUD.h"
 #include "game/ui/PotionTimer.h"
+#include "game/ui/WidgetParts.h"
 
 namespace {
 
-struct Place {
-    eng::Vec2 anchorMin{0.5f, 0.5f};
-    eng::Vec2 anchorMax{0.5f, 0.5f};
-    eng::Vec2 pivot{0.5f, 0.5f};
-    eng::Vec2 position{};
-    eng::Vec2 size{100, 100};
-};
-
-Place Stretch() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}; }
+using widgets::Caption;
+using widgets::Picture;
+using widgets::Place;
+using widgets::Stretch;
 
 eng::GameObject* Widget(eng::World& world, const std::string& name, eng::GameObject* parent, const Place& p) {
-    eng::GameObject* obj = world.CreateObject(name, parent);
-    auto& rt = obj->AddComponent<eng::RectTransform>();
-    rt.anchorMin = p.anchorMin;
-    rt.anchorMax = p.anchorMax;
-    rt.pivot = p.pivot;
-    rt.anchoredPosition = p.position;
-    rt.sizeDelta = p.size;
-    return obj;
-}
-
-// Decorations must not count as "over the interface", or a trace starting on them would be lost.
-eng::Image& Picture(eng::GameObject* obj, eng::Color colour, bool touchTarget = false) {
-    auto& img = obj->AddComponent<eng::Image>();
-    img.color = colour;
-    img.raycastTarget = touchTarget;
-    return img;
-}
-
-eng::Text& Caption(eng::GameObject* obj, const std::string& text, int size, eng::Color colour = eng::Color::White()) {
-    auto& t = obj->AddComponent<eng::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = colour;
-    return t;
+    return widgets::Placed(world.CreateObject(name, parent), p);
 }
 
 eng::ParticleSystem& Sparks(eng::World& world, const std::string& name, eng::GameObject* parent, bool loop) {

@@ -1,0 +1,40 @@
+#include "game/ui/WidgetParts.h"
+
+#include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace widgets {
+
+Place Stretch() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}; }
+
+eng::GameObject* Placed(eng::GameObject* obj, const Place& place) {
+    auto& rt = obj->AddComponent<eng::RectTransform>();
+    rt.anchorMin = place.anchorMin;
+    rt.anchorMax = place.anchorMax;
+    rt.pivot = place.pivot;
+    rt.anchoredPosition = place.position;
+    rt.sizeDelta = place.size;
+    return obj;
+}
+
+eng::Image& Picture(eng::GameObject* obj, const eng::Sprite* sprite, eng::Color colour, bool touchTarget) {
+    auto& img = obj->AddComponent<eng::Image>();
+    img.sprite = sprite;
+    img.color = colour;
+    img.raycastTarget = touchTarget;
+    return img;
+}
+
+eng::Image& Picture(eng::GameObject* obj, eng::Color colour, bool touchTarget) {
+    return Picture(obj, nullptr, colour, touchTarget);
+}
+
+eng::Text& Caption(eng::GameObject* obj, const std::string& text, int size, eng::Color colour) {
+    auto& t = obj->AddComponent<eng::Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.color = colour;
+    return t;
+}
+
+}  // namespace widgets
