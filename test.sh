@@ -27,9 +27,13 @@ mkdir -p build build-asan
 # two-core machines CI may run on, and sanitizer reports still name files and lines.
 run_suite build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" || status=1
 
+# The sanitized build compiles the game's libraries several sources at a time (the normal build above still
+# compiles each file alone, so a missing include is caught there) and unoptimised: together they halve its
+# compile time, against a minute more of testing. Its sanitizers find the same faults at -O0.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRUNES_SANITIZE=ON || status=1
+run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DRUNES_SANITIZE=ON \
+    -DRUNES_UNITY=ON || status=1
 
 # The phone build: the game compiled to WebAssembly (so a change the web compiler cannot build fails here), then
 # played in headless Chromium with touches. Skipped, with one line, only where its tools cannot be installed.

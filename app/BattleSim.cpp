@@ -29,7 +29,7 @@ namespace app {
 
 namespace {
 
-// A rune is drawn over about half a second, in a square most of the screen wide, around the screen's centre.
+// A rune is drawn in a square most of the screen wide, around the screen's centre.
 constexpr int kTracePoints = 30;
 constexpr float kTraceSizeShare = 0.55f;
 // A lead-in step long enough to make the touch a drag at once, so the rune's first point is already traced.
@@ -150,21 +150,28 @@ void BattleSim::Schedule(long frame, eng::TouchPhase phase, eng::Vec2 point) {
     scheduled_.emplace(frame, e);
 }
 
+std::vector<eng::Vec2> BattleSim::TraceGesture(const std::vector<eng::Vec2>& path, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    std::vector<eng::Vec2> stroke = StrokePoints(path, {w * 0.5f, h * 0.5f}, w * kTraceSizeShare, kTracePoints);
+    if (stroke.size() < 2) return stroke;
+    eng::Vec2 lead = stroke[0] - stroke[1];
+    lead = lead.Magnitude() > 0 ? lead * (kLeadInPixels / lead.Magnitude()) : eng::Vec2{kLeadInPixels, 0};
+    stroke.insert(stroke.begin(), stroke[0] + lead);
+    return stroke;
+}
+
 void BattleSim::ScheduleTrace(const std::string& spellName) {
     const SpellContent* c = content_.SpellContentOf(spellName);
     if (!c || c->path.size() < 2) {
         eng::LogWarning("battle: no rune path for a spell named \"" + spellName + "\"; the trace is skipped");
         return;
     }
-    const float w = static_cast<float>(world_.input.screenWidth), h = static_cast<float>(world_.input.screenHeight);
-    const std::vector<eng::Vec2> stroke =
-        StrokePoints(c->path, {w * 0.5f, h * 0.5f}, w * kTraceSizeShare, kTracePoints);
+    const std::vector<eng::Vec2> gesture = TraceGesture(c->path, world_.input.screenWidth, world_.input.screenHeight);
     long frame = std::max(nextFreeFrame_, platform_->frame());
-    eng::Vec2 lead = (stroke[0] - stroke[1]);
-    lead = lead.Magnitude() > 0 ? lead * (kLeadInPixels / lead.Magnitude()) : eng::Vec2{kLeadInPixels, 0};
-    Schedule(frame++, eng::TouchPhase::Began, stroke[0] + lead);
-    for (eng::Vec2 p : stroke) Schedule(frame++, eng::TouchPhase::Moved, p);
-    Schedule(frame++, eng::TouchPhase::Ended, stroke.back());
+    // Over about half a second: a point a frame.
+    Schedule(frame++, eng::TouchPhase::Began, gesture.front());
+    for (size_t i = 1; i < gesture.size(); ++i) Schedule(frame++, eng::TouchPhase::Moved, gesture[i]);
+    Schedule(frame++, eng::TouchPhase::Ended, gesture.back());
     nextFreeFrame_ = frame + 1;  // a frame without the finger between gestures
 }
 

@@ -74,6 +74,10 @@ public:
     // `size` pixels around `centre` (top-left origin), resampled to `points` evenly spaced points.
     static std::vector<eng::Vec2> StrokePoints(const std::vector<eng::Vec2>& path, eng::Vec2 centre, float size,
                                                int points);
+    // A finger tracing the rune of `path` across most of a screen of `width` x `height`: where it goes down (a
+    // short lead-in before the rune, so the touch is already a drag at the rune's first point), then the rune's
+    // points. Top-left origin.
+    static std::vector<eng::Vec2> TraceGesture(const std::vector<eng::Vec2>& path, int width, int height);
 
 private:
     std::vector<std::string> StartingNames(const char* key) const;

@@ -26,9 +26,6 @@ namespace app {
 
 namespace {
 
-constexpr int kTracePoints = 30;
-constexpr float kTraceSizeShare = 0.55f;
-constexpr float kLeadInPixels = 16.0f;
 constexpr long kTapEvery = 12;         // frames between missile taps: a quick finger, not a machine
 constexpr long kDrinkEvery = 120;      // frames between potions
 constexpr long kShieldEvery = 8 * 60;  // frames between shields
@@ -128,19 +125,16 @@ void RunBot::Tap(eng::Vec2 topLeftPoint) {
 void RunBot::Trace(const std::string& spell) {
     const SpellContent* c = content_.SpellContentOf(spell);
     if (!c || c->path.size() < 2) return;
-    const float w = static_cast<float>(world_.input.screenWidth), h = static_cast<float>(world_.input.screenHeight);
-    const std::vector<eng::Vec2> stroke =
-        BattleSim::StrokePoints(c->path, {w * 0.5f, h * 0.5f}, w * kTraceSizeShare, kTracePoints);
+    const std::vector<eng::Vec2> gesture =
+        BattleSim::TraceGesture(c->path, world_.input.screenWidth, world_.input.screenHeight);
     long f = std::max(nextFree_, platform_.frame());
-    eng::Vec2 lead = stroke[0] - stroke[1];
-    lead = lead.Magnitude() > 0 ? lead * (kLeadInPixels / lead.Magnitude()) : eng::Vec2{kLeadInPixels, 0};
-    Schedule(f++, eng::TouchPhase::Began, stroke[0] + lead, false);
+    Schedule(f++, eng::TouchPhase::Began, gesture.front(), false);
     // About a second for a rune, as a thumb draws one: a point every other frame, held still in between.
-    for (eng::Vec2 p : stroke) {
-        Schedule(f, eng::TouchPhase::Moved, p, false);
+    for (size_t i = 1; i < gesture.size(); ++i) {
+        Schedule(f, eng::TouchPhase::Moved, gesture[i], false);
         f += kFramesPerPoint;
     }
-    Schedule(f++, eng::TouchPhase::Ended, stroke.back(), false);
+    Schedule(f++, eng::TouchPhase::Ended, gesture.back(), false);
     nextFree_ = f + 2;
     lastAction_ = "trace " + spell;
     ++actions_;

@@ -63,4 +63,14 @@ public:
     void Reset() { *this = Ref(); }
 };
 
+// A copied component's handle into its own template, pointed at the copy of what it held (left as it is when it
+// held nothing or something outside the template).
+template <class T>
+void Remap(Ref<T>& ref, const InstantiateMap& map) {
+    if (T* c = ref.get()) ref = map.MapAs(c);
+}
+inline void Remap(ObjRef& ref, const InstantiateMap& map) {
+    if (GameObject* o = ref.get()) ref = map.Map(o);
+}
+
 }  // namespace eng

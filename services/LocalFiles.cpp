@@ -8,14 +8,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/Fail.h"
+
 namespace svc {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
-}
+using eng::Fail;
 
 std::string Errno(const std::string& what) { return what + ": " + std::strerror(errno); }
 
@@ -24,6 +23,11 @@ std::string Errno(const std::string& what) { return what + ": " + std::strerror(
 bool FileExists(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool FileHasContent(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0 && st.st_size > 0;
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error, size_t maxBytes) {

@@ -9,6 +9,8 @@
 namespace svc {
 
 bool FileExists(const std::string& path);
+// Whether the file is there and holds at least a byte: an empty log or journal is as good as none.
+bool FileHasContent(const std::string& path);
 // The bytes of the file, or nullopt with `error`; a file larger than maxBytes is refused unread.
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error = nullptr,
                                          size_t maxBytes = 16u << 20);

@@ -14,14 +14,14 @@
 #include <set>
 #include <system_error>
 
+#include "engine/Fail.h"
+#include "services/LocalFiles.h"
+
 namespace svc {
 
 namespace {
 
-bool Fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
-}
+using eng::Fail;
 
 // A prepared statement that finalises itself.
 struct Statement {
@@ -217,18 +217,6 @@ std::optional<int64_t> RecordedLength(const std::string& path) {
     return pages * pageSize;
 }
 
-// The files SQLite keeps beside a store: the write-ahead log, its index, and a rollback journal.
-constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
-
-bool HasContent(const std::string& path) {
-    struct stat st {};
-    return stat(path.c_str(), &st) == 0 && st.st_size > 0;
-}
-
-void RemoveWithCompanions(const std::string& path) {
-    std::remove(path.c_str());
-    for (const char* suffix : kCompanions) std::remove((path + suffix).c_str());
-}
 
 // A copy of the store with its log and journal in the temporary folder, padded with zeros to `length` when
 // that is longer; nullopt when it cannot be made.
@@ -251,7 +239,7 @@ std::optional<std::string> CopyForReading(const std::string& path, int64_t lengt
             std::filesystem::copy_file(path + suffix, copy + suffix, std::filesystem::copy_options::overwrite_existing,
                                        ec);
     if (ec) {
-        RemoveWithCompanions(copy);
+        SqliteStore::RemoveWithCompanions(copy);
         return std::nullopt;
     }
     return copy;
@@ -343,7 +331,7 @@ std::optional<CloudSnapshot> SqliteStore::Load(std::string* error, std::vector<s
 
 StoreReading SqliteStore::Read(const std::string& path) {
     // A transaction cut off in a journal is rolled back first, on a copy, so that the file itself stays as it is.
-    if (HasContent(path + "-journal") && HasContent(path)) {
+    if (FileHasContent(path + "-journal") && FileHasContent(path)) {
         std::optional<std::string> copy = CopyForReading(path, 0);
         StoreReading r;
         if (copy && RecoverJournal(*copy)) {
@@ -352,7 +340,7 @@ StoreReading SqliteStore::Read(const std::string& path) {
             r.state = StoreReading::State::Damaged;
             r.reason = "its unfinished transaction cannot be undone";
         }
-        if (copy) RemoveWithCompanions(*copy);
+        if (copy) SqliteStore::RemoveWithCompanions(*copy);
         return r;
     }
     return ReadChecked(path);
@@ -374,7 +362,7 @@ StoreReading SqliteStore::ReadChecked(const std::string& path) {
         return r;
     }
     // A store's first commit still only in its log would leave the main file empty; SQLite reads that one.
-    if (st.st_size == 0 && !HasContent(path + "-wal")) {
+    if (st.st_size == 0 && !FileHasContent(path + "-wal")) {
         damaged("the file is empty");
         return r;
     }
@@ -386,7 +374,7 @@ StoreReading SqliteStore::ReadChecked(const std::string& path) {
         std::optional<std::string> padded = CopyForReading(path, *length);
         if (padded) {
             r = ReadWhole(*padded);
-            RemoveWithCompanions(*padded);
+            SqliteStore::RemoveWithCompanions(*padded);
         }
         r.state = StoreReading::State::Damaged;
         r.reason = why;
@@ -559,6 +547,16 @@ bool SqliteStore::SetMeta(const std::string& name, const std::string& value, std
     q.Text(2, value);
     if (q.Step() != SQLITE_DONE) return Fail(error, sqlite3_errmsg(db_));
     return true;
+}
+
+void SqliteStore::RemoveCompanions(const std::string& path) {
+    for (const char* suffix : kLogSuffixes) std::remove((path + suffix).c_str());
+    std::remove((path + "-shm").c_str());
+}
+
+void SqliteStore::RemoveWithCompanions(const std::string& path) {
+    std::remove(path.c_str());
+    RemoveCompanions(path);
 }
 
 }  // namespace svc

@@ -28,6 +28,13 @@ public:
     static std::unique_ptr<SqliteStore> Open(const std::string& path, bool createFolder, std::string* error);
     // Every row of the file at `path` that reads, opened read-only: the file is never written, whatever it holds.
     static StoreReading Read(const std::string& path);
+    // What SQLite keeps beside a store that the store's state depends on: the write-ahead log and the rollback
+    // journal. (The log's index, "-shm", is rebuilt from the log.)
+    static constexpr const char* kLogSuffixes[] = {"-wal", "-journal"};
+    // Removes the log, its index and the journal of the store at `path`, whichever are there.
+    static void RemoveCompanions(const std::string& path);
+    // The store's file and its companions.
+    static void RemoveWithCompanions(const std::string& path);
     ~SqliteStore();
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;

@@ -24,24 +24,6 @@ bool Copy(const std::string& from, const std::string& to, std::string* error) {
     return bytes && WriteFileAtomically(to, *bytes, error);
 }
 
-void RemoveIfThere(const std::string& path) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-}
-
-// What SQLite keeps beside a store that the store's state may depend on.
-constexpr const char* kLogs[] = {"-wal", "-journal"};
-
-bool HasContent(const std::string& path) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    return !ec && size > 0;
-}
-
-void RemoveStoreFiles(const std::string& path) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) RemoveIfThere(path + suffix);
-}
-
 void SyncFolder(const std::string& path) {
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -53,7 +35,7 @@ void SyncFolder(const std::string& path) {
 
 // A store holding `reading`'s rows and settings at `path`; closing it folds its log into the one file.
 bool WriteFreshStore(const std::string& path, const StoreReading& reading, std::string* error) {
-    RemoveStoreFiles(path);
+    SqliteStore::RemoveWithCompanions(path);
     std::unique_ptr<SqliteStore> store = SqliteStore::Open(path, false, error);
     if (!store) return false;
     if (!store->Merge(reading.rows, error)) return false;
@@ -81,10 +63,10 @@ StoreSalvage::Result StoreSalvage::Replace(const std::string& path, const StoreR
     // The log and a journal hold what the file has not taken in yet: they belong with the copy, under the names
     // SQLite looks for, so the copy opens as the original did.
     bool copied = Copy(path, copy, &result.error);
-    for (const char* suffix : kLogs)
-        if (copied && HasContent(path + suffix)) copied = Copy(path + suffix, copy + suffix, &result.error);
+    for (const char* suffix : SqliteStore::kLogSuffixes)
+        if (copied && FileHasContent(path + suffix)) copied = Copy(path + suffix, copy + suffix, &result.error);
     if (!copied) {
-        RemoveStoreFiles(copy);
+        SqliteStore::RemoveWithCompanions(copy);
         return result;
     }
     result.damagedCopy = copy;
@@ -93,16 +75,15 @@ StoreSalvage::Result StoreSalvage::Replace(const std::string& path, const StoreR
     std::string error;
     if (!WriteFreshStore(fresh, reading, &error)) {
         result.error = "cannot write a new store: " + error;
-        RemoveStoreFiles(fresh);
+        SqliteStore::RemoveWithCompanions(fresh);
         return result;
     }
     // The original's log and journal must go before the new file takes its name, or SQLite would lay them
     // over the new file.
-    for (const char* suffix : kLogs) RemoveIfThere(path + suffix);
-    RemoveIfThere(path + "-shm");
+    SqliteStore::RemoveCompanions(path);
     if (std::rename(fresh.c_str(), path.c_str()) != 0) {
         result.error = "cannot put the new store in place: " + std::string(std::strerror(errno));
-        RemoveStoreFiles(fresh);
+        SqliteStore::RemoveWithCompanions(fresh);
         return result;
     }
     SyncFolder(path);

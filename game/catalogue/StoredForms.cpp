@@ -6,9 +6,12 @@
 #include <limits>
 
 #include "engine/Base64.h"
+#include "engine/Fail.h"
 #include "engine/Utf8.h"
 
 namespace {
+
+using eng::Fail;
 
 // The shortest decimal that reads back to the same 32-bit float, written as an integer when it is whole.
 eng::Json FloatToJson(float value) {
@@ -35,11 +38,6 @@ std::string EntryProblem(const char* list, size_t index, const std::string& why)
     text.reserve(64);
     text.append(list).append("[").append(std::to_string(index)).append("]: ").append(why);
     return text;
-}
-
-bool Fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
 }
 
 // Any JSON number form of a whole value in the 32-bit range (3, 3.0 and 3e0 alike).
@@ -141,8 +139,7 @@ bool ReadStringList(const eng::Json& object, const char* key, std::vector<std::s
     const eng::Json* array = ReadArray(object, key, error);
     if (!array) return false;
     for (size_t i = 0; i < array->size(); ++i) {
-        if (!(*array)[i].is_string())
-            return Fail(error, EntryProblem(key, i, "not a string"));
+        if (!(*array)[i].is_string()) return Fail(error, EntryProblem(key, i, "not a string"));
         out.push_back((*array)[i].get<std::string>());
     }
     return true;

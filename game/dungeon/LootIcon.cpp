@@ -8,11 +8,6 @@
 
 namespace {
 
-template <class T>
-void Remap(eng::Ref<T>& ref, const eng::InstantiateMap& map) {
-    if (T* c = ref.get()) ref = map.MapAs(c);
-}
-
 void Show(const eng::Ref<eng::Image>& image, const eng::Sprite* sprite) {
     if (eng::Image* i = image.get()) i->sprite = sprite;
 }

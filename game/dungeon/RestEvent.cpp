@@ -11,15 +11,6 @@
 
 namespace {
 
-template <class T>
-void Remap(eng::Ref<T>& ref, const eng::InstantiateMap& map) {
-    if (T* c = ref.get()) ref = map.MapAs(c);
-}
-
-void Remap(eng::ObjRef& ref, const eng::InstantiateMap& map) {
-    if (eng::GameObject* o = ref.get()) ref = map.Map(o);
-}
-
 void SetShown(const eng::ObjRef& obj, bool shown) {
     if (eng::GameObject* o = obj.get()) o->SetActive(shown);
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <set>
 
+#include "engine/Fail.h"
 #include "engine/Json.h"
 #include "engine/Utf8.h"
 #include "game/catalogue/DataManager.h"
@@ -12,12 +13,9 @@ namespace savefile {
 
 namespace {
 
-using eng::Json;
+using eng::Fail;
 
-bool Fail(std::string* error, const std::string& why) {
-    if (error) *error = why;
-    return false;
-}
+using eng::Json;
 
 // The object has exactly these keys, no more and no fewer.
 bool HasExactly(const Json& object, std::initializer_list<const char*> keys, const std::string& where,
@@ -146,8 +144,8 @@ std::optional<Save> Decode(const std::string& bytes, const DataManager* catalogu
         return std::nullopt;
     }
     if (!doc->contains("version") || (*doc)["version"] != kVersion) {
-        Fail(error, "save file version " + (doc->contains("version") ? eng::JsonDump((*doc)["version"]) : "none") + " is not " +
-                        std::to_string(kVersion));
+        Fail(error, "save file version " + (doc->contains("version") ? eng::JsonDump((*doc)["version"]) : "none") +
+                        " is not " + std::to_string(kVersion));
         return std::nullopt;
     }
     Save save;

@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/ContentFiles.h"
 #include "game/catalogue/SpellBook.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerWizard.h"
@@ -29,13 +30,12 @@
 
 namespace {
 
-const char* kSource = "settings.json";
 const char* kSceneFile = "scene_dungeon.json";
 
 // Settings are designers' data: a value of the wrong form is logged and the default stays.
 class Section {
 public:
-    Section(const eng::Json* json, std::string name, std::string file = kSource)
+    Section(const eng::Json* json, std::string name, std::string file = contentfiles::kSettings)
         : json_(json), name_(std::move(name)), file_(std::move(file)) {}
 
     const eng::Json* Find(const char* key) const {
@@ -123,7 +123,7 @@ eng::GameObject* EffectTemplate(eng::World& world, const ContentDatabase& conten
     if (const EffectDefinition* def = content.Effect(effect))
         Configure(ps, *def);
     else if (!effect.empty())
-        eng::LogWarning(std::string(kSource) + ": pools: no effect named \"" + effect + "\"");
+        eng::LogWarning(std::string(contentfiles::kSettings) + ": pools: no effect named \"" + effect + "\"");
     if (returnsItself) t->AddComponent<AutoDestroyPS>().PooledItem = true;
     return t;
 }
@@ -208,7 +208,7 @@ void ReadRecognizer(const Section& s, PlayerWizard& p) {
     else if (name == "grid")
         p.recognizer = PlayerWizard::Recognizer::Grid;
     else if (!name.empty())
-        eng::LogWarning(std::string(kSource) + ": player.recognizer: \"" + name +
+        eng::LogWarning(std::string(contentfiles::kSettings) + ": player.recognizer: \"" + name +
                         "\" is neither \"strokes\" nor \"grid\"; the grid stays");
 }
 
@@ -282,7 +282,8 @@ void BuildSounds(eng::World& world, const ContentDatabase& content, PlayerWizard
         const std::string name = sounds.Text(key);
         source.clip = content.Sound(name);
         if (!name.empty() && !source.clip)
-            eng::LogWarning(std::string(kSource) + ": player.sounds." + key + ": no sound named \"" + name + "\"");
+            eng::LogWarning(std::string(contentfiles::kSettings) + ": player.sounds." + key + ": no sound named \"" +
+                            name + "\"");
         *slot = &source;
     }
 }

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kSource = "enemies.json";
+constexpr const char* kEnemiesFile = "enemies.json";
 
 // The altar has no definition of its own; the settings section "bossAltar" may name its picture and effect.
 constexpr const char* kAltarPicture = "boss_altar";
@@ -83,7 +83,7 @@ eng::GameObject* EventTemplates::Event(const std::string& name) {
     if (eng::GameObject* built = events_[name].get()) return built;
     const EnemyDefinition* def = content_.Enemy(name);
     if (!def) {
-        eng::LogWarning(std::string(kSource) + ": no enemy or obstacle named \"" + name + "\"");
+        eng::LogWarning(std::string(kEnemiesFile) + ": no enemy or obstacle named \"" + name + "\"");
         return nullptr;
     }
     eng::GameObject* t = BuildEntity(*def);
@@ -95,7 +95,7 @@ eng::GameObject* EventTemplates::Room(const std::string& name) {
     if (eng::GameObject* built = rooms_[name].get()) return built;
     const RoomDefinition* def = content_.Room(name);
     if (!def) {
-        eng::LogWarning(std::string(kSource) + ": no room named \"" + name + "\"");
+        eng::LogWarning(std::string(kEnemiesFile) + ": no room named \"" + name + "\"");
         return nullptr;
     }
     eng::GameObject* t = BuildRoom(*def);
@@ -172,7 +172,7 @@ std::shared_ptr<const MonsterAudioData> EventTemplates::Sounds(const MonsterSoun
             if (const eng::AudioClip* clip = content.Sound(n))
                 out.push_back(clip);
             else
-                eng::LogWarning(std::string(kSource) + ": " + owner + ": no sound named \"" + n + "\"");
+                eng::LogWarning(std::string(kEnemiesFile) + ": " + owner + ": no sound named \"" + n + "\"");
         }
     };
     resolve(sounds.hitclips, data->hitclips);
@@ -194,7 +194,7 @@ eng::GameObject* EventTemplates::BuildEntity(const EnemyDefinition& def) {
         entity = &o;
     } else {
         if (def.kind != "Enemy" && def.kind != "TerraTerra")
-            eng::LogWarning(std::string(kSource) + ": " + def.name + ": unknown kind \"" + def.kind +
+            eng::LogWarning(std::string(kEnemiesFile) + ": " + def.name + ": unknown kind \"" + def.kind +
                             "\"; built as an enemy");
         enemy = def.kind == "TerraTerra" ? &root->AddComponent<TerraTerra>() : &root->AddComponent<Enemy>();
         enemy->flashTime = def.flashTime;

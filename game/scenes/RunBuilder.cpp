@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/ContentFiles.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/dungeon/LootIcon.h"
 #include "game/dungeon/RestEvent.h"
@@ -25,8 +26,6 @@
 #include "game/ui/WidgetParts.h"
 
 namespace {
-
-constexpr const char* kSource = "settings.json";
 
 using widgets::Caption;
 using widgets::Picture;
@@ -71,7 +70,7 @@ float Number(const eng::Json* section, const char* key, float fallback) {
     auto it = section->find(key);
     if (it == section->end()) return fallback;
     if (!it->is_number()) {
-        eng::LogWarning(std::string(kSource) + ": " + key + ": must be a number; the default stays");
+        eng::LogWarning(std::string(contentfiles::kSettings) + ": " + key + ": must be a number; the default stays");
         return fallback;
     }
     return it->get<float>();
@@ -83,7 +82,8 @@ eng::Color Colour(const eng::Json* section, const char* key, eng::Color fallback
     if (it == section->end()) return fallback;
     const eng::Json& j = *it;
     if (!j.is_array() || j.size() < 3 || j.size() > 4) {
-        eng::LogWarning(std::string(kSource) + ": " + key + ": must be a colour of three or four numbers");
+        eng::LogWarning(std::string(contentfiles::kSettings) + ": " + key +
+                        ": must be a colour of three or four numbers");
         return fallback;
     }
     for (const eng::Json& v : j)
@@ -212,7 +212,8 @@ void BuildAudio(const Maker& m, const ContentDatabase& content, eng::GameObject*
         if (name.empty()) continue;
         run.m_EntranceClips[id] = content.Sound(name);
         if (!run.m_EntranceClips[id])
-            eng::LogWarning(std::string(kSource) + ": audio." + key + ": no sound named \"" + name + "\"");
+            eng::LogWarning(std::string(contentfiles::kSettings) + ": audio." + key + ": no sound named \"" + name +
+                            "\"");
     }
 }
 

@@ -19,27 +19,9 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/scenes/SceneNames.h"
+#include "game/ui/WidgetParts.h"
 
 namespace {
-
-eng::GameObject* Widget(eng::World& w, const char* name, eng::GameObject* parent, eng::Vec2 anchorMin,
-                        eng::Vec2 anchorMax, eng::Vec2 position, eng::Vec2 size) {
-    eng::GameObject* obj = w.CreateObject(name, parent);
-    auto& rt = obj->AddComponent<eng::RectTransform>();
-    rt.anchorMin = anchorMin;
-    rt.anchorMax = anchorMax;
-    rt.anchoredPosition = position;
-    rt.sizeDelta = size;
-    return obj;
-}
-
-eng::Text& Caption(eng::GameObject* obj, const std::string& text, int size, eng::Color colour) {
-    auto& t = obj->AddComponent<eng::Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.color = colour;
-    return t;
-}
 
 void Build(eng::World& world, const ContentDatabase& content) {
     world.renderSettings.skybox.name = "sky_tower";
@@ -52,18 +34,21 @@ void Build(eng::World& world, const ContentDatabase& content) {
     tower.content = &content;
 
     // Warm candlelight over parchment: the whole screen is the control, the words sit in the middle.
-    eng::GameObject* backing = Widget(world, TowerPlaceholder::kEnterButton, root, {0, 0}, {1, 1}, {}, {});
-    auto& image = backing->AddComponent<eng::Image>();
-    image.color = {0.16f, 0.1f, 0.07f, 1};
+    eng::GameObject* backing = widgets::Placed(world.CreateObject(TowerPlaceholder::kEnterButton, root),
+                                               widgets::Stretch());
+    widgets::Picture(backing, {0.16f, 0.1f, 0.07f, 1}, true);
     auto& button = backing->AddComponent<eng::Button>();
     eng::Ref<TowerPlaceholder> self(&tower);
     button.onClick.AddListener([self] {
         if (TowerPlaceholder* t = self.get()) t->EnterDungeon();
     });
-    Caption(Widget(world, "TowerTitle", backing, {0, 0.5f}, {1, 0.5f}, {0, 330}, {0, 140}), "The Tower", 88,
-            {1.0f, 0.83f, 0.5f, 1});
-    tower.caption = &Caption(Widget(world, "TowerCaption", backing, {0, 0.5f}, {1, 0.5f}, {0, 0}, {-120, 420}), "", 44,
-                             {0.98f, 0.93f, 0.83f, 1});
+    widgets::Caption(widgets::Placed(world.CreateObject("TowerTitle", backing), {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f},
+                                                                                  {0, 330}, {0, 140}}),
+                     "The Tower", 88, {1.0f, 0.83f, 0.5f, 1});
+    tower.caption = &widgets::Caption(
+        widgets::Placed(world.CreateObject("TowerCaption", backing), {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                                      {-120, 420}}),
+        "", 44, {0.98f, 0.93f, 0.83f, 1});
 
     const eng::Json* audio = content.Settings("audio");
     if (audio && audio->is_object() && audio->contains("TowerMusic") && (*audio)["TowerMusic"].is_string()) {

@@ -27,15 +27,6 @@ PlayerState Player() {
     return {player != nullptr, player ? player->health : 0.0f};
 }
 
-template <class T>
-void Remap(eng::Ref<T>& ref, const eng::InstantiateMap& map) {
-    if (T* c = ref.get()) ref = map.MapAs(c);
-}
-
-void Remap(eng::ObjRef& ref, const eng::InstantiateMap& map) {
-    if (eng::GameObject* o = ref.get()) ref = map.Map(o);
-}
-
 }  // namespace
 
 void HUD::Initialise() {

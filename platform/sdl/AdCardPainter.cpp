@@ -11,6 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/sdl/PictureCache.h"
+#include "platform/sdl/SdlColour.h"
 #include "platform/sdl/TextPainter.h"
 #include "services/LocalAdvertising.h"
 
@@ -29,8 +30,6 @@ const eng::Color kLight{0.98f, 0.95f, 0.88f, 1};
 const eng::Color kMuted{0.74f, 0.70f, 0.80f, 1};
 
 eng::Color Darker(eng::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 
 // Seconds as the player reads them on a countdown: 2.1 left shows 3.
 std::string Whole(float seconds) {
@@ -160,7 +159,7 @@ void AdCardPainter::Triangles(const std::vector<eng::Vec2>& points, const std::v
     v.reserve(points.size());
     for (size_t i = 0; i < points.size(); ++i) {
         const eng::Color c = colours[i];
-        v.push_back({{points[i].x, points[i].y}, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}, {0, 0}});
+        v.push_back({{points[i].x, points[i].y}, ToSdl(c), {0, 0}});
     }
     if (!v.empty())
         SDL_RenderGeometry(renderer_, nullptr, v.data(), static_cast<int>(v.size()), indices.data(),

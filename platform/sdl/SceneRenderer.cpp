@@ -12,16 +12,13 @@
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/PictureRaster.h"
 #include "platform/sdl/SceneView.h"
+#include "platform/sdl/SdlColour.h"
 #include "platform/sdl/TextPainter.h"
 #include "platform/sdl/UiView.h"
 
 namespace plat {
 
 namespace {
-
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(eng::Clamp01(v) * 255.0f)); }
-
-SDL_Color ToSdl(eng::Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 SDL_Vertex Vertex(eng::Vec2 p, eng::Color c, float u = 0, float v = 0) {
     return SDL_Vertex{SDL_FPoint{p.x, p.y}, ToSdl(c), SDL_FPoint{u, v}};
@@ -176,7 +173,7 @@ void SceneRenderer::Render(const eng::World& world) {
     for (const eng::Camera* c : cameras)
         if (c->enabled() && c->isMain && (!camera || c->depth > camera->depth)) camera = c;
     const eng::Color background = camera ? camera->backgroundColor : eng::Color{0.06f, 0.05f, 0.09f, 1};
-    SDL_SetRenderDrawColor(renderer_, Byte(background.r), Byte(background.g), Byte(background.b), 255);
+    SDL_SetRenderDrawColor(renderer_, ColourByte(background.r), ColourByte(background.g), ColourByte(background.b), 255);
     SDL_RenderClear(renderer_);
     DrawSky(world, background);
     if (camera) {
@@ -340,8 +337,8 @@ void SceneRenderer::DrawParticle(const ViewItem& item, bool glow) {
     FillRadial(item.centre, r * 1.8f, item.colour.WithAlpha(item.colour.a * 0.18f), item.colour.WithAlpha(0), true);
     if (!texture) return;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
-    SDL_SetTextureColorMod(texture, Byte(item.colour.r), Byte(item.colour.g), Byte(item.colour.b));
-    SDL_SetTextureAlphaMod(texture, Byte(item.colour.a));
+    SDL_SetTextureColorMod(texture, ColourByte(item.colour.r), ColourByte(item.colour.g), ColourByte(item.colour.b));
+    SDL_SetTextureAlphaMod(texture, ColourByte(item.colour.a));
     SDL_FRect dst{item.centre.x - r, item.centre.y - r, r * 2, r * 2};
     SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -456,8 +453,8 @@ void SceneRenderer::DrawImage(const UiItem& item) {
         const float px = std::max(r.width, r.height);
         SDL_Texture* texture = pictures_->Get(item.look, px, PictureCache::Style::Inked);
         if (!texture) return;
-        SDL_SetTextureColorMod(texture, Byte(c.r), Byte(c.g), Byte(c.b));
-        SDL_SetTextureAlphaMod(texture, Byte(c.a));
+        SDL_SetTextureColorMod(texture, ColourByte(c.r), ColourByte(c.g), ColourByte(c.b));
+        SDL_SetTextureAlphaMod(texture, ColourByte(c.a));
         if (radial) {
             const std::vector<eng::Vec2> fan = RadialFan(r, item.fillOrigin, item.fillClockwise, a);
             std::vector<SDL_Vertex> v;
