@@ -1,10 +1,9 @@
-#include "game/tower/BrewingManager.h"
-
 #include "engine/AudioSource.h"
 #include "game/catalogue/InventoryItem.h"
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/PotionRecipe.h"
 #include "game/progress/CloudVariables.h"
+#include "game/tower/BrewingManager.h"
 #include "game/tower/QuickRecipeButton.h"
 #include "game/tower/SelectIngredientButton.h"
 #include "tests/game/tower/TowerFixture.h"
@@ -84,12 +83,12 @@ TEST_F(BrewingTest, ThePairPicksTheFirstFittingRecipeOrTheMysteryPotion) {
         bool mystery;
     };
     const Case cases[] = {
-        {"Pond Water", "Ashen Dust", "Mystery Potion", true},       // two fillers
-        {"Pond Water", "Glowcap", "Healing Draught", false},        // a filler: the first recipe needing the other
+        {"Pond Water", "Ashen Dust", "Mystery Potion", true},  // two fillers
+        {"Pond Water", "Glowcap", "Healing Draught", false},   // a filler: the first recipe needing the other
         {"Glowcap", "Pond Water", "Healing Draught", false},
-        {"Glowcap", "Thornberry", "Mana Tonic", false},             // the first recipe needing both
-        {"Moonpetal", "Thornberry", "Mystery Potion", true},        // recipes need the first, none also the second
-        {"Feather of Gale", "Glowcap", "Healing Draught", false},   // none needs the first: the second decides
+        {"Glowcap", "Thornberry", "Mana Tonic", false},            // the first recipe needing both
+        {"Moonpetal", "Thornberry", "Mystery Potion", true},       // recipes need the first, none also the second
+        {"Feather of Gale", "Glowcap", "Healing Draught", false},  // none needs the first: the second decides
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " + " + c.b);

@@ -1,9 +1,8 @@
-#include "game/tower/PreparePotionUI.h"
-
 #include "game/catalogue/Potion.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/tower/OwnedPotionButton.h"
 #include "game/tower/PreparePotionButton.h"
+#include "game/tower/PreparePotionUI.h"
 #include "tests/game/tower/TowerFixture.h"
 
 namespace {

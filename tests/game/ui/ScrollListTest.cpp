@@ -1,5 +1,3 @@
-#include "game/ui/ScrollList.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
@@ -8,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
+#include "game/ui/ScrollList.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace {
@@ -23,8 +22,8 @@ protected:
         list = &ScrollList::Create(world, root, "List", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {800, 600}},
                                    {0, 0, 0, 1});
         for (int i = 0; i < 10; ++i) {
-            eng::GameObject* entry =
-                widgets::Placed(world.CreateObject("Entry" + std::to_string(i), list->content()), {{}, {}, {}, {}, {700, 200}});
+            eng::GameObject* entry = widgets::Placed(world.CreateObject("Entry" + std::to_string(i), list->content()),
+                                                     {{}, {}, {}, {}, {700, 200}});
             widgets::Picture(entry, eng::Color::White(), true);
             entry->AddComponent<eng::Button>().onClick.AddListener([this, i] { clicked = i; });
         }
@@ -47,13 +46,20 @@ protected:
         const eng::Vec2 start{540, 1000};
         Touch(eng::TouchPhase::Began, start);
         for (int i = 1; i <= frames; ++i)
-            Touch(eng::TouchPhase::Moved, start - eng::Vec2{0, distance * static_cast<float>(i) / static_cast<float>(frames)});
+            Touch(eng::TouchPhase::Moved,
+                  start - eng::Vec2{0, distance * static_cast<float>(i) / static_cast<float>(frames)});
         const float held = list->offset();
         Touch(eng::TouchPhase::Ended, start - eng::Vec2{0, distance});
         return held;
     }
     eng::Rect EntryRect(int i) const {
-        return world.FindFirst<ScrollList>()->content()->transform().GetChild(i)->gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
+        return world.FindFirst<ScrollList>()
+            ->content()
+            ->transform()
+            .GetChild(i)
+            ->gameObject()
+            .GetComponent<eng::RectTransform>()
+            ->ScreenRect();
     }
 
     eng::World world;
