@@ -592,10 +592,21 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
 
     Caption(Widget(world, "BrewingTitle", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-300, 110}}),
             "Brewing Workbench", 72, kGold);
+    Caption(Widget(world, "BrewingHint", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -170}, {-120, 70}}),
+            "Tap or drag two ingredients into the cauldron.", 38, kParchment);
 
     // The cauldron, with the two slots over its mouth; a dragged ingredient is let go over its middle.
     eng::GameObject* cauldron = Widget(world, kCauldron, root, Top({0, -600}, {600, 520}));
     Picture(cauldron, content.Picture("cauldron"), eng::Color::White());
+    // The pot simmers while it waits; the brew itself adds its own sparks.
+    auto& steam = Widget(world, "CauldronSteam", root, Top({0, -420}, {40, 40}))->AddComponent<eng::ParticleSystem>();
+    steam.looping = true;
+    steam.emissionRate = 5;
+    steam.startLifetime = 2.2f;
+    steam.startSpeed = 0.5f;
+    steam.startSize = 0.45f;
+    steam.startColor = {0.6f, 0.9f, 0.55f, 0.45f};
+    steam.look = "smoke_puff";
     eng::GameObject* bubbleA = Widget(world, "SlotA", root, Top({-150, -600}, {240, 240}));
     m.m_SlotBubbleA = &Picture(bubbleA, m.m_TransparentSprite, eng::Color::White());
     m.m_IngredientAIcon = &Picture(Widget(world, "SlotAIcon", bubbleA, Centre({}, {170, 170})), m.m_TransparentSprite,
