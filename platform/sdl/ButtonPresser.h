@@ -1,6 +1,7 @@
 // Presses interface buttons as a finger does, for every frontend: a finger that goes down on a button holds it
 // (shown pressed while the finger stays on it); lifting the finger on the same button clicks it; lifting it
-// elsewhere, or a cancelled touch, lets the button go without a click. Runs before the touch dispatcher.
+// elsewhere, a cancelled touch, or a finger a list took for scrolling lets the button go without a click.
+// Runs before the touch dispatcher.
 #pragma once
 
 #include <map>

@@ -1,0 +1,56 @@
+#include "game/progress/CloudVariables.h"
+#include "game/tower/BrewingManager.h"
+#include "game/tower/PreparePotionUI.h"
+#include "game/tower/TowerScreens.h"
+#include "tests/game/tower/TowerFixture.h"
+
+namespace {
+
+using TowerScreensTest = towertest::TowerTest;
+
+TEST_F(TowerScreensTest, OneStationIsOpenAtATimeAndItsCloseControlPutsItAway) {
+    EXPECT_EQ(TowerScreens::OpenName(world), "");
+    EXPECT_EQ(TowerScreens::Open(world, "nowhere"), nullptr);
+    EXPECT_NE(TowerScreens::Find("brewing"), nullptr);
+    EXPECT_NE(TowerScreens::Names().find("potions"), std::string::npos);
+
+    ASSERT_NE(TowerScreens::Open(world, "brewing"), nullptr);
+    Step();
+    EXPECT_EQ(TowerScreens::OpenName(world), "brewing");
+    EXPECT_TRUE(BrewingManager::Exists());
+    ASSERT_NE(TowerScreens::Open(world, "potions"), nullptr);
+    Step();
+    EXPECT_EQ(TowerScreens::OpenName(world), "potions");
+    EXPECT_FALSE(BrewingManager::Exists()) << "opening another station closes the first";
+    EXPECT_TRUE(PreparePotionUI::Exists());
+
+    ASSERT_TRUE(Press(TowerScreens::kCloseButton));
+    Step();
+    EXPECT_EQ(TowerScreens::OpenName(world), "");
+    EXPECT_FALSE(PreparePotionUI::Exists());
+    EXPECT_FALSE(Shown(TowerScreens::kCloseButton));
+}
+
+TEST_F(TowerScreensTest, TheSummaryKeepsWhatTheStationsDidAfterTheyClose) {
+    Give("Moonpetal");
+    Give("Glowcap");
+    CloudVariables::SetBrewingInitialized(true);
+    TowerScreens::Open(world, "brewing");
+    Step();
+    BrewingManager& m = *BrewingManager::Instance();
+    m.SetIngredient(GameItem("Moonpetal"), false);
+    m.SetIngredient(GameItem("Glowcap"), false);
+    m.BeginBrewing();
+    Step(70);
+    TowerScreens::Close(world);
+    Step();
+    eng::Json summary = eng::Json::object();
+    TowerScreens::Report(summary);
+    EXPECT_EQ(summary["open"], "");
+    EXPECT_EQ(summary["learned"], eng::Json::array({"Healing Draught"}));
+    EXPECT_EQ(summary["brewed"], eng::Json::array({"Healing Draught"}));
+    EXPECT_EQ(summary["recipes"], eng::Json::array({"Healing Draught"}));
+    EXPECT_TRUE(summary["belt"].is_array()) << "every station reports, open or not";
+}
+
+}  // namespace
