@@ -105,18 +105,19 @@ eng::GameObject* Screen(eng::World& w, const char* name, eng::GameObject* canvas
     return root;
 }
 
-RuneDiagram& Rune(eng::World& w, const std::string& name, eng::GameObject* parent, const Place& place,
+RuneDiagram& Rune(eng::World& w, const std::string& name, eng::GameObject* parent, const Place& place, float stroke,
                   const ContentDatabase& content) {
     eng::GameObject* frame = Widget(w, name + "Frame", parent, place);
     Picture(frame, kRuneSlate);
-    eng::GameObject* obj = Widget(w, name, frame, Inset(46));
+    eng::GameObject* obj = Widget(w, name, frame, Inset(stroke * 2.5f));
     auto& line = obj->AddComponent<eng::LineRenderer>();
     line.useWorldSpace = false;
-    line.width = 30;  // canvas units
+    line.width = stroke;  // canvas units
     auto& rune = obj->AddComponent<RuneDiagram>();
     rune.line = &line;
-    eng::GameObject* start = Widget(w, name + "Start", obj, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {}, {64, 64}});
-    Picture(start, content.Picture("spark"), {1, 0.97f, 0.85f, 1});
+    const float dot = stroke * 2.6f;
+    eng::GameObject* start = Widget(w, name + "Start", obj, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {}, {dot, dot}});
+    Picture(start, content.Picture("mote"), {1, 0.97f, 0.85f, 1});
     rune.startMarker = start;
     return rune;
 }
@@ -159,7 +160,9 @@ void DescriptionPanel(eng::World& w, eng::GameObject* root, SpellPrepUIManager& 
     Picture(panel, kParchment);
     Label(Widget(w, "RuneHint", panel, {{0, 1}, {0, 1}, {0, 1}, {30, -14}, {440, 56}}), "Draw this rune to cast:", 36,
           kInk, eng::TextAnchor::MiddleCenter);
-    screen.SpellRune = &Rune(w, "SpellRune", panel, {{0, 1}, {0, 1}, {0, 1}, {40, -76}, {420, 420}}, content);
+    screen.SpellRune = &Rune(w, "SpellRune", panel, {{0, 1}, {0, 1}, {0, 1}, {40, -76}, {420, 420}}, 16, content);
+    Label(Widget(w, "RuneStartHint", panel, {{0, 1}, {0, 1}, {0, 1}, {30, -500}, {440, 56}}), "Begin at the ring", 36,
+          kInk, eng::TextAnchor::MiddleCenter);
     screen.SpellElementIcon =
         &Picture(Widget(w, "SpellElementIcon", panel, {{0, 1}, {0, 1}, {0, 1}, {490, -30}, {90, 90}}),
                  content.Picture("transparent"), eng::Color::White());
@@ -228,7 +231,8 @@ void ShardDetail(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& scre
     screen.SpellShardIcon =
         &Picture(Widget(w, "SpellShardIcon", detail, {{0, 1}, {0, 1}, {0, 1}, {70, -70}, {150, 150}}), nullptr,
                  eng::Color::White());
-    screen.SpellShardRune = &Rune(w, "SpellShardRune", detail, {{0, 0}, {0, 0}, {0, 0}, {45, 30}, {200, 200}}, content);
+    screen.SpellShardRune =
+        &Rune(w, "SpellShardRune", detail, {{0, 0}, {0, 0}, {0, 0}, {45, 30}, {200, 200}}, 9, content);
     screen.SpellShardName = &Label(Widget(w, "SpellShardName", detail, {{0, 1}, {0, 1}, {0, 1}, {290, -30}, {520, 90}}),
                                    "", 54, kInk, eng::TextAnchor::MiddleLeft);
     screen.SpellShardLevel =
