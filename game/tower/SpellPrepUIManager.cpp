@@ -10,6 +10,7 @@
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
+#include "game/runtime/UThread.h"
 #include "game/tower/KnownSpellButton.h"
 #include "game/tower/RuneDiagram.h"
 #include "game/tower/SpellShardButton.h"
@@ -31,6 +32,25 @@ void SetColour(const eng::Ref<eng::Image>& image, eng::Color colour) {
 
 void SetActive(const eng::ObjRef& obj, bool active) {
     if (eng::GameObject* o = obj.get()) o->SetActive(active);
+}
+
+constexpr float kRewardPopSeconds = 0.2f;
+
+// The reward arrives by growing from a little smaller to its size, rather than appearing at once.
+void PopIn(eng::GameObject* panel) {
+    if (!panel || panel->transform().childCount() == 0) return;
+    eng::ObjRef card = &panel->transform().GetChild(0)->gameObject();
+    card->transform().localScale = {0.85f, 0.85f, 1};
+    UThread::StartThread(
+        [card](UThread& task) {
+            eng::GameObject* c = card.get();
+            if (!c) return task.End();
+            const float t = std::min(1.0f, task.timeLive() / kRewardPopSeconds);
+            const float s = 0.85f + 0.15f * (1 - (1 - t) * (1 - t));
+            c->transform().localScale = {s, s, 1};
+            if (t >= 1) task.End();
+        },
+        "Reward");
 }
 
 std::string PlusLevel(int64_t level) { return "+" + std::to_string(level); }
@@ -306,6 +326,7 @@ void SpellPrepUIManager::OnClickUnlock() {
     spells->UnlockSpell(spell);
     SetupSpellShards();
     SetActive(RewardMenu, true);
+    PopIn(RewardMenu.get());
 }
 
 void SpellPrepUIManager::CloseReward() { SetActive(RewardMenu, false); }

@@ -18,7 +18,7 @@ bool SaveRead() {
 void SpellShardVerificationManager::Start() {
     if (SaveRead()) return ShowSpellShardUnlocks();
     eng::Ref<SpellShardVerificationManager> self = this;
-    m_WaitTask = UThread::StartThread(
+    waitTask_ = UThread::StartThread(
         [self](UThread& task) {
             SpellShardVerificationManager* manager = self.get();
             if (!manager) return task.End();
@@ -29,10 +29,10 @@ void SpellShardVerificationManager::Start() {
         "Spell Shard Check");
 }
 
-void SpellShardVerificationManager::OnDestroy() { m_WaitTask.End(); }
+void SpellShardVerificationManager::OnDestroy() { waitTask_.End(); }
 
 void SpellShardVerificationManager::ShowSpellShardUnlocks() {
-    m_Checked = true;
+    checked_ = true;
     InventoryManager* inventory = InventoryManager::Instance();
     PlayerDataManager* profile = PlayerDataManager::Instance();
     const bool holdsShards = inventory && !inventory->InventoryData.SpellShardInventory.empty();

@@ -13,9 +13,9 @@ public:
 
     void ShowSpellShardUnlocks();
 
-    bool checked() const { return m_Checked; }
+    bool checked() const { return checked_; }
 
 private:
-    bool m_Checked = false;
-    TaskRef m_WaitTask;
+    bool checked_ = false;
+    TaskRef waitTask_;
 };
