@@ -75,6 +75,10 @@ TEST_F(SpellCraftingTest, FiveShardsOfAnUnlearnedSpellLearnItAndTheRewardSaysSo)
     EXPECT_EQ(screen.RewardUpgradeText->text, "New spell added");
     EXPECT_EQ(screen.RewardLevel->text, "");
     EXPECT_FALSE(Shown(screen.SpellShardUnlockButton)) << "the rebuilt list starts with nothing selected";
+    eng::Transform& card = *screen.RewardMenu->transform().GetChild(0);
+    EXPECT_LT(card.localScale.x, 1.0f) << "the reward grows into view";
+    Frames(15);
+    EXPECT_FLOAT_EQ(card.localScale.x, 1.0f);
     Press("RewardClose");
     EXPECT_FALSE(Shown(screen.RewardMenu));
 }
