@@ -15,6 +15,7 @@
 #include "game/tower/RuneDiagram.h"
 #include "game/tower/SpellShardButton.h"
 #include "game/tower/SpellSlotUI.h"
+#include "game/tower/TowerScreens.h"
 
 namespace {
 
@@ -159,6 +160,7 @@ void SpellPrepUIManager::PrepareSpell(const std::shared_ptr<Spell>& spell) {
     copy->level = SpellShardButton::LearnedLevel(spell->name, spells->spellSave).value_or(spell->level);
     book.push_back(copy);
     spells->UpdateSpellBook(CurrentSpellBook);
+    TowerScreens::Note("spellsPrepared", spell->name);
     ShowPreparedSpells();
     auto it = m_CreatedKnownButtons.find(spell->name);
     if (it != m_CreatedKnownButtons.end())
@@ -174,6 +176,7 @@ void SpellPrepUIManager::UnprepareSpell(const std::shared_ptr<Spell>& spell) {
     // Nothing taken out: the toggle's look must not flip away from the book.
     if (found == book.end()) return;
     book.erase(found);
+    TowerScreens::Note("spellsUnprepared", spell->name);
     auto it = m_CreatedKnownButtons.find(spell->name);
     if (it != m_CreatedKnownButtons.end())
         if (KnownSpellButton* button = it->second.get()) button->SwitchLook();
@@ -324,6 +327,8 @@ void SpellPrepUIManager::OnClickUnlock() {
 
     inventory->RemoveFromInventory(shard, SpellCost);
     spells->UnlockSpell(spell);
+    const int32_t level = SpellShardButton::LearnedLevel(spell->name, spells->spellSave).value_or(0);
+    TowerScreens::Note("spellsLearned", eng::Json{{"spell", spell->name}, {"level", level}});
     SetupSpellShards();
     SetActive(RewardMenu, true);
     PopIn(RewardMenu.get());

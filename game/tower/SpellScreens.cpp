@@ -11,11 +11,13 @@
 #include "engine/ui/Text.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/DataManager.h"
+#include "game/progress/SpellManager.h"
 #include "game/tower/KnownSpellButton.h"
 #include "game/tower/RuneDiagram.h"
 #include "game/tower/SpellPrepUIManager.h"
 #include "game/tower/SpellShardButton.h"
 #include "game/tower/SpellSlotUI.h"
+#include "game/ui/ScrollList.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -68,29 +70,17 @@ eng::Button& Pressable(eng::GameObject* obj, F action) {
     return button;
 }
 
-// Entries stacked from the top; the content grows with them so that a scrolling list knows its length.
-void StackRows(eng::GameObject& parent) {
-    int row = 0;
-    for (eng::Transform* child : parent.transform().children()) {
-        eng::GameObject& obj = child->gameObject();
-        if (obj.destroyPending() || !obj.activeSelf()) continue;
-        auto* rt = obj.GetComponent<eng::RectTransform>();
-        if (!rt) continue;
-        rt->anchorMin = {0.5f, 1};
-        rt->anchorMax = {0.5f, 1};
-        rt->pivot = {0.5f, 1};
-        rt->anchoredPosition = {0, -static_cast<float>(row) * (kRowHeight + kRowGap)};
-        ++row;
-    }
-    if (auto* rt = parent.GetComponent<eng::RectTransform>())
-        rt->sizeDelta.y = static_cast<float>(row) * (kRowHeight + kRowGap);
-}
-
-// The scrolling part of a screen: a window between two margins and the content the entries go into.
-eng::GameObject* ListArea(eng::World& w, const std::string& name, eng::GameObject* parent, float top, float bottom) {
-    eng::GameObject* area = Widget(w, name, parent, Band(top, bottom, 30));
-    Picture(area, {0.08f, 0.05f, 0.04f, 0.6f});
-    return Widget(w, name + "Content", area, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0}});
+// The scrolling part of a screen, between a top and a bottom margin; entries go into its content and are laid out
+// by the list whenever the screen rebuilds them.
+eng::GameObject* ListArea(eng::World& w, const std::string& name, eng::GameObject* parent, float top, float bottom,
+                          SpellPrepUIManager& screen) {
+    ScrollList& list = ScrollList::Create(w, parent, name, Band(top, bottom, 30), {0.08f, 0.05f, 0.04f, 0.6f});
+    list.spacing = kRowGap;
+    eng::Ref<ScrollList> ref(&list);
+    screen.LayOutList = [ref](eng::GameObject&) {
+        if (ScrollList* l = ref.get()) l->Layout();
+    };
+    return list.content();
 }
 
 eng::GameObject* Screen(eng::World& w, const char* name, eng::GameObject* canvas, const std::string& title) {
@@ -291,14 +281,31 @@ const TutorialDefinition* CraftingTutorial(const ContentDatabase& content) {
 
 }  // namespace
 
+void spellscreens::ReportSpellBook(eng::Json& summary) {
+    SpellManager* spells = SpellManager::Instance();
+    if (!spells) return;
+    eng::Json book = eng::Json::array();
+    for (const auto& spell : spells->PreparedSpellBook->spells)
+        if (spell) book.push_back(spell->name);
+    summary["preparedSpells"] = book;
+}
+
+void spellscreens::ReportLearnedSpells(eng::Json& summary) {
+    SpellManager* spells = SpellManager::Instance();
+    if (!spells) return;
+    eng::Json learned = eng::Json::array();
+    for (const SpellSaveData& entry : spells->spellSave.spells)
+        learned.push_back(eng::Json{{"name", entry.id}, {"level", entry.level}});
+    summary["learnedSpells"] = learned;
+}
+
 eng::GameObject* BuildSpellPrepScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content) {
     eng::GameObject* root = Screen(world, spellscreens::kPrepScreen, canvas, "Spell Book");
     auto& screen = root->AddComponent<SpellPrepUIManager>();
     screen.transparentImage = content.Picture("transparent");
     DescriptionPanel(world, root, screen, content);
-    screen.UnlockedSpellParent = ListArea(world, "KnownSpellList", root, 760, 400);
+    screen.UnlockedSpellParent = ListArea(world, "KnownSpellList", root, 760, 400, screen);
     screen.KnownSpellTemplate = KnownSpellTemplate(world, content);
-    screen.LayOutList = StackRows;
     BookSlots(world, root, screen, content);
     FillSpellList(screen, content);
     root->SetActive(true);
@@ -313,13 +320,12 @@ eng::GameObject* BuildSpellCraftingScreen(eng::World& world, eng::GameObject* ca
     panel->SetActive(false);
     screen.SpellCraftingPanel = panel;
     ShardDetail(world, panel, screen, content);
-    screen.SpellShardsParent = ListArea(world, "SpellShardList", panel, 760, 280);
+    screen.SpellShardsParent = ListArea(world, "SpellShardList", panel, 760, 280, screen);
     eng::GameObject* empty = Widget(world, "SpellShardEmptyMSG", panel, Band(760, 280, 60));
     Label(empty, "You hold no spell shards yet.\nThey are found in the dungeons.", 42, kPale,
           eng::TextAnchor::MiddleCenter);
     screen.SpellShardEmptyMSG = empty;
     screen.SpellShardTemplate = ShardTemplate(world);
-    screen.LayOutList = StackRows;
 
     eng::GameObject* unlock =
         Widget(world, spellscreens::kUnlockButton, panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 70}, {560, 160}});

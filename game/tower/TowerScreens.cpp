@@ -7,6 +7,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/tower/PreparePotionUI.h"
+#include "game/tower/SpellScreens.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -26,6 +27,8 @@ void AddCloseButton(eng::World& world, eng::GameObject* screen, const ContentDat
 const std::vector<TowerScreen>& TowerScreens::Table() {
     static const std::vector<TowerScreen> table = {
         {"potions", &PreparePotionUI::BuildScreen, &PreparePotionUI::Report},
+        {"spells", &BuildSpellPrepScreen, &spellscreens::ReportSpellBook},
+        {"crafting", &BuildSpellCraftingScreen, &spellscreens::ReportLearnedSpells},
     };
     return table;
 }
