@@ -39,23 +39,18 @@ bool Held(const std::shared_ptr<Potion>& potion) {
 
 // The list entry every held potion is copied from.
 eng::GameObject* BuildEntryTemplate(eng::World& world, const ContentDatabase& content) {
-    eng::GameObject* entry =
-        Placed(world.CreateTemplate("OwnedPotion"), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {960, 190}});
+    eng::GameObject* entry = Placed(world.CreateTemplate("OwnedPotion"), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {960, 190}});
     Picture(entry, content.Picture("item_backing"), {0.36f, 0.24f, 0.15f, 1});
     auto& button = entry->AddComponent<OwnedPotionButton>();
-    eng::GameObject* icon =
-        Placed(world.CreateObject("PotionIcon", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {150, 150}});
+    eng::GameObject* icon = Placed(world.CreateObject("PotionIcon", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {150, 150}});
     button.PotionIcon = &Picture(icon, eng::Color::White());
-    eng::GameObject* name =
-        Placed(world.CreateObject("PotionName", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, 30}, {470, 70}});
+    eng::GameObject* name = Placed(world.CreateObject("PotionName", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, 30}, {470, 70}});
     button.PotionName = &Caption(name, "", 44, kParchment);
     button.PotionName->alignment = eng::TextAnchor::MiddleLeft;
-    eng::GameObject* potency =
-        Placed(world.CreateObject("PotionPotency", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, -38}, {470, 56}});
+    eng::GameObject* potency = Placed(world.CreateObject("PotionPotency", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, -38}, {470, 56}});
     button.PotionPotency = &Caption(potency, "", 36, kGold);
     button.PotionPotency->alignment = eng::TextAnchor::MiddleLeft;
-    eng::GameObject* toggle =
-        Placed(world.CreateObject("PrepareToggle", entry), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {260, 120}});
+    eng::GameObject* toggle = Placed(world.CreateObject("PrepareToggle", entry), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {260, 120}});
     button.PrepareButton = &Picture(toggle, content.Picture("ui_button"), button.UnPreparedColor, true);
     toggle->AddComponent<eng::Button>();
     eng::GameObject* label = Placed(world.CreateObject("PrepareLabel", toggle), widgets::Stretch());
@@ -198,14 +193,13 @@ eng::GameObject* PreparePotionUI::BuildScreen(eng::World& world, eng::GameObject
     // The belt: three positions across the top.
     for (int i = 0; i < PotionBelt::potionLimit; ++i) {
         const std::string name = kSlotPrefix + std::to_string(i);
-        eng::GameObject* slot =
-            Placed(world.CreateObject(name, root),
-                   {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {(static_cast<float>(i) - 1) * 300.0f, -270}, {260, 260}});
+        eng::GameObject* slot = Placed(world.CreateObject(name, root),
+                                       {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {(static_cast<float>(i) - 1) * 300.0f, -270},
+                                        {260, 260}});
         auto& button = slot->AddComponent<PreparePotionButton>();
         button.m_TransparentSprite = content.Picture("transparent");
         button.m_PotionBackground = &Picture(slot, content.Picture("slot_ring"), button.m_PotionEmptyColour, true);
-        eng::GameObject* icon =
-            Placed(world.CreateObject(name + "Icon", slot), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200}});
+        eng::GameObject* icon = Placed(world.CreateObject(name + "Icon", slot), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200}});
         button.m_PotionIcon = &Picture(icon, button.m_TransparentSprite, eng::Color::White());
         eng::Ref<PreparePotionButton> self(&button);
         slot->AddComponent<eng::Button>().onClick.AddListener([self] {
@@ -225,8 +219,8 @@ eng::GameObject* PreparePotionUI::BuildScreen(eng::World& world, eng::GameObject
     ui.m_NoPotionMSG = none;
     ui.UnlockedPotionButtonTemplate = BuildEntryTemplate(world, content);
 
-    eng::GameObject* finish =
-        Placed(world.CreateObject(kFinishButton, root), {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {560, 160}});
+    eng::GameObject* finish = Placed(world.CreateObject(kFinishButton, root),
+                                     {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {560, 160}});
     Picture(finish, content.Picture("ui_button"), {0.78f, 0.55f, 0.2f, 1}, true);
     Caption(Placed(world.CreateObject("FinishLabel", finish), widgets::Stretch()), "Done", 56, kInk);
     eng::Ref<PreparePotionUI> self(&ui);
