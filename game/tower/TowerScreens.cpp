@@ -6,6 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/ContentDatabase.h"
+#include "game/runtime/TouchInput.h"
+#include "game/tower/BrewingManager.h"
 #include "game/tower/PreparePotionUI.h"
 #include "game/tower/SpellScreens.h"
 #include "game/ui/WidgetParts.h"
@@ -26,6 +28,7 @@ void AddCloseButton(eng::World& world, eng::GameObject* screen, const ContentDat
 
 const std::vector<TowerScreen>& TowerScreens::Table() {
     static const std::vector<TowerScreen> table = {
+        {"brewing", &BrewingManager::BuildScreen, &BrewingManager::Report},
         {"potions", &PreparePotionUI::BuildScreen, &PreparePotionUI::Report},
         {"spells", &BuildSpellPrepScreen, &spellscreens::ReportSpellBook},
         {"crafting", &BuildSpellCraftingScreen, &spellscreens::ReportLearnedSpells},
@@ -54,6 +57,8 @@ TowerScreens& TowerScreens::Install(eng::World& world, const ContentDatabase& co
     canvas.sortingOrder = kSortingOrder;
     auto& screens = layer->AddComponent<TowerScreens>();
     screens.content = &content;
+    // The stations take drags (an ingredient to the cauldron): the tower needs the touch dispatcher.
+    if (!world.FindFirst<TouchInput>()) world.CreateObject("TouchInput", layer)->AddComponent<TouchInput>();
     return screens;
 }
 
