@@ -20,6 +20,7 @@ void RuneDiagram::Show(const Spell* spell) {
         l->startColor = startColour;
         l->endColor = endColour;
     }
+    if (eng::GameObject* backing = frame.get()) backing->SetActive(drawn);
     if (!marker) return;
     marker->SetActive(drawn);
     if (!drawn) return;
@@ -39,4 +40,5 @@ bool RuneDiagram::showing() const {
 void RuneDiagram::OnInstantiated(const eng::InstantiateMap& map) {
     if (eng::LineRenderer* l = line.get()) line = map.MapAs(l);
     if (eng::GameObject* m = startMarker.get()) startMarker = map.Map(m);
+    if (eng::GameObject* f = frame.get()) frame = map.Map(f);
 }

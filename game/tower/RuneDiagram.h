@@ -14,6 +14,7 @@ class RuneDiagram : public eng::ComponentBase<RuneDiagram> {
 public:
     eng::Ref<eng::LineRenderer> line;  // on this object, points in the rect's unit square
     eng::ObjRef startMarker;           // a child whose anchors are moved to the starting point
+    eng::ObjRef frame;                 // the backing around the diagram, hidden with it; may be unset
     eng::Color startColour{1.0f, 0.92f, 0.62f, 1};
     eng::Color endColour{0.93f, 0.55f, 0.2f, 0.55f};
 

@@ -229,6 +229,7 @@ void SpellPrepUIManager::SetupSpellShards() {
     eng::GameObject* parent = SpellShardsParent.get();
     if (!inventory || inventory->InventoryData.SpellShardInventory.empty()) {
         SetActive(SpellShardEmptyMSG, true);
+        SetActive(SpellShardHint, false);
         if (parent && LayOutList) LayOutList(*parent);
         return;
     }
@@ -257,6 +258,7 @@ void SpellPrepUIManager::SetupSpellShards() {
 
 void SpellPrepUIManager::SelectSpellShard(const std::shared_ptr<InventoryItem>& item, const ItemSave& itemSave) {
     SetActive(SpellShardUnlockButton, false);
+    SetActive(SpellShardHint, !item);
     if (!item) {
         SelectedSpellShard = nullptr;
         SetText(SpellShardName, "");

@@ -66,6 +66,7 @@ public:
     eng::Ref<eng::Text> SpellShardLevel;
     eng::Ref<eng::Image> ShardBackgroundColour;
     eng::Ref<RuneDiagram> SpellShardRune;
+    eng::ObjRef SpellShardHint;  // what the detail panel says while no shard is chosen
     std::shared_ptr<InventoryItem> SelectedSpellShard;
     const TutorialDefinition* m_SpellCraftingTutorialData = nullptr;
     int32_t SpellCost = 0;

@@ -109,6 +109,7 @@ RuneDiagram& Rune(eng::World& w, const std::string& name, eng::GameObject* paren
     eng::GameObject* start = Widget(w, name + "Start", obj, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {}, {dot, dot}});
     Picture(start, content.Picture("mote"), {1, 0.97f, 0.85f, 1});
     rune.startMarker = start;
+    rune.frame = frame;
     return rune;
 }
 
@@ -223,6 +224,15 @@ void ShardDetail(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& scre
                  eng::Color::White());
     screen.SpellShardRune =
         &Rune(w, "SpellShardRune", detail, {{0, 0}, {0, 0}, {0, 0}, {45, 30}, {200, 200}}, 9, content);
+    eng::GameObject* hint = Widget(w, "SpellShardHint", detail, Inset(40));
+    Label(hint, "Tap a shard below to see the spell it teaches.\nEnough shards learn the spell, or make it stronger.",
+          38, kInk, eng::TextAnchor::MiddleCenter);
+    screen.SpellShardHint = hint;
+    // With no shard held the panel says where they come from instead.
+    eng::GameObject* empty = Widget(w, "SpellShardEmptyMSG", detail, Inset(40));
+    Label(empty, "You hold no spell shards yet.\nThey are found in the dungeons; bring some back to learn new spells.",
+          40, kInk, eng::TextAnchor::MiddleCenter);
+    screen.SpellShardEmptyMSG = empty;
     screen.SpellShardName = &Label(Widget(w, "SpellShardName", detail, {{0, 1}, {0, 1}, {0, 1}, {290, -30}, {520, 90}}),
                                    "", 54, kInk, eng::TextAnchor::MiddleLeft);
     screen.SpellShardLevel =
@@ -321,10 +331,6 @@ eng::GameObject* BuildSpellCraftingScreen(eng::World& world, eng::GameObject* ca
     screen.SpellCraftingPanel = panel;
     ShardDetail(world, panel, screen, content);
     screen.SpellShardsParent = ListArea(world, "SpellShardList", panel, 760, 280, screen);
-    eng::GameObject* empty = Widget(world, "SpellShardEmptyMSG", panel, Band(760, 280, 60));
-    Label(empty, "You hold no spell shards yet.\nThey are found in the dungeons.", 42, kPale,
-          eng::TextAnchor::MiddleCenter);
-    screen.SpellShardEmptyMSG = empty;
     screen.SpellShardTemplate = ShardTemplate(world);
 
     eng::GameObject* unlock =

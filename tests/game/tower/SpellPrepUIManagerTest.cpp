@@ -3,6 +3,7 @@
 #include "game/tower/RuneDiagram.h"
 #include "game/tower/SpellPrepUIManager.h"
 #include "game/tower/SpellSlotUI.h"
+#include "game/ui/ScrollList.h"
 #include "tests/game/tower/SpellStationFixture.h"
 
 namespace {
@@ -137,6 +138,18 @@ TEST_F(SpellPrepTest, TappingASpellShowsItsDescriptionAndTheRuneToDraw) {
     EXPECT_EQ(start->GetComponent<eng::RectTransform>()->anchorMin, shield->TraceStart());
     // Describing is not preparing.
     EXPECT_TRUE(spells->PreparedSpellBook->spells.empty());
+}
+
+TEST_F(SpellPrepTest, EveryLearnedSpellIsListedAndALongListScrolls) {
+    for (const auto& entry : progresstest::TestContent().spells) Learn(entry->spell->name);
+    SpellPrepUIManager& screen = OpenPrep();
+    EXPECT_EQ(screen.KnownButtons().size(), progresstest::TestContent().spells.size());
+    ScrollList* list = screen.UnlockedSpellParent->transform().parent()->gameObject().GetComponent<ScrollList>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_GT(list->maxOffset(), 0) << "nine spells outgrow the window";
+    list->SetOffset(list->maxOffset());
+    Press("PrepareSpell Arcane Bolt");  // the last one, reached by scrolling
+    EXPECT_EQ(BookNames(), (Names{"Arcane Bolt"}));
 }
 
 TEST_F(SpellPrepTest, ReopeningRebuildsTheListWithoutDuplicates) {

@@ -153,6 +153,7 @@ TEST_F(SpellCraftingTest, BossShardsNeverGetAButton) {
         SpellPrepUIManager& screen = OpenCrafting();
         EXPECT_EQ(screen.ShardButtons().size(), c.buttons);
         EXPECT_EQ(Shown(screen.SpellShardEmptyMSG), c.emptyMessage);
+        EXPECT_EQ(Shown(screen.SpellShardHint), !c.emptyMessage) << "the hint asks to tap a shard";
         for (SpellShardButton* b : screen.ShardButtons())
             EXPECT_EQ(b->m_SpellShardItem->ItemType, ItemType::SpellShard);
         world.DestroyImmediate(screenObject);
