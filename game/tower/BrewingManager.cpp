@@ -30,8 +30,9 @@
 namespace {
 
 bool Needs(const PotionRecipe& recipe, const InventoryItem& item) {
-    return std::any_of(recipe.IngredientsNeeded.begin(), recipe.IngredientsNeeded.end(),
-                       [&](const auto& entry) { return entry && entry->Item && entry->Item->ItemName == item.ItemName; });
+    return std::any_of(recipe.IngredientsNeeded.begin(), recipe.IngredientsNeeded.end(), [&](const auto& entry) {
+        return entry && entry->Item && entry->Item->ItemName == item.ItemName;
+    });
 }
 
 void Show(const eng::ObjRef& ref, bool shown) {
@@ -163,6 +164,11 @@ void BrewingManager::SetIngredient(const std::shared_ptr<InventoryItem>& Ingredi
 
 // ---- the ingredient list
 
+namespace {
+const eng::Color kEntry{0.36f, 0.24f, 0.15f, 1};
+const eng::Color kPlacedEntry{0.62f, 0.44f, 0.2f, 1};
+}  // namespace
+
 void BrewingManager::ShowIngredientsForSlot() {
     Show(m_IngredientSelectObject, true);
     DestroyChildren(world(), m_IngredientHolder);
@@ -176,13 +182,17 @@ void BrewingManager::ShowIngredientsForSlot() {
     const auto& saved = inventory->InventorySave.IngredientInventory;
     for (const auto& item : inventory->InventoryData.IngredientInventory) {
         if (!item || (item->ItemType != ItemType::Ingredient && item->ItemType != ItemType::FillerIngredient)) continue;
-        auto entrySave = std::find_if(saved.begin(), saved.end(), [&](const ItemSave& s) { return s.ID == item->ItemName; });
+        auto entrySave =
+            std::find_if(saved.begin(), saved.end(), [&](const ItemSave& s) { return s.ID == item->ItemName; });
         eng::GameObject* entry = world().Instantiate(*templ, holder);
         entry->SetName(kIngredientPrefix + item->ItemName);
         entry->transform().localScale = {1, 1, 1};
         auto* button = entry->GetComponent<SelectIngredientButton>();
         button->SetupButton(item, entrySave == saved.end() ? nullptr : &*entrySave);
         button->Unequip = SameName(m_IngredientA, *item) || SameName(m_IngredientB, *item);
+        // An ingredient in the cauldron shows it: a tap takes it out again.
+        if (eng::Image* backing = entry->GetComponent<eng::Image>())
+            backing->color = button->Unequip ? kPlacedEntry : kEntry;
         BindClick<SelectIngredientButton, &SelectIngredientButton::OnClick>(entry, button);
     }
     if (ScrollList* list = m_IngredientList.get()) list->Layout();
@@ -278,8 +288,10 @@ void BrewingManager::BrewPotion() {
     // A slot emptied by a tap while the pot bubbled: nothing to brew, nothing used up.
     if (SlotEmpty(m_IngredientA) || SlotEmpty(m_IngredientB) || !inventory) {
         if (eng::AudioSource* s = m_BrewingSound.get()) s->Stop();
-        ShowSlot(m_IngredientAIcon.get(), m_SlotBubbleA.get(), SlotEmpty(m_IngredientA) ? nullptr : m_IngredientA.get());
-        ShowSlot(m_IngredientBIcon.get(), m_SlotBubbleB.get(), SlotEmpty(m_IngredientB) ? nullptr : m_IngredientB.get());
+        ShowSlot(m_IngredientAIcon.get(), m_SlotBubbleA.get(),
+                 SlotEmpty(m_IngredientA) ? nullptr : m_IngredientA.get());
+        ShowSlot(m_IngredientBIcon.get(), m_SlotBubbleB.get(),
+                 SlotEmpty(m_IngredientB) ? nullptr : m_IngredientB.get());
         ShowBrewButton();
         return;
     }
@@ -407,7 +419,8 @@ void BrewingManager::ConfirmQuickBrewing(const std::shared_ptr<PotionRecipe>& re
         });
         return;
     }
-    AlternaToUse = static_cast<int32_t>(std::count_if(needed.begin(), needed.end(), [&](const auto& e) { return !held(e); }));
+    AlternaToUse =
+        static_cast<int32_t>(std::count_if(needed.begin(), needed.end(), [&](const auto& e) { return !held(e); }));
     PlayerDataManager* profile = PlayerDataManager::Instance();
     if (!profile || profile->IngredientAlternative < AlternaToUse) {
         ShowDialog(kMessageShort, true, nullptr);
@@ -464,6 +477,8 @@ using widgets::Place;
 using widgets::Placed;
 
 const eng::Color kBacking{0.13f, 0.085f, 0.06f, 1};
+// Light enough to read as a window into the panel, not as a panel of its own.
+const eng::Color kListShade{0, 0, 0, 0.35f};
 const eng::Color kParchment{0.96f, 0.9f, 0.76f, 1};
 const eng::Color kInk{0.2f, 0.12f, 0.06f, 1};
 const eng::Color kGold{1.0f, 0.83f, 0.5f, 1};
@@ -492,7 +507,8 @@ eng::GameObject* ManagerButton(eng::World& world, BrewingManager& manager, const
     return obj;
 }
 
-eng::AudioSource& Source(eng::World& world, eng::GameObject* parent, const std::string& name, const eng::AudioClip* clip) {
+eng::AudioSource& Source(eng::World& world, eng::GameObject* parent, const std::string& name,
+                         const eng::AudioClip* clip) {
     auto& source = world.CreateObject(name, parent)->AddComponent<eng::AudioSource>();
     source.clip = clip;
     return source;
@@ -509,9 +525,11 @@ eng::GameObject* IngredientTemplate(eng::World& world, const ContentDatabase& co
     Picture(entry, kWood, true);
     entry->AddComponent<eng::Button>();
     auto& button = entry->AddComponent<SelectIngredientButton>();
-    eng::GameObject* icon = Widget(world, "IngredientIcon", entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {160, 160}});
+    eng::GameObject* icon =
+        Widget(world, "IngredientIcon", entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {160, 160}});
     button.m_IngredientIcon = &Picture(icon, content.Picture("transparent"), eng::Color::White());
-    eng::GameObject* count = Widget(world, "IngredientCount", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 8}, {190, 62}});
+    eng::GameObject* count =
+        Widget(world, "IngredientCount", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 8}, {190, 62}});
     button.m_ItemCountText = &Caption(count, "0", 44, kGold);
     return entry;
 }
@@ -522,31 +540,33 @@ eng::GameObject* RecipeTemplate(eng::World& world, const ContentDatabase& conten
     entry->AddComponent<eng::Button>();
     auto& button = entry->AddComponent<QuickRecipeButton>();
     const eng::Sprite* none = content.Picture("transparent");
-    button.m_PotionIcon = &Picture(
-        Widget(world, "RecipePotion", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {170, 170}}), none,
-        eng::Color::White());
+    button.m_PotionIcon =
+        &Picture(Widget(world, "RecipePotion", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {170, 170}}), none,
+                 eng::Color::White());
     eng::GameObject* name = Widget(world, "RecipeName", entry, {{0, 1}, {0, 1}, {0, 1}, {200, -14}, {470, 70}});
     button.m_PotionName = &Caption(name, "", 44, kParchment);
     button.m_PotionName->alignment = eng::TextAnchor::MiddleLeft;
-    button.m_IngredientOne = &Picture(
-        Widget(world, "RecipeIngredientOne", entry, {{0, 0}, {0, 0}, {0, 0}, {200, 16}, {104, 104}}), none,
-        eng::Color::White());
+    button.m_IngredientOne =
+        &Picture(Widget(world, "RecipeIngredientOne", entry, {{0, 0}, {0, 0}, {0, 0}, {200, 16}, {104, 104}}), none,
+                 eng::Color::White());
     Caption(Widget(world, "RecipePlus", entry, {{0, 0}, {0, 0}, {0, 0}, {304, 16}, {60, 104}}), "+", 52, kParchment);
-    button.m_IngredientTwo = &Picture(
-        Widget(world, "RecipeIngredientTwo", entry, {{0, 0}, {0, 0}, {0, 0}, {364, 16}, {104, 104}}), none,
-        eng::Color::White());
+    button.m_IngredientTwo =
+        &Picture(Widget(world, "RecipeIngredientTwo", entry, {{0, 0}, {0, 0}, {0, 0}, {364, 16}, {104, 104}}), none,
+                 eng::Color::White());
     Picture(Widget(world, "AlternaIcon", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-120, 18}, {90, 90}}),
             content.Picture("use_brewing"), eng::Color::White());
-    eng::GameObject* alterna = Widget(world, "AlternaCount", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 18}, {90, 80}});
+    eng::GameObject* alterna =
+        Widget(world, "AlternaCount", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 18}, {90, 80}});
     button.m_AlternaCount = &Caption(alterna, "0", 48, kGold);
-    Caption(Widget(world, "AlternaLabel", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, -58}, {200, 50}}), "alterna", 32,
-            kParchment);
+    Caption(Widget(world, "AlternaLabel", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, -58}, {200, 50}}), "alterna",
+            32, kParchment);
     return entry;
 }
 
 }  // namespace
 
-eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content) {
+eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject* canvas,
+                                             const ContentDatabase& content) {
     eng::GameObject* root = Placed(world.CreateObject("BrewingScreen", canvas), widgets::Stretch());
     root->SetActive(false);  // built whole, then enabled: opening needs every element in place
     Picture(root, kBacking, true);
@@ -570,8 +590,8 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
     if (!m.m_BubbleSprite) m.m_BubbleSprite = content.Picture(SettingText(settings, "bubble", "mote"));
     const eng::Json* sounds = settings && settings->contains("sounds") ? &(*settings)["sounds"] : nullptr;
 
-    Caption(Widget(world, "BrewingTitle", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-300, 110}}), "Brewing Workbench",
-            72, kGold);
+    Caption(Widget(world, "BrewingTitle", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-300, 110}}),
+            "Brewing Workbench", 72, kGold);
 
     // The cauldron, with the two slots over its mouth; a dragged ingredient is let go over its middle.
     eng::GameObject* cauldron = Widget(world, kCauldron, root, Top({0, -600}, {600, 520}));
@@ -605,48 +625,47 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
     eng::GameObject* result = Widget(world, "FinishedPotionPanel", root, Top({0, -1090}, {900, 250}));
     Picture(result, kWood);
     m.m_FinishedPotionPanel = result;
-    m.m_FinishedPotionIcon = &Picture(Widget(world, "FinishedPotionIcon", result,
-                                             {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {200, 200}}),
-                                      m.m_TransparentSprite, eng::Color::White());
-    m.m_FinishedPotionName = &Caption(
-        Widget(world, "FinishedPotionName", result, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {250, 40}, {-280, 70}}), "", 50,
-        kParchment);
+    m.m_FinishedPotionIcon =
+        &Picture(Widget(world, "FinishedPotionIcon", result, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {200, 200}}),
+                 m.m_TransparentSprite, eng::Color::White());
+    m.m_FinishedPotionName =
+        &Caption(Widget(world, "FinishedPotionName", result, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {250, 40}, {-280, 70}}),
+                 "", 50, kParchment);
     m.m_FinishedPotionName->alignment = eng::TextAnchor::MiddleLeft;
     m.m_FinishedPotionPotency = &Caption(
         Widget(world, "FinishedPotionPotency", result, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {250, -40}, {-280, 60}}), "",
         44, kGold);
     m.m_FinishedPotionPotency->alignment = eng::TextAnchor::MiddleLeft;
-    eng::GameObject* learned = Widget(world, "NewRecipeLearned", result, {{1, 1}, {1, 1}, {1, 0.5f}, {-20, 0}, {340, 70}});
+    eng::GameObject* learned =
+        Widget(world, "NewRecipeLearned", result, {{1, 1}, {1, 1}, {1, 0.5f}, {-20, 0}, {340, 70}});
     Picture(learned, {0.55f, 0.2f, 0.45f, 1});
     Caption(Widget(world, "NewRecipeLabel", learned, widgets::Stretch()), "New recipe!", 40, kParchment);
     m.m_NewRecipeLearned = learned;
     learned->SetActive(false);
     result->SetActive(false);
 
-    m.m_BrewButton = ManagerButton<&BrewingManager::BeginBrewing>(world, m, kBrewButton, root,
-                                                                   Top({0, -1300}, {460, 150}), "Brew");
+    m.m_BrewButton =
+        ManagerButton<&BrewingManager::BeginBrewing>(world, m, kBrewButton, root, Top({0, -1300}, {460, 150}), "Brew");
     m.m_BrewButton.get()->SetActive(false);
-    m.m_ResetButton = ManagerButton<&BrewingManager::ResetBrewing>(world, m, kResetButton, root,
-                                                                    Top({0, -1300}, {460, 150}), "Clear", kWood,
-                                                                    kParchment);
+    m.m_ResetButton = ManagerButton<&BrewingManager::ResetBrewing>(
+        world, m, kResetButton, root, Top({0, -1300}, {460, 150}), "Clear", kWood, kParchment);
     m.m_ResetButton.get()->SetActive(false);
 
     // The held ingredients along the bottom, in the thumb's reach.
     ScrollList& ingredients = ScrollList::Create(world, root, "IngredientList",
-                                                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, 240}, {-40, 290}},
-                                                 {0.08f, 0.05f, 0.035f, 0.85f}, true);
+                                                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, 240}, {-40, 290}}, kListShade, true);
     ingredients.spacing = 18;
     m.m_IngredientList = &ingredients;
     m.m_IngredientSelectObject = &ingredients.gameObject();
     m.m_IngredientHolder = ingredients.content();
-    eng::GameObject* noIngredients = Widget(world, "NoIngredientMessage", &ingredients.gameObject(), widgets::Stretch());
+    eng::GameObject* noIngredients =
+        Widget(world, "NoIngredientMessage", &ingredients.gameObject(), widgets::Stretch());
     Caption(noIngredients, "You hold no ingredients.\nFind them in the dungeons or the shop.", 40, kParchment);
     m.m_NoIngredientMSG = noIngredients;
     m.m_IngredientTemplate = IngredientTemplate(world, content);
 
     ManagerButton<&BrewingManager::ShowKnownRecipes>(world, m, kRecipesButton, root,
-                                                      {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {520, 150}},
-                                                      "Recipes");
+                                                     {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {520, 150}}, "Recipes");
 
     // The recipe list, over the workbench.
     eng::GameObject* recipes = Widget(world, "KnownRecipesPanel", root, widgets::Stretch());
@@ -654,16 +673,16 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
     eng::GameObject* sheet = Widget(world, "RecipeSheet", recipes, Centre({0, 0}, {1000, 1600}));
     Picture(sheet, kBacking, true);
     Caption(Widget(world, "RecipesTitle", sheet, Top({0, -70}, {900, 100})), "Recipes", 68, kGold);
-    ScrollList& recipeList = ScrollList::Create(world, sheet, "RecipeList",
-                                                {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -380}},
-                                                {0.08f, 0.05f, 0.035f, 0.85f});
+    ScrollList& recipeList =
+        ScrollList::Create(world, sheet, "RecipeList", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -380}}, kListShade);
     m.m_RecipeList = &recipeList;
     m.m_RecipeHolder = recipeList.content();
     eng::GameObject* noRecipes = Widget(world, "NoRecipeMessage", &recipeList.gameObject(), widgets::Stretch());
     Caption(noRecipes, "No recipes yet.\nBrew two ingredients together to learn one.", 40, kParchment);
     m.m_NoRecipeMSG = noRecipes;
     m.m_RecipeTemplate = RecipeTemplate(world, content);
-    eng::GameObject* closeRecipes = Widget(world, kRecipesClose, sheet, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {460, 140}});
+    eng::GameObject* closeRecipes =
+        Widget(world, kRecipesClose, sheet, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {460, 140}});
     Picture(closeRecipes, kButton, true);
     Caption(Widget(world, "RecipesCloseLabel", closeRecipes, widgets::Stretch()), "Back", 52, kInk);
     eng::ObjRef recipesRef(recipes);
@@ -678,10 +697,12 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
     Picture(confirm, {0, 0, 0, 0.7f}, true);
     eng::GameObject* box = Widget(world, "ConfirmationBox", confirm, Centre({0, 0}, {880, 520}));
     Picture(box, kWood, true);
-    m.m_ConfirmationText = &Caption(Widget(world, "ConfirmationText", box, Top({0, -130}, {800, 180})), "", 52, kParchment);
-    ManagerButton<&BrewingManager::PositiveConfirmation>(world, m, kConfirmYes, box,
-                                                          {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-200, 50}, {340, 150}}, "Yes");
-    if (eng::GameObject* yes = box->transform().children().back() ? &box->transform().children().back()->gameObject() : nullptr)
+    m.m_ConfirmationText =
+        &Caption(Widget(world, "ConfirmationText", box, Top({0, -130}, {800, 180})), "", 52, kParchment);
+    ManagerButton<&BrewingManager::PositiveConfirmation>(
+        world, m, kConfirmYes, box, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-200, 50}, {340, 150}}, "Yes");
+    if (eng::GameObject* yes =
+            box->transform().children().back() ? &box->transform().children().back()->gameObject() : nullptr)
         m.m_ConfirmationYesLabel = yes->GetComponentInChildren<eng::Text>();
     m.m_ConfirmationNoButton = ManagerButton<&BrewingManager::NegativeConfirmation>(
         world, m, kConfirmNo, box, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {200, 50}, {340, 150}}, "No", kWood, kParchment);
@@ -694,11 +715,14 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
 
     m.m_IngredientSound = &Source(world, root, "IngredientSound", nullptr);
     m.m_FailedIngredient = content.Sound(SettingText(sounds, "failed", "sfx_ingredient_fail"));
-    eng::AudioSource& brewingSound = Source(world, root, "BrewingSound", content.Sound(SettingText(sounds, "brew", "sfx_brew")));
+    eng::AudioSource& brewingSound =
+        Source(world, root, "BrewingSound", content.Sound(SettingText(sounds, "brew", "sfx_brew")));
     brewingSound.loop = true;
     m.m_BrewingSound = &brewingSound;
-    m.m_BrewCompleteSound = &Source(world, root, "BrewCompleteSound", content.Sound(SettingText(sounds, "done", "sfx_brew_done")));
-    m.m_PutAwaySound = &Source(world, root, "PutAwaySound", content.Sound(SettingText(sounds, "putAway", "sfx_put_away")));
+    m.m_BrewCompleteSound =
+        &Source(world, root, "BrewCompleteSound", content.Sound(SettingText(sounds, "done", "sfx_brew_done")));
+    m.m_PutAwaySound =
+        &Source(world, root, "PutAwaySound", content.Sound(SettingText(sounds, "putAway", "sfx_put_away")));
 
     root->SetActive(true);
     return root;

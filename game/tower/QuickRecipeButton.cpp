@@ -49,12 +49,14 @@ void QuickRecipeButton::SetupButton(const std::shared_ptr<PotionRecipe>& recipe)
     }
     if (eng::Text* name = m_PotionName.get()) name->text = recipe->RecipeName;
     if (eng::Image* icon = m_PotionIcon.get())
-        icon->sprite = recipe->ResultingPotion && recipe->ResultingPotion->potion ? recipe->ResultingPotion->potion->icon
-                                                                                  : nullptr;
+        icon->sprite = recipe->ResultingPotion && recipe->ResultingPotion->potion
+                           ? recipe->ResultingPotion->potion->icon
+                           : nullptr;
     ShowIngredient(m_IngredientOne.get(), Needed(*recipe, 0));
     ShowIngredient(m_IngredientTwo.get(), Needed(*recipe, 1));
 }
 
 void QuickRecipeButton::OnClick() {
-    if (BrewingManager* brewing = BrewingManager::Instance(); brewing && m_Recipe) brewing->ConfirmQuickBrewing(m_Recipe);
+    if (BrewingManager* brewing = BrewingManager::Instance(); brewing && m_Recipe)
+        brewing->ConfirmQuickBrewing(m_Recipe);
 }

@@ -15,10 +15,10 @@
 namespace {
 
 // A finished screen's own close control sits top-right, the same on every station.
-void AddCloseButton(eng::World& world, eng::GameObject* screen, const ContentDatabase& content) {
+void AddCloseButton(eng::World& world, eng::GameObject* screen) {
     eng::GameObject* close = widgets::Placed(world.CreateObject(TowerScreens::kCloseButton, screen),
                                              {{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {132, 132}});
-    widgets::Picture(close, content.Picture("ui_button_round"), {0.55f, 0.2f, 0.16f, 1}, true);
+    widgets::Picture(close, {0.55f, 0.2f, 0.16f, 1}, true);
     widgets::Caption(widgets::Placed(world.CreateObject("CloseLabel", close), widgets::Stretch()), "X", 64,
                      {1.0f, 0.93f, 0.8f, 1});
     close->AddComponent<eng::Button>().onClick.AddListener([w = &world] { TowerScreens::Close(*w); });
@@ -69,7 +69,7 @@ eng::GameObject* TowerScreens::Open(eng::World& world, const std::string& name) 
     Close(world);
     eng::GameObject* screen = row->build(world, &layer->gameObject(), *layer->content);
     if (!screen) return nullptr;
-    AddCloseButton(world, screen, *layer->content);
+    AddCloseButton(world, screen);
     layer->open_ = screen;
     layer->openName_ = name;
     return screen;
