@@ -217,7 +217,7 @@ void SpellPrepUIManager::OpenSpellCrafting() {
     if (!holdsShards || CloudVariables::SpellCraftingInitialized()) return;
     PlayerDataManager* profile = PlayerDataManager::Instance();
     if (m_SpellCraftingTutorialData && profile && profile->hooks.ShowTutorial)
-        profile->hooks.ShowTutorial(*m_SpellCraftingTutorialData, {});
+        profile->hooks.ShowTutorial(*m_SpellCraftingTutorialData, [] {});
     CloudVariables::SetSpellCraftingInitialized(true);
     CloudVariables::Save();
 }

@@ -162,8 +162,9 @@ TEST_F(SpellCraftingTest, BossShardsNeverGetAButton) {
 
 TEST_F(SpellCraftingTest, TheFirstOpeningWithShardsShowsTheTutorialOnce) {
     std::vector<std::string> shown;
-    profile->hooks.ShowTutorial = [&](const TutorialDefinition& script, std::function<void()>) {
+    profile->hooks.ShowTutorial = [&](const TutorialDefinition& script, std::function<void()> afterTutorial) {
         shown.push_back(script.name);
+        afterTutorial();  // the runner calls it when the script ends
     };
     OpenCrafting();
     EXPECT_TRUE(shown.empty()) << "no shards, no tutorial";
