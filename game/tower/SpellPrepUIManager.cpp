@@ -16,6 +16,7 @@
 #include "game/tower/SpellShardButton.h"
 #include "game/tower/SpellSlotUI.h"
 #include "game/tower/TowerScreens.h"
+#include "services/CloudSaveService.h"
 
 namespace {
 
@@ -73,8 +74,24 @@ std::vector<T*> Entries(const eng::ObjRef& parent) {
 }  // namespace
 
 void SpellPrepUIManager::OnEnable() {
+    // After the collection's and the inventory's own handlers, which subscribed when the game started.
+    if (svc::CloudSaveService* service = CloudVariables::Service())
+        service->AddNewValuesHandler(
+            svc::CloudSaveService::NewValuesHandler::Bind<&SpellPrepUIManager::UpdateFromCloud>(this));
     if (SpellCraftingPanel.get()) return OpenSpellCrafting();
     m_CreatedKnownButtons.clear();
+    SetupSpells();
+}
+
+void SpellPrepUIManager::OnDisable() {
+    if (svc::CloudSaveService* service = CloudVariables::Service())
+        service->RemoveNewValuesHandler(
+            svc::CloudSaveService::NewValuesHandler::Bind<&SpellPrepUIManager::UpdateFromCloud>(this));
+}
+
+void SpellPrepUIManager::UpdateFromCloud(const std::vector<std::string>& /*changedKeys*/) {
+    if (!isActiveAndEnabled()) return;
+    if (SpellCraftingPanel.get()) return SetupSpellShards();
     SetupSpells();
 }
 

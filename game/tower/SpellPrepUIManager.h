@@ -81,8 +81,11 @@ public:
     // Places the entries of a list after it was rebuilt (the screen's layout, which the logic does not know).
     std::function<void(eng::GameObject& parent)> LayOutList;
 
-    // Builds the face the screen has: crafting when a crafting panel is attached, else preparation.
+    // Builds the face the screen has: crafting when a crafting panel is attached, else preparation; while
+    // enabled, new values from the cloud (another device's progress) rebuild it once the collection has reloaded.
     void OnEnable() override;
+    void OnDisable() override;
+    void UpdateFromCloud(const std::vector<std::string>& changedKeys);
 
     void SetupSpells();
     // Takes repeated names out of the collection's book, keeping the first; stored with the next change.

@@ -152,6 +152,22 @@ TEST_F(SpellPrepTest, EveryLearnedSpellIsListedAndALongListScrolls) {
     EXPECT_EQ(BookNames(), (Names{"Arcane Bolt"}));
 }
 
+// Another device's progress arrives while the screen is open: the screen shows the reloaded collection.
+TEST_F(SpellPrepTest, NewValuesFromTheCloudRebuildTheOpenScreen) {
+    Learn("Splash");
+    SpellPrepUIManager& screen = OpenPrep();
+    SpellSave stored;
+    stored.spells = {{"Splash", 0}, {"Gale", 2}};
+    stored.PreparedSpells = {{"Gale", 2}};
+    CloudVariables::SetUnlockedSpells(EncodeSpellSave(stored));
+    spells->UpdateFromCloud({});
+    screen.UpdateFromCloud({"UnlockedSpells"});
+    EXPECT_EQ(screen.KnownButtons().size(), 2u);
+    EXPECT_EQ(SlotNames(screen), (Names{"Gale", "", "", ""}));
+    EXPECT_EQ(ToggleText(screen, "Gale"), "prepared");
+    EXPECT_EQ(ToggleText(screen, "Splash"), "prepare");
+}
+
 TEST_F(SpellPrepTest, ReopeningRebuildsTheListWithoutDuplicates) {
     Learn("Splash");
     Learn("Shield");
