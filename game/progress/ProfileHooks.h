@@ -17,6 +17,8 @@ struct ProfileHooks {
     std::function<void(const TutorialDefinition& script, std::function<void()> afterTutorial)> ShowTutorial;
     std::function<bool()> InsideTutorial;
     std::function<void()> NextTutorialStage;
+    // Moves the tower's camera to the spell station, where opening crafting starts the crafting tutorial.
+    std::function<void()> NavigateToSpell;
     // Tower menus: refresh the name and crystal displays.
     std::function<void()> RefreshMenus;
     // Loading cover: whether one exists whose fade has not started, and the per-frame body that lifts it.

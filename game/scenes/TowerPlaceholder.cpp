@@ -21,6 +21,7 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/scenes/SceneNames.h"
+#include "game/tower/SpellShardVerificationManager.h"
 #include "game/tower/TowerScreens.h"
 #include "game/ui/WidgetParts.h"
 
@@ -68,6 +69,7 @@ void Build(eng::World& world, const ContentDatabase& content) {
                          {1.0f, 0.9f, 0.7f, 1});
     }
     TowerScreens::Install(world, content);
+    world.CreateObject("SpellShardVerificationManager", root)->AddComponent<SpellShardVerificationManager>();
 
     const eng::Json* audio = content.Settings("audio");
     if (audio && audio->is_object() && audio->contains("TowerMusic") && (*audio)["TowerMusic"].is_string()) {

@@ -9,6 +9,7 @@
 #include "game/runtime/TouchInput.h"
 #include "game/tower/BrewingManager.h"
 #include "game/tower/PreparePotionUI.h"
+#include "game/tower/SpellScreens.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -29,6 +30,8 @@ const std::vector<TowerScreen>& TowerScreens::Table() {
     static const std::vector<TowerScreen> table = {
         {"brewing", &BrewingManager::BuildScreen, &BrewingManager::Report},
         {"potions", &PreparePotionUI::BuildScreen, &PreparePotionUI::Report},
+        {"spells", &BuildSpellPrepScreen, &spellscreens::ReportSpellBook},
+        {"crafting", &BuildSpellCraftingScreen, &spellscreens::ReportLearnedSpells},
     };
     return table;
 }

@@ -430,6 +430,16 @@ void SceneRenderer::DrawInterface(const eng::World& world) {
                 DrawParticle(p, false);
                 break;
             }
+            case UiItem::Kind::Line: {
+                ViewItem line;
+                line.kind = ViewItem::Kind::Line;
+                line.points = item.points;
+                line.widths.assign(item.points.size(), item.lineWidth);
+                line.colour = item.colour;
+                line.endColour = item.endColour;
+                DrawLine(line);
+                break;
+            }
         }
     }
     if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);

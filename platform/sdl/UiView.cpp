@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
+#include "engine/LineRenderer.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/World.h"
@@ -103,6 +104,22 @@ struct Walker {
         Push(std::move(item));
     }
 
+    // A line kept in its widget's own space: points in the rect's unit square (y up), width in canvas units.
+    void Line(const eng::LineRenderer& line, const eng::RectTransform& rt, float scale) const {
+        if (line.useWorldSpace || line.positionCount() < 2) return;
+        const eng::Rect r = ToScreen(rt.ScreenRect());
+        UiItem item;
+        item.kind = UiItem::Kind::Line;
+        item.rect = r;
+        item.scale = scale;
+        item.colour = Clamped(line.startColor);
+        item.endColour = Clamped(line.endColor);
+        item.lineWidth = line.width * scale;
+        for (const eng::Vec3& p : line.GetPositions())
+            item.points.push_back({r.x + p.x * r.width, r.y + (1 - p.y) * r.height});
+        out.push_back(std::move(item));
+    }
+
     void Particles(const eng::ParticleSystem& ps, const eng::RectTransform* anchor, float scale) const {
         if (!anchor || ps.particles().empty()) return;
         const eng::Rect r = ToScreen(anchor->ScreenRect());
@@ -140,6 +157,8 @@ struct Walker {
                 Bar(*mr, *rt, scale);
             if (const eng::Text* text = obj.GetComponent<eng::Text>(); text && text->enabled())
                 Text(*text, *layout, scale, pressed);
+            if (const eng::LineRenderer* line = obj.GetComponent<eng::LineRenderer>(); line && line->enabled() && rt)
+                Line(*line, *rt, scale);
         }
         if (const eng::ParticleSystem* ps = obj.GetComponent<eng::ParticleSystem>()) Particles(*ps, layout, scale);
         const bool wasClipped = clipped;

@@ -1,4 +1,4 @@
-// The interface as it is to be drawn this frame: every visible image, text and canvas-laid renderer of every
+// The interface as it is to be drawn this frame: every visible image, text, line and canvas-laid renderer of every
 // enabled canvas, lowest sort order first and in hierarchy order within a canvas, with screen rectangles
 // (pixels, origin top-left). Reads the widgets only; knows nothing of SDL.
 #pragma once
@@ -18,7 +18,7 @@ class World;
 namespace plat {
 
 struct UiItem {
-    enum class Kind { Image, Text, Bar, Particle };
+    enum class Kind { Image, Text, Bar, Particle, Line };
     Kind kind = Kind::Image;
     eng::Rect rect;                           // pixels from the top-left of the screen
     float scale = 1;                          // canvas units to pixels
@@ -41,6 +41,12 @@ struct UiItem {
     eng::TextAnchor alignment = eng::TextAnchor::MiddleCenter;
 
     // Particle: a particle of an effect placed on a widget, at `rect`'s centre with radius rect.width / 2.
+
+    // Line: a line drawn inside a widget (a spell's rune), its points in pixels, `lineWidth` pixels wide, its
+    // colour running from `colour` to `endColour`.
+    std::vector<eng::Vec2> points;
+    float lineWidth = 0;
+    eng::Color endColour = eng::Color::White();
 };
 
 class UiView {

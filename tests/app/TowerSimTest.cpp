@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/Json.h"
 #include "tests/app/RunProcess.h"
@@ -41,6 +42,14 @@ std::map<std::string, int> Holdings(const eng::Json& save) {
     return held;
 }
 
+// A stored spell list ("spells" or "PreparedSpells") as "name:level".
+std::vector<std::string> Spells(const eng::Json& save, const char* list) {
+    std::vector<std::string> out;
+    for (const eng::Json& e : save["UnlockedSpells"][list])
+        out.push_back(e["id"].get<std::string>() + ":" + std::to_string(e["level"].get<int>()));
+    return out;
+}
+
 int Potions(const std::map<std::string, int>& held) {
     int n = 0;
     for (const auto& [name, count] : held)
@@ -70,6 +79,12 @@ TEST(TowerSim, TheStationScriptBrewsLearnsAndPreparesOnANewSave) {
     EXPECT_EQ(held.count("duplicates"), 0u);
     EXPECT_GE(held.at("potion:Healing Draught"), 2);
     EXPECT_EQ(Potions(held), summary["potions"].get<int>());
+    // The spell station learns Fireball from the five shards granted and prepares it as the book's second spell.
+    EXPECT_EQ(summary["preparedSpells"], eng::Json::array({"Splash", "Fireball"}));
+    EXPECT_EQ(Spells(save, "spells"), (std::vector<std::string>{"Splash:0", "Shield:0", "Fireball:0"}));
+    EXPECT_EQ(Spells(save, "PreparedSpells"), (std::vector<std::string>{"Splash:0", "Fireball:0"}));
+    EXPECT_EQ(held.count("Fireball Shard"), 0u) << "the shards were spent";
+    EXPECT_EQ(save["SpellCraftingInitialized"], true);
 }
 
 TEST(TowerSim, RunningTheScriptAgainNeitherDuplicatesNorLosesAnything) {
@@ -91,6 +106,10 @@ TEST(TowerSim, RunningTheScriptAgainNeitherDuplicatesNorLosesAnything) {
         EXPECT_EQ(after.count(name) ? after.at(name) : 0, before.count(name) ? before.at(name) : 0) << name;
     EXPECT_EQ(after.at("potion:Healing Draught"), before.at("potion:Healing Draught") + 2);
     EXPECT_EQ(Potions(after), Potions(before) + 2);
+    // The second visit's five shards upgrade the Fireball already learned; the book keeps the same two spells.
+    EXPECT_EQ(Spells(save, "spells"), (std::vector<std::string>{"Splash:0", "Shield:0", "Fireball:1"}));
+    EXPECT_EQ(Spells(save, "PreparedSpells"), (std::vector<std::string>{"Splash:0", "Fireball:1"}));
+    EXPECT_EQ(after.count("Fireball Shard"), 0u);
 }
 
 TEST(TowerSim, BadTowerOptionsAreRefused) {

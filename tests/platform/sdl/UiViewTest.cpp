@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/LineRenderer.h"
+#include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -103,6 +105,42 @@ TEST(UiViewTest, CanvasesDrawInSortOrderAndPressedButtonsShowIt) {
     EXPECT_TRUE(WithLook(items, "spell_icon_splash")->pressed);
     EXPECT_TRUE(WithText(items, "Splash")->pressed) << "the caption is pressed with its button";
     EXPECT_FALSE(WithLook(items, "spell_icon_shield")->pressed);
+}
+
+// A rune drawn on a screen: its points lie in the widget's unit square, y up, and come out in screen pixels.
+TEST(UiViewTest, ALineInAWidgetIsDrawnInsideItsRect) {
+    eng::World world;
+    world.input.screenWidth = 540;
+    world.input.screenHeight = 960;
+    eng::GameObject* root = world.CreateObject("Canvas");
+    root->AddComponent<eng::RectTransform>().StretchToParent();
+    auto& canvas = root->AddComponent<eng::Canvas>();
+    canvas.referenceResolution = {1080, 1920};
+    canvas.matchWidthOrHeight = 0.5f;
+    eng::GameObject* obj = world.CreateObject("Rune", root);
+    auto& rt = obj->AddComponent<eng::RectTransform>();
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.pivot = {0, 0};
+    rt.sizeDelta = {400, 200};
+    auto& line = obj->AddComponent<eng::LineRenderer>();
+    line.width = 20;
+    line.SetPositions({{0, 0, 0}, {0.5f, 1, 0}, {1, 0, 0}});
+
+    line.useWorldSpace = true;  // a line of the world is the scene's, not the interface's
+    EXPECT_TRUE(plat::UiView::Collect(world).empty());
+    line.useWorldSpace = false;
+    const std::vector<plat::UiItem> items = plat::UiView::Collect(world);
+    ASSERT_EQ(items.size(), 1u);
+    const plat::UiItem& item = items[0];
+    EXPECT_EQ(item.kind, plat::UiItem::Kind::Line);
+    EXPECT_FLOAT_EQ(item.lineWidth, 10);
+    ASSERT_EQ(item.points.size(), 3u);
+    // 400 x 200 canvas units are 200 x 100 pixels at the bottom-left of a 960-pixel-high screen.
+    EXPECT_NEAR(item.points[0].x, 0, 1e-3f);
+    EXPECT_NEAR(item.points[0].y, 960, 1e-3f);
+    EXPECT_NEAR(item.points[1].x, 100, 1e-3f);
+    EXPECT_NEAR(item.points[1].y, 860, 1e-3f);
+    EXPECT_NEAR(item.points[2].x, 200, 1e-3f);
 }
 
 TEST(UiViewTest, WhatLiesUnderAMaskIsDrawnInsideItsWindowOnly) {
