@@ -4,6 +4,7 @@
 
 #include "app/Args.h"
 #include "app/RunBot.h"
+#include "app/TowerSim.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -35,7 +36,6 @@ namespace app {
 
 namespace {
 
-constexpr long kStartupFrames = 60 * 20;   // start-up gives up after 20 s
 constexpr long kRunFrames = 60 * 60 * 30;  // a run gives up after 30 minutes of play
 constexpr int kEndlessStages = 24;         // the bot leaves an endless run after this many stages
 
@@ -118,21 +118,8 @@ private:
 
 bool BeginRun(eng::World& world, plat::HeadlessPlatform& platform, ContentDatabase& content,
               const std::shared_ptr<DungeonSet>& set, bool endless, std::string* error) {
-    ActionRegistry::Bind(content);
     if (!world.HasScene(scenes::kDungeon)) DungeonScene::Register(world, content);
-    RegisterStartScene(world, content);
-    world.LoadSceneNow(scenes::kStart);
-    for (long i = 0; i < kStartupFrames; ++i) {
-        StartupLoader* loader = StartupLoader::Instance();
-        PlayerDataManager* profile = PlayerDataManager::Instance();
-        if (loader && loader->phase() == StartupLoader::Phase::Done && profile && profile->IsInitialized) break;
-        platform.RunFrame();
-    }
-    PlayerDataManager* profile = PlayerDataManager::Instance();
-    if (!profile || !profile->IsInitialized) {
-        if (error) *error = "the game did not start";
-        return false;
-    }
+    if (!StartTower(world, platform, content, error)) return false;
     // The tower's door: the chosen dungeon and run mode into the profile, a loadout prepared, the dungeon loaded.
     TowerPlaceholder::StartRun(world, set, endless);
     platform.RunFrame();

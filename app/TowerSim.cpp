@@ -35,10 +35,6 @@ namespace app {
 
 namespace {
 
-constexpr long kStartupFrames = 60 * 20;  // start-up gives up after 20 s
-constexpr long kSettleFrames = 120;       // a script's run goes on 2 s past its last entry
-constexpr long kMostFrames = 60L * 60 * 60;
-
 // The first active widget of that name.
 const eng::RectTransform* WidgetNamed(const eng::World& world, const std::string& name) {
     std::vector<eng::RectTransform*> widgets;
@@ -60,7 +56,7 @@ bool StartTower(eng::World& world, plat::HeadlessPlatform& platform, ContentData
     ActionRegistry::Bind(content);
     RegisterStartScene(world, content);
     world.LoadSceneNow(scenes::kStart);
-    for (long i = 0; i < kStartupFrames; ++i) {
+    for (long i = 0; i < TowerDriver::kStartupFrames; ++i) {
         StartupLoader* loader = StartupLoader::Instance();
         PlayerDataManager* profile = PlayerDataManager::Instance();
         if (loader && loader->phase() == StartupLoader::Phase::Done && profile && profile->IsInitialized &&
@@ -193,8 +189,9 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
     }
     auto seed = args->GetLong("--seed", 1, &error);
     auto frames = args->GetLong("--frames", 0, &error);
-    if (!seed || !frames || *frames < 0 || *frames > kMostFrames) {
-        io.err << "runes sim: " << (error.empty() ? "--frames must be from 0 to " + std::to_string(kMostFrames) : error)
+    if (!seed || !frames || *frames < 0 || *frames > TowerDriver::kMostFrames) {
+        io.err << "runes sim: "
+               << (error.empty() ? "--frames must be from 0 to " + std::to_string(TowerDriver::kMostFrames) : error)
                << "\n";
         return 2;
     }
@@ -247,7 +244,7 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
             shifted.Add(e);
         }
         platform.SetScript(shifted);
-        if (!args->Has("--frames")) length = last - start + kSettleFrames;
+        if (!args->Has("--frames")) length = last - start + TowerDriver::kSettleFrames;
     } else if (!args->Has("--frames")) {
         length = 60;
     }

@@ -28,6 +28,9 @@ bool StartTower(eng::World& world, plat::HeadlessPlatform& platform, ContentData
 // "Crystals", "MapFragments", "Alterna" to the profile.
 class TowerDriver {
 public:
+    static constexpr long kStartupFrames = 60 * 20;  // start-up gives up after 20 s
+    static constexpr long kSettleFrames = 120;       // a script's run goes on 2 s past its last entry
+    static constexpr long kMostFrames = 60L * 60 * 60;
     static constexpr long kHoldFrames = 12;   // a finger held still this long starts a drag
     static constexpr long kSlideFrames = 20;  // frames the finger takes from FROM to TO
     // Frames a drag entry takes from its frame to the lift.

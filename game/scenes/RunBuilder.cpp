@@ -28,11 +28,10 @@
 namespace {
 
 using widgets::Caption;
+using widgets::Centre;
 using widgets::Picture;
 using widgets::Place;
 using widgets::Stretch;
-
-Place Centre(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
 // Templates and scene objects are built the same way; only the creation call differs.
 class Maker {

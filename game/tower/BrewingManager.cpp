@@ -25,6 +25,7 @@
 #include "game/tower/SelectIngredientButton.h"
 #include "game/tower/TowerScreens.h"
 #include "game/ui/ScrollList.h"
+#include "game/ui/TowerPalette.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -472,31 +473,18 @@ void BrewingManager::QuickBrewWithAlternative() {
 namespace {
 
 using widgets::Caption;
+using widgets::Centre;
 using widgets::Picture;
 using widgets::Place;
 using widgets::Placed;
-
-const eng::Color kBacking{0.13f, 0.085f, 0.06f, 1};
-// Light enough to read as a window into the panel, not as a panel of its own.
-const eng::Color kListShade{0, 0, 0, 0.35f};
-const eng::Color kParchment{0.96f, 0.9f, 0.76f, 1};
-const eng::Color kInk{0.2f, 0.12f, 0.06f, 1};
-const eng::Color kGold{1.0f, 0.83f, 0.5f, 1};
-const eng::Color kButton{0.78f, 0.55f, 0.2f, 1};
-const eng::Color kWood{0.36f, 0.24f, 0.15f, 1};
-
-Place Top(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, position, size}; }
-Place Centre(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
-
-eng::GameObject* Widget(eng::World& world, const std::string& name, eng::GameObject* parent, const Place& place) {
-    return Placed(world.CreateObject(name, parent), place);
-}
+using widgets::Top;
+using widgets::Widget;
 
 // A labelled button whose tap runs `method` on the manager.
 template <auto Method>
 eng::GameObject* ManagerButton(eng::World& world, BrewingManager& manager, const std::string& name,
                                eng::GameObject* parent, const Place& place, const std::string& label,
-                               eng::Color colour = kButton, eng::Color text = kInk) {
+                               eng::Color colour = palette::kButton, eng::Color text = palette::kInk) {
     eng::GameObject* obj = Widget(world, name, parent, place);
     Picture(obj, colour, true);
     Caption(Widget(world, name + "Label", obj, widgets::Stretch()), label, 52, text);
@@ -522,7 +510,7 @@ std::string SettingText(const eng::Json* section, const char* key, const char* f
 
 eng::GameObject* IngredientTemplate(eng::World& world, const ContentDatabase& content) {
     eng::GameObject* entry = Placed(world.CreateTemplate("Ingredient"), Centre({}, {210, 250}));
-    Picture(entry, kWood, true);
+    Picture(entry, palette::kWood, true);
     entry->AddComponent<eng::Button>();
     auto& button = entry->AddComponent<SelectIngredientButton>();
     eng::GameObject* icon =
@@ -530,13 +518,13 @@ eng::GameObject* IngredientTemplate(eng::World& world, const ContentDatabase& co
     button.m_IngredientIcon = &Picture(icon, content.Picture("transparent"), eng::Color::White());
     eng::GameObject* count =
         Widget(world, "IngredientCount", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 8}, {190, 62}});
-    button.m_ItemCountText = &Caption(count, "0", 44, kGold);
+    button.m_ItemCountText = &Caption(count, "0", 44, palette::kGold);
     return entry;
 }
 
 eng::GameObject* RecipeTemplate(eng::World& world, const ContentDatabase& content) {
     eng::GameObject* entry = Placed(world.CreateTemplate("QuickRecipe"), Centre({}, {900, 210}));
-    Picture(entry, kWood, true);
+    Picture(entry, palette::kWood, true);
     entry->AddComponent<eng::Button>();
     auto& button = entry->AddComponent<QuickRecipeButton>();
     const eng::Sprite* none = content.Picture("transparent");
@@ -544,12 +532,13 @@ eng::GameObject* RecipeTemplate(eng::World& world, const ContentDatabase& conten
         &Picture(Widget(world, "RecipePotion", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {170, 170}}), none,
                  eng::Color::White());
     eng::GameObject* name = Widget(world, "RecipeName", entry, {{0, 1}, {0, 1}, {0, 1}, {200, -14}, {470, 70}});
-    button.m_PotionName = &Caption(name, "", 44, kParchment);
+    button.m_PotionName = &Caption(name, "", 44, palette::kParchment);
     button.m_PotionName->alignment = eng::TextAnchor::MiddleLeft;
     button.m_IngredientOne =
         &Picture(Widget(world, "RecipeIngredientOne", entry, {{0, 0}, {0, 0}, {0, 0}, {200, 16}, {104, 104}}), none,
                  eng::Color::White());
-    Caption(Widget(world, "RecipePlus", entry, {{0, 0}, {0, 0}, {0, 0}, {304, 16}, {60, 104}}), "+", 52, kParchment);
+    Caption(Widget(world, "RecipePlus", entry, {{0, 0}, {0, 0}, {0, 0}, {304, 16}, {60, 104}}), "+", 52,
+            palette::kParchment);
     button.m_IngredientTwo =
         &Picture(Widget(world, "RecipeIngredientTwo", entry, {{0, 0}, {0, 0}, {0, 0}, {364, 16}, {104, 104}}), none,
                  eng::Color::White());
@@ -557,9 +546,9 @@ eng::GameObject* RecipeTemplate(eng::World& world, const ContentDatabase& conten
             content.Picture("use_brewing"), eng::Color::White());
     eng::GameObject* alterna =
         Widget(world, "AlternaCount", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 18}, {90, 80}});
-    button.m_AlternaCount = &Caption(alterna, "0", 48, kGold);
+    button.m_AlternaCount = &Caption(alterna, "0", 48, palette::kGold);
     Caption(Widget(world, "AlternaLabel", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, -58}, {200, 50}}), "alterna",
-            32, kParchment);
+            32, palette::kParchment);
     return entry;
 }
 
@@ -569,7 +558,7 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
                                              const ContentDatabase& content) {
     eng::GameObject* root = Placed(world.CreateObject("BrewingScreen", canvas), widgets::Stretch());
     root->SetActive(false);  // built whole, then enabled: opening needs every element in place
-    Picture(root, kBacking, true);
+    Picture(root, palette::kBacking, true);
     auto& m = root->AddComponent<BrewingManager>();
 
     const eng::Json* settings = content.Settings("brewing");
@@ -591,9 +580,9 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
     const eng::Json* sounds = settings && settings->contains("sounds") ? &(*settings)["sounds"] : nullptr;
 
     Caption(Widget(world, "BrewingTitle", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-300, 110}}),
-            "Brewing Workbench", 72, kGold);
+            "Brewing Workbench", 72, palette::kGold);
     Caption(Widget(world, "BrewingHint", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -170}, {-120, 70}}),
-            "Tap or drag two ingredients into the cauldron.", 38, kParchment);
+            "Tap or drag two ingredients into the cauldron.", 38, palette::kParchment);
 
     // The cauldron, with the two slots over its mouth; a dragged ingredient is let go over its middle.
     eng::GameObject* cauldron = Widget(world, kCauldron, root, Top({0, -600}, {600, 520}));
@@ -628,29 +617,30 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
     m.m_BrewParticles = &ps;
     particles->SetActive(false);
 
-    m.m_IngredientName = &Caption(Widget(world, "IngredientName", root, Top({0, -1010}, {980, 70})), "", 50, kGold);
-    m.m_IngredientDescription =
-        &Caption(Widget(world, "IngredientDescription", root, Top({0, -1110}, {980, 110})), "", 36, kParchment);
+    m.m_IngredientName =
+        &Caption(Widget(world, "IngredientName", root, Top({0, -1010}, {980, 70})), "", 50, palette::kGold);
+    m.m_IngredientDescription = &Caption(Widget(world, "IngredientDescription", root, Top({0, -1110}, {980, 110})), "",
+                                         36, palette::kParchment);
 
     // The brew's outcome, under the cauldron.
     eng::GameObject* result = Widget(world, "FinishedPotionPanel", root, Top({0, -1090}, {900, 250}));
-    Picture(result, kWood);
+    Picture(result, palette::kWood);
     m.m_FinishedPotionPanel = result;
     m.m_FinishedPotionIcon =
         &Picture(Widget(world, "FinishedPotionIcon", result, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {200, 200}}),
                  m.m_TransparentSprite, eng::Color::White());
     m.m_FinishedPotionName =
         &Caption(Widget(world, "FinishedPotionName", result, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {250, 40}, {-280, 70}}),
-                 "", 50, kParchment);
+                 "", 50, palette::kParchment);
     m.m_FinishedPotionName->alignment = eng::TextAnchor::MiddleLeft;
     m.m_FinishedPotionPotency = &Caption(
         Widget(world, "FinishedPotionPotency", result, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {250, -40}, {-280, 60}}), "",
-        44, kGold);
+        44, palette::kGold);
     m.m_FinishedPotionPotency->alignment = eng::TextAnchor::MiddleLeft;
     eng::GameObject* learned =
         Widget(world, "NewRecipeLearned", result, {{1, 1}, {1, 1}, {1, 0.5f}, {-20, 0}, {340, 70}});
     Picture(learned, {0.55f, 0.2f, 0.45f, 1});
-    Caption(Widget(world, "NewRecipeLabel", learned, widgets::Stretch()), "New recipe!", 40, kParchment);
+    Caption(Widget(world, "NewRecipeLabel", learned, widgets::Stretch()), "New recipe!", 40, palette::kParchment);
     m.m_NewRecipeLearned = learned;
     learned->SetActive(false);
     result->SetActive(false);
@@ -659,19 +649,19 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
         ManagerButton<&BrewingManager::BeginBrewing>(world, m, kBrewButton, root, Top({0, -1300}, {460, 150}), "Brew");
     m.m_BrewButton.get()->SetActive(false);
     m.m_ResetButton = ManagerButton<&BrewingManager::ResetBrewing>(
-        world, m, kResetButton, root, Top({0, -1300}, {460, 150}), "Clear", kWood, kParchment);
+        world, m, kResetButton, root, Top({0, -1300}, {460, 150}), "Clear", palette::kWood, palette::kParchment);
     m.m_ResetButton.get()->SetActive(false);
 
     // The held ingredients along the bottom, in the thumb's reach.
-    ScrollList& ingredients = ScrollList::Create(world, root, "IngredientList",
-                                                 {{0, 0}, {1, 0}, {0.5f, 0}, {0, 240}, {-40, 290}}, kListShade, true);
+    ScrollList& ingredients = ScrollList::Create(
+        world, root, "IngredientList", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 240}, {-40, 290}}, palette::kListShade, true);
     ingredients.spacing = 18;
     m.m_IngredientList = &ingredients;
     m.m_IngredientSelectObject = &ingredients.gameObject();
     m.m_IngredientHolder = ingredients.content();
     eng::GameObject* noIngredients =
         Widget(world, "NoIngredientMessage", &ingredients.gameObject(), widgets::Stretch());
-    Caption(noIngredients, "You hold no ingredients.\nFind them in the dungeons or the shop.", 40, kParchment);
+    Caption(noIngredients, "You hold no ingredients.\nFind them in the dungeons or the shop.", 40, palette::kParchment);
     m.m_NoIngredientMSG = noIngredients;
     m.m_IngredientTemplate = IngredientTemplate(world, content);
 
@@ -682,20 +672,20 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
     eng::GameObject* recipes = Widget(world, "KnownRecipesPanel", root, widgets::Stretch());
     Picture(recipes, {0, 0, 0, 0.7f}, true);
     eng::GameObject* sheet = Widget(world, "RecipeSheet", recipes, Centre({0, 0}, {1000, 1600}));
-    Picture(sheet, kBacking, true);
-    Caption(Widget(world, "RecipesTitle", sheet, Top({0, -70}, {900, 100})), "Recipes", 68, kGold);
-    ScrollList& recipeList =
-        ScrollList::Create(world, sheet, "RecipeList", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -380}}, kListShade);
+    Picture(sheet, palette::kBacking, true);
+    Caption(Widget(world, "RecipesTitle", sheet, Top({0, -70}, {900, 100})), "Recipes", 68, palette::kGold);
+    ScrollList& recipeList = ScrollList::Create(
+        world, sheet, "RecipeList", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -380}}, palette::kListShade);
     m.m_RecipeList = &recipeList;
     m.m_RecipeHolder = recipeList.content();
     eng::GameObject* noRecipes = Widget(world, "NoRecipeMessage", &recipeList.gameObject(), widgets::Stretch());
-    Caption(noRecipes, "No recipes yet.\nBrew two ingredients together to learn one.", 40, kParchment);
+    Caption(noRecipes, "No recipes yet.\nBrew two ingredients together to learn one.", 40, palette::kParchment);
     m.m_NoRecipeMSG = noRecipes;
     m.m_RecipeTemplate = RecipeTemplate(world, content);
     eng::GameObject* closeRecipes =
         Widget(world, kRecipesClose, sheet, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {460, 140}});
-    Picture(closeRecipes, kButton, true);
-    Caption(Widget(world, "RecipesCloseLabel", closeRecipes, widgets::Stretch()), "Back", 52, kInk);
+    Picture(closeRecipes, palette::kButton, true);
+    Caption(Widget(world, "RecipesCloseLabel", closeRecipes, widgets::Stretch()), "Back", 52, palette::kInk);
     eng::ObjRef recipesRef(recipes);
     closeRecipes->AddComponent<eng::Button>().onClick.AddListener([recipesRef] {
         if (eng::GameObject* r = recipesRef.get()) r->SetActive(false);
@@ -707,16 +697,17 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
     eng::GameObject* confirm = Widget(world, "BrewConfirmation", root, widgets::Stretch());
     Picture(confirm, {0, 0, 0, 0.7f}, true);
     eng::GameObject* box = Widget(world, "ConfirmationBox", confirm, Centre({0, 0}, {880, 520}));
-    Picture(box, kWood, true);
+    Picture(box, palette::kWood, true);
     m.m_ConfirmationText =
-        &Caption(Widget(world, "ConfirmationText", box, Top({0, -130}, {800, 180})), "", 52, kParchment);
+        &Caption(Widget(world, "ConfirmationText", box, Top({0, -130}, {800, 180})), "", 52, palette::kParchment);
     ManagerButton<&BrewingManager::PositiveConfirmation>(
         world, m, kConfirmYes, box, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-200, 50}, {340, 150}}, "Yes");
     if (eng::GameObject* yes =
             box->transform().children().back() ? &box->transform().children().back()->gameObject() : nullptr)
         m.m_ConfirmationYesLabel = yes->GetComponentInChildren<eng::Text>();
     m.m_ConfirmationNoButton = ManagerButton<&BrewingManager::NegativeConfirmation>(
-        world, m, kConfirmNo, box, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {200, 50}, {340, 150}}, "No", kWood, kParchment);
+        world, m, kConfirmNo, box, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {200, 50}, {340, 150}}, "No", palette::kWood,
+        palette::kParchment);
     m.m_ConfirmationPanel = confirm;
     confirm->SetActive(false);
 

@@ -10,15 +10,6 @@
 
 namespace {
 
-template <class T>
-void Remap(eng::Ref<T>& ref, const eng::InstantiateMap& map) {
-    if (T* c = ref.get()) ref = map.MapAs(c);
-}
-
-void Remap(eng::ObjRef& ref, const eng::InstantiateMap& map) {
-    if (eng::GameObject* o = ref.get()) ref = map.Map(o);
-}
-
 bool BookHolds(const std::string& name) {
     SpellManager* spells = SpellManager::Instance();
     if (!spells || !spells->PreparedSpellBook) return false;

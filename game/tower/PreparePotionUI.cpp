@@ -16,6 +16,7 @@
 #include "game/tower/PreparePotionButton.h"
 #include "game/tower/TowerScreens.h"
 #include "game/ui/ScrollList.h"
+#include "game/ui/TowerPalette.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -24,13 +25,6 @@ using widgets::Caption;
 using widgets::Picture;
 using widgets::Place;
 using widgets::Placed;
-
-const eng::Color kScreenBacking{0.13f, 0.085f, 0.06f, 1};
-// Light enough to read as a window into the panel, not as a panel of its own.
-const eng::Color kListShade{0, 0, 0, 0.35f};
-const eng::Color kParchment{0.96f, 0.9f, 0.76f, 1};
-const eng::Color kInk{0.22f, 0.13f, 0.07f, 1};
-const eng::Color kGold{1.0f, 0.83f, 0.5f, 1};
 
 bool Held(const std::shared_ptr<Potion>& potion) {
     if (!potion || potion->name.empty()) return false;
@@ -51,11 +45,11 @@ eng::GameObject* BuildEntryTemplate(eng::World& world) {
     button.PotionIcon = &Picture(icon, eng::Color::White());
     eng::GameObject* name =
         Placed(world.CreateObject("PotionName", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, 30}, {470, 70}});
-    button.PotionName = &Caption(name, "", 44, kParchment);
+    button.PotionName = &Caption(name, "", 44, palette::kParchment);
     button.PotionName->alignment = eng::TextAnchor::MiddleLeft;
     eng::GameObject* potency =
         Placed(world.CreateObject("PotionPotency", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, -38}, {470, 56}});
-    button.PotionPotency = &Caption(potency, "", 36, kGold);
+    button.PotionPotency = &Caption(potency, "", 36, palette::kGold);
     button.PotionPotency->alignment = eng::TextAnchor::MiddleLeft;
     eng::GameObject* toggle =
         Placed(world.CreateObject("PrepareToggle", entry), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {260, 120}});
@@ -190,13 +184,13 @@ eng::GameObject* PreparePotionUI::BuildScreen(eng::World& world, eng::GameObject
                                               const ContentDatabase& content) {
     eng::GameObject* root = Placed(world.CreateObject("PotionsScreen", canvas), widgets::Stretch());
     root->SetActive(false);  // built whole, then enabled: the list is made once everything is in place
-    Picture(root, kScreenBacking, true);
+    Picture(root, palette::kBacking, true);
     auto& ui = root->AddComponent<PreparePotionUI>();
 
     Caption(Placed(world.CreateObject("PotionsTitle", root), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-300, 110}}),
-            "Potion Belt", 76, kGold);
+            "Potion Belt", 76, palette::kGold);
     Caption(Placed(world.CreateObject("PotionsHint", root), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -170}, {-120, 70}}),
-            "Choose up to three potions for your next run.", 38, kParchment);
+            "Choose up to three potions for your next run.", 38, palette::kParchment);
 
     // The belt: three positions across the top.
     for (int i = 0; i < PotionBelt::potionLimit; ++i) {
@@ -218,19 +212,20 @@ eng::GameObject* PreparePotionUI::BuildScreen(eng::World& world, eng::GameObject
     }
 
     // The held potions, scrolling between the belt and the finishing button.
-    ScrollList& list = ScrollList::Create(
-        world, root, kListName, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (300.0f - 600.0f) / 2}, {-60, -900}}, kListShade);
+    ScrollList& list = ScrollList::Create(world, root, kListName,
+                                          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (300.0f - 600.0f) / 2}, {-60, -900}},
+                                          palette::kListShade);
     ui.list = &list;
     ui.UnlockedPotionParent = list.content();
     eng::GameObject* none = Placed(world.CreateObject("NoPotionMessage", &list.gameObject()), widgets::Stretch());
-    Caption(none, "You hold no potions.\nBrew some at the workbench.", 44, kParchment);
+    Caption(none, "You hold no potions.\nBrew some at the workbench.", 44, palette::kParchment);
     ui.m_NoPotionMSG = none;
     ui.UnlockedPotionButtonTemplate = BuildEntryTemplate(world);
 
     eng::GameObject* finish =
         Placed(world.CreateObject(kFinishButton, root), {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {560, 160}});
     Picture(finish, {0.78f, 0.55f, 0.2f, 1}, true);
-    Caption(Placed(world.CreateObject("FinishLabel", finish), widgets::Stretch()), "Done", 56, kInk);
+    Caption(Placed(world.CreateObject("FinishLabel", finish), widgets::Stretch()), "Done", 56, palette::kInk);
     eng::Ref<PreparePotionUI> self(&ui);
     finish->AddComponent<eng::Button>().onClick.AddListener([self, w = &world] {
         PreparePotionUI* u = self.get();

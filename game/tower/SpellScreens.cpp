@@ -18,6 +18,7 @@
 #include "game/tower/SpellShardButton.h"
 #include "game/tower/SpellSlotUI.h"
 #include "game/ui/ScrollList.h"
+#include "game/ui/TowerPalette.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -26,28 +27,15 @@ using widgets::Caption;
 using widgets::Picture;
 using widgets::Place;
 using widgets::Stretch;
+using widgets::TemplateWidget;
+using widgets::Widget;
 
-// The tower's warm palette: dark wood behind, parchment for what is read, amber for what is pressed.
-const eng::Color kWood{0.13f, 0.085f, 0.06f, 1};
-const eng::Color kWoodBand{0.23f, 0.145f, 0.09f, 1};
 const eng::Color kCard{0.11f, 0.075f, 0.065f, 1};
-const eng::Color kParchment{0.93f, 0.86f, 0.7f, 1};
-const eng::Color kInk{0.2f, 0.12f, 0.06f, 1};
-const eng::Color kPale{0.98f, 0.93f, 0.83f, 1};
-const eng::Color kGold{1.0f, 0.83f, 0.5f, 1};
 const eng::Color kAmber{0.93f, 0.72f, 0.33f, 1};
 const eng::Color kRuneSlate{0.09f, 0.07f, 0.12f, 1};
 
 constexpr float kRowHeight = 150;
 constexpr float kRowGap = 14;
-
-eng::GameObject* Widget(eng::World& world, const std::string& name, eng::GameObject* parent, const Place& p) {
-    return widgets::Placed(world.CreateObject(name, parent), p);
-}
-
-eng::GameObject* TemplateWidget(eng::World& world, const std::string& name, eng::GameObject* parent, const Place& p) {
-    return widgets::Placed(world.CreateTemplate(name, parent), p);
-}
 
 // Inside the parent with the same margin on every side.
 Place Inset(float margin) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-2 * margin, -2 * margin}}; }
@@ -87,11 +75,12 @@ eng::GameObject* Screen(eng::World& w, const char* name, eng::GameObject* canvas
     eng::GameObject* root = Widget(w, name, canvas, Stretch());
     root->SetActive(false);  // filled first, enabled last: enabling builds the lists
     // The screen takes every touch on it, so nothing behind it reacts.
-    Picture(root, kWood, true);
+    Picture(root, palette::kBacking, true);
     eng::GameObject* band =
         Widget(w, std::string(name) + "Header", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}});
-    Picture(band, kWoodBand);
-    Label(Widget(w, std::string(name) + "Title", band, Stretch()), title, 64, kGold, eng::TextAnchor::MiddleCenter);
+    Picture(band, palette::kBackingBand);
+    Label(Widget(w, std::string(name) + "Title", band, Stretch()), title, 64, palette::kGold,
+          eng::TextAnchor::MiddleCenter);
     return root;
 }
 
@@ -135,7 +124,7 @@ eng::GameObject* KnownSpellTemplate(eng::World& w, const ContentDatabase& conten
         &Picture(Widget(w, "Element", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {180, 0}, {64, 64}}),
                  content.Picture("transparent"), eng::Color::White());
     button.SpellName = &Label(Widget(w, "Name", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {264, 0}, {420, 100}}), "", 46,
-                              kPale, eng::TextAnchor::MiddleLeft);
+                              palette::kPale, eng::TextAnchor::MiddleLeft);
     eng::GameObject* toggle = Widget(w, "Toggle", card, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {280, 112}});
     button.PrepareButton = &Picture(toggle, button.UnPreparedColor, true);
     toggle->AddComponent<eng::Button>();
@@ -148,32 +137,32 @@ void DescriptionPanel(eng::World& w, eng::GameObject* root, SpellPrepUIManager& 
                       const ContentDatabase& content) {
     eng::GameObject* panel =
         Widget(w, "SpellDescriptionPanel", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -170}, {1020, 570}});
-    Picture(panel, kParchment);
+    Picture(panel, palette::kParchment);
     Label(Widget(w, "RuneHint", panel, {{0, 1}, {0, 1}, {0, 1}, {30, -14}, {440, 56}}), "Draw this rune to cast:", 36,
-          kInk, eng::TextAnchor::MiddleCenter);
+          palette::kInk, eng::TextAnchor::MiddleCenter);
     screen.SpellRune = &Rune(w, "SpellRune", panel, {{0, 1}, {0, 1}, {0, 1}, {40, -76}, {420, 420}}, 16, content);
     Label(Widget(w, "RuneStartHint", panel, {{0, 1}, {0, 1}, {0, 1}, {30, -500}, {440, 56}}), "Begin at the ring", 36,
-          kInk, eng::TextAnchor::MiddleCenter);
+          palette::kInk, eng::TextAnchor::MiddleCenter);
     screen.SpellElementIcon =
         &Picture(Widget(w, "SpellElementIcon", panel, {{0, 1}, {0, 1}, {0, 1}, {490, -30}, {90, 90}}),
                  content.Picture("transparent"), eng::Color::White());
     screen.SpellName = &Label(Widget(w, "SpellName", panel, {{0, 1}, {0, 1}, {0, 1}, {596, -30}, {400, 90}}), "", 54,
-                              kInk, eng::TextAnchor::MiddleLeft);
+                              palette::kInk, eng::TextAnchor::MiddleLeft);
     screen.SpellDescription =
-        &Label(Widget(w, "SpellDescription", panel, {{0, 1}, {0, 1}, {0, 1}, {490, -140}, {500, 400}}), "", 38, kInk,
-               eng::TextAnchor::UpperLeft);
+        &Label(Widget(w, "SpellDescription", panel, {{0, 1}, {0, 1}, {0, 1}, {490, -140}, {500, 400}}), "", 38,
+               palette::kInk, eng::TextAnchor::UpperLeft);
 }
 
 void BookSlots(eng::World& w, eng::GameObject* root, SpellPrepUIManager& screen, const ContentDatabase& content) {
     Label(Widget(w, "SpellBookHint", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {1000, 60}}),
-          "Your spell book: tap a page to take its spell out", 36, kPale, eng::TextAnchor::MiddleCenter);
+          "Your spell book: tap a page to take its spell out", 36, palette::kPale, eng::TextAnchor::MiddleCenter);
     const eng::Sprite* transparent = content.Picture("transparent");
     for (int i = 0; i < SpellBook::spellLimit; ++i) {
         const float x = -375.0f + 250.0f * static_cast<float>(i);
         eng::GameObject* page = Widget(w, spellscreens::kSlotPrefix + std::to_string(i), root,
                                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 60}, {224, 224}});
         auto& slot = page->AddComponent<SpellSlotUI>();
-        slot.m_SpellBackgroundColour = &Picture(page, kWoodBand, true);
+        slot.m_SpellBackgroundColour = &Picture(page, palette::kBackingBand, true);
         slot.m_TransparentSprite = transparent;
         Label(Widget(w, "Number", page, Stretch()), std::to_string(i + 1), 72, {0.5f, 0.38f, 0.28f, 1},
               eng::TextAnchor::MiddleCenter);
@@ -205,16 +194,16 @@ eng::GameObject* ShardTemplate(eng::World& w) {
     button.m_MainIcon = &Picture(Widget(w, "Icon", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {46, 0}, {90, 90}}), nullptr,
                                  eng::Color::White());
     button.m_ShardName = &Label(Widget(w, "Name", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {184, 0}, {560, 100}}), "",
-                                46, kPale, eng::TextAnchor::MiddleLeft);
+                                46, palette::kPale, eng::TextAnchor::MiddleLeft);
     button.m_Count = &Label(Widget(w, "Count", card, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {220, 100}}), "", 50,
-                            kGold, eng::TextAnchor::MiddleRight);
+                            palette::kGold, eng::TextAnchor::MiddleRight);
     return card;
 }
 
 void ShardDetail(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& screen, const ContentDatabase& content) {
     eng::GameObject* detail =
         Widget(w, "SpellShardDetail", panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -170}, {1020, 560}});
-    Picture(detail, kParchment);
+    Picture(detail, palette::kParchment);
     const Place icon{{0, 1}, {0, 1}, {0, 1}, {30, -30}, {230, 230}};
     screen.ShardBackgroundColour = &Picture(Widget(w, "ShardBackgroundColour", detail, icon), eng::Color::Clear());
     screen.SpellShardBackground =
@@ -226,21 +215,21 @@ void ShardDetail(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& scre
         &Rune(w, "SpellShardRune", detail, {{0, 0}, {0, 0}, {0, 0}, {45, 30}, {200, 200}}, 9, content);
     eng::GameObject* hint = Widget(w, "SpellShardHint", detail, Inset(40));
     Label(hint, "Tap a shard below to see the spell it teaches.\nEnough shards learn the spell, or make it stronger.",
-          38, kInk, eng::TextAnchor::MiddleCenter);
+          38, palette::kInk, eng::TextAnchor::MiddleCenter);
     screen.SpellShardHint = hint;
     // With no shard held the panel says where they come from instead.
     eng::GameObject* empty = Widget(w, "SpellShardEmptyMSG", detail, Inset(40));
     Label(empty, "You hold no spell shards yet.\nThey are found in the dungeons; bring some back to learn new spells.",
-          40, kInk, eng::TextAnchor::MiddleCenter);
+          40, palette::kInk, eng::TextAnchor::MiddleCenter);
     screen.SpellShardEmptyMSG = empty;
     screen.SpellShardName = &Label(Widget(w, "SpellShardName", detail, {{0, 1}, {0, 1}, {0, 1}, {290, -30}, {520, 90}}),
-                                   "", 54, kInk, eng::TextAnchor::MiddleLeft);
+                                   "", 54, palette::kInk, eng::TextAnchor::MiddleLeft);
     screen.SpellShardLevel =
         &Label(Widget(w, "SpellShardLevel", detail, {{1, 1}, {1, 1}, {1, 1}, {-30, -30}, {170, 90}}), "", 54,
                {0.55f, 0.25f, 0.05f, 1}, eng::TextAnchor::MiddleRight);
     screen.SpellShardDescription =
         &Label(Widget(w, "SpellShardDescription", detail, {{0, 1}, {0, 1}, {0, 1}, {290, -140}, {700, 390}}), "", 38,
-               kInk, eng::TextAnchor::UpperLeft);
+               palette::kInk, eng::TextAnchor::UpperLeft);
 }
 
 void RewardPanel(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& screen) {
@@ -248,17 +237,17 @@ void RewardPanel(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& scre
     Picture(menu, {0, 0, 0, 0.72f}, true);
     eng::GameObject* card =
         Widget(w, "RewardCard", menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {860, 960}});
-    Picture(card, kParchment);
+    Picture(card, palette::kParchment);
     screen.RewardUpgradeText =
-        &Label(Widget(w, "RewardUpgradeText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-40, 90}}), "", 60, kInk,
-               eng::TextAnchor::MiddleCenter);
+        &Label(Widget(w, "RewardUpgradeText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-40, 90}}), "", 60,
+               palette::kInk, eng::TextAnchor::MiddleCenter);
     eng::GameObject* element =
         Widget(w, "RewardSpellElement", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -160}, {360, 360}});
     screen.RewardSpellElement = &Picture(element, nullptr, eng::Color::White());
     screen.RewardSpellRune = &Picture(Widget(w, "RewardSpellRune", element, Inset(50)), nullptr, eng::Color::White());
     screen.RewardSpellName =
-        &Label(Widget(w, "RewardSpellName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -550}, {-40, 90}}), "", 64, kInk,
-               eng::TextAnchor::MiddleCenter);
+        &Label(Widget(w, "RewardSpellName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -550}, {-40, 90}}), "", 64,
+               palette::kInk, eng::TextAnchor::MiddleCenter);
     screen.RewardLevel = &Label(Widget(w, "RewardLevel", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -650}, {-40, 100}}), "",
                                 80, {0.55f, 0.25f, 0.05f, 1}, eng::TextAnchor::MiddleCenter);
     eng::GameObject* close =
@@ -268,7 +257,7 @@ void RewardPanel(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& scre
     Pressable(close, [self] {
         if (SpellPrepUIManager* s = self.get()) s->CloseReward();
     });
-    Label(Widget(w, "RewardCloseText", close, Stretch()), "Close", 52, kInk, eng::TextAnchor::MiddleCenter);
+    Label(Widget(w, "RewardCloseText", close, Stretch()), "Close", 52, palette::kInk, eng::TextAnchor::MiddleCenter);
     menu->SetActive(false);
     screen.RewardMenu = menu;
 }
@@ -340,8 +329,9 @@ eng::GameObject* BuildSpellCraftingScreen(eng::World& world, eng::GameObject* ca
     Pressable(unlock, [self] {
         if (SpellPrepUIManager* s = self.get()) s->OnClickUnlock();
     });
-    screen.SpellShardUnlockText = &Label(Widget(world, "SpellShardUnlockText", unlock, Stretch()),
-                                         SpellPrepUIManager::kLearnText, 60, kInk, eng::TextAnchor::MiddleCenter);
+    screen.SpellShardUnlockText =
+        &Label(Widget(world, "SpellShardUnlockText", unlock, Stretch()), SpellPrepUIManager::kLearnText, 60,
+               palette::kInk, eng::TextAnchor::MiddleCenter);
     unlock->SetActive(false);
     screen.SpellShardUnlockButton = unlock;
 

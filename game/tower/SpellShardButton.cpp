@@ -10,15 +10,6 @@
 #include "game/progress/SpellManager.h"
 #include "game/tower/SpellPrepUIManager.h"
 
-namespace {
-
-template <class T>
-void Remap(eng::Ref<T>& ref, const eng::InstantiateMap& map) {
-    if (T* c = ref.get()) ref = map.MapAs(c);
-}
-
-}  // namespace
-
 std::optional<int32_t> SpellShardButton::LearnedLevel(const std::string& spellName, const SpellSave& save) {
     auto it = std::find_if(save.spells.begin(), save.spells.end(),
                            [&](const SpellSaveData& entry) { return entry.id == spellName; });

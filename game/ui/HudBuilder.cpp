@@ -22,10 +22,7 @@ using widgets::Caption;
 using widgets::Picture;
 using widgets::Place;
 using widgets::Stretch;
-
-eng::GameObject* Widget(eng::World& world, const std::string& name, eng::GameObject* parent, const Place& p) {
-    return widgets::Placed(world.CreateObject(name, parent), p);
-}
+using widgets::Widget;
 
 eng::ParticleSystem& Sparks(eng::World& world, const std::string& name, eng::GameObject* parent, bool loop) {
     eng::GameObject* obj = world.CreateObject(name, parent);

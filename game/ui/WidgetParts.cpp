@@ -1,11 +1,16 @@
 #include "game/ui/WidgetParts.h"
 
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "engine/ui/RectTransform.h"
 
 namespace widgets {
 
 Place Stretch() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}; }
+
+Place Centre(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
+
+Place Top(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, position, size}; }
 
 eng::GameObject* Placed(eng::GameObject* obj, const Place& place) {
     auto& rt = obj->AddComponent<eng::RectTransform>();
@@ -15,6 +20,15 @@ eng::GameObject* Placed(eng::GameObject* obj, const Place& place) {
     rt.anchoredPosition = place.position;
     rt.sizeDelta = place.size;
     return obj;
+}
+
+eng::GameObject* Widget(eng::World& world, const std::string& name, eng::GameObject* parent, const Place& place) {
+    return Placed(world.CreateObject(name, parent), place);
+}
+
+eng::GameObject* TemplateWidget(eng::World& world, const std::string& name, eng::GameObject* parent,
+                                const Place& place) {
+    return Placed(world.CreateTemplate(name, parent), place);
 }
 
 eng::Image& Picture(eng::GameObject* obj, const eng::Sprite* sprite, eng::Color colour, bool touchTarget) {

@@ -10,6 +10,7 @@
 
 namespace eng {
 class GameObject;
+class World;
 struct Sprite;
 }  // namespace eng
 
@@ -25,9 +26,17 @@ struct Place {
 
 // Fills the parent's rect.
 Place Stretch();
+// `size` at `position` from the parent's centre.
+Place Centre(eng::Vec2 position, eng::Vec2 size);
+// `size` at `position` from the middle of the parent's top edge.
+Place Top(eng::Vec2 position, eng::Vec2 size);
 
 // Gives `obj` a rect transform placed as `place` says.
 eng::GameObject* Placed(eng::GameObject* obj, const Place& place);
+// A new object named `name` under `parent`, placed; the template form is for what lists copy their entries from.
+eng::GameObject* Widget(eng::World& world, const std::string& name, eng::GameObject* parent, const Place& place);
+eng::GameObject* TemplateWidget(eng::World& world, const std::string& name, eng::GameObject* parent,
+                                const Place& place);
 
 eng::Image& Picture(eng::GameObject* obj, const eng::Sprite* sprite, eng::Color colour, bool touchTarget = false);
 eng::Image& Picture(eng::GameObject* obj, eng::Color colour, bool touchTarget = false);
