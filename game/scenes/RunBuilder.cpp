@@ -198,24 +198,6 @@ void BuildExit(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
     run.m_ExitButton = &exit.gameObject();
 }
 
-void BuildAudio(const Maker& m, const ContentDatabase& content, eng::GameObject* root, DungeonManager& run) {
-    auto& music = m.Object("Dungeon Music", root)->AddComponent<eng::AudioSource>();
-    music.loop = true;
-    music.volume = 0.6f;
-    music.playOnAwake = false;
-    run.m_BackgroundMusicSource = &music;
-    run.m_EntranceAudioSource = &m.Object("Entrance Stings", root)->AddComponent<eng::AudioSource>();
-    const eng::Json* audio = content.Settings("audio");
-    for (const char* id : {"Battle", "Obstacle", "Rest", "Boss", "Completion"}) {
-        const std::string key = std::string(id) + "Entrance";
-        const std::string name = Text(audio, key.c_str());
-        if (name.empty()) continue;
-        run.m_EntranceClips[id] = content.Sound(name);
-        if (!run.m_EntranceClips[id])
-            eng::LogWarning(std::string(kSource) + ": audio." + key + ": no sound named \"" + name + "\"");
-    }
-}
-
 // The chests stand where the event stood; each kind has its own picture, sparkle and opening sound.
 eng::GameObject* Chest(const ContentDatabase& content, eng::World& world, const std::string& name,
                        const std::string& picture, eng::Color colour) {
@@ -354,7 +336,6 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
     BuildBanner(m, canvas, run);
     BuildLootPanel(m, content, canvas, run);
     BuildExit(m, canvas, run);
-    BuildAudio(m, content, root, run);
 
     run.BossEventTemplate = templates.Altar();
     run.RestEventTemplate = cache.rest;

@@ -1,5 +1,5 @@
 // Builds the run on top of the dungeon scene's furniture: the run controller with its fade overlay, stage banner,
-// loot panel, exit control, music and entrance stings, and the rest-room, boss-altar and chest templates.
+// loot panel and exit control, and the rest-room, boss-altar and chest templates.
 // Controls carry stable names ("ExitButton", "CloseLoot", "MoveOnButton", "AcceptAd", "DeclineAd") for tools.
 #pragma once
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/World.h"
@@ -18,6 +17,7 @@
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
+#include "game/scenes/SceneAudio.h"
 #include "game/scenes/SceneNames.h"
 
 namespace {
@@ -66,13 +66,11 @@ void Build(eng::World& world, const ContentDatabase& content) {
                              {0.98f, 0.93f, 0.83f, 1});
 
     const eng::Json* audio = content.Settings("audio");
-    if (audio && audio->is_object() && audio->contains("TowerMusic") && (*audio)["TowerMusic"].is_string()) {
-        auto& music = world.CreateObject("Tower Music", root)->AddComponent<eng::AudioSource>();
-        music.clip = content.Sound((*audio)["TowerMusic"].get<std::string>());
-        music.loop = true;
-        music.volume = 0.5f;
-        music.playOnAwake = true;
-    }
+    const eng::AudioClip* music = nullptr;
+    if (audio && audio->is_object() && audio->contains("TowerMusic") && (*audio)["TowerMusic"].is_string())
+        music = content.Sound((*audio)["TowerMusic"].get<std::string>());
+    SceneAudio::Build(world, content, music);
+    SceneAudio::AddButtonClicks(world);
 }
 
 }  // namespace
