@@ -20,6 +20,7 @@
 #include "game/dungeon/DungeonManager.h"
 #include "game/dungeon/LootIcon.h"
 #include "game/dungeon/RestEvent.h"
+#include "game/fx/AudioManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/scenes/EventTemplates.h"
 #include "game/ui/WidgetParts.h"
@@ -198,6 +199,19 @@ void BuildExit(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
     run.m_ExitButton = &exit.gameObject();
 }
 
+// The sound switch, across from the exit: the setting lives in the save, so every scene starts with it.
+void BuildSoundSwitch(const Maker& m, eng::GameObject* canvas) {
+    auto label = [] { return AudioManager::Muted() ? std::string("Sound: Off") : std::string("Sound: On"); };
+    eng::Button& toggle =
+        Control(m, "SoundButton", canvas, {{0, 1}, {0, 1}, {0, 1}, {30, -430}, {260, 100}}, label(), kControl);
+    eng::Text* caption = toggle.gameObject().transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
+    eng::Ref<eng::Text> text(caption);
+    toggle.onClick.AddListener([text, label] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->ToggleMute();
+        if (eng::Text* t = text.get()) t->text = label();
+    });
+}
+
 // The chests stand where the event stood; each kind has its own picture, sparkle and opening sound.
 eng::GameObject* Chest(const ContentDatabase& content, eng::World& world, const std::string& name,
                        const std::string& picture, eng::Color colour) {
@@ -336,6 +350,7 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
     BuildBanner(m, canvas, run);
     BuildLootPanel(m, content, canvas, run);
     BuildExit(m, canvas, run);
+    BuildSoundSwitch(m, canvas);
 
     run.BossEventTemplate = templates.Altar();
     run.RestEventTemplate = cache.rest;
