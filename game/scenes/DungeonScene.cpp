@@ -18,7 +18,9 @@
 #include "game/catalogue/SpellBook.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerWizard.h"
+#include "game/fx/AutoDestroy.h"
 #include "game/fx/ButtonAudio.h"
+#include "game/fx/TapSpawner.h"
 #include "game/runtime/AutoDestroyPS.h"
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/TouchInput.h"
@@ -324,6 +326,18 @@ eng::Animator* CameraAnimator(eng::GameObject& camera) {
     return &anim;
 }
 
+// A spark under every tap that is not on the interface; each copy goes by itself once its particles have faded.
+void BuildTapSparks(eng::World& world, const ContentDatabase& content, eng::Camera& camera) {
+    const EffectDefinition* def = content.Effect("fx_tap_spark");
+    if (!def) return;
+    eng::GameObject* spark = world.CreateTemplate("Tap Spark");
+    Configure(spark->AddComponent<eng::ParticleSystem>(), *def);
+    spark->AddComponent<AutoDestroy>().m_DestroyTime = def->duration + def->startLifetime;
+    auto& spawner = world.CreateObject("TapSpawner")->AddComponent<TapSpawner>();
+    spawner.mainCam = &camera;
+    spawner.spawnObject = spark;
+}
+
 void ConnectHud(HUD& hud, PlayerWizard& player) {
     eng::Ref<PlayerWizard> self(&player);
     for (int slot = 0; slot < PlayerWizard::kBeltSlots; ++slot) {
@@ -363,6 +377,7 @@ DungeonScene::Parts DungeonScene::Build(eng::World& world, const ContentDatabase
     BuildPools(world, content, *parts.pools, player);
 
     if (parts.hud) ConnectHud(*parts.hud, player);
+    BuildTapSparks(world, content, *parts.camera);
     return parts;
 }
 
