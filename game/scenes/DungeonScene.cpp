@@ -20,6 +20,7 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/fx/AutoDestroy.h"
 #include "game/fx/ButtonAudio.h"
+#include "game/fx/PostProcessManager.h"
 #include "game/fx/TapSpawner.h"
 #include "game/runtime/AutoDestroyPS.h"
 #include "game/runtime/PoolManager.h"
@@ -378,6 +379,11 @@ DungeonScene::Parts DungeonScene::Build(eng::World& world, const ContentDatabase
 
     if (parts.hud) ConnectHud(*parts.hud, player);
     BuildTapSparks(world, content, *parts.camera);
+    // The dungeon glows: its bloom breathes and flares with every cast.
+    auto profile = std::make_shared<eng::PostProcessProfile>();
+    profile->bloom = eng::BloomSettings{};
+    world.renderSettings.postProcess = profile;
+    world.CreateObject("PostProcessManager")->AddComponent<PostProcessManager>().profile = profile;
     return parts;
 }
 
