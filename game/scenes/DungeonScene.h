@@ -1,5 +1,5 @@
 // The dungeon scene's fixed furniture, built from the content's settings: the camera, the touch dispatcher,
-// the HUD, the audio manager, the effect pools and the player wizard wired to all of them. The run controller adds the rooms.
+// the HUD, the audio manager, the effect pools, the tap sparks, the bloom and the player wizard wired to them. The run controller adds the rooms.
 #pragma once
 
 #include <memory>

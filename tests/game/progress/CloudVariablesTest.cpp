@@ -101,3 +101,21 @@ TEST(CloudVariablesTest, WithoutAServiceReadsGiveDefaultsAndWritesAreDroppedWith
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CloudVariablesTest, TurningTheSoundOffIsNoProgressOfAGame) {
+    eng::World world;
+    svc::CloudSaveService service(world, {});
+    CloudVariables::SetAudioMuted(true);
+    CloudVariables::Save();
+    world.Step(0);  // the save is written at the frame's end
+    ASSERT_TRUE(service.HasStoredValue("AudioMuted"));
+    EXPECT_FALSE(CloudVariables::HoldsProgress()) << "a new game may still begin";
+    CloudVariables::SetStamina(1);
+    CloudVariables::Save();
+    world.Step(0);
+    EXPECT_TRUE(CloudVariables::HoldsProgress());
+}
+
+}  // namespace
