@@ -20,7 +20,9 @@
 #include "game/combat/MagicMissile.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/SpellAction.h"
+#include "game/fx/AudioManager.h"
 #include "game/scenes/DungeonScene.h"
+#include "game/scenes/SceneAudio.h"
 #include "game/scenes/EventTemplates.h"
 #include "game/scenes/SceneNames.h"
 #include "platform/headless/TouchScript.h"
@@ -121,6 +123,7 @@ bool BattleSim::Setup(const Options& options, std::string* error) {
 
     world_.RegisterScene(scenes::kDungeon, [this, spells, potionEntries, dungeon](eng::World& w) {
         DungeonScene::Parts parts = DungeonScene::Build(w, content_);
+        if (parts.audio && dungeon) parts.audio->SceneMusic = dungeon->BackgroundAudio;  // the battle's room's tune
         templates_ = std::make_unique<EventTemplates>(w, content_);
         if (dungeon && !dungeon->RoomNames.empty())
             if (eng::GameObject* room = templates_->Room(dungeon->RoomNames.front())) w.Instantiate(*room);
@@ -131,6 +134,7 @@ bool BattleSim::Setup(const Options& options, std::string* error) {
         loadout.book->spells = spells;
         for (const auto& entry : potionEntries) loadout.potions.push_back(std::make_shared<Potion>(*entry->potion));
         DungeonScene::SetupBattle(*parts.player, loadout, enemyObject_.get());
+        SceneAudio::AddButtonClicks(w);
     });
     world_.LoadSceneNow(scenes::kDungeon);
     if (!player() || !enemy()) return fail("the battle scene could not be built for \"" + enemyName_ + "\"");

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -72,23 +71,10 @@ const char* TraceKindName(PlayerWizard::TraceOutcome::Kind kind) {
 }
 
 // Watches the game the player plays: says on the error stream where the player is (the tower, a run, each
-// battle), keeps the monsters' sounds on a source of their own, and sums the session up on exit.
+// battle), and sums the session up on exit.
 class PlayWatcher {
 public:
-    PlayWatcher(eng::World& world, std::ostream& log) : world_(world), log_(log) {
-        eng::GameObject* audio = world.CreateObject("Monster Audio");
-        world.DontDestroyOnLoad(audio);
-        monsters_ = &audio->AddComponent<eng::AudioSource>();
-        Enemy::PlayMonsterAudio = [this](const eng::AudioClip* clip, float pitch) {
-            if (eng::AudioSource* s = monsters_.get()) {
-                s->pitch = pitch;
-                s->PlayOneShot(clip);
-            }
-        };
-    }
-    ~PlayWatcher() { Enemy::PlayMonsterAudio = nullptr; }
-    PlayWatcher(const PlayWatcher&) = delete;
-    PlayWatcher& operator=(const PlayWatcher&) = delete;
+    PlayWatcher(eng::World& world, std::ostream& log) : world_(world), log_(log) {}
 
     void AfterStep() {
         const std::string& scene = world_.ActiveScene();
@@ -144,7 +130,6 @@ public:
 private:
     eng::World& world_;
     std::ostream& log_;
-    eng::Ref<eng::AudioSource> monsters_;
     std::string scene_;
     const PlayerWizard* player_ = nullptr;
     const Entity* target_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include "app/Command.h"
 #include "app/ContentCheckCommand.h"
+#include "app/ListenCommand.h"
 #ifdef RUNES_HAVE_SDL
 #include "app/PlayCommand.h"
 #include "app/ShotCommand.h"
@@ -26,6 +27,11 @@ const std::vector<Command>& Commands() {
         {"shot", "--scene NAME [--battle ENEMY|first] [--frames N] [--script FILE] [--seed S] --out FILE.png [--size WxH]",
          "play a scene headless for N frames and write what the window would show as a PNG", RunShot},
 #endif
+        {"listen",
+         "--scene NAME [--battle ENEMY|first] [--script FILE] [--seed S] [--size WxH] --frames N --out FILE.wav",
+         "play a scene headless for N frames and write what the speakers would play as a 48 kHz stereo WAV; "
+         "prints the sounds started and the peak and RMS level as JSON",
+         RunListen},
         {"sim",
          "--frames N [--seed S] [--script FILE] | --data-dir DIR [--cloud PATH] --frames N |\n"
          "      --battle ENEMY|first [--spells A,B,...] [--potions P,Q,...] [--script FILE] [--frames N] |\n"

@@ -9,7 +9,8 @@
 namespace eng {
 
 void AudioSource::Tell(AudioEvent::Kind kind, const AudioClip* sound, float vol) const {
-    if (!listener) return;
+    const AudioListener& listener = world().audio;
+    if (!listener.output) return;
     AudioEvent e;
     e.kind = kind;
     e.source = this;
@@ -17,7 +18,7 @@ void AudioSource::Tell(AudioEvent::Kind kind, const AudioClip* sound, float vol)
     e.volume = vol;
     e.pitch = pitch;
     e.loop = loop;
-    listener(e);
+    listener.Tell(e);
 }
 
 void AudioSource::Play() {
@@ -31,6 +32,8 @@ void AudioSource::Play() {
     time_ = 0;
     ++playCount_;
     lastPlayed_ = clip;
+    toldVolume_ = volume;
+    toldPitch_ = pitch;
     Tell(AudioEvent::Kind::Play, clip, volume);
 }
 
@@ -66,7 +69,14 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::Update() {
-    if (!playing_ || !clip || pitch <= 0) return;
+    if (!playing_ || !clip) return;
+    // Fades and pitch bends set the fields; the mixer hears the new values once per frame.
+    if (volume != toldVolume_ || pitch != toldPitch_) {
+        toldVolume_ = volume;
+        toldPitch_ = pitch;
+        Tell(AudioEvent::Kind::Change, clip, volume);
+    }
+    if (pitch <= 0) return;
     time_ += world().time.deltaTime * pitch;
     if (loop) {
         if (clip->length > 0) time_ = std::fmod(time_, clip->length);

@@ -1,31 +1,19 @@
 // A sound player. Headless it only keeps count and time (a clip lasts its length over the pitch, a loop until
-// stopped); every start and stop also goes to the static listener, where the frontend's mixer makes the sound.
+// stopped); every start, stop and change of volume or pitch also goes to its world's listener (`World::audio`),
+// where the frontend's mixer makes the sound.
 #pragma once
 
-#include <functional>
-
 #include "engine/AudioClip.h"
+#include "engine/AudioListener.h"
 #include "engine/Component.h"
 
 namespace eng {
 
-class AudioSource;
-
-struct AudioEvent {
-    enum class Kind { Play, OneShot, Stop };
-    Kind kind = Kind::Play;
-    const AudioSource* source = nullptr;
-    const AudioClip* clip = nullptr;
-    float volume = 1;  // for OneShot: the source volume times the shot's scale
-    float pitch = 1;
-    bool loop = false;
-};
-
 class AudioSource : public ComponentBase<AudioSource> {
 public:
     const AudioClip* clip = nullptr;
-    float volume = 1;
-    float pitch = 1;  // playback speed; 0 or less holds the sound in place
+    float volume = 1;  // a change while playing reaches the mixer at the source's next Update
+    float pitch = 1;   // playback speed; 0 or less holds the sound in place
     bool loop = false;
     bool playOnAwake = false;  // start `clip` before the first frame and whenever the object is enabled again
 
@@ -42,9 +30,6 @@ public:
     int oneShotCount() const { return oneShotCount_; }
     const AudioClip* lastPlayed() const { return lastPlayed_; }  // by Play or PlayOneShot
 
-    // The frontend's mixer. One for the whole program; nullptr when nothing listens.
-    static inline std::function<void(const AudioEvent&)> listener;
-
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -53,6 +38,8 @@ public:
 private:
     void Tell(AudioEvent::Kind kind, const AudioClip* sound, float vol) const;
     float time_ = 0;
+    float toldVolume_ = 1;  // what the listener last heard of the main sound's volume and pitch
+    float toldPitch_ = 1;
     bool playing_ = false;
     bool hadStart_ = false;
     int playCount_ = 0;

@@ -36,6 +36,8 @@ World::World() : serial_(g_nextSerial++) {
 }
 
 World::~World() {
+    // The sounds that stop as their objects go are heard by nobody: whoever listened may be gone already.
+    audio.output = nullptr;
     // Tear down in reverse creation order with the usual hooks, so components can unsubscribe cleanly.
     // Hooks may make objects of their own while the world goes; a few passes take those too.
     for (int pass = 0; pass < 4 && liveObjects_ > 0; ++pass)

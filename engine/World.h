@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/AudioListener.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -127,6 +128,7 @@ public:
     Random random;
     Input input;
     RenderSettings renderSettings;
+    AudioListener audio;
 
 private:
     friend class GameObject;

@@ -12,6 +12,7 @@
 #include "game/combat/EyeHandler.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/dungeon/DungeonManager.h"
+#include "game/fx/AudioManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/ui/HUD.h"
 
@@ -141,5 +142,5 @@ void Enemy::PlayRandomClip(const std::vector<const eng::AudioClip*>& clips, floa
     if (clips.empty()) return;
     const eng::AudioClip* clip =
         clips[static_cast<size_t>(eng::World::Current().random.Range(0, static_cast<int>(clips.size())))];
-    if (PlayMonsterAudio) PlayMonsterAudio(clip, pitch);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayMonsterAudio(clip, pitch);
 }

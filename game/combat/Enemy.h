@@ -33,9 +33,6 @@ public:
     float flashTime = 0.3f;
     eng::Color flashColour = eng::Color::White();
 
-    // Monster sounds go out through the audio manager, which installs itself here.
-    static inline std::function<void(const eng::AudioClip*, float pitch)> PlayMonsterAudio;
-
     void Damage(float damage, Element damageType) override;
     virtual void Behaviour();
     virtual void DealDamage();

@@ -6,6 +6,7 @@
 #include "game/catalogue/Potion.h"
 #include "game/combat/EffectTimer.h"
 #include "game/combat/PlayerWizard.h"
+#include "game/fx/AudioManager.h"
 #include "game/runtime/UThread.h"
 #include "game/ui/HUD.h"
 
@@ -17,7 +18,7 @@ bool PotionAction::Drink(PlayerWizard& player, Potion& potionData) {
 
 void PotionAction::PlayEffects() {
     if (!potion) return;
-    if (PlayEffectAudio) PlayEffectAudio(potion->SFX);
+    if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectAudio(potion->SFX);
     const eng::GameObject* effect = potion->visualEffect.get();
     PlayerWizard* player = consumer;
     // Parented at the template's own local offset; the effect is not removed here.

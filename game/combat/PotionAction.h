@@ -26,9 +26,6 @@ public:
     // The potion's sound on the shared effect source and its visual effect on the drinker.
     virtual void PlayEffects();
 
-    // Plays a clip on the shared effect sound source; the audio manager installs it when it exists.
-    static inline std::function<void(const eng::AudioClip*)> PlayEffectAudio;
-
 protected:
     // What one running buff needs until it ends, whatever later drinks through the same record change.
     struct RunningBuff {

@@ -15,6 +15,7 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/dungeon/LootIcon.h"
 #include "game/dungeon/RestEvent.h"
+#include "game/fx/AudioManager.h"
 #include "game/progress/CloudVariables.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
@@ -101,7 +102,7 @@ void DungeonManager::ShowRoom() {
 
     if (eng::GameObject* eventTemplate = GetEvent()) {
         PlaceEvent(*eventTemplate);
-        PlayEntranceAudio(m_EntranceAudioID);
+        if (AudioManager* audio = AudioManager::Instance()) audio->PlayEntranceAudio(m_EntranceAudioID);
     }
 
     if (!CloudVariables::BattleInitialized()) {
@@ -206,13 +207,10 @@ void DungeonManager::AfterTutorial() {
     if (Enemy* enemy = event ? event->GetComponent<Enemy>() : nullptr) enemy->Pause(false);
 }
 
-void DungeonManager::PlayEntranceAudio(const std::string& id) {
-    auto it = m_EntranceClips.find(id);
-    eng::AudioSource* source = m_EntranceAudioSource.get();
-    if (it != m_EntranceClips.end() && it->second && source) source->PlayOneShot(it->second);
-}
-
+// With the scene's audio manager the run's tune cross-fades from the tower's; its own source is for scenes
+// built without one.
 void DungeonManager::SetBackgroundMusic(const eng::AudioClip* background) {
+    if (AudioManager* audio = AudioManager::Instance()) return audio->PlayMusic(background);
     eng::AudioSource* source = m_BackgroundMusicSource.get();
     if (!source) return;
     source->clip = background;

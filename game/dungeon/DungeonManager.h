@@ -72,10 +72,6 @@ public:
     bool ShowRoomIntro = false;
     bool ShowRoomOutro = false;
 
-    // The entrance stings by their id ("Battle", "Obstacle", "Rest", "Boss", "Completion"), played on one source.
-    std::map<std::string, const eng::AudioClip*> m_EntranceClips;
-    eng::Ref<eng::AudioSource> m_EntranceAudioSource;
-
     // Whether this run loops (read from the profile at set-up).
     bool endless() const { return m_Endless; }
     // The loot of the panel shown last, in panel order (for tools; the game reads the panel itself).
@@ -114,7 +110,6 @@ private:
     eng::GameObject* RandomChoice(int threshold);
     eng::GameObject* PickTemplate(const std::vector<eng::ObjRef>& templates, const char* what);
     void PlaceEvent(eng::GameObject& eventTemplate);
-    void PlayEntranceAudio(const std::string& id);
     void ShowBanner(bool show);
     void FireBanner(const char* trigger);
     void SetOverlay(eng::Color from, eng::Color to, float t);

@@ -86,6 +86,7 @@ const std::vector<CloudVariableDecl>& CloudVariables::Table() {
         Var("SpellCraftingInitialized", CloudType::Bool, false),
         Var("ReviewAsked", CloudType::Bool, false),
         Var("AdTimer", CloudType::Float, 0.0f),
+        Var("AudioMuted", CloudType::Bool, false),
     };
     return table;
 }
@@ -109,7 +110,8 @@ bool CloudVariables::HoldsProgress() {
     svc::CloudSaveService* s = Service();
     if (!s) return false;
     for (const CloudVariableDecl& decl : Table()) {
-        if (decl.key == "GameInitialized" || !s->HasStoredValue(decl.key)) continue;
+        // A player who only turned the sound off has not begun a game.
+        if (decl.key == "GameInitialized" || decl.key == "AudioMuted" || !s->HasStoredValue(decl.key)) continue;
         if (decl.type == CloudType::Text && IsNoRecordText(decl.key, s->GetText(decl.key))) continue;
         return true;
     }
@@ -164,3 +166,5 @@ bool CloudVariables::ReviewAsked() { return Bool("ReviewAsked"); }
 void CloudVariables::SetReviewAsked(bool value) { Write("ReviewAsked", value); }
 float CloudVariables::AdTimer() { return Float("AdTimer"); }
 void CloudVariables::SetAdTimer(float value) { Write("AdTimer", value); }
+bool CloudVariables::AudioMuted() { return Bool("AudioMuted"); }
+void CloudVariables::SetAudioMuted(bool value) { Write("AudioMuted", value); }

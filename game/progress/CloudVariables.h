@@ -1,5 +1,5 @@
-// The game's 22 cloud variables: key, type, default and conflict rule, with one read and one write accessor
-// each. The table is declared on the cloud save service the first time it is used with that service.
+// The game's 22 cloud variables, and the player's sound setting beside them: key, type, default and conflict
+// rule, with one read and one write accessor each. The table is declared on the cloud save service the first time it is used with that service.
 // A write only changes the value; it reaches lasting storage when someone calls Save.
 #pragma once
 
@@ -21,7 +21,7 @@ public:
     static svc::CloudSaveService* Service();
     static void Save();
     // Whether the save holds anything a game leaves behind: a stored value of any variable but
-    // "GameInitialized", where the texts that mean "no record yet" count as nothing. A new game may begin
+    // "GameInitialized" and the settings ("AudioMuted"), where the texts that mean "no record yet" count as nothing. A new game may begin
     // only when it holds none.
     static bool HoldsProgress();
     // The texts of `key` that mean that no record has been stored in it yet.
@@ -71,4 +71,6 @@ public:
     static void SetReviewAsked(bool value);
     static float AdTimer();
     static void SetAdTimer(float value);
+    static bool AudioMuted();
+    static void SetAudioMuted(bool value);
 };

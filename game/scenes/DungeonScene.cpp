@@ -19,11 +19,16 @@
 #include "game/catalogue/SpellBook.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerWizard.h"
+#include "game/fx/AutoDestroy.h"
+#include "game/fx/ButtonAudio.h"
+#include "game/fx/PostProcessManager.h"
+#include "game/fx/TapSpawner.h"
 #include "game/runtime/AutoDestroyPS.h"
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/TouchInput.h"
 #include "game/scenes/EventTemplates.h"
 #include "game/scenes/RunBuilder.h"
+#include "game/scenes/SceneAudio.h"
 #include "game/scenes/SceneNames.h"
 #include "game/ui/HUD.h"
 #include "game/ui/HudBuilder.h"
@@ -188,6 +193,26 @@ void BuildPools(eng::World& world, const ContentDatabase& content, PoolManager& 
             {"MagicMissileHit", 15, EffectTemplate(world, content, hit, "MagicMissileHit", true)});
     for (const PoolData& d : pools.poolDatas)
         if (d.PoolID == "MagicMissile") player.mmTemplate = d.ObjectTemplate;
+    // The launch flash and the hit burst carry the missile's two sounds: each showing of the pooled effect
+    // plays its sound again.
+    const std::pair<const char*, const char*> sounds[] = {{"MagicMissileFlash", "sound"},
+                                                          {"MagicMissileHit", "hitSound"}};
+    for (auto [pool, key] : sounds) {
+        const std::string name = missiles.Text(key);
+        if (name.empty()) continue;
+        const eng::AudioClip* clip = content.Sound(name);
+        if (!clip) {
+            eng::LogWarning(std::string(kSource) + ": missiles." + key + ": no sound named \"" + name + "\"");
+            continue;
+        }
+        for (const PoolData& d : pools.poolDatas) {
+            eng::GameObject* t = d.PoolID == pool ? d.ObjectTemplate.get() : nullptr;
+            if (!t || t->GetComponent<eng::AudioSource>()) continue;
+            auto& source = t->AddComponent<eng::AudioSource>();
+            source.clip = clip;
+            source.playOnAwake = true;
+        }
+    }
 }
 
 void ReadPlayerNumbers(const Section& s, PlayerWizard& p) {
@@ -303,6 +328,18 @@ eng::Animator* CameraAnimator(eng::GameObject& camera) {
     return &anim;
 }
 
+// A spark under every tap that is not on the interface; each copy goes by itself once its particles have faded.
+void BuildTapSparks(eng::World& world, const ContentDatabase& content, eng::Camera& camera) {
+    const EffectDefinition* def = content.Effect("fx_tap_spark");
+    if (!def) return;
+    eng::GameObject* spark = world.CreateTemplate("Tap Spark");
+    Configure(spark->AddComponent<eng::ParticleSystem>(), *def);
+    spark->AddComponent<AutoDestroy>().m_DestroyTime = def->duration + def->startLifetime;
+    auto& spawner = world.CreateObject("TapSpawner")->AddComponent<TapSpawner>();
+    spawner.mainCam = &camera;
+    spawner.spawnObject = spark;
+}
+
 void ConnectHud(HUD& hud, PlayerWizard& player) {
     eng::Ref<PlayerWizard> self(&player);
     for (int slot = 0; slot < PlayerWizard::kBeltSlots; ++slot) {
@@ -323,6 +360,8 @@ DungeonScene::Parts DungeonScene::Build(eng::World& world, const ContentDatabase
     parts.touch = &input->AddComponent<TouchInput>();
     parts.camera = BuildCamera(world, content);
     parts.hud = BuildHud(world);
+    // Before the run controller, which asks it for the run's music when it starts.
+    parts.audio = &SceneAudio::Build(world, content, nullptr);
 
     // The player stands where the camera is: the view is the wizard's own.
     eng::GameObject* playerObject = world.CreateObject("PlayerWizard");
@@ -340,6 +379,12 @@ DungeonScene::Parts DungeonScene::Build(eng::World& world, const ContentDatabase
     BuildPools(world, content, *parts.pools, player);
 
     if (parts.hud) ConnectHud(*parts.hud, player);
+    BuildTapSparks(world, content, *parts.camera);
+    // The dungeon glows: its bloom breathes and flares with every cast.
+    auto profile = std::make_shared<eng::PostProcessProfile>();
+    profile->bloom = eng::BloomSettings{};
+    world.renderSettings.postProcess = profile;
+    world.CreateObject("PostProcessManager")->AddComponent<PostProcessManager>().profile = profile;
     return parts;
 }
 
@@ -355,6 +400,9 @@ void DungeonScene::Register(eng::World& world, const ContentDatabase& content) {
         if (!cache->events) cache->events = std::make_unique<EventTemplates>(w, *db);
         Build(w, *db);
         BuildRun(w, *db, *cache->events, cache->run);
+        SceneAudio::AddButtonClicks(w);
+        if (eng::GameObject* rest = cache->run.rest.get()) ButtonAudio::AddToButtons(*rest);
+        if (eng::GameObject* altar = cache->events->Altar()) ButtonAudio::AddToButtons(*altar);
     });
 }
 

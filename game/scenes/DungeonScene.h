@@ -1,5 +1,5 @@
 // The dungeon scene's fixed furniture, built from the content's settings: the camera, the touch dispatcher,
-// the HUD, the effect pools and the player wizard wired to all of them. The run controller adds the rooms.
+// the HUD, the audio manager, the effect pools, the tap sparks, the bloom and the player wizard wired to them. The run controller adds the rooms.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,7 @@ class Camera;
 class GameObject;
 class World;
 }  // namespace eng
+class AudioManager;
 class ContentDatabase;
 class HUD;
 class PlayerWizard;
@@ -27,6 +28,7 @@ public:
         HUD* hud = nullptr;
         PoolManager* pools = nullptr;
         PlayerWizard* player = nullptr;
+        AudioManager* audio = nullptr;  // no music of its own: the run or the tool chooses the tune
     };
 
     // What the player takes into a battle: the spell book (shared, not copied) and up to three belt potions.

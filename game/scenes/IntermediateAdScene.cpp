@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "game/dungeon/StartAd.h"
 #include "game/scenes/AdvertisingSettings.h"
+#include "game/scenes/SceneAudio.h"
 #include "game/scenes/SceneNames.h"
 
 StartAd& IntermediateAdScene::Build(eng::World& world, const ContentDatabase& content) {
@@ -13,6 +14,7 @@ StartAd& IntermediateAdScene::Build(eng::World& world, const ContentDatabase& co
     auto& camera = world.CreateObject("Main Camera")->AddComponent<eng::Camera>();
     camera.backgroundColor = {0.07f, 0.05f, 0.09f, 1};
     if (!settings.SceneSky.empty()) world.renderSettings.skybox.name = settings.SceneSky;
+    SceneAudio::Build(world, content, nullptr);  // the tower's tune fades while the advertisement plays
     return world.CreateObject("StartAd")->AddComponent<StartAd>();
 }
 

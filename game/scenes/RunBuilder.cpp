@@ -21,6 +21,7 @@
 #include "game/dungeon/DungeonManager.h"
 #include "game/dungeon/LootIcon.h"
 #include "game/dungeon/RestEvent.h"
+#include "game/fx/AudioManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/scenes/EventTemplates.h"
 #include "game/ui/WidgetParts.h"
@@ -197,23 +198,17 @@ void BuildExit(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
     run.m_ExitButton = &exit.gameObject();
 }
 
-void BuildAudio(const Maker& m, const ContentDatabase& content, eng::GameObject* root, DungeonManager& run) {
-    auto& music = m.Object("Dungeon Music", root)->AddComponent<eng::AudioSource>();
-    music.loop = true;
-    music.volume = 0.6f;
-    music.playOnAwake = false;
-    run.m_BackgroundMusicSource = &music;
-    run.m_EntranceAudioSource = &m.Object("Entrance Stings", root)->AddComponent<eng::AudioSource>();
-    const eng::Json* audio = content.Settings("audio");
-    for (const char* id : {"Battle", "Obstacle", "Rest", "Boss", "Completion"}) {
-        const std::string key = std::string(id) + "Entrance";
-        const std::string name = Text(audio, key.c_str());
-        if (name.empty()) continue;
-        run.m_EntranceClips[id] = content.Sound(name);
-        if (!run.m_EntranceClips[id])
-            eng::LogWarning(std::string(contentfiles::kSettings) + ": audio." + key + ": no sound named \"" + name +
-                            "\"");
-    }
+// The sound switch, across from the exit: the setting lives in the save, so every scene starts with it.
+void BuildSoundSwitch(const Maker& m, eng::GameObject* canvas) {
+    auto label = [] { return AudioManager::Muted() ? std::string("Sound: Off") : std::string("Sound: On"); };
+    eng::Button& toggle =
+        Control(m, "SoundButton", canvas, {{0, 1}, {0, 1}, {0, 1}, {30, -430}, {260, 100}}, label(), kControl);
+    eng::Text* caption = toggle.gameObject().transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
+    eng::Ref<eng::Text> text(caption);
+    toggle.onClick.AddListener([text, label] {
+        if (AudioManager* audio = AudioManager::Instance()) audio->ToggleMute();
+        if (eng::Text* t = text.get()) t->text = label();
+    });
 }
 
 // The chests stand where the event stood; each kind has its own picture, sparkle and opening sound.
@@ -354,7 +349,7 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
     BuildBanner(m, canvas, run);
     BuildLootPanel(m, content, canvas, run);
     BuildExit(m, canvas, run);
-    BuildAudio(m, content, root, run);
+    BuildSoundSwitch(m, canvas);
 
     run.BossEventTemplate = templates.Altar();
     run.RestEventTemplate = cache.rest;

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <string>
 
-#include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/World.h"
@@ -20,6 +19,7 @@
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
+#include "game/scenes/SceneAudio.h"
 #include "game/scenes/SceneNames.h"
 #include "game/tower/SpellShardVerificationManager.h"
 #include "game/tower/TowerScreens.h"
@@ -72,13 +72,11 @@ void Build(eng::World& world, const ContentDatabase& content) {
     world.CreateObject("SpellShardVerificationManager", root)->AddComponent<SpellShardVerificationManager>();
 
     const eng::Json* audio = content.Settings("audio");
-    if (audio && audio->is_object() && audio->contains("TowerMusic") && (*audio)["TowerMusic"].is_string()) {
-        auto& music = world.CreateObject("Tower Music", root)->AddComponent<eng::AudioSource>();
-        music.clip = content.Sound((*audio)["TowerMusic"].get<std::string>());
-        music.loop = true;
-        music.volume = 0.5f;
-        music.playOnAwake = true;
-    }
+    const eng::AudioClip* music = nullptr;
+    if (audio && audio->is_object() && audio->contains("TowerMusic") && (*audio)["TowerMusic"].is_string())
+        music = content.Sound((*audio)["TowerMusic"].get<std::string>());
+    SceneAudio::Build(world, content, music);
+    SceneAudio::AddButtonClicks(world);
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 #include <cstring>
 
 #include "engine/Log.h"
+#include "engine/World.h"
 #include "game/catalogue/ContentDatabase.h"
-#include "platform/sdl/SoundSynth.h"
+#include "platform/sound/SoundSynth.h"
 
 namespace plat {
 
-AudioOutput::AudioOutput(const ContentDatabase& content) {
+AudioOutput::AudioOutput(eng::World& world, const ContentDatabase& content)
+    : world_(world), worldSerial_(world.serial()) {
     for (const SoundRecipe& recipe : content.sounds) {
         mixer_.AddClip(recipe.name, SoundSynth::Render(recipe, kSampleRate));
         ++clips_;
@@ -34,13 +36,18 @@ AudioOutput::AudioOutput(const ContentDatabase& content) {
         eng::LogWarning(std::string("frontend: no sound device: ") + SDL_GetError());
         return;
     }
-    eng::AudioSource::listener = [this](const eng::AudioEvent& e) { OnEvent(e); };
+    // The mixer starts at the listener's volume: a game muted before the device opened stays silent.
+    eng::AudioEvent volume;
+    volume.kind = eng::AudioEvent::Kind::Volume;
+    volume.volume = world_.audio.volume();
+    mixer_.Handle(volume);
+    world_.audio.output = [this](const eng::AudioEvent& e) { OnEvent(e); };
     SDL_PauseAudioDevice(device_, 0);
 }
 
 AudioOutput::~AudioOutput() {
     if (device_ != 0) {
-        eng::AudioSource::listener = nullptr;
+        if (eng::World::IsLive(&world_, worldSerial_)) world_.audio.output = nullptr;
         SDL_CloseAudioDevice(device_);
     }
     if (ownsSubsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);

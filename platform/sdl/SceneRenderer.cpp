@@ -166,6 +166,9 @@ void SceneRenderer::Ring(const std::vector<eng::Vec2>& outer, const std::vector<
 void SceneRenderer::Render(const eng::World& world) {
     width_ = world.input.screenWidth;
     height_ = world.input.screenHeight;
+    // Bloom scales every halo; without it the scene has the plain look.
+    const eng::PostProcessProfile* post = world.renderSettings.postProcess.get();
+    bloom_ = post && post->bloom ? std::clamp(post->bloom->intensity, 0.0f, 4.0f) : 1.0f;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     const eng::Camera* camera = nullptr;
     std::vector<eng::Camera*> cameras;
@@ -326,7 +329,8 @@ void SceneRenderer::DrawVignette() {
 void SceneRenderer::DrawParticle(const ViewItem& item, bool glow) {
     if (item.colour.a <= 0.004f) return;
     if (glow) {
-        FillRadial(item.centre, item.radius * 3.2f, item.colour.WithAlpha(0.55f), item.colour.WithAlpha(0), true);
+        FillRadial(item.centre, item.radius * 3.2f, item.colour.WithAlpha(std::min(1.0f, 0.55f * bloom_)),
+                   item.colour.WithAlpha(0), true);
         FillRadial(item.centre, item.radius, Mix(item.colour, eng::Color::White(), 0.7f), item.colour.WithAlpha(0.4f),
                    false);
         return;
@@ -334,7 +338,8 @@ void SceneRenderer::DrawParticle(const ViewItem& item, bool glow) {
     SDL_Texture* texture = pictures_->Get(item.look, item.radius * 2, PictureCache::Style::Plain);
     const float r = item.radius;
     // A soft halo under each particle makes sparks read as light rather than as flat stickers.
-    FillRadial(item.centre, r * 1.8f, item.colour.WithAlpha(item.colour.a * 0.18f), item.colour.WithAlpha(0), true);
+    FillRadial(item.centre, r * 1.8f, item.colour.WithAlpha(std::min(1.0f, item.colour.a * 0.18f * bloom_)),
+               item.colour.WithAlpha(0), true);
     if (!texture) return;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
     SDL_SetTextureColorMod(texture, ColourByte(item.colour.r), ColourByte(item.colour.g), ColourByte(item.colour.b));
@@ -359,7 +364,7 @@ void SceneRenderer::DrawLine(const ViewItem& item) {
         std::vector<int> idx;
         auto passColour = [&](size_t i) {
             eng::Color c = colourAt(i);
-            if (pass == 0) return c.WithAlpha(c.a * 0.3f);
+            if (pass == 0) return c.WithAlpha(std::min(1.0f, c.a * 0.3f * bloom_));
             if (pass == 2) return Mix(c, eng::Color::White(), 0.65f).WithAlpha(c.a);
             return c;
         };

@@ -56,6 +56,7 @@ private:
     const ContentDatabase& content_;
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<TextPainter> text_;
+    float bloom_ = 1;  // the scene's bloom intensity this frame
     int width_ = 0;
     int height_ = 0;
 };

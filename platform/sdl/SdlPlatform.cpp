@@ -67,7 +67,7 @@ bool SdlPlatform::Open(std::string* error) {
         return false;
     }
     scene_ = std::make_unique<SceneRenderer>(renderer_, content_);
-    if (options_.sound) audio_ = std::make_unique<AudioOutput>(content_);
+    if (options_.sound) audio_ = std::make_unique<AudioOutput>(world_, content_);
     world_.SetRealClock([] {
         return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
     });

@@ -123,7 +123,7 @@ bool SdlPlatform::Open(std::string*) {
     // Making every sound takes longer than a first frame may: they are made right after it, and what the game
     // played until then is played into the mixer then (no browser lets a page sound before the first touch anyway).
     if (options_.sound)
-        eng::AudioSource::listener = [](const eng::AudioEvent& e) { ThePage().earlySounds.push_back(e); };
+        world_.audio.output = [](const eng::AudioEvent& e) { ThePage().earlySounds.push_back(e); };
     world_.SetRealClock([] { return emscripten_get_now() / 1000.0; });
     ButtonPresser::Install(world_);
     UpdateSizes();
@@ -165,10 +165,10 @@ void SdlPlatform::PollEvents(bool&) {
     BrowserPresent();
     if (runes_storage_changed()) runes_storage_sync();
     if (frames_ == 1 && options_.sound && !audio_) {
-        eng::AudioSource::listener = nullptr;
-        audio_ = std::make_unique<AudioOutput>(content_);
-        if (eng::AudioSource::listener)
-            for (const eng::AudioEvent& e : page.earlySounds) eng::AudioSource::listener(e);
+        world_.audio.output = nullptr;
+        audio_ = std::make_unique<AudioOutput>(world_, content_);
+        if (world_.audio.output)
+            for (const eng::AudioEvent& e : page.earlySounds) world_.audio.output(e);
         page.earlySounds.clear();
     }
 }

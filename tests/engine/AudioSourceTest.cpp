@@ -20,10 +20,9 @@ protected:
     const eng::AudioClip hit{"hit", 0.5f};
     const eng::AudioClip music{"music", 2.0f};
     void SetUp() override {
-        eng::AudioSource::listener = [this](const eng::AudioEvent& e) { events.push_back(e); };
+        world.audio.output = [this](const eng::AudioEvent& e) { events.push_back(e); };
         src = &world.CreateObject("speaker")->AddComponent<eng::AudioSource>();
     }
-    void TearDown() override { eng::AudioSource::listener = nullptr; }
     void Frames(int n, float dt = 0.125f) {
         for (int i = 0; i < n; ++i) world.Step(dt);
     }

@@ -20,6 +20,7 @@
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/dungeon/DungeonManager.h"
+#include "game/fx/AudioManager.h"
 #include "game/scenes/EventTemplates.h"
 #include "game/ui/HUD.h"
 
@@ -49,9 +50,15 @@ public:
             run = &world.CreateObject("DungeonManager")->AddComponent<DungeonManager>();
             run->TestCombat = true;
         }
-        Enemy::PlayMonsterAudio = [this](const eng::AudioClip* clip, float pitch) { sounds.push_back({clip, pitch}); };
+        // The scene's audio manager with a ring of two: every monster sound it starts is noted.
+        audio = &world.CreateObject("AudioManager")->AddComponent<AudioManager>();
+        for (int i = 0; i < 2; ++i)
+            audio->MonsterAudioSource.push_back(&world.CreateObject("Monster")->AddComponent<eng::AudioSource>());
+        world.audio.output = [this](const eng::AudioEvent& e) {
+            if (e.kind == eng::AudioEvent::Kind::Play) sounds.push_back({e.clip, e.pitch});
+        };
     }
-    ~Room() { Enemy::PlayMonsterAudio = nullptr; }
+    AudioManager* audio = nullptr;
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
 

@@ -15,6 +15,7 @@
 #include "game/combat/PAMagicRegen.h"
 #include "game/combat/PAMystery.h"
 #include "game/combat/PARevive.h"
+#include "game/fx/AudioManager.h"
 #include "game/ui/PotionTimer.h"
 #include "tests/game/combat/CombatFixture.h"
 
@@ -47,9 +48,15 @@ class PotionActionTest : public CombatFixture {
 protected:
     void SetUp() override {
         CombatFixture::SetUp();
-        PotionAction::PlayEffectAudio = [this](const eng::AudioClip* clip) { played.push_back(clip); };
+        // The scene's audio manager with its effect source: what it plays is what the drinker hears.
+        audio = &world.CreateObject("AudioManager")->AddComponent<AudioManager>();
+        audio->EffectAudioSource = &world.CreateObject("Effects")->AddComponent<eng::AudioSource>();
+        world.audio.output = [this](const eng::AudioEvent& e) {
+            if (e.kind == eng::AudioEvent::Kind::Play && e.source == audio->EffectAudioSource.get())
+                played.push_back(e.clip);
+        };
     }
-    void TearDown() override { PotionAction::PlayEffectAudio = nullptr; }
+    AudioManager* audio = nullptr;
     std::vector<const eng::AudioClip*> played;
 };
 

@@ -5,6 +5,8 @@
 #include "game/combat/Obstacle.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/dungeon/RestEvent.h"
+#include "game/fx/AudioManager.h"
+#include "game/fx/MusicPlayer.h"
 #include "tests/game/dungeon/RunFixture.h"
 
 using runtest::Content;
@@ -34,6 +36,10 @@ TEST_F(DungeonManagerTest, ANormalRunWithTheShardGoesFromBattleToRestToBossToCom
     EXPECT_TRUE(InList(set->EnemyNames, EventName()));
     EXPECT_TRUE(InList(set->RoomNames, RoomName()));
     EXPECT_EQ(run->m_EntranceAudioID, "Battle");
+    ASSERT_NE(AudioManager::Instance(), nullptr);
+    EXPECT_EQ(AudioManager::Instance()->BattleEntrance->playCount(), 1) << "the battle's sting is heard";
+    ASSERT_NE(MusicPlayer::Instance(), nullptr);
+    EXPECT_EQ(MusicPlayer::Instance()->current(), set->BackgroundAudio) << "the dungeon's own tune";
     EXPECT_EQ(world.renderSettings.skybox.name, set->SkyboxMaterial);
     EXPECT_EQ(player->spawnedEvent.get(), Event()->GetComponent<Entity>()) << "the enemy is the player's target";
 

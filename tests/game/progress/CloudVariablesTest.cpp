@@ -52,6 +52,7 @@ std::vector<Accessor> Accessors() {
         Make<bool>("SpellCraftingInitialized", &C::SetSpellCraftingInitialized, &C::SpellCraftingInitialized),
         Make<bool>("ReviewAsked", &C::SetReviewAsked, &C::ReviewAsked),
         Make<float>("AdTimer", &C::SetAdTimer, &C::AdTimer),
+        Make<bool>("AudioMuted", &C::SetAudioMuted, &C::AudioMuted),
     };
 }
 
@@ -68,7 +69,7 @@ TEST(CloudVariablesTest, EachAccessorPairReadsAndWritesItsOwnVariable) {
     svc::CloudSaveService service(world, {});
     const auto& table = CloudVariables::Table();
     const auto accessors = Accessors();
-    ASSERT_EQ(table.size(), 22u);
+    ASSERT_EQ(table.size(), 23u);
     ASSERT_EQ(accessors.size(), table.size());
     std::set<std::string> keys;
     for (size_t i = 0; i < table.size(); ++i) {
@@ -97,6 +98,24 @@ TEST(CloudVariablesTest, WithoutAServiceReadsGiveDefaultsAndWritesAreDroppedWith
     CloudVariables::Save();
     EXPECT_EQ(CloudVariables::Stamina(), 2);
     EXPECT_LE(log.lines.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CloudVariablesTest, TurningTheSoundOffIsNoProgressOfAGame) {
+    eng::World world;
+    svc::CloudSaveService service(world, {});
+    CloudVariables::SetAudioMuted(true);
+    CloudVariables::Save();
+    world.Step(0);  // the save is written at the frame's end
+    ASSERT_TRUE(service.HasStoredValue("AudioMuted"));
+    EXPECT_FALSE(CloudVariables::HoldsProgress()) << "a new game may still begin";
+    CloudVariables::SetStamina(1);
+    CloudVariables::Save();
+    world.Step(0);
+    EXPECT_TRUE(CloudVariables::HoldsProgress());
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 #include "engine/Camera.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
+#include "engine/AudioSource.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UIHitTest.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/Potion.h"
@@ -19,11 +22,15 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/PotionAction.h"
 #include "game/dungeon/DungeonManager.h"
+#include "game/fx/AudioManager.h"
+#include "game/progress/CloudVariables.h"
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/TouchInput.h"
 #include "game/scenes/DungeonScene.h"
+#include "game/scenes/SceneNames.h"
 #include "game/ui/HUD.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "services/CloudSaveService.h"
 
 namespace {
 
@@ -189,5 +196,81 @@ TEST(DungeonSceneTest, OneBattleSetUpGivesTheLoadoutAndTurnsOnlyAnEnemyToThePlay
         const eng::Quat turned = eng::Quat::AngleAxis(180, eng::Vec3::Up());
         EXPECT_EQ(event->transform().localRotation == turned, c.enemy) << "enemies are built facing away";
         EXPECT_EQ(parts.hud->spellTextSlots[0]->text, "Splash");
+    }
+}
+
+// The scene's sound: its audio manager set up from the content, a click on every control, the sound switch
+// writing the saved setting, and the missile's sounds on its pooled launch flash and hit burst.
+TEST(DungeonSceneTest, TheSceneIsWiredForSoundFromTheContent) {
+    const ContentDatabase& content = ContentDatabase::Game();
+    eng::World world;
+    svc::CloudSaveService service(world, svc::CloudSaveConfig{});
+    int clicks = 0;
+    world.audio.output = [&clicks](const eng::AudioEvent& e) {
+        clicks += e.kind == eng::AudioEvent::Kind::Play && e.clip && e.clip->name.rfind("click_", 0) == 0;
+    };
+    DungeonScene::Register(world, content);
+    world.LoadSceneNow(scenes::kDungeon);
+    world.Step(1.0f / 60);
+
+    AudioManager* audio = AudioManager::Instance();
+    ASSERT_NE(audio, nullptr);
+    const eng::Json& settings = *content.Settings("audio");
+    EXPECT_EQ(audio->ButtonClicks.size(), settings["ButtonClicks"].size());
+    EXPECT_EQ(static_cast<int>(audio->MonsterAudioSource.size()), settings["MonsterSources"].get<int>());
+    ASSERT_TRUE(audio->BossEntrance);
+    ASSERT_NE(audio->BossEntrance->clip, nullptr);
+    EXPECT_EQ(audio->BossEntrance->clip->name, settings["BossEntrance"].get<std::string>());
+
+    // The loot panel's control too, once the panel shows.
+    ASSERT_NE(DungeonManager::Instance(), nullptr);
+    eng::GameObject* loot = DungeonManager::Instance()->m_LootDisplay.get();
+    ASSERT_NE(loot, nullptr);
+    loot->SetActive(true);
+    std::vector<eng::Button*> buttons;
+    world.FindAll(buttons, true);
+    int checked = 0;
+    for (eng::Button* button : buttons) {
+        const std::string& name = button->gameObject().name();
+        if (name != "PotionSlot0" && name != "ExitButton" && name != "CloseLoot") continue;
+        const int before = clicks;
+        button->onClick.Invoke();
+        EXPECT_EQ(clicks, before + 1) << name << " clicks once";
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
+
+    eng::Button* sound = eng::UIHitTest::FindButton(world, "SoundButton");
+    ASSERT_NE(sound, nullptr);
+    const eng::Text* caption = sound->gameObject().transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->text, "Sound: On");
+    world.input.screenWidth = 540;
+    world.input.screenHeight = 960;
+    const eng::Vec2 centre = sound->gameObject().GetComponent<eng::RectTransform>()->ScreenRect().center();
+    eng::Button* reached = eng::UIHitTest::ButtonAt(world, centre);
+    EXPECT_EQ(reached, sound) << "a finger reaches the switch at " << centre.x << "," << centre.y << ": "
+                              << (reached ? reached->gameObject().name() : "nothing");
+    ASSERT_TRUE(sound->Click());
+    EXPECT_TRUE(CloudVariables::AudioMuted());
+    EXPECT_FLOAT_EQ(world.audio.volume(), 0);
+    EXPECT_EQ(caption->text, "Sound: Off");
+    ASSERT_TRUE(sound->Click());
+    EXPECT_FALSE(CloudVariables::AudioMuted());
+    EXPECT_EQ(caption->text, "Sound: On");
+
+    PoolManager* pools = PoolManager::Instance();
+    ASSERT_NE(pools, nullptr);
+    const eng::Json& missiles = *content.Settings("missiles");
+    const std::pair<const char*, const char*> carried[] = {{"MagicMissileFlash", "sound"},
+                                                           {"MagicMissileHit", "hitSound"}};
+    for (auto [pool, key] : carried) {
+        eng::GameObject* shown = pools->GetInstance(pool, true);
+        ASSERT_NE(shown, nullptr) << pool;
+        const eng::AudioSource* source = shown->GetComponent<eng::AudioSource>();
+        ASSERT_NE(source, nullptr) << pool;
+        ASSERT_NE(source->clip, nullptr) << pool;
+        EXPECT_EQ(source->clip->name, missiles[key].get<std::string>());
+        EXPECT_TRUE(source->playOnAwake) << "each showing of the effect sounds again";
     }
 }

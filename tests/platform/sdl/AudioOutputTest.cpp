@@ -6,27 +6,30 @@
 #include <cstdlib>
 
 #include "game/catalogue/ContentDatabase.h"
+#include "engine/World.h"
 #include "platform/sdl/AudioOutput.h"
 
 // SDL's dummy audio driver stands in for a sound card, so the test runs on machines without one.
-TEST(AudioOutputTest, EverySoundRecipeIsSynthesisedAndTheListenerLastsAsLongAsTheDevice) {
+TEST(AudioOutputTest, EverySoundRecipeIsSynthesisedAndTheWorldIsHeardAsLongAsTheDeviceIsOpen) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     const ContentDatabase& content = ContentDatabase::Game();
     ASSERT_FALSE(content.sounds.empty());
+    eng::World world, other;
     {
-        plat::AudioOutput out(content);
+        plat::AudioOutput out(world, content);
         ASSERT_TRUE(out.open()) << SDL_GetError();
         EXPECT_EQ(out.clipCount(), static_cast<int>(content.sounds.size()));
-        ASSERT_TRUE(eng::AudioSource::listener);
+        ASSERT_TRUE(world.audio.output);
+        EXPECT_FALSE(other.audio.output) << "only the device's own world is heard";
         // A play of a real clip and of an unknown one both reach the mixer without harm.
         eng::AudioClip unknown{"no such sound", 1};
         eng::AudioEvent e;
         e.clip = content.Sound(content.sounds.front().name);
-        eng::AudioSource::listener(e);
+        world.audio.Tell(e);
         e.clip = &unknown;
-        eng::AudioSource::listener(e);
+        world.audio.Tell(e);
     }
-    EXPECT_FALSE(eng::AudioSource::listener) << "a closed device no longer listens";
+    EXPECT_FALSE(world.audio.output) << "a closed device no longer listens";
     unsetenv("SDL_AUDIODRIVER");
 }
 

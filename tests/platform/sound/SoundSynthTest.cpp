@@ -1,12 +1,10 @@
-// The frontend, and so this test program, is built only where SDL2 and SDL2_ttf are found.
-#if RUNES_HAVE_SDL
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "game/catalogue/ContentLimits.h"
-#include "platform/sdl/SoundSynth.h"
+#include "platform/sound/SoundSynth.h"
 
 namespace {
 
@@ -96,4 +94,3 @@ TEST(SoundSynthTest, NoiseIsTheSameOnEveryRunButDiffersBetweenSounds) {
     EXPECT_NE(plat::SoundSynth::Render(a, kRate), plat::SoundSynth::Render(b, kRate));
 }
 
-#endif  // RUNES_HAVE_SDL

@@ -1,4 +1,4 @@
-#include "platform/sdl/SoundSynth.h"
+#include "platform/sound/SoundSynth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -48,6 +48,22 @@ float Envelope(double t, double length, double attack, double release) {
     return 1.0f;
 }
 
+// The correction that rounds off a jump of the waveform over the sample it falls in (a polynomial band-limited
+// step): without it a square or saw wave folds its upper harmonics back down as a harsh, off-key buzz.
+double StepCorrection(double phase, double step) {
+    if (step <= 0) return 0;
+    step = std::min(step, 0.5);  // above half the sample rate the two rounded corners would overlap
+    if (phase < step) {
+        const double t = phase / step;
+        return t + t - t * t - 1;
+    }
+    if (phase > 1 - step) {
+        const double t = (phase - 1) / step;
+        return t * t + t + t + 1;
+    }
+    return 0;
+}
+
 struct Voice {
     Wave wave;
     double phase = 0;
@@ -62,12 +78,16 @@ struct Voice {
         switch (wave) {
             case Wave::Sine:
                 return static_cast<float>(std::sin(kTwoPi * phase));
-            case Wave::Square:
-                return phase < 0.5 ? 0.7f : -0.7f;  // squares sound twice as loud; even them out
+            case Wave::Square: {
+                // Squares sound twice as loud as sines; 0.7 evens them out.
+                const double half = phase + 0.5 - std::floor(phase + 0.5);
+                const double v = (phase < 0.5 ? 1.0 : -1.0) + StepCorrection(phase, step) - StepCorrection(half, step);
+                return static_cast<float>(v * 0.7);
+            }
             case Wave::Triangle:
                 return static_cast<float>(4.0 * std::fabs(phase - 0.5) - 1.0);
             case Wave::Saw:
-                return static_cast<float>((2.0 * phase - 1.0) * 0.7);
+                return static_cast<float>((2.0 * phase - 1.0 - StepCorrection(phase, step)) * 0.7);
             case Wave::Noise:
                 // Pitched noise: a new random level twice per cycle, so the frequency still colours it.
                 if (step >= 0.5 || phase < before || (before < 0.5 && phase >= 0.5)) held = noise.Next();

@@ -1,0 +1,29 @@
+#include "game/fx/PostProcessManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/World.h"
+#include "game/combat/PlayerWizard.h"
+
+void PostProcessManager::Start() {
+    bloom = profile && profile->bloom ? &*profile->bloom : nullptr;
+    if (bloom) bloomIntensity = bloom->intensity;
+    if (const PlayerWizard* player = PlayerWizard::Instance()) castsSeen_ = player->lastCast.count;
+}
+
+void PostProcessManager::Update() {
+    if (!bloom) return;
+    const eng::Time& time = world().time;
+    if (const PlayerWizard* player = PlayerWizard::Instance(); player && player->lastCast.count != castsSeen_) {
+        castsSeen_ = player->lastCast.count;
+        flare_ = castFlare;
+    }
+    bloom->intensity = bloomIntensity + std::sin(time.time * bloomModSpeed) * bloomModulation + flare_;
+    const float fade = castFlareTime > 0 ? castFlare * time.deltaTime / castFlareTime : flare_;
+    flare_ = std::max(0.0f, flare_ - fade);
+}
+
+void PostProcessManager::OnDestroy() {
+    if (bloom) bloom->intensity = bloomIntensity;
+}
