@@ -29,6 +29,7 @@
 #include "game/scenes/StartScene.h"
 #include "game/scenes/TowerPlaceholder.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "services/AnalyticsService.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
 #include "services/LocalAdvertising.h"
@@ -192,6 +193,7 @@ int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
     if (!service.HasStore())
         io.err << "runes play: the save in " << config.dataDir << " cannot be used; playing without saving\n";
     svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(content).local);
+    svc::LocalAnalytics analytics(svc::DataFilePath(config.dataDir, svc::LocalAnalytics::kFileName));
     RegisterStartScene(world, content);
     world.LoadSceneNow(scenes::kStart);
     if (args->Has("--offline")) {
