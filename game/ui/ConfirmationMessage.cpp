@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/ui/RectTransform.h"
 
 void ConfirmationMessage::SetButtons(eng::GameObject* yes, eng::GameObject* no) {
     YesButton = yes;
@@ -11,7 +12,11 @@ void ConfirmationMessage::SetButtons(eng::GameObject* yes, eng::GameObject* no) 
 void ConfirmationMessage::ShowConfirmationButtons(ConfirmationType confirmationType, ConfirmationFunction function) {
     OnConfirmation = std::move(function);
     isWarning_ = confirmationType == ConfirmationType::Warning;
-    if (eng::GameObject* yes = YesButton.get()) yes->SetActive(true);
+    if (eng::GameObject* yes = YesButton.get()) {
+        yes->SetActive(true);
+        if (auto* rect = yes->GetComponent<eng::RectTransform>()) rect->anchoredPosition.x = isWarning_ ? 0 : yesOffset;
+    }
+    if (eng::Text* label = m_YesLabel.get()) label->text = isWarning_ ? "OK" : "Yes";
     if (eng::GameObject* no = NoButton.get()) no->SetActive(!isWarning_);
 }
 

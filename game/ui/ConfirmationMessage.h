@@ -18,6 +18,9 @@ public:
     ConfirmationFunction OnConfirmation;
     eng::ObjRef ConfirmationObject;
     eng::Ref<eng::Text> m_MessageText;
+    // The yes control's label: "Yes" in a decision, "OK" in a warning, where it also moves to the middle.
+    eng::Ref<eng::Text> m_YesLabel;
+    float yesOffset = -210;
 
     // The dialog's two controls, as the builder made them.
     void SetButtons(eng::GameObject* yes, eng::GameObject* no);

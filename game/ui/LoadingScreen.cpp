@@ -14,7 +14,8 @@ void LoadingScreen::Start() {
             task.End();
         };
     }
-    if (profile && profile->IsInitialized && !FadeStarted) {
+    // Without a profile (a scene shown on its own) there is nothing to wait for.
+    if ((!profile || profile->IsInitialized) && !FadeStarted) {
         FadeStarted = true;
         UThread::StartThread(
             [self](UThread& task) {

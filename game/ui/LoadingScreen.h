@@ -1,5 +1,6 @@
 // The cover over the tower while the player's data loads: it fades out over FadeTime once the profile is
-// initialised, then hides. It fades once per tower scene; FadeStarted keeps a second start away.
+// initialised (at once in a scene without a profile), then hides. It fades once per tower scene: FadeStarted
+// keeps a second start away.
 #pragma once
 
 #include <vector>

@@ -107,15 +107,15 @@ void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIM
     menus.PlayerName =
         &Caption(Widget(world, "PlayerName", plateObj, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-20, 80}}), "", 50, kInk);
 
-    menus.CrystalCount = &Counter(world, "Crystals", bar, 432, 230, "Crystals", content.Picture("crystal_icon"));
+    menus.CrystalCount = &Counter(world, "Crystals", bar, 388, 220, "Crystals", content.Picture("crystal_icon"));
     menus.crystalColour = kCream;
-    menus.StaminaCount = &Counter(world, "Stamina", bar, 676, 170, "Stamina", nullptr);
-    menus.AlternaCount = &Counter(world, "Alterna", bar, 860, 110, "Alterna", nullptr);
+    menus.StaminaCount = &Counter(world, "Stamina", bar, 620, 170, "Stamina", nullptr);
+    menus.AlternaCount = &Counter(world, "Alterna", bar, 802, 150, "Alterna", nullptr);
     menus.AlternaCount->fontSize = 44;
 
     // The bag: the inventory, reachable once the game has loaded.
     eng::GameObject* nav =
-        Widget(world, "NavigationButtons", bar, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {96, 132}});
+        Widget(world, "NavigationButtons", bar, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {102, 132}});
     Control(world, "InventoryButton", nav, Stretch(), "Bag", 34, {0.55f, 0.36f, 0.18f, 1}, kCream,
             [ref = eng::Ref<GameUIManager>(&menus)] {
                 if (GameUIManager* m = ref.get(); m && m->OpenScreen) m->OpenScreen("inventory");
@@ -132,9 +132,9 @@ void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
 
     eng::GameObject* card = Widget(world, "RenameCard", panel, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-40, 1080}});
     Picture(card, kWood, true);
-    Caption(Widget(world, "RenameTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {0, 70}}), "What is your name?",
+    Caption(Widget(world, "RenameTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -22}, {0, 70}}), "What is your name?",
             56, kGold);
-    eng::GameObject* box = Widget(world, "PlayerNameInput", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -130}, {-120, 130}});
+    eng::GameObject* box = Widget(world, "PlayerNameInput", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -105}, {-120, 120}});
     Picture(box, kParchment, true);
     auto& field = box->AddComponent<eng::InputField>();
     field.textComponent = &Caption(Widget(world, "PlayerNameText", box, Stretch()), "", 60, kInk);
@@ -156,28 +156,25 @@ void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
             f->Type(std::string(1, capital ? upper : static_cast<char>(upper - 'A' + 'a')));
         };
     };
-    const char* rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-    const float keyW = 98, keyH = 138, gap = 8, top = -310;
-    for (int r = 0; r < 3; ++r) {
-        const std::string row = rows[r];
-        const float width = static_cast<float>(row.size()) * keyW + static_cast<float>(row.size() - 1) * gap;
-        for (size_t i = 0; i < row.size(); ++i) {
-            const float x = -width * 0.5f + keyW * 0.5f + static_cast<float>(i) * (keyW + gap);
-            const float y = top - static_cast<float>(r) * (keyH + gap);
-            Control(world, std::string("Key_") + row[i], card,
-                    {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {x, y}, {keyW, keyH}}, std::string(1, row[i]), 46, kParchment,
-                    kInk, typeKey(row[i]));
-        }
-    }
-    const float lastY = top - 3 * (keyH + gap);
-    Control(world, "Key_Space", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {-170, lastY}, {520, keyH}}, "space", 40,
-            kParchment, kInk, [fieldRef] {
-                if (eng::InputField* f = fieldRef.get(); f && !f->text().empty()) f->Type(" ");
-            });
-    Control(world, "Key_Back", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {250, lastY}, {260, keyH}}, "delete", 40,
-            {0.78f, 0.62f, 0.46f, 1}, kInk, [fieldRef] {
-                if (eng::InputField* f = fieldRef.get()) f->Backspace();
-            });
+    // In alphabetical order, seven to a row, so that every key keeps a thumb's width on a phone.
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    constexpr int kColumns = 7;
+    const float keyW = 140, keyH = 136, gap = 8, top = -320;
+    const float rowWidth = kColumns * keyW + (kColumns - 1) * gap;
+    auto keyPlace = [&](int cell) -> Place {
+        const float x = -rowWidth * 0.5f + keyW * 0.5f + static_cast<float>(cell % kColumns) * (keyW + gap);
+        const float y = top - static_cast<float>(cell / kColumns) * (keyH + gap);
+        return {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {x, y}, {keyW, keyH}};
+    };
+    for (size_t i = 0; i < letters.size(); ++i)
+        Control(world, std::string("Key_") + letters[i], card, keyPlace(static_cast<int>(i)),
+                std::string(1, letters[i]), 50, kParchment, kInk, typeKey(letters[i]));
+    Control(world, "Key_Space", card, keyPlace(26), "space", 34, kParchment, kInk, [fieldRef] {
+        if (eng::InputField* f = fieldRef.get(); f && !f->text().empty()) f->Type(" ");
+    });
+    Control(world, "Key_Back", card, keyPlace(27), "del", 40, {0.78f, 0.62f, 0.46f, 1}, kInk, [fieldRef] {
+        if (eng::InputField* f = fieldRef.get()) f->Backspace();
+    });
     Control(world, "RenameConfirm", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 150}}, "That's me!", 52,
             {0.85f, 0.6f, 0.22f, 1}, kInk, Call(&menus, &GameUIManager::FinalizeName));
     panel->SetActive(false);
@@ -201,6 +198,7 @@ void BuildDialog(eng::World& world) {
     eng::Button& no = Control(world, "DialogNo", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {210, 50}, {380, 150}}, "No",
                               50, kWoodLight, kCream, Call(&dialog, &ConfirmationMessage::NegativeConfirmation));
     dialog.SetButtons(&yes.gameObject(), &no.gameObject());
+    dialog.m_YesLabel = world.FindObject("DialogYesLabel")->GetComponent<eng::Text>();
     cover->SetActive(false);
 }
 
