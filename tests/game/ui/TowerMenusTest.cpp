@@ -148,12 +148,14 @@ TEST_F(TowerMenusTest, AWarningOnlyClosesWhileADecisionRunsItsCallbackOnYesOnly)
     EXPECT_TRUE(Shown("DialogYes"));
     EXPECT_FALSE(Shown("DialogNo"));
     EXPECT_EQ(TextOf("DialogMessage")->text, "Not enough crystals.");
+    EXPECT_EQ(TextOf("DialogYesLabel")->text, "OK");
     Click("DialogYes");
     EXPECT_FALSE(dialog->Showing());
     EXPECT_EQ(confirmed, 0);
 
     dialog->Ask("Brew these two?", ConfirmationType::Decision, [&confirmed] { ++confirmed; });
     EXPECT_TRUE(Shown("DialogNo"));
+    EXPECT_EQ(TextOf("DialogYesLabel")->text, "Yes");
     Click("DialogNo");
     EXPECT_FALSE(dialog->Showing());
     EXPECT_EQ(confirmed, 0);
