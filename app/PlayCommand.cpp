@@ -28,6 +28,7 @@
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
 #include "game/scenes/TowerPlaceholder.h"
+#include "game/ui/LoadingScreen.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "services/AnalyticsService.h"
 #include "services/CloudSaveService.h"
@@ -93,8 +94,9 @@ public:
 
     void AfterStep() {
         const std::string& scene = world_.ActiveScene();
-        // The tower counts once its door opens: the player's game has loaded.
+        // The tower counts once its door opens: the player's game has loaded and the loading cover has lifted.
         if (scene == scenes::kTower && !TowerPlaceholder::Ready()) return;
+        if (const LoadingScreen* cover = LoadingScreen::Instance(); cover && cover->Covering()) return;
         if (scene != scene_) {
             scene_ = scene;
             if (scene == scenes::kTower) log_ << "runes play: in the tower" << std::endl;

@@ -22,6 +22,7 @@
 #include "game/progress/SpellManager.h"
 #include "game/scenes/SceneNames.h"
 #include "game/tower/TowerScreens.h"
+#include "game/ui/TowerMenusBuilder.h"
 
 namespace {
 
@@ -84,6 +85,7 @@ void Build(eng::World& world, const ContentDatabase& content) {
         Caption(Widget(world, "OpenLabel", open, {0, 0}, {1, 1}, {}, {}), label, 40, {1.0f, 0.9f, 0.7f, 1});
     }
     TowerScreens::Install(world, content);
+    towermenus::BuildTowerMenus(world, content);
 
     const eng::Json* audio = content.Settings("audio");
     if (audio && audio->is_object() && audio->contains("TowerMusic") && (*audio)["TowerMusic"].is_string()) {

@@ -7,6 +7,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/tower/PreparePotionUI.h"
+#include "game/ui/GameUIManager.h"
+#include "game/ui/TowerMenusBuilder.h"
+#include "game/ui/Tutorial.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -26,6 +29,9 @@ void AddCloseButton(eng::World& world, eng::GameObject* screen, const ContentDat
 const std::vector<TowerScreen>& TowerScreens::Table() {
     static const std::vector<TowerScreen> table = {
         {"potions", &PreparePotionUI::BuildScreen, &PreparePotionUI::Report},
+        {"inventory", &towermenus::BuildInventoryScreen, nullptr},
+        {"player", &towermenus::BuildPlayerScreen, &GameUIManager::Report},
+        {"rename", &towermenus::BuildRenameScreen, &Tutorial::Report},
     };
     return table;
 }

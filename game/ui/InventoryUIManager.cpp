@@ -12,6 +12,7 @@
 #include "game/catalogue/Potion.h"
 #include "game/progress/InventoryManager.h"
 #include "game/ui/ItemButton.h"
+#include "game/ui/ScrollList.h"
 
 namespace {
 
@@ -52,17 +53,10 @@ void InventoryUIManager::DisplayCategory(int itemType) {
     const eng::GameObject* entryTemplate = m_ItemButtonTemplate.get();
     const InventoryManager* inventory = InventoryManager::Instance();
     bool first = true;
-    int index = 0;
     auto place = [&]() -> ItemButton* {
         if (!entryTemplate || !parent) return nullptr;
         eng::GameObject* entry = world().Instantiate(*entryTemplate, parent);
         entry->transform().localScale = {1, 1, 1};
-        if (auto* rect = entry->GetComponent<eng::RectTransform>()) {
-            const int cols = std::max(columns, 1);
-            rect->anchoredPosition = {static_cast<float>(index % cols) * cell.x,
-                                      -static_cast<float>(index / cols) * cell.y};
-        }
-        ++index;
         ItemButton* button = entry->GetComponent<ItemButton>();
         if (auto* control = entry->GetComponent<eng::Button>(); control && button) {
             control->onClick.RemoveAllListeners();
@@ -96,6 +90,10 @@ void InventoryUIManager::DisplayCategory(int itemType) {
         }
     }
     if (eng::Text* note = m_EmptyNote.get()) note->gameObject().SetActive(first);
+    if (ScrollList* list = m_List.get()) {
+        list->SetOffset(0);
+        list->Layout();
+    }
 }
 
 void InventoryUIManager::SelectItem(const InventoryItem& item) {

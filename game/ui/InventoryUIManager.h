@@ -1,5 +1,6 @@
 // The inventory screen: three tabs (ingredients, potions, shards) listing what the player holds, one entry per
-// record from a template, and the selected entry's picture, name and description. Every tab change rebuilds it.
+// record from a template in a scrolling list, and the selected entry's picture, name and description. Every tab
+// change rebuilds it.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include "game/runtime/Singleton.h"
 
 class InventoryItem;
+class ScrollList;
 class Potion;
 
 class InventoryUIManager : public Singleton<InventoryUIManager> {
@@ -29,9 +31,8 @@ public:
     std::array<eng::Ref<eng::Image>, 3> m_Tabs;
     eng::Color tabColour{0.33f, 0.22f, 0.14f, 1};
     eng::Color chosenTabColour{0.72f, 0.5f, 0.24f, 1};
-    // The entries' grid under m_ItemButtonParent, from its top-left corner.
-    int32_t columns = 4;
-    eng::Vec2 cell{250, 250};
+    // The scrolling list the entries sit in (their parent is its content); back to its start on every tab.
+    eng::Ref<ScrollList> m_List;
 
     void DisplayCategory(int itemType);
     void SelectItem(const InventoryItem& item);

@@ -11,6 +11,7 @@ void ItemButton::SetupButton(const std::shared_ptr<InventoryItem>& item, const I
     m_Item = item;
     if (eng::Image* icon = m_IconImage.get()) icon->sprite = item ? item->ItemIcon : nullptr;
     if (eng::Text* count = m_ItemCount.get()) count->text = std::to_string(itemSave.count);
+    if (eng::Text* name = m_ItemName.get()) name->text = item ? item->ItemName : std::string();
 }
 
 void ItemButton::SetupButton(const std::shared_ptr<Potion>& potion) {
@@ -18,6 +19,7 @@ void ItemButton::SetupButton(const std::shared_ptr<Potion>& potion) {
     m_Potion = potion;
     if (eng::Image* icon = m_IconImage.get()) icon->sprite = potion ? potion->icon : nullptr;
     if (eng::Text* count = m_ItemCount.get()) count->text.clear();
+    if (eng::Text* name = m_ItemName.get()) name->text = potion ? potion->name : std::string();
 }
 
 void ItemButton::OnClick() {
@@ -30,4 +32,5 @@ void ItemButton::OnClick() {
 void ItemButton::OnInstantiated(const eng::InstantiateMap& map) {
     if (eng::Image* icon = m_IconImage.get()) m_IconImage = map.MapAs(icon);
     if (eng::Text* count = m_ItemCount.get()) m_ItemCount = map.MapAs(count);
+    if (eng::Text* name = m_ItemName.get()) m_ItemName = map.MapAs(name);
 }

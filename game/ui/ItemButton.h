@@ -19,6 +19,7 @@ public:
     std::shared_ptr<Potion> m_Potion;
     eng::Ref<eng::Image> m_IconImage;
     eng::Ref<eng::Text> m_ItemCount;
+    eng::Ref<eng::Text> m_ItemName;  // the entry's name beside its picture
 
     void SetupButton(const std::shared_ptr<InventoryItem>& item, const ItemSave& itemSave);
     void SetupButton(const std::shared_ptr<Potion>& potion);

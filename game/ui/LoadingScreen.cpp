@@ -26,6 +26,12 @@ void LoadingScreen::Start() {
     }
 }
 
+bool LoadingScreen::Covering() const {
+    for (const auto& ref : ScreensToFade)
+        if (const eng::Image* image = ref.get(); image && image->isActiveAndEnabled()) return true;
+    return false;
+}
+
 void LoadingScreen::LoadingDone(UThread& task) {
     FadeStarted = true;
     const float t = task.timeLive();

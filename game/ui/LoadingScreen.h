@@ -22,6 +22,8 @@ public:
 
     // The body of the task "Loading Screen".
     void LoadingDone(UThread& task);
+    // Whether any part of the cover is still shown.
+    bool Covering() const;
 
     void Start() override;
 };

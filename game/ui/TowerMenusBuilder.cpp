@@ -12,11 +12,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/ContentDatabase.h"
+#include "game/tower/TowerScreens.h"
 #include "game/ui/ConfirmationMessage.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/InventoryUIManager.h"
 #include "game/ui/ItemButton.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/ScrollList.h"
 #include "game/ui/Tutorial.h"
 #include "game/ui/WidgetParts.h"
 
@@ -244,6 +246,7 @@ void BuildLoadingCover(eng::World& world) {
 GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content) {
     eng::GameObject* root = CanvasRoot(world, "PlayerPanelCanvas", kPlayerPanelOrder);
     auto& menus = root->AddComponent<GameUIManager>();
+    menus.OpenScreen = [w = &world](const std::string& screen) { TowerScreens::Open(*w, screen); };
     BuildPlayerPanel(world, content, menus);
     BuildRenamePanel(world, menus);
     BuildDialog(world);
@@ -252,7 +255,7 @@ GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content
     return &menus;
 }
 
-eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content) {
+eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& /*content*/) {
     eng::GameObject* screen = Widget(world, "InventoryScreen", canvas, Stretch());
     Picture(screen, {0.13f, 0.08f, 0.05f, 1}, true);
     // Built inactive and wired before it is shown: enabling it lists the first tab.
@@ -289,29 +292,37 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
     details.alignment = eng::TextAnchor::UpperLeft;
     inventory.m_Details = &details;
 
-    // The entries: a grid of squares, four a row.
-    eng::GameObject* grid =
-        Widget(world, "InventoryEntries", screen, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -330}, {-60, -1060}});
-    inventory.m_ItemButtonParent = grid;
-    auto& empty =
-        Caption(Widget(world, "InventoryEmpty", screen, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -200}, {-100, 120}}),
-                "Nothing here yet. Runs through the dungeons fill your bag.", 40, kCream);
+    // The entries: one row each, in a list that scrolls under the finger.
+    ScrollList& list =
+        ScrollList::Create(world, screen, "InventoryEntries", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -310}, {-60, -1100}},
+                           {0.08f, 0.05f, 0.035f, 0.85f});
+    list.spacing = 12;
+    inventory.m_List = &list;
+    inventory.m_ItemButtonParent = list.content();
+    auto& empty = Caption(Widget(world, "InventoryEmpty", &list.gameObject(), Stretch()),
+                          "Nothing here yet.\nRuns through the dungeons fill your bag.", 42, kCream);
     inventory.m_EmptyNote = &empty;
 
     eng::GameObject* entry = world.CreateTemplate("InventoryEntry");
-    widgets::Placed(entry, {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {230, 230}});
-    Picture(entry, content.Picture("item_backing"), {0.95f, 0.88f, 0.72f, 1}, true);
+    widgets::Placed(entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {980, 150}});
+    Picture(entry, kParchment, true);
     auto& button = entry->AddComponent<ItemButton>();
     eng::GameObject* entryIcon = world.CreateObject("EntryIcon", entry);
-    widgets::Placed(entryIcon, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 10}, {170, 170}});
+    widgets::Placed(entryIcon, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {124, 124}});
     button.m_IconImage = &Picture(entryIcon, eng::Color::White());
+    eng::GameObject* entryName = world.CreateObject("EntryName", entry);
+    widgets::Placed(entryName, {{0, 0}, {1, 1}, {0, 0.5f}, {160, 0}, {-330, 0}});
+    auto& nameText = Caption(entryName, "", 44, kInk);
+    nameText.alignment = eng::TextAnchor::MiddleLeft;
+    button.m_ItemName = &nameText;
     eng::GameObject* count = world.CreateObject("EntryCount", entry);
-    widgets::Placed(count, {{1, 0}, {1, 0}, {1, 0}, {-10, 6}, {120, 60}});
-    auto& countText = Caption(count, "", 44, kInk);
-    countText.alignment = eng::TextAnchor::LowerRight;
+    widgets::Placed(count, {{1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {150, 0}});
+    auto& countText = Caption(count, "", 48, kInk);
+    countText.alignment = eng::TextAnchor::MiddleRight;
     button.m_ItemCount = &countText;
-    entry->AddComponent<eng::Button>().onClick.AddListener([] {});
+    entry->AddComponent<eng::Button>();
     inventory.m_ItemButtonTemplate = entry;
+    screen->SetActive(true);
     return screen;
 }
 
@@ -338,6 +349,12 @@ eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, c
         menus->CardDetails = &details;
         menus->UpdateFromCloud();
     }
+    return screen;
+}
+
+eng::GameObject* BuildRenameScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content) {
+    eng::GameObject* screen = BuildPlayerScreen(world, canvas, content);
+    if (GameUIManager* menus = GameUIManager::Instance()) menus->OpenRename();
     return screen;
 }
 

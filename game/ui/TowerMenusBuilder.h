@@ -22,11 +22,14 @@ inline constexpr int kDialogOrder = 45;
 inline constexpr int kLoadingOrder = 100;
 
 // Returns the player panel's manager; the tutorial runner, dialog and loading cover are found as singletons.
+// The panel's controls open the tower's "player" and "inventory" screens.
 GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content);
 
 // The inventory screen under `canvas` (its InventoryUIManager shows the ingredients as it is enabled).
 eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
 // The player's card under `canvas`: name, crystals, stamina, alterna, map fragments and the rename control.
 eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
+// The player's card with the rename panel open over it.
+eng::GameObject* BuildRenameScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
 
 }  // namespace towermenus

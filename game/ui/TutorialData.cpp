@@ -11,6 +11,7 @@ ATAction ATActionFromName(const std::string& name) {
 
 TutorialData TutorialData::From(const TutorialDefinition& definition) {
     TutorialData data;
+    data.name = definition.name;
     data.TutorialStage = definition.TutorialStage;
     data.Dialogue = definition.Dialogue;
     data.AfterAction = ATActionFromName(definition.AfterAction);

@@ -14,6 +14,7 @@ enum class ATAction : int32_t { None = 0, Brewing = 1, Spell = 2, Journey = 3 };
 ATAction ATActionFromName(const std::string& name);
 
 struct TutorialData {
+    std::string name;                        // the content's name for the script, for reports
     std::vector<std::string> TutorialStage;  // "DIALOGUE", "RENAME", or a step that shows nothing new
     std::vector<std::string> Dialogue;
     ATAction AfterAction = ATAction::None;

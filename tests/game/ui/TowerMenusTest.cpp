@@ -225,7 +225,6 @@ protected:
         canvas->AddComponent<eng::RectTransform>().StretchToParent();
         canvas->AddComponent<eng::Canvas>();
         screen = towermenus::BuildInventoryScreen(world, canvas, content);
-        screen->SetActive(true);
         ui = InventoryUIManager::Instance();
         ASSERT_NE(ui, nullptr);
     }

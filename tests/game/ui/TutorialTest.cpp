@@ -34,7 +34,7 @@ protected:
     }
     static TutorialData Script(std::vector<std::string> steps, std::vector<std::string> lines,
                                ATAction after = ATAction::None) {
-        return {std::move(steps), std::move(lines), after};
+        return {"test", std::move(steps), std::move(lines), after};
     }
 
     eng::World world;
