@@ -5,19 +5,19 @@
 #include "engine/ui/RectTransform.h"
 
 void ConfirmationMessage::SetButtons(eng::GameObject* yes, eng::GameObject* no) {
-    YesButton = yes;
-    NoButton = no;
+    yesButton_ = yes;
+    noButton_ = no;
 }
 
 void ConfirmationMessage::ShowConfirmationButtons(ConfirmationType confirmationType, ConfirmationFunction function) {
     OnConfirmation = std::move(function);
     isWarning_ = confirmationType == ConfirmationType::Warning;
-    if (eng::GameObject* yes = YesButton.get()) {
+    if (eng::GameObject* yes = yesButton_.get()) {
         yes->SetActive(true);
         if (auto* rect = yes->GetComponent<eng::RectTransform>()) rect->anchoredPosition.x = isWarning_ ? 0 : yesOffset;
     }
     if (eng::Text* label = m_YesLabel.get()) label->text = isWarning_ ? "OK" : "Yes";
-    if (eng::GameObject* no = NoButton.get()) no->SetActive(!isWarning_);
+    if (eng::GameObject* no = noButton_.get()) no->SetActive(!isWarning_);
 }
 
 void ConfirmationMessage::Ask(const std::string& message, ConfirmationType confirmationType,
@@ -45,4 +45,4 @@ void ConfirmationMessage::NegativeConfirmation() {
     if (eng::GameObject* dialog = ConfirmationObject.get()) dialog->SetActive(false);
 }
 
-void ConfirmationMessage::SystemExit() { world().Quit(); }
+void ConfirmationMessage::SystemExit() { world().RequestQuit(); }

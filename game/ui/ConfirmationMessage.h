@@ -37,6 +37,6 @@ public:
 
 private:
     bool isWarning_ = false;
-    eng::ObjRef YesButton;
-    eng::ObjRef NoButton;
+    eng::ObjRef yesButton_;
+    eng::ObjRef noButton_;
 };

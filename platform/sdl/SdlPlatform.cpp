@@ -147,7 +147,7 @@ void SdlPlatform::Run(const std::function<void()>& afterStep) {
     bool running = true;
     while (running) {
         PollEvents(running);
-        if (!running) break;
+        if (!running || world_.quitRequested()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt =
             std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f, kLongestFrame);

@@ -163,6 +163,10 @@ TEST_F(TowerMenusTest, AWarningOnlyClosesWhileADecisionRunsItsCallbackOnYesOnly)
     Click("DialogYes");
     EXPECT_EQ(confirmed, 1);
     EXPECT_FALSE(dialog->Showing());
+    // The quit control asks the frontend to end the game after this frame.
+    EXPECT_FALSE(world.quitRequested());
+    dialog->SystemExit();
+    EXPECT_TRUE(world.quitRequested());
 }
 
 TEST_F(TowerMenusTest, TheLoadingCoverFadesOverTwoSecondsOnceTheProfileHasLoaded) {
