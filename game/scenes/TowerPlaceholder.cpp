@@ -74,9 +74,9 @@ void Build(eng::World& world, const ContentDatabase& content) {
     const float width = 1000.0f / static_cast<float>(std::max<size_t>(rows.size(), 1));
     for (size_t i = 0; i < rows.size(); ++i) {
         const std::string name = rows[i].name;
-        eng::GameObject* open = Widget(world, (std::string(TowerPlaceholder::kOpenButtonPrefix) + name).c_str(), root,
-                                       {0, 0}, {0, 0}, {40 + width * (static_cast<float>(i) + 0.5f), 190},
-                                       {width - 16, 150});
+        eng::GameObject* open =
+            Widget(world, (std::string(TowerPlaceholder::kOpenButtonPrefix) + name).c_str(), root, {0, 0}, {0, 0},
+                   {40 + width * (static_cast<float>(i) + 0.5f), 190}, {width - 16, 150});
         auto& backingImage = open->AddComponent<eng::Image>();
         backingImage.color = {0.42f, 0.26f, 0.14f, 1};
         open->AddComponent<eng::Button>().onClick.AddListener([w = &world, name] { TowerScreens::Open(*w, name); });
