@@ -19,6 +19,7 @@
 #include "game/ui/ItemButton.h"
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/ScrollList.h"
+#include "game/ui/SlideIn.h"
 #include "game/ui/Tutorial.h"
 #include "game/ui/WidgetParts.h"
 
@@ -179,6 +180,7 @@ void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
     });
     Control(world, "RenameConfirm", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 150}}, "That's me!", 52,
             {0.85f, 0.6f, 0.22f, 1}, kInk, Call(&menus, &GameUIManager::FinalizeName));
+    card->AddComponent<SlideIn>().offset = {0, -220};
     panel->SetActive(false);
 }
 
@@ -200,6 +202,7 @@ void BuildDialog(eng::World& world) {
     eng::Button& no = Control(world, "DialogNo", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {210, 50}, {380, 150}}, "No",
                               50, kWoodLight, kCream, Call(&dialog, &ConfirmationMessage::NegativeConfirmation));
     dialog.SetButtons(&yes.gameObject(), &no.gameObject());
+    card->AddComponent<SlideIn>().offset = {0, -120};
     dialog.m_YesLabel = world.FindObject("DialogYesLabel")->GetComponent<eng::Text>();
     cover->SetActive(false);
 }
@@ -225,6 +228,7 @@ void BuildTutorialPanel(eng::World& world, const ContentDatabase& content) {
     auto& voice = root->AddComponent<eng::AudioSource>();
     voice.clip = content.Sound("sfx_voice_a");
     tutorial.m_TextAudio = &voice;
+    card->AddComponent<SlideIn>().offset = {0, -240};
     holder->SetActive(false);
 }
 
