@@ -41,6 +41,7 @@ public:
     eng::Color crystalLossColour{1.0f, 0.45f, 0.4f, 1};
 
     // The tower navigation's RemoveMessages and AddMessages: it stops taking touches while the player types.
+    // They may run as the menus go with their scene, so they hold the navigation weakly.
     std::function<void()> RemoveNavigationMessages;
     std::function<void()> AddNavigationMessages;
     // Opens one of the tower's screens by name ("player", "inventory"); the tower scene binds it.

@@ -58,12 +58,13 @@ protected:
         return obj ? obj->GetComponent<eng::Text>() : nullptr;
     }
 
+    // Before the world: the menus tell the navigation to listen again as the world takes them down.
+    std::vector<std::string> navigationEvents;
     eng::World world;
     ContentDatabase content;
     PlayerDataManager* profile = nullptr;
     InventoryManager* inventory = nullptr;
     GameUIManager* menus = nullptr;
-    std::vector<std::string> navigationEvents;
 };
 
 TEST_F(TowerMenusTest, ThePanelShowsTheProfileAndTheNavigationButtonsWaitForItsLoad) {
