@@ -27,7 +27,9 @@
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
 #include "game/scenes/TowerPlaceholder.h"
+#include "game/ui/LoadingScreen.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "services/AnalyticsService.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
 #include "services/LocalAdvertising.h"
@@ -78,8 +80,9 @@ public:
 
     void AfterStep() {
         const std::string& scene = world_.ActiveScene();
-        // The tower counts once its door opens: the player's game has loaded.
+        // The tower counts once its door opens: the player's game has loaded and the loading cover has lifted.
         if (scene == scenes::kTower && !TowerPlaceholder::Ready()) return;
+        if (const LoadingScreen* cover = LoadingScreen::Instance(); cover && cover->Covering()) return;
         if (scene != scene_) {
             scene_ = scene;
             if (scene == scenes::kTower) log_ << "runes play: in the tower" << std::endl;
@@ -177,6 +180,7 @@ int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
     if (!service.HasStore())
         io.err << "runes play: the save in " << config.dataDir << " cannot be used; playing without saving\n";
     svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(content).local);
+    svc::LocalAnalytics analytics(svc::DataFilePath(config.dataDir, svc::LocalAnalytics::kFileName));
     RegisterStartScene(world, content);
     world.LoadSceneNow(scenes::kStart);
     if (args->Has("--offline")) {

@@ -27,6 +27,7 @@
 #include "game/scenes/StartScene.h"
 #include "game/scenes/TowerPlaceholder.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "services/AnalyticsService.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
 #include "services/LocalAdvertising.h"
@@ -175,6 +176,7 @@ int RunDungeonSim(const std::vector<std::string>& argv, CommandIO& io) {
     if (!service.HasStore())
         io.err << "runes sim: the save in " << config.dataDir << " cannot be used; playing in memory\n";
     svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(*content).local);
+    svc::LocalAnalytics analytics(svc::DataFilePath(config.dataDir, svc::LocalAnalytics::kFileName));
     if (args->Has("--offline")) svc::NetworkReachability::SetOffline(true);
     if (!BeginRun(world, platform, *content, set, args->Has("--endless"), &error)) {
         io.err << "runes sim: " << error << " from the save in " << config.dataDir << "\n";

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
 #include "game/catalogue/ContentDatabase.h"
@@ -23,6 +24,8 @@
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
 #include "game/tower/TowerScreens.h"
+#include "game/ui/LoadingScreen.h"
+#include "services/AnalyticsService.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
 #include "services/LocalAdvertising.h"
@@ -72,6 +75,12 @@ bool StartTower(eng::World& world, plat::HeadlessPlatform& platform, ContentData
     if (world.ActiveScene() != scenes::kTower) {
         if (error) *error = "the tower did not load";
         return false;
+    }
+    // The player sees the tower once its loading cover has lifted.
+    for (long i = 0; i < kStartupFrames; ++i) {
+        LoadingScreen* cover = LoadingScreen::Instance();
+        if (!cover || !cover->Covering()) break;
+        platform.RunFrame();
     }
     TowerScreens::Install(world, content);
     return true;
@@ -158,6 +167,14 @@ void TowerDriver::OnCommand(const plat::ScriptEntry& entry) {
         }
     } else if (entry.kind == "drag") {
         ScheduleDrag(entry.argument, entry.target);
+    } else if (entry.kind == "text") {
+        // Typed into the focused field, as the keyboard or the on-screen keys would.
+        if (eng::InputField* field = eng::InputField::Focused(world_)) {
+            field->Type(entry.argument);
+        } else {
+            eng::LogWarning("tower: no text field is focused to type \"" + entry.argument + "\" into");
+            ++problems;
+        }
     } else if (entry.kind == "grant") {
         if (!Grant(entry.argument, &error)) {
             eng::LogWarning("tower: grant " + error);
@@ -220,6 +237,7 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
     if (!service.HasStore())
         io.err << "runes sim: the save in " << config.dataDir << " cannot be used; playing in memory\n";
     svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(content).local);
+    svc::LocalAnalytics analytics(svc::DataFilePath(config.dataDir, svc::LocalAnalytics::kFileName));
     if (!StartTower(world, platform, content, &error)) {
         io.err << "runes sim: " << error << " from the save in " << config.dataDir << "\n";
         world.Quit();

@@ -25,7 +25,7 @@ bool StartTower(eng::World& world, plat::HeadlessPlatform& platform, ContentData
 // Plays a script's command entries in the tower: "button" presses a button by name, "drag" [FROM, TO] puts a
 // finger down on FROM's centre, holds it, slides it to TO's centre and lifts it (touches through the platform,
 // so the game's own drag handling runs), "grant" "NAME:N" adds N of an item, potion or shard by name, or
-// "Crystals", "MapFragments", "Alterna" to the profile.
+// "Crystals", "MapFragments", "Alterna" to the profile, "text" types its text into the focused text field.
 class TowerDriver {
 public:
     static constexpr long kStartupFrames = 60 * 20;  // start-up gives up after 20 s

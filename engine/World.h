@@ -114,6 +114,9 @@ public:
     void Step(float deltaTime);
     void SetFocus(bool focused);
     void Quit();
+    // The game asks to end (a quit control): the frontend's loop stops after this frame and calls Quit.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
     // Runs after removals and scene loads at the end of every frame, in registration order. Hooks may add or
     // remove hooks while they run: an added hook first runs next frame, a removed one never runs again.
     int AddEndOfFrameHook(std::function<void()> hook);
@@ -184,6 +187,7 @@ private:
     int removalDepth_ = 0;
     std::vector<ComponentId> componentDestroyQueue_;
     std::vector<std::function<void()>> quitHooks_;
+    bool quitRequested_ = false;
     struct Delayed {
         ObjectId id;
         float at;

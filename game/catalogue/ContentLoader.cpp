@@ -111,6 +111,11 @@ void ContentLoader::LoadTutorials() {
             e.Problem(std::to_string(lines) + " DIALOGUE steps but only " + std::to_string(t.Dialogue.size()) +
                       " lines");
         if (t.TutorialStage.empty()) e.Problem("a tutorial needs at least one step");
+        // The runner drops every "%" of a line; only a pair around "name" stands for something.
+        for (size_t i = 0; i < t.Dialogue.size(); ++i)
+            if (std::count(t.Dialogue[i].begin(), t.Dialogue[i].end(), '%') % 2 != 0)
+                e.Problem("Dialogue[" + std::to_string(i) +
+                          "] has a lone \"%\", which the game drops; the player's name is written %name%");
         db_.tutorials.push_back(std::move(t));
     });
 }

@@ -14,6 +14,7 @@
 #include "game/progress/StartupLoader.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
+#include "services/AnalyticsService.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
 #include "services/LocalFiles.h"
@@ -169,6 +170,7 @@ int SimulateStartup(const StartupSimOptions& options, std::string& out, std::str
     config.cloudPath = options.cloudPath;
     svc::CloudSaveService service(world, config);
     if (!service.HasStore()) err += "runes sim: the save in " + config.dataDir + " cannot be used; playing in memory\n";
+    svc::LocalAnalytics analytics(svc::DataFilePath(config.dataDir, svc::LocalAnalytics::kFileName));
     RegisterStartScene(world, content);
     world.LoadSceneNow(scenes::kStart);
     for (long i = 0; i < options.frames; ++i) world.Step(1.0f / 60.0f);

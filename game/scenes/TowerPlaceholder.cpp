@@ -23,6 +23,7 @@
 #include "game/scenes/SceneNames.h"
 #include "game/tower/SpellShardVerificationManager.h"
 #include "game/tower/TowerScreens.h"
+#include "game/ui/TowerMenusBuilder.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -70,6 +71,7 @@ void Build(eng::World& world, const ContentDatabase& content) {
     }
     TowerScreens::Install(world, content);
     world.CreateObject("SpellShardVerificationManager", root)->AddComponent<SpellShardVerificationManager>();
+    towermenus::BuildTowerMenus(world, content);
 
     const eng::Json* audio = content.Settings("audio");
     const eng::AudioClip* music = nullptr;

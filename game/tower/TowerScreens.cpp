@@ -10,6 +10,9 @@
 #include "game/tower/BrewingManager.h"
 #include "game/tower/PreparePotionUI.h"
 #include "game/tower/SpellScreens.h"
+#include "game/ui/GameUIManager.h"
+#include "game/ui/TowerMenusBuilder.h"
+#include "game/ui/Tutorial.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -32,6 +35,9 @@ const std::vector<TowerScreen>& TowerScreens::Table() {
         {"potions", &PreparePotionUI::BuildScreen, &PreparePotionUI::Report},
         {"spells", &BuildSpellPrepScreen, &spellscreens::ReportSpellBook},
         {"crafting", &BuildSpellCraftingScreen, &spellscreens::ReportLearnedSpells},
+        {"inventory", &towermenus::BuildInventoryScreen, nullptr},
+        {"player", &towermenus::BuildPlayerScreen, &GameUIManager::Report},
+        {"rename", &towermenus::BuildRenameScreen, &Tutorial::Report},
     };
     return table;
 }

@@ -19,7 +19,7 @@ bool ParsePhase(const std::string& s, eng::TouchPhase& out) {
     return false;
 }
 
-const char* const kCommandKeys[] = {"trace", "tap", "button", "grant"};
+const char* const kCommandKeys[] = {"trace", "tap", "button", "grant", "text"};
 
 // A whole number from `least` to `most`, read without narrowing it first.
 bool WholeIn(const eng::Json& j, long least, long most, long& out) {

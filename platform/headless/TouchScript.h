@@ -1,7 +1,7 @@
 // A scripted finger: entries {"frame":k,"phase":"began|moved|stationary|ended|canceled","x":px,"y":py}
 // in screen pixels with origin top-left, optionally "finger":id and "ui":true (the finger is over an element).
-// Other entry kinds ("trace", "tap", "button", "grant", and "drag":["FROM","TO"]) are kept for the layers that
-// understand them.
+// Other entry kinds ("trace", "tap", "button", "grant", "text", and "drag":["FROM","TO"]) are kept for the layers
+// that understand them.
 #pragma once
 
 #include <optional>

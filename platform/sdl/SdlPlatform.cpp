@@ -10,6 +10,7 @@
 #include "platform/sdl/AudioOutput.h"
 #include "platform/sdl/ButtonPresser.h"
 #include "platform/sdl/PngWriter.h"
+#include "platform/sdl/KeyboardText.h"
 #include "platform/sdl/PointerInput.h"
 #include "platform/sdl/SceneRenderer.h"
 
@@ -21,7 +22,8 @@ constexpr float kLongestFrame = 0.1f;  // after a stall the game slows down inst
 }  // namespace
 
 SdlPlatform::SdlPlatform(eng::World& world, const ContentDatabase& content, WindowOptions options)
-    : world_(world), content_(content), options_(std::move(options)), pointer_(std::make_unique<PointerInput>()) {}
+    : world_(world), content_(content), options_(std::move(options)), pointer_(std::make_unique<PointerInput>()),
+      keyboard_(std::make_unique<KeyboardText>(world)) {}
 
 SdlPlatform::~SdlPlatform() {
     audio_.reset();
@@ -89,6 +91,7 @@ void SdlPlatform::PollEvents(bool& running) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         if (pointer_->Handle(e)) continue;
+        if (keyboard_->Handle(e)) continue;
         switch (e.type) {
             case SDL_QUIT:
                 running = false;
@@ -144,13 +147,14 @@ void SdlPlatform::Run(const std::function<void()>& afterStep) {
     bool running = true;
     while (running) {
         PollEvents(running);
-        if (!running) break;
+        if (!running || world_.quitRequested()) break;
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt =
             std::clamp(static_cast<float>(static_cast<double>(now - last) / frequency), 0.0f, kLongestFrame);
         last = now;
         pointer_->Fill(world_.input, dt);
         world_.Step(dt);
+        keyboard_->Follow();
         ++frames_;
         if (afterStep) afterStep();
         scene_->Render(world_);

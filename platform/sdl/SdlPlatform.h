@@ -20,6 +20,7 @@ namespace plat {
 
 class AudioOutput;
 class PointerInput;
+class KeyboardText;
 class SceneRenderer;
 
 struct WindowOptions {
@@ -54,6 +55,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<PointerInput> pointer_;
+    std::unique_ptr<KeyboardText> keyboard_;
     std::unique_ptr<SceneRenderer> scene_;
     std::unique_ptr<AudioOutput> audio_;
     bool ownsVideo_ = false;

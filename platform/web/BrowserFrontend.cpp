@@ -8,12 +8,14 @@
 
 #include <algorithm>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "engine/AudioSource.h"
 #include "engine/World.h"
 #include "platform/sdl/AudioOutput.h"
 #include "platform/sdl/ButtonPresser.h"
+#include "platform/sdl/KeyboardText.h"
 #include "platform/sdl/PointerInput.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -31,6 +33,7 @@ constexpr const char* kCanvas = "#canvas";
 struct Page {
     eng::World* world = nullptr;
     PointerInput* pointer = nullptr;
+    KeyboardText* keyboard = nullptr;
     std::function<void()> afterStep;
     double last = 0;
     int cssW = 0, cssH = 0;
@@ -93,6 +96,26 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void*) {
     return ThePage().pointer->Handle(e) ? EM_TRUE : EM_FALSE;
 }
 
+// Typing on a keyboard while a text field is focused: printable keys become text, backspace and enter act.
+EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void*) {
+    Page& page = ThePage();
+    if (!page.keyboard || !SDL_IsTextInputActive()) return EM_FALSE;
+    SDL_Event e{};
+    const std::string key = event->key;
+    if (key == "Backspace" || key == "Enter") {
+        e.key.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key == "Enter" ? SDLK_RETURN : SDLK_BACKSPACE;
+    } else if (!event->ctrlKey && !event->metaKey && !event->altKey && !key.empty() && key.size() < sizeof(e.text.text) &&
+               (key.size() == 1 || (static_cast<unsigned char>(key[0]) & 0x80))) {
+        // A key name of one character (ASCII or one UTF-8 sequence) is the character typed; "Shift", "F1"... are not.
+        e.text.type = SDL_TEXTINPUT;
+        std::copy(key.begin(), key.end(), e.text.text);
+    } else {
+        return EM_FALSE;
+    }
+    return page.keyboard->Handle(e) ? EM_TRUE : EM_FALSE;
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
     Page& page = ThePage();
     const bool shown = !event->hidden;
@@ -110,7 +133,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 }  // namespace
 
 SdlPlatform::SdlPlatform(eng::World& world, const ContentDatabase& content, WindowOptions options)
-    : world_(world), content_(content), options_(std::move(options)), pointer_(std::make_unique<PointerInput>()) {}
+    : world_(world), content_(content), options_(std::move(options)), pointer_(std::make_unique<PointerInput>()),
+      keyboard_(std::make_unique<KeyboardText>(world)) {}
 
 SdlPlatform::~SdlPlatform() = default;
 
@@ -118,6 +142,7 @@ bool SdlPlatform::Open(std::string*) {
     Page& page = ThePage();
     page.world = &world_;
     page.pointer = pointer_.get();
+    page.keyboard = keyboard_.get();
     renderer_ = BrowserRenderer();
     scene_ = std::make_unique<SceneRenderer>(renderer_, content_);
     // Making every sound takes longer than a first frame may: they are made right after it, and what the game
@@ -135,6 +160,7 @@ bool SdlPlatform::Open(std::string*) {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &OnMouse);
     emscripten_set_visibilitychange_callback(this, EM_TRUE, &OnVisibility);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &OnKey);
     return true;
 }
 
@@ -158,6 +184,7 @@ void SdlPlatform::PollEvents(bool&) {
     page.last = now;
     pointer_->Fill(world_.input, dt);
     world_.Step(dt);
+    keyboard_->Follow();
     ++frames_;
     if (page.afterStep) page.afterStep();
     page.console.Watch(world_);

@@ -346,3 +346,11 @@ SDL_Surface* TTF_RenderUTF8_Blended_Wrapped(TTF_Font* font, const char* text, SD
     s->pixels = pixels;
     return s;
 }
+
+namespace {
+bool g_textInput = false;
+}
+
+void SDL_StartTextInput() { g_textInput = true; }
+void SDL_StopTextInput() { g_textInput = false; }
+bool SDL_IsTextInputActive() { return g_textInput; }

@@ -99,12 +99,33 @@ struct SDL_TouchFingerEvent {
     Sint64 fingerId;
     float x, y;  // normalised to the window
 };
+// Keyboard events, as the shared text entry code reads them: the page turns the browser's key events into these.
+enum { SDL_KEYDOWN = 0x300, SDL_TEXTINPUT = 0x303 };
+typedef Sint32 SDL_Keycode;
+enum { SDLK_BACKSPACE = 8, SDLK_RETURN = 13, SDLK_KP_ENTER = (1 << 30) | 88 };
+struct SDL_Keysym {
+    SDL_Keycode sym;
+};
+struct SDL_KeyboardEvent {
+    Uint32 type;
+    SDL_Keysym keysym;
+};
+struct SDL_TextInputEvent {
+    Uint32 type;
+    char text[32];  // one character, UTF-8, zero-terminated
+};
 union SDL_Event {
     Uint32 type;
     SDL_MouseButtonEvent button;
     SDL_MouseMotionEvent motion;
     SDL_TouchFingerEvent tfinger;
+    SDL_KeyboardEvent key;
+    SDL_TextInputEvent text;
 };
+// Whether key presses should become text: the page passes printable keys on only while it is on.
+void SDL_StartTextInput();
+void SDL_StopTextInput();
+bool SDL_IsTextInputActive();
 
 // Audio: one stereo float output fed by a callback, as the shared sound device code opens it.
 enum { SDL_INIT_AUDIO = 0x10 };

@@ -163,6 +163,8 @@ TEST(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
          "settings.json: player: \"InitialSpells\": unknown spell \"Meteor\""},
         {"tutorials.json", [](eng::Json& j) { j["tutorials"][0]["TutorialStage"] = {"DIALOGUE"}; },
          "the new game's tutorial must ask for a name"},
+        {"tutorials.json", [](eng::Json& j) { j["tutorials"][1]["Dialogue"][0] = "Half off: 50% today!"; },
+         "tutorials.json: \"brewing\": Dialogue[0] has a lone \"%\""},
     };
     for (const Case& c : cases) {
         ContentCopy copy;

@@ -1,0 +1,365 @@
+#include "game/ui/TowerMenusBuilder.h"
+
+#include <string>
+
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/catalogue/ContentDatabase.h"
+#include "game/tower/TowerScreens.h"
+#include "game/ui/ConfirmationMessage.h"
+#include "game/ui/GameUIManager.h"
+#include "game/ui/InventoryUIManager.h"
+#include "game/ui/ItemButton.h"
+#include "game/ui/LoadingScreen.h"
+#include "game/ui/ScrollList.h"
+#include "game/ui/SlideIn.h"
+#include "game/ui/Tutorial.h"
+#include "game/ui/WidgetParts.h"
+
+namespace towermenus {
+
+namespace {
+
+using widgets::Caption;
+using widgets::Picture;
+using widgets::Place;
+using widgets::Stretch;
+
+// The tower's palette: dark wood, parchment, ink and candle gold.
+const eng::Color kWood{0.2f, 0.12f, 0.07f, 0.96f};
+const eng::Color kWoodLight{0.36f, 0.23f, 0.13f, 1};
+const eng::Color kParchment{0.94f, 0.87f, 0.7f, 1};
+const eng::Color kInk{0.2f, 0.12f, 0.06f, 1};
+const eng::Color kGold{1.0f, 0.83f, 0.5f, 1};
+const eng::Color kCream{0.98f, 0.93f, 0.83f, 1};
+const eng::Color kDim{0.03f, 0.02f, 0.02f, 0.72f};
+
+eng::GameObject* Widget(eng::World& world, const std::string& name, eng::GameObject* parent, const Place& p) {
+    return widgets::Placed(world.CreateObject(name, parent), p);
+}
+
+eng::GameObject* CanvasRoot(eng::World& world, const char* name, int order) {
+    eng::GameObject* root = world.CreateObject(name);
+    root->AddComponent<eng::RectTransform>().StretchToParent();
+    auto& canvas = root->AddComponent<eng::Canvas>();
+    canvas.referenceResolution = {1080, 1920};
+    canvas.matchWidthOrHeight = 0.5f;
+    canvas.sortingOrder = order;
+    return root;
+}
+
+// A control with a backing, a label and a click action.
+eng::Button& Control(eng::World& world, const std::string& name, eng::GameObject* parent, const Place& p,
+                     const std::string& label, int size, eng::Color backing, eng::Color ink,
+                     std::function<void()> onClick) {
+    eng::GameObject* obj = Widget(world, name, parent, p);
+    Picture(obj, backing, true);
+    auto& button = obj->AddComponent<eng::Button>();
+    if (onClick) button.onClick.AddListener(std::move(onClick));
+    if (!label.empty()) Caption(Widget(world, name + "Label", obj, Stretch()), label, size, ink);
+    return button;
+}
+
+template <class T>
+std::function<void()> Call(T* target, void (T::*method)()) {
+    eng::Ref<T> ref(target);
+    return [ref, method] {
+        if (T* t = ref.get()) (t->*method)();
+    };
+}
+
+// A labelled count in the top bar: the small word above, the number below.
+eng::Text& Counter(eng::World& world, const std::string& name, eng::GameObject* bar, float x, float width,
+                   const std::string& word, const eng::Sprite* icon) {
+    eng::GameObject* box = Widget(world, name, bar, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, 132}});
+    Picture(box, kWoodLight);
+    auto& label =
+        Caption(Widget(world, name + "Word", box, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 44}}), word, 30, kGold);
+    label.alignment = eng::TextAnchor::MiddleCenter;
+    float textLeft = 0;
+    if (icon) {
+        Picture(Widget(world, name + "Icon", box, {{0, 0}, {0, 0}, {0, 0}, {10, 12}, {64, 64}}), icon,
+                eng::Color::White());
+        textLeft = 60;
+    }
+    return Caption(
+        Widget(world, name + "Value", box, {{0, 0}, {1, 0}, {0.5f, 0}, {textLeft * 0.5f, 8}, {-textLeft, 74}}), "0", 52,
+        kCream);
+}
+
+void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIManager& menus) {
+    eng::GameObject* root = &menus.gameObject();
+    eng::GameObject* bar = Widget(world, "PlayerPanel", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 170}});
+    Picture(bar, kWood, true);
+
+    eng::Button& plate =
+        Control(world, "PlayerPanelButton", bar, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0}, {400, 132}}, "", 0,
+                kParchment, kInk, [ref = eng::Ref<GameUIManager>(&menus)] {
+                    if (GameUIManager* m = ref.get(); m && m->OpenScreen) m->OpenScreen("player");
+                });
+    eng::GameObject* plateObj = &plate.gameObject();
+    Caption(Widget(world, "PlayerTitle", plateObj, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 40}}), "Apprentice", 28,
+            {0.45f, 0.3f, 0.16f, 1});
+    menus.PlayerName =
+        &Caption(Widget(world, "PlayerName", plateObj, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-20, 80}}), "", 50, kInk);
+
+    menus.CrystalCount = &Counter(world, "Crystals", bar, 388, 220, "Crystals", content.Picture("crystal_icon"));
+    menus.crystalColour = kCream;
+    menus.StaminaCount = &Counter(world, "Stamina", bar, 620, 170, "Stamina", nullptr);
+    menus.AlternaCount = &Counter(world, "Alterna", bar, 802, 150, "Alterna", nullptr);
+    menus.AlternaCount->fontSize = 44;
+
+    // The bag: the inventory, reachable once the game has loaded.
+    eng::GameObject* nav =
+        Widget(world, "NavigationButtons", bar, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {102, 132}});
+    Control(world, "InventoryButton", nav, Stretch(), "Bag", 34, {0.55f, 0.36f, 0.18f, 1}, kCream,
+            [ref = eng::Ref<GameUIManager>(&menus)] {
+                if (GameUIManager* m = ref.get(); m && m->OpenScreen) m->OpenScreen("inventory");
+            });
+    nav->SetActive(false);
+    menus.NavigationButtons = nav;
+}
+
+void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
+    eng::GameObject* root = CanvasRoot(world, "RenameCanvas", kRenameOrder);
+    eng::GameObject* panel = Widget(world, "RenamePanel", root, Stretch());
+    Picture(panel, kDim, true);  // the tower behind takes no touches while the player types
+    menus.RenamePanel = panel;
+
+    eng::GameObject* card = Widget(world, "RenameCard", panel, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-40, 1080}});
+    Picture(card, kWood, true);
+    Caption(Widget(world, "RenameTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -22}, {0, 70}}), "What is your name?",
+            56, kGold);
+    eng::GameObject* box = Widget(world, "PlayerNameInput", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -105}, {-120, 120}});
+    Picture(box, kParchment, true);
+    auto& field = box->AddComponent<eng::InputField>();
+    field.textComponent = &Caption(Widget(world, "PlayerNameText", box, Stretch()), "", 60, kInk);
+    field.characterLimit = GameUIManager::kNameLimit;
+    menus.PlayerNameInput = &field;
+    // A tap on the box gives it the keys again.
+    box->AddComponent<eng::Button>().onClick.AddListener([ref = eng::Ref<eng::InputField>(&field)] {
+        if (eng::InputField* f = ref.get()) f->ActivateInputField();
+    });
+
+    // The on-screen keys: letters start a word capitalised, as names are.
+    eng::Ref<eng::InputField> fieldRef(&field);
+    auto typeKey = [fieldRef](char upper) {
+        return [fieldRef, upper] {
+            eng::InputField* f = fieldRef.get();
+            if (!f) return;
+            const std::string& t = f->text();
+            const bool capital = f->allSelected() || t.empty() || t.back() == ' ';
+            f->Type(std::string(1, capital ? upper : static_cast<char>(upper - 'A' + 'a')));
+        };
+    };
+    // In alphabetical order, seven to a row, so that every key keeps a thumb's width on a phone.
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    constexpr int kColumns = 7;
+    const float keyW = 140, keyH = 136, gap = 8, top = -320;
+    const float rowWidth = kColumns * keyW + (kColumns - 1) * gap;
+    auto keyPlace = [&](int cell) -> Place {
+        const float x = -rowWidth * 0.5f + keyW * 0.5f + static_cast<float>(cell % kColumns) * (keyW + gap);
+        const float y = top - static_cast<float>(cell / kColumns) * (keyH + gap);
+        return {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {x, y}, {keyW, keyH}};
+    };
+    for (size_t i = 0; i < letters.size(); ++i)
+        Control(world, std::string("Key_") + letters[i], card, keyPlace(static_cast<int>(i)),
+                std::string(1, letters[i]), 50, kParchment, kInk, typeKey(letters[i]));
+    Control(world, "Key_Space", card, keyPlace(26), "space", 34, kParchment, kInk, [fieldRef] {
+        if (eng::InputField* f = fieldRef.get(); f && !f->text().empty()) f->Type(" ");
+    });
+    Control(world, "Key_Back", card, keyPlace(27), "del", 40, {0.78f, 0.62f, 0.46f, 1}, kInk, [fieldRef] {
+        if (eng::InputField* f = fieldRef.get()) f->Backspace();
+    });
+    Control(world, "RenameConfirm", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 150}}, "That's me!", 52,
+            {0.85f, 0.6f, 0.22f, 1}, kInk, Call(&menus, &GameUIManager::FinalizeName));
+    card->AddComponent<SlideIn>().offset = {0, -220};
+    panel->SetActive(false);
+}
+
+void BuildDialog(eng::World& world) {
+    eng::GameObject* root = CanvasRoot(world, "DialogCanvas", kDialogOrder);
+    auto& dialog = root->AddComponent<ConfirmationMessage>();
+    eng::GameObject* cover = Widget(world, "ConfirmationDialog", root, Stretch());
+    Picture(cover, kDim, true);
+    dialog.ConfirmationObject = cover;
+    eng::GameObject* card =
+        Widget(world, "DialogCard", cover, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {940, 640}});
+    Picture(card, kParchment, true);
+    auto& message =
+        Caption(Widget(world, "DialogMessage", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 380}}), "", 46, kInk);
+    dialog.m_MessageText = &message;
+    eng::Button& yes =
+        Control(world, "DialogYes", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-210, 50}, {380, 150}}, "Yes", 50,
+                {0.85f, 0.6f, 0.22f, 1}, kInk, Call(&dialog, &ConfirmationMessage::PositiveConfirmation));
+    eng::Button& no = Control(world, "DialogNo", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {210, 50}, {380, 150}}, "No",
+                              50, kWoodLight, kCream, Call(&dialog, &ConfirmationMessage::NegativeConfirmation));
+    dialog.SetButtons(&yes.gameObject(), &no.gameObject());
+    card->AddComponent<SlideIn>().offset = {0, -120};
+    dialog.m_YesLabel = world.FindObject("DialogYesLabel")->GetComponent<eng::Text>();
+    cover->SetActive(false);
+}
+
+void BuildTutorialPanel(eng::World& world, const ContentDatabase& content) {
+    eng::GameObject* root = CanvasRoot(world, "TutorialCanvas", kTutorialOrder);
+    auto& tutorial = root->AddComponent<Tutorial>();
+    eng::GameObject* holder = Widget(world, "TutorialHolder", root, Stretch());
+    tutorial.m_TutorialHolder = holder;
+    // The speech panel sits low, in reach of the thumb; the tower stays visible above it.
+    eng::GameObject* card = Widget(world, "TutorialPanel", holder, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-40, 620}});
+    Picture(card, kParchment, true);
+    eng::GameObject* speaker = Widget(world, "TutorialSpeaker", card, {{0, 1}, {0, 1}, {0, 0.5f}, {40, 0}, {420, 90}});
+    Picture(speaker, kWood);
+    Caption(Widget(world, "TutorialSpeakerName", speaker, Stretch()), "Master Orvel", 44, kGold);
+    auto& line =
+        Caption(Widget(world, "TutorialText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-90, 340}}), "", 46, kInk);
+    tutorial.m_DialogueText = &line;
+    Control(world, "TutorialBack", card, {{0, 0}, {0, 0}, {0, 0}, {40, 36}, {300, 140}}, "Back", 48, kWoodLight, kCream,
+            Call(&tutorial, &Tutorial::PrevStage));
+    Control(world, "TutorialNext", card, {{1, 0}, {1, 0}, {1, 0}, {-40, 36}, {420, 140}}, "Next", 52,
+            {0.85f, 0.6f, 0.22f, 1}, kInk, Call(&tutorial, &Tutorial::NextStage));
+    auto& voice = root->AddComponent<eng::AudioSource>();
+    voice.clip = content.Sound("sfx_voice_a");
+    tutorial.m_TextAudio = &voice;
+    card->AddComponent<SlideIn>().offset = {0, -240};
+    holder->SetActive(false);
+}
+
+void BuildLoadingCover(eng::World& world) {
+    eng::GameObject* root = CanvasRoot(world, "LoadingCanvas", kLoadingOrder);
+    auto& loading = root->AddComponent<LoadingScreen>();
+    eng::GameObject* cover = Widget(world, "LoadingCover", root, Stretch());
+    loading.ScreensToFade.push_back(&Picture(cover, {0.09f, 0.06f, 0.05f, 1}, true));
+    loading.TextsToFade.push_back(
+        &Caption(Widget(world, "LoadingTitle", cover, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 120}, {0, 140}}),
+                 "Rune Tower", 96, kGold));
+    loading.TextsToFade.push_back(
+        &Caption(Widget(world, "LoadingText", cover, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -40}, {0, 80}}),
+                 "The candles are being lit...", 44, kCream));
+}
+
+}  // namespace
+
+GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content) {
+    eng::GameObject* root = CanvasRoot(world, "PlayerPanelCanvas", kPlayerPanelOrder);
+    auto& menus = root->AddComponent<GameUIManager>();
+    menus.OpenScreen = [w = &world](const std::string& screen) { TowerScreens::Open(*w, screen); };
+    BuildPlayerPanel(world, content, menus);
+    BuildRenamePanel(world, menus);
+    BuildDialog(world);
+    BuildTutorialPanel(world, content);
+    BuildLoadingCover(world);
+    return &menus;
+}
+
+eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& /*content*/) {
+    eng::GameObject* screen = Widget(world, "InventoryScreen", canvas, Stretch());
+    Picture(screen, {0.13f, 0.08f, 0.05f, 1}, true);
+    // Built inactive and wired before it is shown: enabling it lists the first tab.
+    screen->SetActive(false);
+    auto& inventory = screen->AddComponent<InventoryUIManager>();
+    Caption(Widget(world, "InventoryTitle", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -200}, {0, 90}}), "Your bag", 72,
+            kGold);
+
+    const char* tabs[] = {"Ingredients", "Potions", "Shards"};
+    for (int i = 0; i < 3; ++i) {
+        eng::Button& tab =
+            Control(world, "InventoryTab" + std::to_string(i), screen,
+                    {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-340.0f + 340.0f * static_cast<float>(i), -310}, {320, 120}},
+                    tabs[i], 44, inventory.tabColour, kCream, [ref = eng::Ref<InventoryUIManager>(&inventory), i] {
+                        if (InventoryUIManager* m = ref.get()) m->DisplayCategory(i);
+                    });
+        inventory.m_Tabs[static_cast<size_t>(i)] = tab.gameObject().GetComponent<eng::Image>();
+    }
+
+    // The selected entry: its picture, name and what it does.
+    eng::GameObject* card =
+        Widget(world, "InventoryDetails", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -450}, {-60, 330}});
+    Picture(card, kParchment);
+    eng::GameObject* icon =
+        Widget(world, "InventoryIcon", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {250, 250}});
+    inventory.m_IconImage = &Picture(icon, eng::Color::White());
+    auto& name =
+        Caption(Widget(world, "InventoryName", card, {{0, 1}, {1, 1}, {0, 1}, {310, -24}, {-340, 70}}), "", 52, kInk);
+    name.alignment = eng::TextAnchor::MiddleLeft;
+    inventory.m_Description = &name;
+    auto& details =
+        Caption(Widget(world, "InventoryDescription", card, {{0, 0}, {1, 1}, {0, 0}, {310, 20}, {-340, -110}}), "", 34,
+                {0.3f, 0.2f, 0.1f, 1});
+    details.alignment = eng::TextAnchor::UpperLeft;
+    inventory.m_Details = &details;
+
+    // The entries: one row each, in a list that scrolls under the finger.
+    ScrollList& list =
+        ScrollList::Create(world, screen, "InventoryEntries", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -310}, {-60, -1100}},
+                           {0.08f, 0.05f, 0.035f, 0.85f});
+    list.spacing = 12;
+    inventory.m_List = &list;
+    inventory.m_ItemButtonParent = list.content();
+    auto& empty = Caption(Widget(world, "InventoryEmpty", &list.gameObject(), Stretch()),
+                          "Nothing here yet.\nRuns through the dungeons fill your bag.", 42, kCream);
+    inventory.m_EmptyNote = &empty;
+
+    eng::GameObject* entry = world.CreateTemplate("InventoryEntry");
+    widgets::Placed(entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {980, 150}});
+    Picture(entry, kParchment, true);
+    auto& button = entry->AddComponent<ItemButton>();
+    eng::GameObject* entryIcon = world.CreateObject("EntryIcon", entry);
+    widgets::Placed(entryIcon, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {124, 124}});
+    button.m_IconImage = &Picture(entryIcon, eng::Color::White());
+    eng::GameObject* entryName = world.CreateObject("EntryName", entry);
+    widgets::Placed(entryName, {{0, 0}, {1, 1}, {0, 0.5f}, {160, 0}, {-330, 0}});
+    auto& nameText = Caption(entryName, "", 44, kInk);
+    nameText.alignment = eng::TextAnchor::MiddleLeft;
+    button.m_ItemName = &nameText;
+    eng::GameObject* count = world.CreateObject("EntryCount", entry);
+    widgets::Placed(count, {{1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {150, 0}});
+    auto& countText = Caption(count, "", 48, kInk);
+    countText.alignment = eng::TextAnchor::MiddleRight;
+    button.m_ItemCount = &countText;
+    entry->AddComponent<eng::Button>();
+    inventory.m_ItemButtonTemplate = entry;
+    screen->SetActive(true);
+    return screen;
+}
+
+eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& /*content*/) {
+    eng::GameObject* screen = Widget(world, "PlayerScreen", canvas, Stretch());
+    Picture(screen, {0.13f, 0.08f, 0.05f, 1}, true);
+    eng::GameObject* card =
+        Widget(world, "PlayerCard", screen, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {960, 1100}});
+    Picture(card, kParchment);
+    Caption(Widget(world, "PlayerCardTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {0, 60}}),
+            "Apprentice of the tower", 40, {0.45f, 0.3f, 0.16f, 1});
+    auto& name =
+        Caption(Widget(world, "PlayerCardName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {0, 110}}), "", 84, kInk);
+    auto& details = Caption(
+        Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -260}, {-120, 520}}), "", 48, kInk);
+    details.alignment = eng::TextAnchor::UpperLeft;
+    GameUIManager* menus = GameUIManager::Instance();
+    Control(world, "RenameButton", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {560, 150}}, "Change name", 50,
+            {0.85f, 0.6f, 0.22f, 1}, kInk, [ref = eng::Ref<GameUIManager>(menus)] {
+                if (GameUIManager* m = ref.get()) m->OpenRename();
+            });
+    if (menus) {
+        menus->CardName = &name;
+        menus->CardDetails = &details;
+        menus->UpdateFromCloud();
+    }
+    return screen;
+}
+
+eng::GameObject* BuildRenameScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content) {
+    eng::GameObject* screen = BuildPlayerScreen(world, canvas, content);
+    if (GameUIManager* menus = GameUIManager::Instance()) menus->OpenRename();
+    return screen;
+}
+
+}  // namespace towermenus
