@@ -77,7 +77,7 @@ bool StartTower(eng::World& world, plat::HeadlessPlatform& platform, ContentData
         return false;
     }
     // The player sees the tower once its loading cover has lifted.
-    for (long i = 0; i < kStartupFrames; ++i) {
+    for (long i = 0; i < TowerDriver::kStartupFrames; ++i) {
         LoadingScreen* cover = LoadingScreen::Instance();
         if (!cover || !cover->Covering()) break;
         platform.RunFrame();

@@ -10,7 +10,7 @@ namespace svc {
 
 namespace {
 
-std::vector<AnalyticsService*>& Services() {
+std::vector<AnalyticsService*>& AnalyticsServices() {
     static std::vector<AnalyticsService*> all;
     return all;
 }
@@ -22,14 +22,14 @@ double SecondsSinceEpoch() {
 
 }  // namespace
 
-AnalyticsService::AnalyticsService() { Services().push_back(this); }
+AnalyticsService::AnalyticsService() { AnalyticsServices().push_back(this); }
 
 AnalyticsService::~AnalyticsService() {
-    auto& all = Services();
+    auto& all = AnalyticsServices();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
 }
 
-AnalyticsService* AnalyticsService::Current() { return Services().empty() ? nullptr : Services().back(); }
+AnalyticsService* AnalyticsService::Current() { return AnalyticsServices().empty() ? nullptr : AnalyticsServices().back(); }
 
 void AnalyticsService::Record(const std::string& name, const AnalyticsParams& params) {
     if (AnalyticsService* service = Current()) service->CustomEvent(name, params);

@@ -5,12 +5,11 @@
 #include "engine/World.h"
 #include "game/catalogue/InventoryItem.h"
 #include "game/catalogue/Potion.h"
+#include "game/ui/WidgetParts.h"
 
 namespace {
 
-void Show(const eng::Ref<eng::Image>& image, const eng::Sprite* sprite) {
-    if (eng::Image* i = image.get()) i->sprite = sprite;
-}
+using widgets::SetSprite;
 
 }  // namespace
 
@@ -60,9 +59,9 @@ void LootIcon::SetupLoot(const Loot& loot) {
         TintBackgrounds(MapFragmentRarityColour);
     }
     if (eng::Text* name = Name.get()) name->text = NameOf(loot);
-    Show(UseIcon, use);
-    Show(MainIcon, main);
-    Show(BackgroundIcon, backing);
+    SetSprite(UseIcon, use);
+    SetSprite(MainIcon, main);
+    SetSprite(BackgroundIcon, backing);
 }
 
 void LootIcon::OnInstantiated(const eng::InstantiateMap& map) {

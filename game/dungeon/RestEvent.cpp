@@ -7,13 +7,12 @@
 #include "game/dungeon/AdManager.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/ui/HUD.h"
+#include "game/ui/WidgetParts.h"
 #include "services/NetworkReachability.h"
 
 namespace {
 
-void SetShown(const eng::ObjRef& obj, bool shown) {
-    if (eng::GameObject* o = obj.get()) o->SetActive(shown);
-}
+using widgets::SetShown;
 
 eng::Button* NamedButton(eng::GameObject& root, const std::string& name) {
     if (root.name() == name) return root.GetComponent<eng::Button>();

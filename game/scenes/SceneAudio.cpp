@@ -41,7 +41,7 @@ const eng::AudioClip* Clip(const ContentDatabase& content, const std::string& ke
     return clip;
 }
 
-float Number(const eng::Json* audio, const char* key, float fallback) {
+float AudioNumber(const eng::Json* audio, const char* key, float fallback) {
     const eng::Json* j = Find(audio, key);
     if (!j) return fallback;
     if (j->is_number()) return j->get<float>();
@@ -62,16 +62,16 @@ AudioManager& SceneAudio::Build(eng::World& world, const ContentDatabase& conten
     eng::GameObject* root = world.CreateObject("AudioManager");
     auto& manager = root->AddComponent<AudioManager>();
     manager.SceneMusic = music;
-    manager.MusicVolume = Number(audio, "MusicVolume", manager.MusicVolume);
-    manager.MusicFadeTime = Number(audio, "MusicFadeTime", manager.MusicFadeTime);
+    manager.MusicVolume = AudioNumber(audio, "MusicVolume", manager.MusicVolume);
+    manager.MusicFadeTime = AudioNumber(audio, "MusicFadeTime", manager.MusicFadeTime);
 
     if (const eng::Json* clicks = Find(audio, "ButtonClicks"); clicks && clicks->is_array()) {
         for (size_t i = 0; i < clicks->size(); ++i)
             if (const eng::AudioClip* clip = Clip(content, "ButtonClicks[" + std::to_string(i) + "]", (*clicks)[i]))
                 manager.ButtonClicks.push_back(clip);
     }
-    manager.ButtonClickAudioSource = &Source(world, root, "Button Clicks", Number(audio, "ClickVolume", 0.7f));
-    manager.EffectAudioSource = &Source(world, root, "Effects", Number(audio, "EffectVolume", 1.0f));
+    manager.ButtonClickAudioSource = &Source(world, root, "Button Clicks", AudioNumber(audio, "ClickVolume", 0.7f));
+    manager.EffectAudioSource = &Source(world, root, "Effects", AudioNumber(audio, "EffectVolume", 1.0f));
 
     int ring = kDefaultMonsterSources;
     if (const eng::Json* count = Find(audio, "MonsterSources")) {
@@ -81,11 +81,11 @@ AudioManager& SceneAudio::Build(eng::World& world, const ContentDatabase& conten
             Warn("MonsterSources", "must be a whole number from 1 to " + std::to_string(kMostMonsterSources) + "; " +
                                        std::to_string(ring) + " it is");
     }
-    const float monsterVolume = Number(audio, "MonsterVolume", 0.9f);
+    const float monsterVolume = AudioNumber(audio, "MonsterVolume", 0.9f);
     for (int i = 0; i < ring; ++i)
         manager.MonsterAudioSource.push_back(&Source(world, root, "Monster " + std::to_string(i), monsterVolume));
 
-    const float stingVolume = Number(audio, "EntranceVolume", 0.8f);
+    const float stingVolume = AudioNumber(audio, "EntranceVolume", 0.8f);
     const std::pair<const char*, eng::Ref<eng::AudioSource>*> stings[] = {
         {"BattleEntrance", &manager.BattleEntrance},     {"ObstacleEntrance", &manager.ObstacleEntrance},
         {"BossEntrance", &manager.BossEntrance},         {"CompletionEntrance", &manager.CompletionEntrance},

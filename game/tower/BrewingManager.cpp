@@ -30,18 +30,13 @@
 
 namespace {
 
+using widgets::SetShown;
+using widgets::SetText;
+
 bool Needs(const PotionRecipe& recipe, const InventoryItem& item) {
     return std::any_of(recipe.IngredientsNeeded.begin(), recipe.IngredientsNeeded.end(), [&](const auto& entry) {
         return entry && entry->Item && entry->Item->ItemName == item.ItemName;
     });
-}
-
-void Show(const eng::ObjRef& ref, bool shown) {
-    if (eng::GameObject* obj = ref.get()) obj->SetActive(shown);
-}
-
-void SetText(const eng::Ref<eng::Text>& ref, const std::string& text) {
-    if (eng::Text* t = ref.get()) t->text = text;
 }
 
 void DestroyChildren(eng::World& world, const eng::ObjRef& holder) {
@@ -116,7 +111,7 @@ void BrewingManager::ShowSlot(eng::Image* icon, eng::Image* marker, const Invent
 }
 
 void BrewingManager::ShowBrewButton() {
-    Show(m_BrewButton, !SlotEmpty(m_IngredientA) && !SlotEmpty(m_IngredientB) && !brewing());
+    SetShown(m_BrewButton, !SlotEmpty(m_IngredientA) && !SlotEmpty(m_IngredientB) && !brewing());
 }
 
 void BrewingManager::ClearSlot(int slot) {
@@ -127,7 +122,7 @@ void BrewingManager::ClearSlot(int slot) {
         m_IngredientA = nullptr;
         ShowSlot(m_IngredientAIcon.get(), m_SlotBubbleA.get(), nullptr);
     }
-    Show(m_BrewButton, false);
+    SetShown(m_BrewButton, false);
     ShowIngredientsForSlot();
 }
 
@@ -171,11 +166,11 @@ const eng::Color kPlacedEntry{0.62f, 0.44f, 0.2f, 1};
 }  // namespace
 
 void BrewingManager::ShowIngredientsForSlot() {
-    Show(m_IngredientSelectObject, true);
+    SetShown(m_IngredientSelectObject, true);
     DestroyChildren(world(), m_IngredientHolder);
     InventoryManager* inventory = InventoryManager::Instance();
     const bool none = !inventory || inventory->InventoryData.IngredientInventory.empty();
-    Show(m_NoIngredientMSG, none);
+    SetShown(m_NoIngredientMSG, none);
     if (none) return;
     eng::GameObject* holder = m_IngredientHolder.get();
     eng::GameObject* templ = m_IngredientTemplate.get();
@@ -250,7 +245,7 @@ void BrewingManager::EndDrag() {
 
 void BrewingManager::BeginBrewing() {
     if (brewing() || SlotEmpty(m_IngredientA) || SlotEmpty(m_IngredientB)) return;
-    Show(m_BrewButton, false);
+    SetShown(m_BrewButton, false);
     eng::Ref<BrewingManager> self(this);
     brewTask_ = UThread::StartThread(
         [self](UThread& task) {
@@ -323,12 +318,12 @@ void BrewingManager::BrewPotion() {
     const std::shared_ptr<Potion> source =
         recipe && recipe->ResultingPotion ? recipe->ResultingPotion->potion : nullptr;
     std::shared_ptr<Potion> made = source ? inventory->AddItemToInventory(source, world().random.Range(1, 5)) : nullptr;
-    Show(m_FinishedPotionPanel, true);
+    SetShown(m_FinishedPotionPanel, true);
     if (candidates.empty()) {
         if (eng::Image* icon = m_FinishedPotionIcon.get()) icon->sprite = source ? source->icon : nullptr;
         SetText(m_FinishedPotionName, source ? source->name : "");
         SetText(m_FinishedPotionPotency, "???");
-        Show(m_NewRecipeLearned, false);
+        SetShown(m_NewRecipeLearned, false);
     } else {
         if (eng::Image* icon = m_FinishedPotionIcon.get()) icon->sprite = made ? made->icon : nullptr;
         SetText(m_FinishedPotionName, made ? made->name : "");
@@ -336,7 +331,7 @@ void BrewingManager::BrewPotion() {
                 made ? std::to_string(static_cast<long long>(std::floor(made->Effectiveness()))) + "%" : "");
         const auto& known = inventory->InventorySave.KnownPotions;
         const bool learned = std::find(known.begin(), known.end(), recipe->RecipeName) == known.end();
-        Show(m_NewRecipeLearned, learned);
+        SetShown(m_NewRecipeLearned, learned);
         if (learned) {
             inventory->AddKnownPotion(recipe->RecipeName);
             TowerScreens::Note("learned", recipe->RecipeName);
@@ -345,26 +340,26 @@ void BrewingManager::BrewPotion() {
     if (made) TowerScreens::Note("brewed", made->name);
     if (eng::AudioSource* s = m_BrewingSound.get()) s->Stop();
     Play(m_BrewCompleteSound.get(), m_BrewCompleteSound ? m_BrewCompleteSound->clip : nullptr);
-    Show(m_ResetButton, true);
+    SetShown(m_ResetButton, true);
 }
 
 void BrewingManager::ResetBrewing() {
     Play(m_PutAwaySound.get(), m_PutAwaySound ? m_PutAwaySound->clip : nullptr);
     if (eng::Image* m = m_SlotBubbleA.get()) m->sprite = m_TransparentSprite;
     if (eng::Image* m = m_SlotBubbleB.get()) m->sprite = m_TransparentSprite;
-    Show(m_ResetButton, false);
-    Show(m_FinishedPotionPanel, false);
-    Show(m_NewRecipeLearned, false);
+    SetShown(m_ResetButton, false);
+    SetShown(m_FinishedPotionPanel, false);
+    SetShown(m_NewRecipeLearned, false);
 }
 
 // ---- the recipe list and quick brewing
 
 void BrewingManager::ShowKnownRecipes() {
-    Show(m_KnownRecipesObject, true);
+    SetShown(m_KnownRecipesObject, true);
     DestroyChildren(world(), m_RecipeHolder);
     InventoryManager* inventory = InventoryManager::Instance();
     const bool none = !inventory || inventory->InventorySave.KnownPotions.empty();
-    Show(m_NoRecipeMSG, none);
+    SetShown(m_NoRecipeMSG, none);
     if (none) return;
     eng::GameObject* holder = m_RecipeHolder.get();
     eng::GameObject* templ = m_RecipeTemplate.get();
@@ -387,22 +382,22 @@ void BrewingManager::ShowKnownRecipes() {
 }
 
 void BrewingManager::ShowDialog(const std::string& message, bool warning, std::function<void()> onYes) {
-    Show(m_ConfirmationPanel, true);
+    SetShown(m_ConfirmationPanel, true);
     SetText(m_ConfirmationText, message);
-    Show(m_ConfirmationNoButton, !warning);
+    SetShown(m_ConfirmationNoButton, !warning);
     SetText(m_ConfirmationYesLabel, warning ? "OK" : "Yes");
     onConfirmation_ = warning ? nullptr : std::move(onYes);
 }
 
 void BrewingManager::PositiveConfirmation() {
-    Show(m_ConfirmationPanel, false);
+    SetShown(m_ConfirmationPanel, false);
     std::function<void()> run = std::move(onConfirmation_);
     onConfirmation_ = nullptr;
     if (run) run();
 }
 
 void BrewingManager::NegativeConfirmation() {
-    Show(m_ConfirmationPanel, false);
+    SetShown(m_ConfirmationPanel, false);
     onConfirmation_ = nullptr;
 }
 

@@ -16,25 +16,15 @@
 #include "game/tower/SpellShardButton.h"
 #include "game/tower/SpellSlotUI.h"
 #include "game/tower/TowerScreens.h"
+#include "game/ui/WidgetParts.h"
 #include "services/CloudSaveService.h"
 
 namespace {
 
-void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
-    if (eng::Text* t = text.get()) t->text = value;
-}
-
-void SetSprite(const eng::Ref<eng::Image>& image, const eng::Sprite* sprite) {
-    if (eng::Image* i = image.get()) i->sprite = sprite;
-}
-
-void SetColour(const eng::Ref<eng::Image>& image, eng::Color colour) {
-    if (eng::Image* i = image.get()) i->color = colour;
-}
-
-void SetActive(const eng::ObjRef& obj, bool active) {
-    if (eng::GameObject* o = obj.get()) o->SetActive(active);
-}
+using widgets::SetColour;
+using widgets::SetShown;
+using widgets::SetSprite;
+using widgets::SetText;
 
 constexpr float kRewardPopSeconds = 0.2f;
 
@@ -227,7 +217,7 @@ std::vector<KnownSpellButton*> SpellPrepUIManager::KnownButtons() const {
 // ---------------------------------------------------------------- crafting
 
 void SpellPrepUIManager::OpenSpellCrafting() {
-    SetActive(SpellCraftingPanel, true);
+    SetShown(SpellCraftingPanel, true);
     SetupSpellShards();
     InventoryManager* inventory = InventoryManager::Instance();
     const bool holdsShards = inventory && !inventory->InventoryData.SpellShardInventory.empty();
@@ -245,12 +235,12 @@ void SpellPrepUIManager::SetupSpellShards() {
     InventoryManager* inventory = InventoryManager::Instance();
     eng::GameObject* parent = SpellShardsParent.get();
     if (!inventory || inventory->InventoryData.SpellShardInventory.empty()) {
-        SetActive(SpellShardEmptyMSG, true);
-        SetActive(SpellShardHint, false);
+        SetShown(SpellShardEmptyMSG, true);
+        SetShown(SpellShardHint, false);
         if (parent && LayOutList) LayOutList(*parent);
         return;
     }
-    SetActive(SpellShardEmptyMSG, false);
+    SetShown(SpellShardEmptyMSG, false);
     eng::GameObject* templ = SpellShardTemplate.get();
     const auto& stored = inventory->InventorySave.SpellShardInventory;
     for (const auto& item : inventory->InventoryData.SpellShardInventory) {
@@ -274,8 +264,8 @@ void SpellPrepUIManager::SetupSpellShards() {
 }
 
 void SpellPrepUIManager::SelectSpellShard(const std::shared_ptr<InventoryItem>& item, const ItemSave& itemSave) {
-    SetActive(SpellShardUnlockButton, false);
-    SetActive(SpellShardHint, !item);
+    SetShown(SpellShardUnlockButton, false);
+    SetShown(SpellShardHint, !item);
     if (!item) {
         SelectedSpellShard = nullptr;
         SetText(SpellShardName, "");
@@ -326,7 +316,7 @@ void SpellPrepUIManager::SelectSpellShard(const std::shared_ptr<InventoryItem>& 
     }
     SpellCost = SpellShardButton::Price(item->Usage, save);
     if (itemSave.count < SpellCost) return;
-    SetActive(SpellShardUnlockButton, true);
+    SetShown(SpellShardUnlockButton, true);
     SetText(SpellShardUnlockText, level ? kUpgradeText : kLearnText);
     SetText(RewardUpgradeText, level ? kUpgradedReward : kLearnedReward);
 }
@@ -349,11 +339,11 @@ void SpellPrepUIManager::OnClickUnlock() {
     const int32_t level = SpellShardButton::LearnedLevel(spell->name, spells->spellSave).value_or(0);
     TowerScreens::Note("spellsLearned", eng::Json{{"spell", spell->name}, {"level", level}});
     SetupSpellShards();
-    SetActive(RewardMenu, true);
+    SetShown(RewardMenu, true);
     PopIn(RewardMenu.get());
 }
 
-void SpellPrepUIManager::CloseReward() { SetActive(RewardMenu, false); }
+void SpellPrepUIManager::CloseReward() { SetShown(RewardMenu, false); }
 
 std::vector<SpellShardButton*> SpellPrepUIManager::ShardButtons() const {
     return Entries<SpellShardButton>(SpellShardsParent);

@@ -1,12 +1,11 @@
 #include "game/tower/SpellSlotUI.h"
 
 #include "game/tower/SpellPrepUIManager.h"
+#include "game/ui/WidgetParts.h"
 
 namespace {
 
-void Show(const eng::Ref<eng::Image>& image, const eng::Sprite* sprite) {
-    if (eng::Image* i = image.get()) i->sprite = sprite;
-}
+using widgets::SetSprite;
 
 }  // namespace
 
@@ -17,15 +16,15 @@ void SpellSlotUI::SetSpell(const std::shared_ptr<Spell>& spell) {
         background->sprite = spell->ElementBackground;
         background->color = spell->BackgroundColor;
     }
-    Show(m_SpellIcon, spell->icon);
-    Show(m_ElementIcon, spell->ElementIcon);
+    SetSprite(m_SpellIcon, spell->icon);
+    SetSprite(m_ElementIcon, spell->ElementIcon);
 }
 
 void SpellSlotUI::ResetSpell() {
     m_SetSpell = nullptr;
-    Show(m_SpellBackground, m_TransparentSprite);
-    Show(m_SpellIcon, m_TransparentSprite);
-    Show(m_ElementIcon, m_TransparentSprite);
+    SetSprite(m_SpellBackground, m_TransparentSprite);
+    SetSprite(m_SpellIcon, m_TransparentSprite);
+    SetSprite(m_ElementIcon, m_TransparentSprite);
 }
 
 void SpellSlotUI::UnequipSpell() {

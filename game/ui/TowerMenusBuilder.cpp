@@ -31,6 +31,7 @@ using widgets::Caption;
 using widgets::Picture;
 using widgets::Place;
 using widgets::Stretch;
+using widgets::Widget;
 
 // The tower's palette: dark wood, parchment, ink and candle gold.
 const eng::Color kWood{0.2f, 0.12f, 0.07f, 0.96f};
@@ -40,10 +41,6 @@ const eng::Color kInk{0.2f, 0.12f, 0.06f, 1};
 const eng::Color kGold{1.0f, 0.83f, 0.5f, 1};
 const eng::Color kCream{0.98f, 0.93f, 0.83f, 1};
 const eng::Color kDim{0.03f, 0.02f, 0.02f, 0.72f};
-
-eng::GameObject* Widget(eng::World& world, const std::string& name, eng::GameObject* parent, const Place& p) {
-    return widgets::Placed(world.CreateObject(name, parent), p);
-}
 
 eng::GameObject* CanvasRoot(eng::World& world, const char* name, int order) {
     eng::GameObject* root = world.CreateObject(name);

@@ -51,4 +51,20 @@ eng::Text& Caption(eng::GameObject* obj, const std::string& text, int size, eng:
     return t;
 }
 
+void SetText(const eng::Ref<eng::Text>& text, const std::string& value) {
+    if (eng::Text* t = text.get()) t->text = value;
+}
+
+void SetSprite(const eng::Ref<eng::Image>& image, const eng::Sprite* sprite) {
+    if (eng::Image* i = image.get()) i->sprite = sprite;
+}
+
+void SetColour(const eng::Ref<eng::Image>& image, eng::Color colour) {
+    if (eng::Image* i = image.get()) i->color = colour;
+}
+
+void SetShown(const eng::ObjRef& obj, bool shown) {
+    if (eng::GameObject* o = obj.get()) o->SetActive(shown);
+}
+
 }  // namespace widgets

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -42,5 +43,11 @@ eng::Image& Picture(eng::GameObject* obj, const eng::Sprite* sprite, eng::Color 
 eng::Image& Picture(eng::GameObject* obj, eng::Color colour, bool touchTarget = false);
 
 eng::Text& Caption(eng::GameObject* obj, const std::string& text, int size, eng::Color colour = eng::Color::White());
+
+// Changes to elements that may have been removed with their screen: each does nothing to a removed one.
+void SetText(const eng::Ref<eng::Text>& text, const std::string& value);
+void SetSprite(const eng::Ref<eng::Image>& image, const eng::Sprite* sprite);
+void SetColour(const eng::Ref<eng::Image>& image, eng::Color colour);
+void SetShown(const eng::ObjRef& obj, bool shown);
 
 }  // namespace widgets

@@ -7,7 +7,7 @@ namespace plat {
 
 namespace {
 
-float Glide(float from, float to, float step) { return from + std::clamp(to - from, -step, step); }
+float StepTowards(float from, float to, float step) { return from + std::clamp(to - from, -step, step); }
 
 }  // namespace
 
@@ -83,7 +83,7 @@ void AudioMixer::Mix(float* out, int frames) {
                 v.position = std::fmod(v.position, size);
             }
             if (v.releasing && v.gain <= 0) break;
-            v.gain = Glide(v.gain, v.volume, glideStep_);
+            v.gain = StepTowards(v.gain, v.volume, glideStep_);
             const size_t i = static_cast<size_t>(v.position);
             const double frac = v.position - static_cast<double>(i);
             // The sample after the last one is the first again for a loop, silence otherwise.
@@ -99,7 +99,7 @@ void AudioMixer::Mix(float* out, int frames) {
     });
     // A soft limiter: many voices at once bend towards full scale instead of clipping harshly.
     for (int f = 0; f < frames; ++f) {
-        listenerGain_ = Glide(listenerGain_, listenerTarget_, glideStep_);
+        listenerGain_ = StepTowards(listenerGain_, listenerTarget_, glideStep_);
         const float gain = masterVolume * listenerGain_;
         out[2 * f] = std::tanh(out[2 * f] * gain);
         out[2 * f + 1] = std::tanh(out[2 * f + 1] * gain);
