@@ -21,7 +21,7 @@ eng::GameObject* At(const std::vector<eng::ObjRef>& list, int32_t index) {
 }  // namespace
 
 void TowerNavigationManager::Start() {
-    MoveCart(CurrentDollyPosition);
+    PlaceCart(CurrentDollyPosition);
     ActiveCameraIndex = 0;
     AddMessages();
     if (PlayerDataManager* profile = PlayerDataManager::Instance()) {
@@ -64,7 +64,7 @@ void TowerNavigationManager::SetSpots(bool active) {
 void TowerNavigationManager::ActivateNavigationPoints() { SetSpots(true); }
 void TowerNavigationManager::DeactivateNavigationPoints() { SetSpots(false); }
 
-void TowerNavigationManager::MoveCart(float railPosition) {
+void TowerNavigationManager::PlaceCart(float railPosition) {
     eng::RailCart* cart = MainCameraDolly.get();
     CurrentDollyPosition = cart ? cart->ClampToPath(railPosition) : railPosition;
     if (cart) cart->SetPosition(CurrentDollyPosition);
@@ -82,7 +82,7 @@ void TowerNavigationManager::TapLocation(eng::Touch tap) {
 void TowerNavigationManager::DragInput(eng::Touch drag) {
     const float dx = drag.deltaPosition.x;
     if (dx != 0) CurrentInertiaValue = dx * DollySpeed;
-    MoveCart(CurrentDollyPosition + dx * DollySpeed);
+    PlaceCart(CurrentDollyPosition + dx * DollySpeed);
 }
 
 void TowerNavigationManager::ONDragEnd(eng::Touch /*drag*/) {
@@ -98,7 +98,7 @@ void TowerNavigationManager::ONDragEnd(eng::Touch /*drag*/) {
 void TowerNavigationManager::DragInertia(UThread& self) {
     const float t = self.timeLive();
     if (t >= InertiaTime || InertiaTime <= 0) return self.End();
-    MoveCart(CurrentDollyPosition + eng::Lerp(CurrentInertiaValue, 0, t / InertiaTime));
+    PlaceCart(CurrentDollyPosition + eng::Lerp(CurrentInertiaValue, 0, t / InertiaTime));
 }
 
 void TowerNavigationManager::TransitionToCamera(int32_t CameraIndex) {
@@ -111,7 +111,7 @@ void TowerNavigationManager::TransitionToCamera(int32_t CameraIndex) {
         if (RunOnLeave && RunOnLeave()) return;
         ReverseCamera = true;
         if (CurrentCameraIndex >= 0 && static_cast<size_t>(CurrentCameraIndex) < CameraPositions.size())
-            MoveCart(CameraPositions[static_cast<size_t>(CurrentCameraIndex)]);
+            PlaceCart(CameraPositions[static_cast<size_t>(CurrentCameraIndex)]);
         CurrentCameraIndex = 0;
         AddMessages();
     }

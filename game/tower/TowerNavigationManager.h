@@ -62,12 +62,13 @@ public:
 
     // A blend is running (or its wait before the menu).
     bool InTransition() const { return transition_.Running(); }
+    // Puts the rail cart at `railPosition`, kept on the rail (tools, the arrows' glide).
+    void PlaceCart(float railPosition);
 
     void Start() override;
     void OnDestroy() override;
 
 private:
-    void MoveCart(float railPosition);
     void SmoothTransition(UThread& self);
     void DragInertia(UThread& self);
     void SetSpots(bool active);
