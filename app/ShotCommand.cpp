@@ -11,6 +11,8 @@
 #include "app/BattleSim.h"
 #include "app/RunBot.h"
 #include "app/RunSim.h"
+#include "app/TowerSim.h"
+#include "game/tower/TowerScreens.h"
 #include "game/catalogue/DungeonSet.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -54,7 +56,7 @@ void PrepareAdvertisement(eng::World& world, const ContentDatabase& content, svc
 }  // namespace
 
 int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
-    OptionSpec spec{{"--scene", "--battle", "--run", "--frames", "--script", "--out", "--size", "--seed"},
+    OptionSpec spec{{"--scene", "--battle", "--run", "--frames", "--script", "--out", "--size", "--seed", "--open"},
                     {"--endless", "--bot"}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);
@@ -102,6 +104,7 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
     svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(content).local);
     std::unique_ptr<BattleSim> battle;
     std::unique_ptr<RunBot> bot;
+    std::unique_ptr<TowerDriver> tower;
     if ((args->Has("--run") || args->Has("--bot") || args->Has("--endless")) && scene != scenes::kDungeon) {
         io.err << "runes shot: --run, --endless and --bot go with --scene " << scenes::kDungeon << "\n";
         return 2;
@@ -127,6 +130,34 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
         bot = std::make_unique<RunBot>(world, platform, content, options);
         bot->autoplay = args->Has("--bot");
         platform.onCommand = [&bot](const plat::ScriptEntry& e) { bot->OnCommand(e); };
+    } else if (args->Has("--open")) {
+        // A station of the tower: the game started afresh in memory, the station opened, then the frames.
+        if (scene != scenes::kTower) {
+            io.err << "runes shot: --open goes with --scene " << scenes::kTower << "\n";
+            return 2;
+        }
+        if (!TowerScreens::Find(args->Get("--open"))) {
+            io.err << "runes shot: no tower screen \"" << args->Get("--open") << "\" (screens: " << TowerScreens::Names()
+                   << ")\n";
+            return 2;
+        }
+        world.random.Seed(static_cast<uint64_t>(*seed));
+        if (!StartTower(world, platform, content, &error)) {
+            io.err << "runes shot: " << error << "\n";
+            return 1;
+        }
+        TowerScreens::Open(world, args->Get("--open"));
+        tower = std::make_unique<TowerDriver>(world, platform, content);
+        platform.onCommand = [&tower](const plat::ScriptEntry& e) { tower->OnCommand(e); };
+        if (script) {
+            // The script's frames count from the station's opening.
+            plat::TouchScript shifted;
+            for (plat::ScriptEntry e : script->entries()) {
+                e.frame += platform.frame();
+                shifted.Add(e);
+            }
+            script = shifted;
+        }
     } else if (scene == scenes::kDungeon) {
         battle = std::make_unique<BattleSim>(world, content, &platform);
         BattleSim::Options options;
@@ -169,6 +200,7 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
             continue;
         }
         if (bot) bot->BeforeFrame();
+        if (tower) tower->BeforeFrame();
         platform.RunFrame();
     }
 

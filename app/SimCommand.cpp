@@ -6,6 +6,7 @@
 #include "app/Args.h"
 #include "app/BattleSim.h"
 #include "app/RunSim.h"
+#include "app/TowerSim.h"
 #include "engine/Json.h"
 #include "engine/World.h"
 #include "game/progress/ProgressCommands.h"
@@ -30,6 +31,15 @@ int RunSim(const std::vector<std::string>& argv, CommandIO& io) {
     if (std::find(argv.begin(), argv.end(), "--battle") != argv.end()) return RunBattleSim(argv, io);
     // So has a run of a dungeon.
     if (std::find(argv.begin(), argv.end(), "--run") != argv.end()) return RunDungeonSim(argv, io);
+    // And so has a visit to the tower's stations.
+    if (std::find(argv.begin(), argv.end(), "--scene") != argv.end()) {
+        auto scene = std::find(argv.begin(), argv.end(), "--scene");
+        if (scene + 1 == argv.end() || *(scene + 1) != "Tower") {
+            io.err << "runes sim: --scene takes Tower (a battle is --battle, a dungeon run --run)\n";
+            return 2;
+        }
+        return RunTowerSim(argv, io);
+    }
     OptionSpec spec{{"--frames", "--seed", "--script", "--data-dir", "--cloud"}, {}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);

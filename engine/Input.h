@@ -2,6 +2,7 @@
 // positions in screen pixels with origin bottom-left; the platform fills it before the frame's updates.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -37,9 +38,21 @@ public:
     // Whether the finger is over a user-interface element: the platform's answer or the UI hit test.
     bool IsPointerOverUI(int fingerId) const;
 
+    // A finger a widget took for a gesture of its own (a list scrolled under it): the button it went down on
+    // lets it go without a click. The claim ends when that finger next goes down.
+    void ClaimFinger(int fingerId) {
+        if (!FingerClaimed(fingerId)) claimed_.push_back(fingerId);
+    }
+    bool FingerClaimed(int fingerId) const {
+        return std::find(claimed_.begin(), claimed_.end(), fingerId) != claimed_.end();
+    }
+
     // Platform side.
     void ClearTouches() { touches_.clear(); }
-    void AddTouch(const Touch& t, bool overUI = false) { touches_.push_back({t, overUI}); }
+    void AddTouch(const Touch& t, bool overUI = false) {
+        if (t.phase == TouchPhase::Began) std::erase(claimed_, t.fingerId);
+        touches_.push_back({t, overUI});
+    }
     // The UI layer installs this so that touches on its widgets can be recognised.
     std::function<bool(Vec2 screenPoint)> uiHitTest;
 
@@ -52,6 +65,7 @@ private:
         bool overUI;
     };
     std::vector<Entry> touches_;
+    std::vector<int> claimed_;
 };
 
 }  // namespace eng

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -33,13 +34,16 @@ bool TakesTouch(const GameObject& obj) {
     return false;
 }
 
-// Depth-first in drawing order; a nested canvas is visited as a layer of its own.
+// Depth-first in drawing order; a nested canvas is visited as a layer of its own. Under a mask that the point
+// lies outside of, nothing takes the touch: what is scrolled out of view cannot be pressed.
 void Visit(GameObject& obj, const Canvas& root, Vec2 point, GameObject*& top) {
     if (!obj.activeInHierarchy()) return;
     if (const Canvas* c = obj.GetComponent<Canvas>(); c && c != &root) return;
-    if (TakesTouch(obj))
-        if (const RectTransform* rt = obj.GetComponent<RectTransform>())
-            if (rt->ScreenRect().Contains(point)) top = &obj;
+    const RectTransform* rt = obj.GetComponent<RectTransform>();
+    if (TakesTouch(obj) && rt && rt->ScreenRect().Contains(point)) top = &obj;
+    if (const RectMask* mask = obj.GetComponent<RectMask>(); mask && mask->enabled() && rt &&
+                                                              !rt->ScreenRect().Contains(point))
+        return;
     for (Transform* child : obj.transform().children()) Visit(child->gameObject(), root, point, top);
 }
 

@@ -1,6 +1,8 @@
 #include "game/scenes/TowerPlaceholder.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
@@ -19,6 +21,7 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/scenes/SceneNames.h"
+#include "game/tower/TowerScreens.h"
 
 namespace {
 
@@ -64,6 +67,23 @@ void Build(eng::World& world, const ContentDatabase& content) {
             {1.0f, 0.83f, 0.5f, 1});
     tower.caption = &Caption(Widget(world, "TowerCaption", backing, {0, 0.5f}, {1, 0.5f}, {0, 0}, {-120, 420}), "", 44,
                              {0.98f, 0.93f, 0.83f, 1});
+
+    // The stations, one button each along the bottom, until the tower's own rooms lead to them.
+    const auto& rows = TowerScreens::Table();
+    const float width = 1000.0f / static_cast<float>(std::max<size_t>(rows.size(), 1));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const std::string name = rows[i].name;
+        eng::GameObject* open = Widget(world, (std::string(TowerPlaceholder::kOpenButtonPrefix) + name).c_str(), root,
+                                       {0, 0}, {0, 0}, {40 + width * (static_cast<float>(i) + 0.5f), 190},
+                                       {width - 16, 150});
+        auto& backingImage = open->AddComponent<eng::Image>();
+        backingImage.color = {0.42f, 0.26f, 0.14f, 1};
+        open->AddComponent<eng::Button>().onClick.AddListener([w = &world, name] { TowerScreens::Open(*w, name); });
+        std::string label = name;
+        label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+        Caption(Widget(world, "OpenLabel", open, {0, 0}, {1, 1}, {}, {}), label, 40, {1.0f, 0.9f, 0.7f, 1});
+    }
+    TowerScreens::Install(world, content);
 
     const eng::Json* audio = content.Settings("audio");
     if (audio && audio->is_object() && audio->contains("TowerMusic") && (*audio)["TowerMusic"].is_string()) {

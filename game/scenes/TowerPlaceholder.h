@@ -18,6 +18,8 @@ class World;
 class TowerPlaceholder : public Singleton<TowerPlaceholder> {
 public:
     static constexpr const char* kEnterButton = "EnterDungeon";
+    // Followed by a station's name ("OpenButton_brewing"): the buttons that open the tower's screens.
+    static constexpr const char* kOpenButtonPrefix = "OpenButton_";
 
     const ContentDatabase* content = nullptr;
     eng::Ref<eng::Text> caption;

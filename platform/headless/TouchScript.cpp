@@ -19,7 +19,7 @@ bool ParsePhase(const std::string& s, eng::TouchPhase& out) {
     return false;
 }
 
-const char* const kCommandKeys[] = {"trace", "tap", "button"};
+const char* const kCommandKeys[] = {"trace", "tap", "button", "grant"};
 
 // A whole number from `least` to `most`, read without narrowing it first.
 bool WholeIn(const eng::Json& j, long least, long most, long& out) {
@@ -69,6 +69,15 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
             if (!j[key].is_string()) return fail(where + ": \"" + key + "\" must be a text");
             e.kind = key;
             e.argument = j[key].get<std::string>();
+            command = true;
+        }
+        if (j.contains("drag")) {
+            const eng::Json& d = j["drag"];
+            if (command || !d.is_array() || d.size() != 2 || !d[0].is_string() || !d[1].is_string())
+                return fail(where + ": \"drag\" must be a list of two object names, [\"FROM\", \"TO\"]");
+            e.kind = "drag";
+            e.argument = d[0].get<std::string>();
+            e.target = d[1].get<std::string>();
             command = true;
         }
         if (!command) {

@@ -1,6 +1,7 @@
 // A scripted finger: entries {"frame":k,"phase":"began|moved|stationary|ended|canceled","x":px,"y":py}
 // in screen pixels with origin top-left, optionally "finger":id and "ui":true (the finger is over an element).
-// Other entry kinds ("trace", "tap", "button") are kept for the layers that understand them.
+// Other entry kinds ("trace", "tap", "button", "grant", and "drag":["FROM","TO"]) are kept for the layers that
+// understand them.
 #pragma once
 
 #include <optional>
@@ -19,7 +20,8 @@ struct ScriptEntry {
     float x = 0, y = 0;          // top-left origin, as written
     int finger = 0;
     bool overUI = false;
-    std::string argument;        // for command entries: the value of their key
+    std::string argument;        // for command entries: the value of their key (a drag's first name)
+    std::string target;          // a drag's second name
 };
 
 class TouchScript {

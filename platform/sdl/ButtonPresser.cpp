@@ -34,6 +34,8 @@ void ButtonPresser::Update() {
             if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled) held_.erase(it);
             continue;
         }
+        // A finger that scrolled a list lets the button go: the press was a scroll, not a tap.
+        if (input.FingerClaimed(t.fingerId)) under = nullptr;
         held->pressed = under == held && t.phase != eng::TouchPhase::Canceled;
         if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled) {
             held->pressed = false;

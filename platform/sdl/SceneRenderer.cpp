@@ -396,7 +396,20 @@ void SceneRenderer::DrawLine(const ViewItem& item) {
 }
 
 void SceneRenderer::DrawInterface(const eng::World& world) {
+    bool clipping = false;
     for (const UiItem& item : UiView::Collect(world)) {
+        // A scrolled list's entries are cut at its window's edges.
+        if (item.clipped) {
+            if (item.clip.width <= 0 || item.clip.height <= 0) continue;
+            const SDL_Rect window{static_cast<int>(std::floor(item.clip.x)), static_cast<int>(std::floor(item.clip.y)),
+                                  static_cast<int>(std::ceil(item.clip.width)),
+                                  static_cast<int>(std::ceil(item.clip.height))};
+            SDL_RenderSetClipRect(renderer_, &window);
+            clipping = true;
+        } else if (clipping) {
+            SDL_RenderSetClipRect(renderer_, nullptr);
+            clipping = false;
+        }
         switch (item.kind) {
             case UiItem::Kind::Image:
                 DrawImage(item);
@@ -422,6 +435,7 @@ void SceneRenderer::DrawInterface(const eng::World& world) {
             }
         }
     }
+    if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void SceneRenderer::DrawImage(const UiItem& item) {

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectMask.h"
 
 namespace plat {
 
@@ -31,6 +32,21 @@ struct Walker {
     const eng::Canvas& root;
     float height;
     std::vector<UiItem>& out;
+    // The window every item pushed now is drawn inside, while a mask encloses the walk.
+    mutable bool clipped = false;
+    mutable eng::Rect clip;
+
+    void Push(UiItem item) const {
+        item.clipped = clipped;
+        item.clip = clip;
+        out.push_back(std::move(item));
+    }
+
+    static eng::Rect Overlap(const eng::Rect& a, const eng::Rect& b) {
+        const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+        const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+        return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+    }
 
     eng::Rect ToScreen(const eng::Rect& r) const { return {r.x, height - (r.y + r.height), r.width, r.height}; }
 
@@ -56,7 +72,7 @@ struct Walker {
         item.amount = img.fillAmount();
         if (item.fill != eng::Image::FillMethod::None && item.amount <= 0) return;
         item.pressed = pressed;
-        out.push_back(std::move(item));
+        Push(std::move(item));
     }
 
     void Text(const eng::Text& text, const eng::RectTransform& rt, float scale, bool pressed) const {
@@ -70,7 +86,7 @@ struct Walker {
         item.fontPx = static_cast<float>(text.fontSize) * scale;
         item.alignment = text.alignment;
         item.pressed = pressed;
-        out.push_back(std::move(item));
+        Push(std::move(item));
     }
 
     // A renderer laid out by a rect draws its material's bar: "_Tint" colours it, "_FillAmount" is the share
@@ -84,7 +100,7 @@ struct Walker {
         item.look = r.look;
         item.colour = Clamped(m.HasProperty("_Tint") ? m.GetColor("_Tint") : m.color());
         item.amount = m.HasProperty("_FillAmount") ? eng::Clamp01(1.0f - m.GetFloat("_FillAmount")) : 1.0f;
-        out.push_back(std::move(item));
+        Push(std::move(item));
     }
 
     void Particles(const eng::ParticleSystem& ps, const eng::RectTransform* anchor, float scale) const {
@@ -104,7 +120,7 @@ struct Walker {
             item.colour.a *= 1 - life * life;
             item.look = ps.look.empty() ? "spark" : ps.look;
             item.scale = scale;
-            out.push_back(std::move(item));
+            Push(std::move(item));
         }
     }
 
@@ -126,7 +142,16 @@ struct Walker {
                 Text(*text, *layout, scale, pressed);
         }
         if (const eng::ParticleSystem* ps = obj.GetComponent<eng::ParticleSystem>()) Particles(*ps, layout, scale);
+        const bool wasClipped = clipped;
+        const eng::Rect wasClip = clip;
+        if (const eng::RectMask* mask = obj.GetComponent<eng::RectMask>(); mask && mask->enabled() && rt) {
+            const eng::Rect own = ToScreen(rt->ScreenRect());
+            clip = clipped ? Overlap(clip, own) : own;
+            clipped = true;
+        }
         for (const eng::Transform* child : obj.transform().children()) Visit(child->gameObject(), layout, pressed);
+        clipped = wasClipped;
+        clip = wasClip;
     }
 };
 
@@ -141,7 +166,7 @@ std::vector<UiItem> UiView::Collect(const eng::World& world) {
     const float height = static_cast<float>(world.input.screenHeight);
     for (const eng::Canvas* canvas : canvases) {
         if (!CanvasVisible(*canvas)) continue;
-        Walker walker{*canvas, height, items};
+        Walker walker{*canvas, height, items, false, {}};
         walker.Visit(canvas->gameObject(), nullptr, false);
     }
     return items;

@@ -25,6 +25,8 @@ struct UiItem {
     eng::Color colour = eng::Color::White();  // clamped to 0..1
     float glow = 0;  // how far the material's colour goes beyond white (a castable spell slot's shine)
     bool pressed = false;
+    bool clipped = false;  // drawn only inside `clip` (pixels, top-left origin): a scrolled list's window
+    eng::Rect clip;
     std::string look;  // Image: the sprite's picture ("" draws a plain panel); Bar: the renderer's look
 
     // Image fill, as the widget defines it; Bar: `amount` is the shown share, from the bottom.

@@ -1,0 +1,11 @@
+// Clips its children to its own rectangle: they are drawn, and take touches, only inside it.
+// Nested masks clip to the overlap of their rectangles.
+#pragma once
+
+#include "engine/Component.h"
+
+namespace eng {
+
+class RectMask : public ComponentBase<RectMask> {};
+
+}  // namespace eng

@@ -1,0 +1,107 @@
+#include "game/tower/TowerScreens.h"
+
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/catalogue/ContentDatabase.h"
+#include "game/tower/PreparePotionUI.h"
+#include "game/ui/WidgetParts.h"
+
+namespace {
+
+// A finished screen's own close control sits top-right, the same on every station.
+void AddCloseButton(eng::World& world, eng::GameObject* screen, const ContentDatabase& content) {
+    eng::GameObject* close = widgets::Placed(world.CreateObject(TowerScreens::kCloseButton, screen),
+                                             {{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {132, 132}});
+    widgets::Picture(close, content.Picture("ui_button_round"), {0.55f, 0.2f, 0.16f, 1}, true);
+    widgets::Caption(widgets::Placed(world.CreateObject("CloseLabel", close), widgets::Stretch()), "X", 64,
+                     {1.0f, 0.93f, 0.8f, 1});
+    close->AddComponent<eng::Button>().onClick.AddListener([w = &world] { TowerScreens::Close(*w); });
+}
+
+}  // namespace
+
+const std::vector<TowerScreen>& TowerScreens::Table() {
+    static const std::vector<TowerScreen> table = {
+        {"potions", &PreparePotionUI::BuildScreen, &PreparePotionUI::Report},
+    };
+    return table;
+}
+
+const TowerScreen* TowerScreens::Find(const std::string& name) {
+    for (const TowerScreen& row : Table())
+        if (name == row.name) return &row;
+    return nullptr;
+}
+
+std::string TowerScreens::Names() {
+    std::string names;
+    for (const TowerScreen& row : Table()) names += (names.empty() ? "" : ", ") + std::string(row.name);
+    return names;
+}
+
+TowerScreens& TowerScreens::Install(eng::World& world, const ContentDatabase& content) {
+    if (TowerScreens* existing = world.FindFirst<TowerScreens>()) return *existing;
+    eng::GameObject* layer = widgets::Placed(world.CreateObject("Tower Screens"), widgets::Stretch());
+    auto& canvas = layer->AddComponent<eng::Canvas>();
+    canvas.referenceResolution = {1080, 1920};
+    canvas.matchWidthOrHeight = 0.5f;
+    canvas.sortingOrder = kSortingOrder;
+    auto& screens = layer->AddComponent<TowerScreens>();
+    screens.content = &content;
+    return screens;
+}
+
+eng::GameObject* TowerScreens::Open(eng::World& world, const std::string& name) {
+    TowerScreens* layer = world.FindFirst<TowerScreens>();
+    const TowerScreen* row = Find(name);
+    if (!layer || !row || !layer->content) return nullptr;
+    Close(world);
+    eng::GameObject* screen = row->build(world, &layer->gameObject(), *layer->content);
+    if (!screen) return nullptr;
+    AddCloseButton(world, screen, *layer->content);
+    layer->open_ = screen;
+    layer->openName_ = name;
+    return screen;
+}
+
+void TowerScreens::Close(eng::World& world) {
+    TowerScreens* layer = world.FindFirst<TowerScreens>();
+    if (!layer) return;
+    if (eng::GameObject* screen = layer->open_.get()) {
+        // Disabled at once, so the screen's closing steps run now; the object goes at the frame's end.
+        screen->SetActive(false);
+        world.Destroy(screen);
+    }
+    layer->open_ = nullptr;
+    layer->openName_.clear();
+}
+
+std::string TowerScreens::OpenName(eng::World& world) {
+    TowerScreens* layer = world.FindFirst<TowerScreens>();
+    return layer && layer->open_.get() ? layer->openName_ : std::string();
+}
+
+void TowerScreens::Note(const std::string& key, const eng::Json& value) {
+    TowerScreens* layer = Instance();
+    if (!layer) return;
+    eng::Json& list = layer->notes_[key];
+    if (!list.is_array()) list = eng::Json::array();
+    list.push_back(value);
+}
+
+void TowerScreens::Report(eng::Json& summary) {
+    if (TowerScreens* layer = Instance()) {
+        summary["open"] = layer->open_.get() ? layer->openName_ : std::string();
+        for (auto it = layer->notes_.begin(); it != layer->notes_.end(); ++it) summary[it.key()] = it.value();
+    }
+    for (const TowerScreen& row : Table())
+        if (row.report) row.report(summary);
+}
+
+void TowerScreens::OnDestroy() {
+    open_ = nullptr;
+    openName_.clear();
+}

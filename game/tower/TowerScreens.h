@@ -1,0 +1,59 @@
+// The tower's stations by name: one row per screen (its builder and what it adds to the headless summary), and
+// the layer they open on, a canvas of its own above the tower. One station is open at a time.
+// Each screen adds its own row to the table in TowerScreens.cpp and nothing else of it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "engine/Ref.h"
+#include "game/runtime/Singleton.h"
+
+class ContentDatabase;
+namespace eng {
+class GameObject;
+class World;
+}  // namespace eng
+
+struct TowerScreen {
+    const char* name;
+    // Builds the screen's root object under `canvas` (a stretched widget of the layer) and returns it.
+    eng::GameObject* (*build)(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
+    // Adds the screen's keys to the headless summary (what it did, what the save now holds); may be null.
+    void (*report)(eng::Json& summary);
+};
+
+class TowerScreens : public Singleton<TowerScreens> {
+public:
+    static constexpr const char* kCloseButton = "CloseScreen";
+    static constexpr int kSortingOrder = 20;  // above the tower, below dialogs
+
+    const ContentDatabase* content = nullptr;
+
+    static const std::vector<TowerScreen>& Table();
+    static const TowerScreen* Find(const std::string& name);
+    // The names in table order, joined by ", " (for messages).
+    static std::string Names();
+
+    // Puts the layer into the active scene (the tower builds it); returns the one already there.
+    static TowerScreens& Install(eng::World& world, const ContentDatabase& content);
+    // Closes the open screen, builds `name` and returns its root; null when no such screen or no layer.
+    static eng::GameObject* Open(eng::World& world, const std::string& name);
+    static void Close(eng::World& world);
+    // The open screen's name, "" when none.
+    static std::string OpenName(eng::World& world);
+
+    // What the screens did this visit, by key ("brewed", "learned", ...): screens append as they act, and it
+    // outlives their closing.
+    static void Note(const std::string& key, const eng::Json& value);
+    // The notes and every screen's report, into `summary`.
+    static void Report(eng::Json& summary);
+
+    void OnDestroy() override;
+
+private:
+    eng::ObjRef open_;
+    std::string openName_;
+    eng::Json notes_ = eng::Json::object();
+};
