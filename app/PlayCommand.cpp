@@ -27,7 +27,7 @@
 #include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
-#include "game/scenes/TowerPlaceholder.h"
+#include "game/scenes/TowerScene.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
@@ -93,7 +93,7 @@ public:
     void AfterStep() {
         const std::string& scene = world_.ActiveScene();
         // The tower counts once its door opens: the player's game has loaded.
-        if (scene == scenes::kTower && !TowerPlaceholder::Ready()) return;
+        if (scene == scenes::kTower && !TowerScene::Ready()) return;
         if (scene != scene_) {
             scene_ = scene;
             if (scene == scenes::kTower) log_ << "runes play: in the tower" << std::endl;

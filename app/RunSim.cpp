@@ -24,7 +24,7 @@
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
-#include "game/scenes/TowerPlaceholder.h"
+#include "game/tower/MapUIManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
@@ -134,7 +134,7 @@ bool BeginRun(eng::World& world, plat::HeadlessPlatform& platform, ContentDataba
         return false;
     }
     // The tower's door: the chosen dungeon and run mode into the profile, a loadout prepared, the dungeon loaded.
-    TowerPlaceholder::StartRun(world, set, endless);
+    MapUIManager::StartRun(world, set, endless);
     platform.RunFrame();
     if (world.ActiveScene() != scenes::kDungeon) {
         if (error) *error = "the dungeon did not load";

@@ -23,6 +23,7 @@
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
 #include "game/tower/TowerScreens.h"
+#include "game/tower/TowerStations.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
 #include "services/LocalAdvertising.h"
@@ -266,6 +267,7 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
     summary["drags"] = driver.drags;
     summary["problems"] = driver.problems;
     TowerScreens::Report(summary);
+    TowerStations::Report(summary);
     io.out << eng::JsonDump(summary) << "\n";
     world.Quit();
     return driver.problems > 0 ? 1 : 0;

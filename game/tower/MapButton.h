@@ -21,6 +21,10 @@ class MapButton : public eng::ComponentBase<MapButton> {
 public:
     enum class State { Unlocked, Next, Hidden };
     static constexpr const char* kHidden = "???";
+    // Followed by the set's DungeonID: the card's controls, named so tools and scripts can press them.
+    static constexpr const char* kPlayPrefix = "Play_";
+    static constexpr const char* kEndlessPrefix = "Endless_";
+    static constexpr const char* kUnlockPrefix = "Unlock_";
 
     std::shared_ptr<DungeonSet> m_DungeonSet;
     eng::Ref<eng::Text> m_DungeonName;
@@ -52,6 +56,10 @@ public:
     void OnClick();
     void OnClickEndless();
 
+    // Names the controls after the set and connects them to this card (a template's copy has no listeners).
+    void BindControls();
+
+    void Update() override;  // the unlock glow breathes
     void OnInstantiated(const eng::InstantiateMap& map) override;
 
 private:

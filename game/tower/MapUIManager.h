@@ -6,14 +6,17 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Json.h"
 #include "engine/Ref.h"
 #include "game/runtime/Singleton.h"
 
+class ContentDatabase;
 class DungeonSet;
 class ScrollList;
 class UThread;
 struct TutorialDefinition;
 namespace eng {
+class GameObject;
 class RectTransform;
 class World;
 }  // namespace eng
@@ -21,6 +24,7 @@ class World;
 class MapUIManager : public Singleton<MapUIManager> {
 public:
     static constexpr float kCenterDelay = 0.2f;
+    static constexpr const char* kPotionScreen = "potions";
 
     eng::ObjRef m_DungeonButtonTemplate;  // a template carrying a MapButton
     eng::ObjRef m_PreparePotions;
@@ -38,8 +42,14 @@ public:
     void CenterButton(eng::Ref<eng::RectTransform> target);
     void CenterAfterInitialize(UThread& thread);
 
-    // Rebuilds the buttons: one per set, from the template.
-    void BuildButtons();
+    // What the map does each time it is shown: the buttons rebuilt from the profile and the inventory, one per
+    // set, and the map's tutorial on the first visit.
+    void ShowMap();
+
+    // The tower screen "map": the scroll of dungeon cards, wired to the tower's MapUIManager.
+    static eng::GameObject* BuildScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
+    // "unlockedStages", "mapFragments", "stamina", and the dungeon chosen ("selected", "endless").
+    static void Report(eng::Json& summary);
 
     // A run of `set` straight from the tower, without the map's screens: the set and mode into the profile, a
     // loadout where none was prepared, the dungeon loaded (tools and the bot use it).
@@ -49,9 +59,8 @@ public:
     static void PrepareLoadout();
     static void PrepareSpellBookIfEmpty();
 
-    void OnEnable() override;
-
 private:
+    void BuildButtons();
     void RegisterAdCallbacks();
     void ListenForPreparation();
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/ContentDatabase.h"
+#include "game/tower/MapUIManager.h"
 #include "game/tower/PreparePotionUI.h"
 #include "game/ui/WidgetParts.h"
 
@@ -26,6 +27,7 @@ void AddCloseButton(eng::World& world, eng::GameObject* screen, const ContentDat
 const std::vector<TowerScreen>& TowerScreens::Table() {
     static const std::vector<TowerScreen> table = {
         {"potions", &PreparePotionUI::BuildScreen, &PreparePotionUI::Report},
+        {"map", &MapUIManager::BuildScreen, &MapUIManager::Report},
     };
     return table;
 }

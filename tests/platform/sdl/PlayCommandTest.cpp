@@ -13,6 +13,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
+#include "game/tower/TowerScreens.h"
+#include "tests/game/progress/GameHarness.h"
 #include "tests/platform/sdl/BattleRoom.h"
 #include "tests/platform/sdl/Processes.h"
 
@@ -73,6 +75,21 @@ std::vector<eng::Vec2> RuneStroke(const std::string& spell) {
     return out;
 }
 
+// Window coordinates of a tower control's centre, from a new game's tower laid out at 540 x 960 with `screen`
+// open.
+eng::Vec2 TowerControl(const std::string& screen, const std::string& name) {
+    progresstest::GameRun game("");
+    game.world.input.screenWidth = 540;
+    game.world.input.screenHeight = 960;
+    game.Settle();
+    if (!screen.empty()) TowerScreens::Open(game.world, screen);
+    game.Frames(2);
+    eng::Button* b = eng::UIHitTest::FindButton(game.world, name);
+    if (!b) return {};
+    const eng::Rect r = b->gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
+    return {r.center().x, 960.0f - r.center().y};
+}
+
 std::string Int(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
 // One window session: the game starts on the virtual display, the mouse drinks the mana tonic (second belt
@@ -92,9 +109,21 @@ Session PlayTracedSplash(const proctest::EnvChanges& env, const std::string& dir
     const proctest::Result found = proctest::Run({xdotool, "search", "--sync", "--name", "^Rune Tower$"}, env, 20);
     if (found.exitCode != 0) return {"no window was found: " + found.err, ""};
     const std::string window = found.out.substr(0, found.out.find('\n'));
-    // A tap on the tower's door sets out for the first dungeon.
-    const proctest::Result door =
-        proctest::Run({xdotool, "mousemove", "--window", window, "270", "480", "click", "1"}, env, 20);
+    // To the map table by the navigation panel, the first dungeon's card, the first two potions onto the belt.
+    const eng::Vec2 table = TowerControl("", "Goto_map");
+    const eng::Vec2 play = TowerControl("map", "Play_cellar");
+    const eng::Vec2 first = TowerControl("potions", "PreparePotion0");
+    const eng::Vec2 second = TowerControl("potions", "PreparePotion1");
+    const eng::Vec2 done = TowerControl("potions", "FinishSelection");
+    if (table.x <= 0 || play.x <= 0 || first.x <= 0 || second.x <= 0 || done.x <= 0)
+        return {"the tower's controls were not found", ""};
+    const proctest::Result door = proctest::Run(
+        {xdotool, "mousemove", "--window", window, Int(table.x), Int(table.y), "click", "1", "sleep", "2",
+         "mousemove", "--window", window, Int(play.x), Int(play.y), "click", "1", "sleep", "1",
+         "mousemove", "--window", window, Int(first.x), Int(first.y), "click", "1", "sleep", "0.3",
+         "mousemove", "--window", window, Int(second.x), Int(second.y), "click", "1", "sleep", "0.3",
+         "mousemove", "--window", window, Int(done.x), Int(done.y), "click", "1"},
+        env, 30);
     if (door.exitCode != 0) return {"xdotool failed: " + door.err, ""};
     if (!game.WaitForError("a battle begins", 60)) return {"the battle did not begin: " + game.err(), ""};
     // The stage banner and the run's fade-in pass before the player acts.
