@@ -208,21 +208,31 @@ Rig BuildRig(eng::World& world, const Reader& rail, const Reader& transition, co
     return rig;
 }
 
+// Each station is scenery; its navigation spot is a glowing mark above it and a touch box over the whole of it,
+// hidden with the other spots while the camera is away from the rail.
 std::vector<eng::ObjRef> BuildStations(eng::World& world, const Reader& room,
-                                       const std::vector<StationLayout>& stations) {
+                                       const std::vector<StationLayout>& stations, TowerStations& owner) {
     std::vector<eng::ObjRef> spots;
     const float stationRadius = room.Number("stationRadius", 5.0f);
+    const std::string mark = room.Text("spotMark", "tower_spot");
     for (const StationLayout& s : stations) {
-        eng::GameObject* obj = Quad(world, "Spot " + s.station.name, nullptr, s.look,
-                                    OnCircle(s.angle, stationRadius, s.height * 0.5f), eng::Quat::Euler(0, s.angle, 0),
-                                    {s.width, s.height, 1});
-        obj->SetLayer(NavigationSpot::kLayer);
-        obj->AddComponent<eng::BoxCollider>().size = {1, 1, 0.3f};
-        obj->AddComponent<NavigationSpot>().NavigationIndex = s.station.index;
+        const eng::Quat facing = eng::Quat::Euler(0, s.angle, 0);
+        const eng::Vec3 centre = OnCircle(s.angle, stationRadius, s.height * 0.5f);
+        Quad(world, "Station " + s.station.name, nullptr, s.look, centre, facing, {s.width, s.height, 1});
         // A soft shadow pool under the station grounds it on the floor.
         Quad(world, "Shadow " + s.station.name, nullptr, "tower_shadow", OnCircle(s.angle, stationRadius - 0.1f, 0.01f),
              eng::Quat::Euler(90, s.angle, 0), {s.width * 1.1f, 0.9f, 1});
-        spots.push_back(obj);
+
+        eng::GameObject* spot = world.CreateObject("Spot " + s.station.name);
+        spot->transform().SetPosition(OnCircle(s.angle, stationRadius - 0.05f, s.height * 0.5f));
+        spot->transform().SetRotation(facing);
+        spot->SetLayer(NavigationSpot::kLayer);
+        spot->AddComponent<eng::BoxCollider>().size = {s.width, s.height + 0.8f, 0.3f};
+        spot->AddComponent<NavigationSpot>().NavigationIndex = s.station.index;
+        eng::GameObject* marker = Quad(world, "Spot Mark", spot, mark, centre + eng::Vec3{0, s.height * 0.5f + 0.45f, -0.1f},
+                                       facing, {0.7f, 0.7f, 1});
+        owner.m_SpotMarks.push_back(marker);
+        spots.push_back(spot);
     }
     return spots;
 }
@@ -359,7 +369,7 @@ void TowerScene::Build(eng::World& world, const ContentDatabase& content) {
     nav.WaitBeforeMenuTime = transition.Number("WaitBeforeMenuTime", nav.WaitBeforeMenuTime);
     nav.DollySpeed = rail.Number("DollySpeed", nav.DollySpeed);
     nav.InertiaTime = rail.Number("InertiaTime", nav.InertiaTime);
-    nav.NavigationSpots = BuildStations(world, room, layout);
+    nav.NavigationSpots = BuildStations(world, room, layout, stations);
     for (const eng::ObjRef& spot : nav.NavigationSpots)
         if (eng::GameObject* o = spot.get()) o->SetActive(Ready());
     nav.CameraPositions.assign(rig.mixer->ChildCameras.size(), 0);

@@ -64,6 +64,10 @@ void MapButton::SetupButton(std::shared_ptr<DungeonSet> set) {
         ShowUnlocked();
     else
         ShowLocked(state_ == State::Hidden);
+    // The fragments' row (the count and its picture) only means something on a locked card.
+    if (eng::Text* count = m_MapFragmentCount.get())
+        if (eng::Transform* row = count->gameObject().transform().parent())
+            if (row != &transform()) row->gameObject().SetActive(state_ != State::Unlocked);
 }
 
 void MapButton::ShowLocked(bool hidden) {

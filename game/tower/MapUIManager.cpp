@@ -237,31 +237,31 @@ eng::GameObject* CardTemplate(eng::World& world, eng::GameObject* screen, const 
     b.m_DungeonName = &widgets::Caption(Widget(world, "DungeonName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -470}, {-60, 80}}),
                                         "", 60, kInk);
     b.m_DungeonDescription = &widgets::Caption(
-        Widget(world, "DungeonDescription", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -560}, {-100, 190}}), "", 38, kInk);
+        Widget(world, "DungeonDescription", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -555}, {-100, 170}}), "", 38, kInk);
 
-    eng::GameObject* keys = Widget(world, "BossKeys", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-190, -780}, {300, 100}});
+    eng::GameObject* keys = Widget(world, "BossKeys", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-190, -740}, {300, 100}});
     b.m_BossKeyIcon = &widgets::Picture(Widget(world, "BossKeyIcon", keys, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {96, 96}}),
                                         nullptr, eng::Color::White());
     b.m_BossKeyCount = &widgets::Caption(Widget(world, "BossKeyCount", keys, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-120, 0}}),
                                          "", 52, kInk);
     eng::GameObject* fragments =
-        Widget(world, "Fragments", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {180, -780}, {320, 100}});
+        Widget(world, "Fragments", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {180, -740}, {320, 100}});
     widgets::Picture(Widget(world, "FragmentIcon", fragments, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {96, 96}}),
                      content.Picture("map_fragment_icon"), eng::Color::White());
     b.m_MapFragmentCount = &widgets::Caption(
         Widget(world, "MapFragmentCount", fragments, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-120, 0}}), "", 52, kInk);
 
-    widgets::Caption(Widget(world, "LootLabel", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -880}, {0, 50}}), "May bring home",
+    widgets::Caption(Widget(world, "LootLabel", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -840}, {0, 50}}), "May bring home",
                      36, kInk);
-    b.m_PossibleLootParent = Widget(world, "PossibleLoot", card, {{0, 1}, {1, 1}, {0, 1}, {0, -940}, {0, 100}});
+    b.m_PossibleLootParent = Widget(world, "PossibleLoot", card, {{0, 1}, {1, 1}, {0, 1}, {0, -890}, {0, 90}});
     auto& row = b.m_PossibleLootParent.get()->AddComponent<eng::HorizontalLayoutGroup>();
-    row.spacing = 10;
-    row.paddingLeft = 50;
+    row.spacing = 8;
+    row.paddingLeft = 34;
 
-    b.m_MainPlayButton = CardButton(world, "PlayDungeon", card, 210, {600, 140}, "Set out", kWood);
-    b.m_EndlessPlayButton = CardButton(world, "PlayEndless", card, 50, {600, 130}, "Endless run", {0.24f, 0.16f, 0.3f, 1});
+    b.m_MainPlayButton = CardButton(world, "PlayDungeon", card, 175, {600, 140}, "Set out", kWood);
+    b.m_EndlessPlayButton = CardButton(world, "PlayEndless", card, 30, {600, 130}, "Endless run", {0.24f, 0.16f, 0.3f, 1});
     b.m_EndlessLocked = Widget(world, "EndlessLocked", b.m_EndlessPlayButton.get(), widgets::Stretch());
-    widgets::Picture(b.m_EndlessLocked.get(), {0.12f, 0.1f, 0.1f, 0.82f}, true);
+    widgets::Picture(b.m_EndlessLocked.get(), {0.16f, 0.13f, 0.13f, 1}, true);
     widgets::Picture(Widget(world, "EndlessLock", b.m_EndlessLocked.get(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {90, 90}}),
                      content.Picture("map_lock"), eng::Color::White());
     widgets::Caption(Widget(world, "EndlessLockText", b.m_EndlessLocked.get(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0}, {-100, 0}}),
@@ -275,11 +275,11 @@ eng::GameObject* CardTemplate(eng::World& world, eng::GameObject* screen, const 
     b.m_UnlockDungeonButton = CardButton(world, "UnlockDungeon", card, 120, {600, 140}, "Unlock", kGold);
 
     eng::GameObject* loot = world.CreateTemplate("PossibleLootPicture", screen);
-    widgets::Placed(loot, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {96, 96}});
+    widgets::Placed(loot, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {76, 76}});
     widgets::Picture(loot, nullptr, eng::Color::White());
     b.m_PossibleLootTemplate = loot;
     eng::GameObject* shard = world.CreateTemplate("PossibleShardPicture", screen);
-    widgets::Placed(shard, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {96, 96}});
+    widgets::Placed(shard, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {76, 76}});
     widgets::Picture(shard, content.Picture("shard_backing"), eng::Color::White());
     widgets::Picture(Widget(world, "ShardIcon", shard, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-20, -20}}), nullptr,
                      eng::Color::White());

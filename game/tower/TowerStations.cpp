@@ -38,6 +38,7 @@ std::string TowerStations::SpotName() const {
 void TowerStations::OpenStation(int32_t index) {
     screenSeen_ = false;
     const Station* s = ByIndex(index);
+    TowerScreens::Note("visited", s ? s->name : std::to_string(index));
     if (s && !s->screen.empty() && TowerScreens::Open(world(), s->screen)) {
         screenSeen_ = true;
         return;
@@ -99,6 +100,13 @@ void TowerStations::GlideTo(float railPosition) {
 }
 
 void TowerStations::Update() {
+    const float t = world().time.time;
+    for (size_t i = 0; i < m_SpotMarks.size(); ++i)
+        if (eng::GameObject* mark = m_SpotMarks[i].get()) {
+            // Each mark breathes a little out of step with its neighbours.
+            const float s = 0.7f * (1 + 0.08f * std::sin(t * 2.4f + static_cast<float>(i) * 1.7f));
+            mark->transform().localScale = {s, s, 1};
+        }
     TowerNavigationManager* nav = TowerNavigationManager::Instance();
     if (!nav) return;
     if (nav->CurrentCameraIndex == 0) {
@@ -112,6 +120,12 @@ void TowerStations::Update() {
         screenSeen_ = false;
         nav->TransitionToCamera(0);
     }
+}
+
+std::string TowerStations::Names() const {
+    std::string names;
+    for (const Station& s : stations) names += (names.empty() ? "" : ", ") + s.name;
+    return names;
 }
 
 void TowerStations::Report(eng::Json& summary) {

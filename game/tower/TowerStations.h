@@ -32,6 +32,7 @@ public:
     std::vector<Station> stations;  // in rail order
     eng::Ref<eng::Text> m_StationTitle;
     eng::Ref<eng::Text> m_StationHint;
+    std::vector<eng::ObjRef> m_SpotMarks;  // the glowing marks over the spots; they bob while shown
 
     const Station* Find(const std::string& name) const;
     const Station* ByIndex(int32_t index) const;
@@ -49,6 +50,9 @@ public:
     void Turn(int direction);
     // Puts the rail camera in front of `name` at once (tools); false for an unknown name.
     bool Face(const std::string& name);
+
+    // The station names in rail order, joined by ", " (for messages).
+    std::string Names() const;
 
     static void Report(eng::Json& summary);
 
