@@ -64,6 +64,7 @@ void MapButton::SetupButton(std::shared_ptr<DungeonSet> set) {
         ShowUnlocked();
     else
         ShowLocked(state_ == State::Hidden);
+    Show(m_LootLabel, state_ == State::Unlocked);
     // The fragments' row (the count and its picture) only means something on a locked card.
     if (eng::Text* count = m_MapFragmentCount.get())
         if (eng::Transform* row = count->gameObject().transform().parent())
@@ -233,4 +234,5 @@ void MapButton::OnInstantiated(const eng::InstantiateMap& map) {
     Repoint(m_NotifyLocked, map);
     Repoint(m_PossibleLootParent, map);
     Repoint(m_MapFragmentCount, map);
+    Repoint(m_LootLabel, map);
 }

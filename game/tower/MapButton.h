@@ -45,6 +45,7 @@ public:
     eng::ObjRef m_PossibleLootParent;
     eng::ObjRef m_PossibleShardTemplate;
     eng::Ref<eng::Text> m_MapFragmentCount;
+    eng::ObjRef m_LootLabel;  // the heading over the possible loot, shown with it
 
     // How a set with StageLockLevel `lockLevel` stands when `unlockedStages` stages are unlocked.
     static State StateOf(int lockLevel, int unlockedStages);

@@ -8,6 +8,22 @@
 #include "game/runtime/UThread.h"
 #include "services/AnalyticsService.h"
 
+void MapFragmentVerificationManager::Start() {
+    const PlayerDataManager* profile = PlayerDataManager::Instance();
+    if (profile && !profile->IsInitialized)
+        pending_ = true;
+    else
+        ShowLevelUnlock();
+}
+
+void MapFragmentVerificationManager::Update() {
+    if (!pending_) return;
+    const PlayerDataManager* profile = PlayerDataManager::Instance();
+    if (profile && !profile->IsInitialized) return;
+    pending_ = false;
+    ShowLevelUnlock();
+}
+
 void MapFragmentVerificationManager::ShowLevelUnlock() {
     PlayerDataManager* profile = PlayerDataManager::Instance();
     if (!profile) return;

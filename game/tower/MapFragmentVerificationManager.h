@@ -31,5 +31,11 @@ public:
     // The "ZoneUnlock" event: the zone now unlocked and the real seconds since the game started.
     static void SendZoneUnlock(const eng::World& world, int unlockedStages);
 
-    void Start() override { ShowLevelUnlock(); }
+    // At the tower's start; on the game's first tower the save is read only after the tower has loaded, so the
+    // check then waits for the profile to finish loading.
+    void Start() override;
+    void Update() override;
+
+private:
+    bool pending_ = false;
 };

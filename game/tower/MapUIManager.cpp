@@ -251,8 +251,8 @@ eng::GameObject* CardTemplate(eng::World& world, eng::GameObject* screen, const 
     b.m_MapFragmentCount = &widgets::Caption(
         Widget(world, "MapFragmentCount", fragments, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-120, 0}}), "", 52, kInk);
 
-    widgets::Caption(Widget(world, "LootLabel", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -840}, {0, 50}}), "May bring home",
-                     36, kInk);
+    b.m_LootLabel = Widget(world, "LootLabel", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -840}, {0, 50}});
+    widgets::Caption(b.m_LootLabel.get(), "May bring home", 36, kInk);
     b.m_PossibleLootParent = Widget(world, "PossibleLoot", card, {{0, 1}, {1, 1}, {0, 1}, {0, -890}, {0, 90}});
     auto& row = b.m_PossibleLootParent.get()->AddComponent<eng::HorizontalLayoutGroup>();
     row.spacing = 8;

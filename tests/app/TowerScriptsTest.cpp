@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,23 @@ TEST(TowerScripts, TheMapUnlockScriptUnlocksTheSecondDungeonOnANewSave) {
     ASSERT_TRUE(save) << saved.out;
     EXPECT_EQ(1, (*save)["UnlockedStages"]);
     EXPECT_EQ(0, (*save)["MapFragment"]);
+}
+
+TEST(TowerScripts, FragmentsEnoughForTheNextZoneUnlockItWhenTheTowerNextStarts) {
+    const std::string dir = testing_app::TempDir();
+    const std::string grant = dir + "/grant.json";
+    {
+        std::ofstream out(grant);
+        out << R"([{"frame": 0, "grant": "MapFragments:4"}])";
+    }
+    auto first = RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--script", grant});
+    ASSERT_EQ(0, first.exitCode) << first.err;
+    EXPECT_EQ(0, LastLine(first.out)["unlockedStages"]) << "not before the tower starts again";
+    auto second = RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--frames", "10"});
+    ASSERT_EQ(0, second.exitCode) << second.err;
+    const eng::Json summary = LastLine(second.out);
+    EXPECT_EQ(1, summary["unlockedStages"]) << second.out;
+    EXPECT_EQ(0, summary["mapFragments"]);
 }
 
 TEST(TowerScripts, TheTowerTourVisitsEveryStationAndSetsOutFromTheMap) {

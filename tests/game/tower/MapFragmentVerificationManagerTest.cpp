@@ -10,7 +10,8 @@ namespace {
 class MapFragmentVerificationTest : public maptest::MapTest {
 protected:
     // The tower starts with `stages` unlocked and `fragments` held.
-    MapFragmentVerificationManager& TowerStarts(int stages, int fragments) {
+    MapFragmentVerificationManager& TowerStarts(int stages, int fragments, bool loaded = true) {
+        profile->IsInitialized = loaded;
         profile->UnlockedStages = stages;
         profile->MapFragments = fragments;
         panel = world.CreateObject("Unlock Panel");
@@ -57,6 +58,21 @@ TEST_F(MapFragmentVerificationTest, TheTowerStartUnlocksTheNextZoneOnlyWithEnoug
         Frame();
     }
     EXPECT_EQ((std::vector<int>{1, 2}), UnlockedZones());
+}
+
+TEST_F(MapFragmentVerificationTest, OnTheGamesFirstTowerTheCheckWaitsForTheSaveToBeRead) {
+    TowerStarts(0, 0, false);
+    EXPECT_FALSE(panel->activeSelf());
+    profile->MapFragments = 4;  // the save, read after the tower has loaded
+    Frame();
+    EXPECT_FALSE(panel->activeSelf()) << "still loading";
+    profile->IsInitialized = true;
+    Frame();
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(1, profile->UnlockedStages);
+    profile->MapFragments = 5;
+    Frames(3);
+    EXPECT_EQ(1, profile->UnlockedStages) << "once per tower start";
 }
 
 TEST_F(MapFragmentVerificationTest, ThePanelClosesHalfASecondAfterItsControl) {
