@@ -201,7 +201,7 @@ Rig BuildRig(eng::World& world, const Reader& rail, const Reader& transition, co
         cam->transform().SetRotation(eng::Quat::LookRotation(target - cam->transform().position()));
         auto& view = cam->AddComponent<eng::Camera>();
         view.isMain = false;
-        view.fieldOfView = 56;
+        view.fieldOfView = 58;
         rig.mixer->ChildCameras[static_cast<size_t>(s.station.index)] = cam;
     }
     rig.mixer->SetWeight(0, 1);
