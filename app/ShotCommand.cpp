@@ -139,8 +139,8 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
             return 2;
         }
         if (args->Has("--open") && !TowerScreens::Find(args->Get("--open"))) {
-            io.err << "runes shot: no tower screen \"" << args->Get("--open") << "\" (screens: " << TowerScreens::Names()
-                   << ")\n";
+            io.err << "runes shot: no tower screen \"" << args->Get("--open")
+                   << "\" (screens: " << TowerScreens::Names() << ")\n";
             return 2;
         }
         world.random.Seed(static_cast<uint64_t>(*seed));

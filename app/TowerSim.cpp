@@ -57,8 +57,7 @@ bool SameName(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-bool StartTower(eng::World& world, plat::HeadlessPlatform& platform, ContentDatabase& content,
-                std::string* error) {
+bool StartTower(eng::World& world, plat::HeadlessPlatform& platform, ContentDatabase& content, std::string* error) {
     ActionRegistry::Bind(content);
     RegisterStartScene(world, content);
     world.LoadSceneNow(scenes::kStart);
@@ -126,8 +125,7 @@ bool TowerDriver::Grant(const std::string& spec, std::string* error) {
     const char* first = spec.data() + (colon == std::string::npos ? spec.size() : colon + 1);
     const char* last = spec.data() + spec.size();
     auto [end, ec] = std::from_chars(first, last, count);
-    if (colon == std::string::npos || name.empty() || ec != std::errc() || end != last || count < 1 ||
-        count > 100000) {
+    if (colon == std::string::npos || name.empty() || ec != std::errc() || end != last || count < 1 || count > 100000) {
         if (error) *error = "\"" + spec + "\" must read NAME:N with N from 1 to 100000";
         return false;
     }

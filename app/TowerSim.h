@@ -20,8 +20,7 @@ int RunTowerSim(const std::vector<std::string>& args, CommandIO& io);
 
 // The game from its start scene on the world's save service up to the loaded tower, as a player who starts the
 // game gets there: false with `error` when it did not start.
-bool StartTower(eng::World& world, plat::HeadlessPlatform& platform, ContentDatabase& content,
-                std::string* error);
+bool StartTower(eng::World& world, plat::HeadlessPlatform& platform, ContentDatabase& content, std::string* error);
 
 // Plays a script's command entries in the tower: "button" presses a button by name, "drag" [FROM, TO] puts a
 // finger down on FROM's centre, holds it, slides it to TO's centre and lifts it (touches through the platform,

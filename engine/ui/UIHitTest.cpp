@@ -41,8 +41,8 @@ void Visit(GameObject& obj, const Canvas& root, Vec2 point, GameObject*& top) {
     if (const Canvas* c = obj.GetComponent<Canvas>(); c && c != &root) return;
     const RectTransform* rt = obj.GetComponent<RectTransform>();
     if (TakesTouch(obj) && rt && rt->ScreenRect().Contains(point)) top = &obj;
-    if (const RectMask* mask = obj.GetComponent<RectMask>(); mask && mask->enabled() && rt &&
-                                                              !rt->ScreenRect().Contains(point))
+    if (const RectMask* mask = obj.GetComponent<RectMask>();
+        mask && mask->enabled() && rt && !rt->ScreenRect().Contains(point))
         return;
     for (Transform* child : obj.transform().children()) Visit(child->gameObject(), root, point, top);
 }

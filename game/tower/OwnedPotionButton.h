@@ -23,7 +23,7 @@ public:
     eng::Ref<eng::Image> PrepareButton;
     eng::Color PrepareColor{0.86f, 0.62f, 0.2f, 1};
     eng::Color PrepareTextColor{0.16f, 0.09f, 0.03f, 1};
-    eng::Color UnPreparedColor{0.3f, 0.2f, 0.13f, 1};
+    eng::Color UnPreparedColor{0.2f, 0.13f, 0.08f, 1};
     eng::Color UnPreparedTextColor{0.98f, 0.9f, 0.74f, 1};
 
     void SetupButton(const std::shared_ptr<Potion>& potion);

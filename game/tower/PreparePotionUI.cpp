@@ -14,6 +14,7 @@
 #include "game/progress/InventoryManager.h"
 #include "game/tower/OwnedPotionButton.h"
 #include "game/tower/PreparePotionButton.h"
+#include "game/tower/TowerScreens.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/WidgetParts.h"
 
@@ -25,6 +26,8 @@ using widgets::Place;
 using widgets::Placed;
 
 const eng::Color kScreenBacking{0.13f, 0.085f, 0.06f, 1};
+// Light enough to read as a window into the panel, not as a panel of its own.
+const eng::Color kListShade{0, 0, 0, 0.35f};
 const eng::Color kParchment{0.96f, 0.9f, 0.76f, 1};
 const eng::Color kInk{0.22f, 0.13f, 0.07f, 1};
 const eng::Color kGold{1.0f, 0.83f, 0.5f, 1};
@@ -38,20 +41,25 @@ bool Held(const std::shared_ptr<Potion>& potion) {
 }
 
 // The list entry every held potion is copied from.
-eng::GameObject* BuildEntryTemplate(eng::World& world, const ContentDatabase& content) {
-    eng::GameObject* entry = Placed(world.CreateTemplate("OwnedPotion"), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {960, 190}});
-    Picture(entry, content.Picture("item_backing"), {0.36f, 0.24f, 0.15f, 1});
+eng::GameObject* BuildEntryTemplate(eng::World& world) {
+    eng::GameObject* entry =
+        Placed(world.CreateTemplate("OwnedPotion"), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {960, 190}});
+    Picture(entry, {0.36f, 0.24f, 0.15f, 1});
     auto& button = entry->AddComponent<OwnedPotionButton>();
-    eng::GameObject* icon = Placed(world.CreateObject("PotionIcon", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {150, 150}});
+    eng::GameObject* icon =
+        Placed(world.CreateObject("PotionIcon", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {150, 150}});
     button.PotionIcon = &Picture(icon, eng::Color::White());
-    eng::GameObject* name = Placed(world.CreateObject("PotionName", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, 30}, {470, 70}});
+    eng::GameObject* name =
+        Placed(world.CreateObject("PotionName", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, 30}, {470, 70}});
     button.PotionName = &Caption(name, "", 44, kParchment);
     button.PotionName->alignment = eng::TextAnchor::MiddleLeft;
-    eng::GameObject* potency = Placed(world.CreateObject("PotionPotency", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, -38}, {470, 56}});
+    eng::GameObject* potency =
+        Placed(world.CreateObject("PotionPotency", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, -38}, {470, 56}});
     button.PotionPotency = &Caption(potency, "", 36, kGold);
     button.PotionPotency->alignment = eng::TextAnchor::MiddleLeft;
-    eng::GameObject* toggle = Placed(world.CreateObject("PrepareToggle", entry), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {260, 120}});
-    button.PrepareButton = &Picture(toggle, content.Picture("ui_button"), button.UnPreparedColor, true);
+    eng::GameObject* toggle =
+        Placed(world.CreateObject("PrepareToggle", entry), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {260, 120}});
+    button.PrepareButton = &Picture(toggle, button.UnPreparedColor, true);
     toggle->AddComponent<eng::Button>();
     eng::GameObject* label = Placed(world.CreateObject("PrepareLabel", toggle), widgets::Stretch());
     button.PotionPrepText = &Caption(label, "prepare", 40, button.UnPreparedTextColor);
@@ -182,7 +190,7 @@ eng::GameObject* PreparePotionUI::BuildScreen(eng::World& world, eng::GameObject
                                               const ContentDatabase& content) {
     eng::GameObject* root = Placed(world.CreateObject("PotionsScreen", canvas), widgets::Stretch());
     root->SetActive(false);  // built whole, then enabled: the list is made once everything is in place
-    Picture(root, content.Picture("panel_wood"), kScreenBacking, true);
+    Picture(root, kScreenBacking, true);
     auto& ui = root->AddComponent<PreparePotionUI>();
 
     Caption(Placed(world.CreateObject("PotionsTitle", root), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-300, 110}}),
@@ -193,13 +201,14 @@ eng::GameObject* PreparePotionUI::BuildScreen(eng::World& world, eng::GameObject
     // The belt: three positions across the top.
     for (int i = 0; i < PotionBelt::potionLimit; ++i) {
         const std::string name = kSlotPrefix + std::to_string(i);
-        eng::GameObject* slot = Placed(world.CreateObject(name, root),
-                                       {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {(static_cast<float>(i) - 1) * 300.0f, -270},
-                                        {260, 260}});
+        eng::GameObject* slot =
+            Placed(world.CreateObject(name, root),
+                   {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {(static_cast<float>(i) - 1) * 300.0f, -270}, {260, 260}});
         auto& button = slot->AddComponent<PreparePotionButton>();
         button.m_TransparentSprite = content.Picture("transparent");
-        button.m_PotionBackground = &Picture(slot, content.Picture("slot_ring"), button.m_PotionEmptyColour, true);
-        eng::GameObject* icon = Placed(world.CreateObject(name + "Icon", slot), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200}});
+        button.m_PotionBackground = &Picture(slot, button.m_PotionEmptyColour, true);
+        eng::GameObject* icon =
+            Placed(world.CreateObject(name + "Icon", slot), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200}});
         button.m_PotionIcon = &Picture(icon, button.m_TransparentSprite, eng::Color::White());
         eng::Ref<PreparePotionButton> self(&button);
         slot->AddComponent<eng::Button>().onClick.AddListener([self] {
@@ -209,23 +218,27 @@ eng::GameObject* PreparePotionUI::BuildScreen(eng::World& world, eng::GameObject
     }
 
     // The held potions, scrolling between the belt and the finishing button.
-    ScrollList& list = ScrollList::Create(world, root, kListName,
-                                          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (300.0f - 600.0f) / 2}, {-60, -900}},
-                                          {0.08f, 0.05f, 0.035f, 0.85f});
+    ScrollList& list = ScrollList::Create(
+        world, root, kListName, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (300.0f - 600.0f) / 2}, {-60, -900}}, kListShade);
     ui.list = &list;
     ui.UnlockedPotionParent = list.content();
     eng::GameObject* none = Placed(world.CreateObject("NoPotionMessage", &list.gameObject()), widgets::Stretch());
     Caption(none, "You hold no potions.\nBrew some at the workbench.", 44, kParchment);
     ui.m_NoPotionMSG = none;
-    ui.UnlockedPotionButtonTemplate = BuildEntryTemplate(world, content);
+    ui.UnlockedPotionButtonTemplate = BuildEntryTemplate(world);
 
-    eng::GameObject* finish = Placed(world.CreateObject(kFinishButton, root),
-                                     {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {560, 160}});
-    Picture(finish, content.Picture("ui_button"), {0.78f, 0.55f, 0.2f, 1}, true);
+    eng::GameObject* finish =
+        Placed(world.CreateObject(kFinishButton, root), {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {560, 160}});
+    Picture(finish, {0.78f, 0.55f, 0.2f, 1}, true);
     Caption(Placed(world.CreateObject("FinishLabel", finish), widgets::Stretch()), "Done", 56, kInk);
     eng::Ref<PreparePotionUI> self(&ui);
-    finish->AddComponent<eng::Button>().onClick.AddListener([self] {
-        if (PreparePotionUI* u = self.get()) u->FinishSelection();
+    finish->AddComponent<eng::Button>().onClick.AddListener([self, w = &world] {
+        PreparePotionUI* u = self.get();
+        if (!u) return;
+        // Opened from the tower with nothing waiting on the choice, finishing it puts the screen away.
+        const bool waited = !u->PrepFinished.empty();
+        u->FinishSelection();
+        if (!waited) TowerScreens::Close(*w);
     });
 
     root->SetActive(true);

@@ -27,8 +27,8 @@ class PreparePotionUI : public Singleton<PreparePotionUI> {
 public:
     using OnFinishPrep = eng::Delegate<void()>;
     static constexpr const char* kFinishButton = "FinishSelection";
-    static constexpr const char* kSlotPrefix = "PotionBeltSlot";     // + position, 0 to 2
-    static constexpr const char* kTogglePrefix = "PreparePotion";    // + list position
+    static constexpr const char* kSlotPrefix = "PotionBeltSlot";   // + position, 0 to 2
+    static constexpr const char* kTogglePrefix = "PreparePotion";  // + list position
     static constexpr const char* kListName = "OwnedPotionList";
 
     std::vector<OnFinishPrep> PrepFinished;

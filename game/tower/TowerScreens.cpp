@@ -6,6 +6,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/ContentDatabase.h"
+#include "game/runtime/TouchInput.h"
+#include "game/tower/BrewingManager.h"
 #include "game/tower/MapUIManager.h"
 #include "game/tower/PreparePotionUI.h"
 #include "game/ui/WidgetParts.h"
@@ -13,10 +15,10 @@
 namespace {
 
 // A finished screen's own close control sits top-right, the same on every station.
-void AddCloseButton(eng::World& world, eng::GameObject* screen, const ContentDatabase& content) {
+void AddCloseButton(eng::World& world, eng::GameObject* screen) {
     eng::GameObject* close = widgets::Placed(world.CreateObject(TowerScreens::kCloseButton, screen),
                                              {{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {132, 132}});
-    widgets::Picture(close, content.Picture("ui_button_round"), {0.55f, 0.2f, 0.16f, 1}, true);
+    widgets::Picture(close, {0.55f, 0.2f, 0.16f, 1}, true);
     widgets::Caption(widgets::Placed(world.CreateObject("CloseLabel", close), widgets::Stretch()), "X", 64,
                      {1.0f, 0.93f, 0.8f, 1});
     close->AddComponent<eng::Button>().onClick.AddListener([w = &world] { TowerScreens::Close(*w); });
@@ -26,6 +28,7 @@ void AddCloseButton(eng::World& world, eng::GameObject* screen, const ContentDat
 
 const std::vector<TowerScreen>& TowerScreens::Table() {
     static const std::vector<TowerScreen> table = {
+        {"brewing", &BrewingManager::BuildScreen, &BrewingManager::Report},
         {"potions", &PreparePotionUI::BuildScreen, &PreparePotionUI::Report},
         {"map", &MapUIManager::BuildScreen, &MapUIManager::Report},
     };
@@ -53,6 +56,8 @@ TowerScreens& TowerScreens::Install(eng::World& world, const ContentDatabase& co
     canvas.sortingOrder = kSortingOrder;
     auto& screens = layer->AddComponent<TowerScreens>();
     screens.content = &content;
+    // The stations take drags (an ingredient to the cauldron): the tower needs the touch dispatcher.
+    if (!world.FindFirst<TouchInput>()) world.CreateObject("TouchInput", layer)->AddComponent<TouchInput>();
     return screens;
 }
 
@@ -63,7 +68,7 @@ eng::GameObject* TowerScreens::Open(eng::World& world, const std::string& name) 
     Close(world);
     eng::GameObject* screen = row->build(world, &layer->gameObject(), *layer->content);
     if (!screen) return nullptr;
-    AddCloseButton(world, screen, *layer->content);
+    AddCloseButton(world, screen);
     layer->open_ = screen;
     layer->openName_ = name;
     return screen;

@@ -52,6 +52,11 @@ TEST(TouchScript, MalformedScriptsNameTheEntryAndTheRule) {
         {R"([{"frame": 0, "phase": "began", "x": 0, "y": 0, "finger": 0.5}])", "\"finger\""},
         {R"([{"frame": 0, "phase": "began", "x": 0, "y": 0, "ui": 1}])", "\"ui\""},
         {R"([{"frame": 0, "tap": 12}])", "\"tap\""},
+        {R"([{"frame": 0, "grant": 3}])", "\"grant\""},
+        {R"([{"frame": 0, "drag": "Moonpetal"}])", "\"drag\""},
+        {R"([{"frame": 0, "drag": ["Moonpetal"]}])", "\"drag\""},
+        {R"([{"frame": 0, "drag": ["Moonpetal", 4]}])", "\"drag\""},
+        {R"([{"frame": 0, "drag": ["A", "B"], "button": "C"}])", "\"drag\""},
         // Numbers past what the game keeps them in are refused, never wrapped or read as infinite.
         {R"([{"frame": 100000000000, "tap": "enemy"}])", "\"frame\""},
         {R"([{"frame": 9223372036854775807, "tap": "enemy"}])", "\"frame\""},
@@ -72,6 +77,20 @@ TEST(TouchScript, MalformedScriptsNameTheEntryAndTheRule) {
     EXPECT_EQ(plat::TouchScript::kLastFrame, script->lastFrame());
     EXPECT_FALSE(plat::TouchScript::Load("/nonexistent/dir/script.json", &error));
     EXPECT_NE(std::string::npos, error.find("/nonexistent/dir/script.json")) << error;
+}
+
+TEST(TouchScript, DragAndGrantEntriesKeepTheirNames) {
+    std::string error;
+    auto script = plat::TouchScript::Parse(
+        R"([{"frame": 3, "drag": ["Ingredient_Moonpetal", "Cauldron"]}, {"frame": 0, "grant": "Glowcap:2"}])", &error);
+    ASSERT_TRUE(script) << error;
+    const auto& e = script->entries();
+    ASSERT_EQ(2u, e.size());
+    EXPECT_EQ("grant", e[0].kind);
+    EXPECT_EQ("Glowcap:2", e[0].argument);
+    EXPECT_EQ("drag", e[1].kind);
+    EXPECT_EQ("Ingredient_Moonpetal", e[1].argument);
+    EXPECT_EQ("Cauldron", e[1].target);
 }
 
 }  // namespace

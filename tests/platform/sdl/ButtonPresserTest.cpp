@@ -100,4 +100,17 @@ TEST_F(PressFixture, ANonInteractableButtonIsNeitherPressedNorClicked) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(PressFixture, AFingerAListScrolledLetsItsButtonGoWithoutAClick) {
+    Touch(eng::TouchPhase::Began, {50, 50});
+    world.input.ClaimFinger(0);
+    Touch(eng::TouchPhase::Moved, {50, 60});
+    EXPECT_FALSE(button->pressed);
+    Touch(eng::TouchPhase::Ended, {50, 60});
+    EXPECT_EQ(clicks, 0);
+    // The claim ends with that finger's gesture: the next press clicks again.
+    Touch(eng::TouchPhase::Began, {50, 50});
+    Touch(eng::TouchPhase::Ended, {50, 50});
+    EXPECT_EQ(clicks, 1);
+}
+
 #endif  // RUNES_HAVE_SDL

@@ -6,6 +6,9 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
 #include "platform/sdl/UiView.h"
 #include "tests/platform/sdl/BattleRoom.h"
@@ -100,6 +103,38 @@ TEST(UiViewTest, CanvasesDrawInSortOrderAndPressedButtonsShowIt) {
     EXPECT_TRUE(WithLook(items, "spell_icon_splash")->pressed);
     EXPECT_TRUE(WithText(items, "Splash")->pressed) << "the caption is pressed with its button";
     EXPECT_FALSE(WithLook(items, "spell_icon_shield")->pressed);
+}
+
+TEST(UiViewTest, WhatLiesUnderAMaskIsDrawnInsideItsWindowOnly) {
+    eng::World world;
+    world.input.screenWidth = 1080;
+    world.input.screenHeight = 1920;
+    eng::GameObject* root = world.CreateObject("Canvas");
+    root->AddComponent<eng::RectTransform>().StretchToParent();
+    root->AddComponent<eng::Canvas>();
+    auto place = [&](const char* name, eng::GameObject* parent, eng::Vec2 position, eng::Vec2 size) {
+        eng::GameObject* o = world.CreateObject(name, parent);
+        auto& rt = o->AddComponent<eng::RectTransform>();
+        rt.anchoredPosition = position;
+        rt.sizeDelta = size;
+        o->AddComponent<eng::Image>().color = eng::Color::White();
+        return o;
+    };
+    eng::GameObject* outer = place("Outer", root, {0, 0}, {400, 400});
+    outer->AddComponent<eng::RectMask>();
+    eng::GameObject* inner = place("Inner", outer, {150, 0}, {300, 300});
+    inner->AddComponent<eng::RectMask>();
+    place("Deep", inner, {0, 0}, {100, 100});
+    place("After", root, {0, 600}, {100, 100});
+    const std::vector<plat::UiItem> items = plat::UiView::Collect(world);
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_FALSE(items[0].clipped) << "a mask's own picture is not cut by itself";
+    EXPECT_TRUE(items[1].clipped);
+    EXPECT_EQ(items[1].clip, (eng::Rect{340, 760, 400, 400}));
+    // Nested masks cut to the overlap: x from 540 to 740.
+    EXPECT_TRUE(items[2].clipped);
+    EXPECT_EQ(items[2].clip, (eng::Rect{540, 810, 200, 300}));
+    EXPECT_FALSE(items[3].clipped) << "the window ends with the mask's children";
 }
 
 #endif  // RUNES_HAVE_SDL

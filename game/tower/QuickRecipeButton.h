@@ -1,0 +1,29 @@
+// One learned recipe in the workbench's recipe list: the potion it makes, its two ingredients (red where none is
+// held) and the alterna the player has. A tap asks to brew it in one step.
+#pragma once
+
+#include <memory>
+
+#include "engine/Component.h"
+#include "engine/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+struct PotionRecipe;
+
+class QuickRecipeButton : public eng::ComponentBase<QuickRecipeButton> {
+public:
+    static constexpr eng::Color kMissing{1, 0, 0, 1};
+
+    eng::Ref<eng::Text> m_PotionName;
+    eng::Ref<eng::Text> m_AlternaCount;
+    eng::Ref<eng::Image> m_PotionIcon;
+    eng::Ref<eng::Image> m_IngredientOne;
+    eng::Ref<eng::Image> m_IngredientTwo;
+    std::shared_ptr<PotionRecipe> m_Recipe;
+
+    void SetupButton(const std::shared_ptr<PotionRecipe>& recipe);
+    void OnClick();
+
+    void OnInstantiated(const eng::InstantiateMap& map) override;
+};
