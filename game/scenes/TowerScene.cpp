@@ -120,7 +120,7 @@ eng::GameObject* Quad(eng::World& world, const std::string& name, eng::GameObjec
 }
 
 // The round room: a floor with its rug, a ring of stone panels with night windows, candles between stations.
-void BuildRoom(eng::World& world, const Reader& room, const std::vector<StationLayout>& stations) {
+void BuildRoom(eng::World& world, const Reader& room, const std::vector<StationLayout>& stations, TowerStations& owner) {
     eng::GameObject* root = world.CreateObject("Tower Room");
     const float radius = room.Number("radius", 6.4f);
     const float height = room.Number("wallHeight", 7.5f);
@@ -154,8 +154,8 @@ void BuildRoom(eng::World& world, const Reader& room, const std::vector<StationL
     const float stationRadius = room.Number("stationRadius", 5.0f);
     for (size_t i = 0; i + 1 < stations.size(); ++i) {
         const float angle = (stations[i].angle + stations[i + 1].angle) * 0.5f;
-        Quad(world, "Candle", root, candle, OnCircle(angle, stationRadius + 0.4f, 0.35f),
-             eng::Quat::Euler(0, angle, 0), {0.45f, 0.7f, 1});
+        owner.m_Flames.push_back(Quad(world, "Candle", root, candle, OnCircle(angle, stationRadius + 0.4f, 0.35f),
+                                      eng::Quat::Euler(0, angle, 0), {0.45f, 0.7f, 1}));
     }
 }
 
@@ -354,12 +354,12 @@ void TowerScene::Build(eng::World& world, const ContentDatabase& content) {
     std::vector<StationLayout> layout = ReadStations(scene);
 
     world.CreateObject("TouchInput")->AddComponent<TouchInput>();
-    BuildRoom(world, room, layout);
-    const Rig rig = BuildRig(world, rail, transition, room, layout);
-
     eng::GameObject* navObj = world.CreateObject("TowerNavigation");
     navObj->SetActive(false);  // the fields first, then its start
     auto& stations = navObj->AddComponent<TowerStations>();
+    BuildRoom(world, room, layout, stations);
+    const Rig rig = BuildRig(world, rail, transition, room, layout);
+
     auto& nav = navObj->AddComponent<TowerNavigationManager>();
     nav.cam = rig.main;
     nav.ActiveCamera = rig.main;

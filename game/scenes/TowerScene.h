@@ -16,7 +16,7 @@ public:
     static constexpr const char* kTurnRight = "TurnRight";
     static constexpr const char* kVisit = "VisitStation";
     static constexpr const char* kGotoPrefix = "Goto_";  // + station name, in the navigation panel
-    static constexpr const char* kMenuToggle = "MenuToggle";
+    static constexpr const char* kMenuToggle = "OpenCloseButton";
     static constexpr const char* kCloseUnlock = "CloseUnlock";
 
     static void Build(eng::World& world, const ContentDatabase& content);

@@ -107,6 +107,12 @@ void TowerStations::Update() {
             const float s = 0.7f * (1 + 0.08f * std::sin(t * 2.4f + static_cast<float>(i) * 1.7f));
             mark->transform().localScale = {s, s, 1};
         }
+    for (size_t i = 0; i < m_Flames.size(); ++i)
+        if (eng::GameObject* flame = m_Flames[i].get()) {
+            const float k = static_cast<float>(i) * 2.3f;
+            const float f = 1 + 0.05f * std::sin(t * 11.0f + k) + 0.03f * std::sin(t * 17.0f + 2 * k);
+            flame->transform().localScale = {0.45f * (2 - f), 0.7f * f, 1};
+        }
     TowerNavigationManager* nav = TowerNavigationManager::Instance();
     if (!nav) return;
     if (nav->CurrentCameraIndex == 0) {

@@ -32,7 +32,8 @@ public:
     std::vector<Station> stations;  // in rail order
     eng::Ref<eng::Text> m_StationTitle;
     eng::Ref<eng::Text> m_StationHint;
-    std::vector<eng::ObjRef> m_SpotMarks;  // the glowing marks over the spots; they bob while shown
+    std::vector<eng::ObjRef> m_SpotMarks;  // the glowing marks over the spots; they breathe while shown
+    std::vector<eng::ObjRef> m_Flames;     // the room's candles; they flicker
 
     const Station* Find(const std::string& name) const;
     const Station* ByIndex(int32_t index) const;
