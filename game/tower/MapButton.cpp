@@ -189,6 +189,8 @@ void MapButton::OnClick() {
 }
 
 void MapButton::OnClickEndless() {
+    // The lock over the control stops a finger; this stops a script or tool pressing it by name.
+    if (state_ != State::Unlocked || !EndlessAvailable()) return;
     if (PlayerDataManager* profile = PlayerDataManager::Instance()) profile->EndlessMode = true;
     if (MapUIManager* map = MapUIManager::Instance()) map->SelectDungeonSet(m_DungeonSet);
 }

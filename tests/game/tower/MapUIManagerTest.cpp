@@ -227,7 +227,7 @@ TEST_F(MapUIManagerTest, ChoosingTwiceRegistersOnceAndStartsTheRunOnce) {
     profile->StaminaCount = 0;
     advertising->initialized = true;
     OpenMap();
-    ASSERT_TRUE(Press("Endless_cellar") || Press("Play_cellar"));
+    ASSERT_TRUE(Press("Play_cellar"));
     // The player leaves the potions unfinished, comes back to the map and chooses again.
     TowerScreens::Close(world);
     OpenMap();
@@ -252,6 +252,20 @@ TEST_F(MapUIManagerTest, ChoosingTwiceRegistersOnceAndStartsTheRunOnce) {
     Frame();
     EXPECT_EQ(1, runs);
     EXPECT_EQ(2, profile->StaminaCount);
+}
+
+TEST_F(MapUIManagerTest, EndlessRunsNeedTheirBossBeaten) {
+    profile->UnlockedStages = 1;
+    profile->EndlessModeUnlocks = EndlessModeUnlock{{true, false, false}};
+    OpenMap();
+    ASSERT_TRUE(Press("Endless_grotto"));
+    EXPECT_EQ(nullptr, profile->SelectedDungeonSet) << "the grotto's boss still stands";
+    EXPECT_EQ("map", TowerScreens::OpenName(world));
+    ASSERT_TRUE(Press("Endless_cellar"));
+    ASSERT_NE(nullptr, profile->SelectedDungeonSet);
+    EXPECT_EQ("cellar", profile->SelectedDungeonSet->DungeonID);
+    EXPECT_TRUE(profile->EndlessMode);
+    EXPECT_EQ("potions", TowerScreens::OpenName(world));
 }
 
 TEST_F(MapUIManagerTest, TheFirstVisitPlaysTheMapTutorialOnce) {
