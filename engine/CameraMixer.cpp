@@ -21,8 +21,7 @@ void CameraMixer::SetWeight(int child, float weight) {
 }
 
 int CameraMixer::GetPriority(int child) const {
-    return child >= 0 && static_cast<size_t>(child) < priorities_.size() ? priorities_[static_cast<size_t>(child)]
-                                                                          : 0;
+    return child >= 0 && static_cast<size_t>(child) < priorities_.size() ? priorities_[static_cast<size_t>(child)] : 0;
 }
 
 void CameraMixer::SetPriority(int child, int priority) {

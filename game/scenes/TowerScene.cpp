@@ -90,8 +90,8 @@ std::vector<StationLayout> ReadStations(const Reader& scene) {
         s.station.index = static_cast<int32_t>(r.Number("station", 0));
         s.angle = r.Number("angle", 0);
         s.look = r.Text("look", "");
-        if (const eng::Json* size = r.Raw("size"); size && size->is_array() && size->size() == 2 &&
-                                                  (*size)[0].is_number() && (*size)[1].is_number()) {
+        if (const eng::Json* size = r.Raw("size");
+            size && size->is_array() && size->size() == 2 && (*size)[0].is_number() && (*size)[1].is_number()) {
             s.width = (*size)[0].get<float>();
             s.height = (*size)[1].get<float>();
         }
@@ -120,7 +120,8 @@ eng::GameObject* Quad(eng::World& world, const std::string& name, eng::GameObjec
 }
 
 // The round room: a floor with its rug, a ring of stone panels with night windows, candles between stations.
-void BuildRoom(eng::World& world, const Reader& room, const std::vector<StationLayout>& stations, TowerStations& owner) {
+void BuildRoom(eng::World& world, const Reader& room, const std::vector<StationLayout>& stations,
+               TowerStations& owner) {
     eng::GameObject* root = world.CreateObject("Tower Room");
     const float radius = room.Number("radius", 6.4f);
     const float height = room.Number("wallHeight", 7.5f);
@@ -229,8 +230,8 @@ std::vector<eng::ObjRef> BuildStations(eng::World& world, const Reader& room,
         spot->SetLayer(NavigationSpot::kLayer);
         spot->AddComponent<eng::BoxCollider>().size = {s.width, s.height + 0.8f, 0.3f};
         spot->AddComponent<NavigationSpot>().NavigationIndex = s.station.index;
-        eng::GameObject* marker = Quad(world, "Spot Mark", spot, mark, centre + eng::Vec3{0, s.height * 0.5f + 0.45f, -0.1f},
-                                       facing, {0.7f, 0.7f, 1});
+        eng::GameObject* marker = Quad(world, "Spot Mark", spot, mark,
+                                       centre + eng::Vec3{0, s.height * 0.5f + 0.45f, -0.1f}, facing, {0.7f, 0.7f, 1});
         owner.m_SpotMarks.push_back(marker);
         spots.push_back(spot);
     }
@@ -251,8 +252,9 @@ eng::GameObject* PictureButton(eng::World& world, const std::string& name, eng::
                                const widgets::Place& place, const eng::Sprite* sprite, std::function<void()> onClick) {
     eng::GameObject* obj = widgets::Placed(world.CreateObject(name, parent), place);
     widgets::Picture(obj, kButton, true);
-    widgets::Picture(widgets::Placed(world.CreateObject(name + "Icon", obj), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}}),
-                     sprite, eng::Color::White());
+    widgets::Picture(
+        widgets::Placed(world.CreateObject(name + "Icon", obj), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}}), sprite,
+        eng::Color::White());
     obj->AddComponent<eng::Button>().onClick.AddListener(std::move(onClick));
     return obj;
 }
@@ -261,8 +263,8 @@ eng::GameObject* PictureButton(eng::World& world, const std::string& name, eng::
 eng::GameObject* BuildRailView(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content,
                                TowerStations& stations) {
     eng::GameObject* view = widgets::Placed(world.CreateObject("RailView", canvas), widgets::Stretch());
-    eng::GameObject* plate =
-        widgets::Placed(world.CreateObject("StationPlate", view), {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {760, 330}});
+    eng::GameObject* plate = widgets::Placed(world.CreateObject("StationPlate", view),
+                                             {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {760, 330}});
     widgets::Picture(plate, kPlate);
     stations.m_StationTitle = &widgets::Caption(
         widgets::Placed(world.CreateObject("StationTitle", plate), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {0, 90}}), "",
@@ -306,11 +308,12 @@ void BuildMenuPanel(eng::World& world, eng::GameObject* view, const ContentDatab
                           if (TowerStations* s = TowerStations::Instance()) s->Visit(name);
                       });
     }
-    eng::GameObject* toggle = PictureButton(world, TowerScene::kMenuToggle, view,
-                                            {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-180, 160 + height * 0.5f - 70}, {110, 110}},
-                                            content.Picture("nav_arrow_right"), [] {
-                                                if (MenuNavigationPanel* p = MenuNavigationPanel::Instance()) p->Toggle();
-                                            });
+    eng::GameObject* toggle =
+        PictureButton(world, TowerScene::kMenuToggle, view,
+                      {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-180, 160 + height * 0.5f - 70}, {110, 110}},
+                      content.Picture("nav_arrow_right"), [] {
+                          if (MenuNavigationPanel* p = MenuNavigationPanel::Instance()) p->Toggle();
+                      });
     panel.m_OpenCloseButton = toggle;
     panel.m_OpenCloseIcon = toggle->transform().GetChild(0)->gameObject().GetComponent<eng::Image>();
     panel.m_OpenSprite = content.Picture("nav_arrow_left");
@@ -323,14 +326,16 @@ void BuildUnlockPanel(eng::World& world, eng::GameObject* canvas, MapFragmentVer
     eng::GameObject* panel = widgets::Placed(world.CreateObject("ZoneUnlockPanel", canvas),
                                              {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {860, 560}});
     widgets::Picture(panel, content.Picture("map_card"), eng::Color::White(), true);
-    widgets::Picture(widgets::Placed(world.CreateObject("UnlockIcon", panel), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {150, 150}}),
+    widgets::Picture(widgets::Placed(world.CreateObject("UnlockIcon", panel),
+                                     {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {150, 150}}),
                      content.Picture("map_fragment_icon"), eng::Color::White());
-    verification.m_VerificationText = &widgets::Caption(
-        widgets::Placed(world.CreateObject("UnlockText", panel), {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 10}, {-60, 170}}),
-        "", 56, {0.3f, 0.16f, 0.08f, 1});
+    verification.m_VerificationText =
+        &widgets::Caption(widgets::Placed(world.CreateObject("UnlockText", panel),
+                                          {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 10}, {-60, 170}}),
+                          "", 56, {0.3f, 0.16f, 0.08f, 1});
     eng::Ref<MapFragmentVerificationManager> self = &verification;
-    TextButton(world, TowerScene::kCloseUnlock, panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {380, 120}}, "Onward!",
-               52, [self] {
+    TextButton(world, TowerScene::kCloseUnlock, panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {380, 120}},
+               "Onward!", 52, [self] {
                    if (MapFragmentVerificationManager* m = self.get()) m->ClosePanel();
                });
     panel->SetActive(false);
@@ -339,9 +344,8 @@ void BuildUnlockPanel(eng::World& world, eng::GameObject* canvas, MapFragmentVer
 
 std::vector<std::shared_ptr<DungeonSet>> InStageOrder(const ContentDatabase& content) {
     std::vector<std::shared_ptr<DungeonSet>> levels = content.dungeons;
-    std::stable_sort(levels.begin(), levels.end(), [](const auto& a, const auto& b) {
-        return a->StageLockLevel < b->StageLockLevel;
-    });
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const auto& a, const auto& b) { return a->StageLockLevel < b->StageLockLevel; });
     return levels;
 }
 

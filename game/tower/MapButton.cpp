@@ -95,7 +95,8 @@ void MapButton::ShowLocked(bool hidden) {
     Show(m_UnlockDungeonButton, true);
     Show(m_UnlockGlow, true);
     if (eng::Animator* a = m_UnlockAnimator.get()) a->SetTrigger("CanUnlock");
-    if (MapUIManager* map = MapUIManager::Instance()) map->CenterButton(gameObject().GetComponent<eng::RectTransform>());
+    if (MapUIManager* map = MapUIManager::Instance())
+        map->CenterButton(gameObject().GetComponent<eng::RectTransform>());
 }
 
 void MapButton::ShowUnlocked() {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "engine/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
@@ -164,7 +164,8 @@ void MapUIManager::PrepareSpellBookIfEmpty() {
     if (!spells || !spells->PreparedSpellBook->spells.empty()) return;
     auto book = std::make_shared<SpellBook>();
     for (const auto& spell : spells->spellInventory.UnlockedSpells)
-        if (spell && book->spells.size() < static_cast<size_t>(PlayerWizard::kSpellSlots)) book->spells.push_back(spell);
+        if (spell && book->spells.size() < static_cast<size_t>(PlayerWizard::kSpellSlots))
+            book->spells.push_back(spell);
     spells->UpdateSpellBook(book);
 }
 
@@ -177,7 +178,8 @@ void MapUIManager::PrepareLoadout() {
     if (std::any_of(prepared.begin(), prepared.end(), [](const auto& p) { return p != nullptr; })) return;
     PotionBelt belt;
     for (const auto& potion : inventory->InventoryData.PotionInventory)
-        if (potion && belt.potions.size() < static_cast<size_t>(PotionBelt::potionLimit)) belt.potions.push_back(potion);
+        if (potion && belt.potions.size() < static_cast<size_t>(PotionBelt::potionLimit))
+            belt.potions.push_back(potion);
     inventory->SetPreparedPotionBelt(belt);
 }
 
@@ -208,8 +210,8 @@ eng::GameObject* Widget(eng::World& world, const std::string& name, eng::GameObj
     return widgets::Placed(world.CreateObject(name, parent), place);
 }
 
-eng::GameObject* CardButton(eng::World& world, const std::string& name, eng::GameObject* card, float y,
-                            eng::Vec2 size, const std::string& label, eng::Color colour) {
+eng::GameObject* CardButton(eng::World& world, const std::string& name, eng::GameObject* card, float y, eng::Vec2 size,
+                            const std::string& label, eng::Color colour) {
     eng::GameObject* b = Widget(world, name, card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y}, size});
     widgets::Picture(b, colour, true);
     b->AddComponent<eng::Button>();
@@ -232,18 +234,21 @@ eng::GameObject* CardTemplate(eng::World& world, eng::GameObject* screen, const 
 
     eng::GameObject* frame = Widget(world, "IconFrame", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {560, 400}});
     widgets::Picture(frame, {0.22f, 0.15f, 0.12f, 1});
-    b.m_DungeonIcon = &widgets::Picture(Widget(world, "DungeonIcon", frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}}),
-                                        nullptr, eng::Color::White());
-    b.m_DungeonName = &widgets::Caption(Widget(world, "DungeonName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -470}, {-60, 80}}),
-                                        "", 60, kInk);
+    b.m_DungeonIcon =
+        &widgets::Picture(Widget(world, "DungeonIcon", frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}}), nullptr,
+                          eng::Color::White());
+    b.m_DungeonName = &widgets::Caption(
+        Widget(world, "DungeonName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -470}, {-60, 80}}), "", 60, kInk);
     b.m_DungeonDescription = &widgets::Caption(
         Widget(world, "DungeonDescription", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -555}, {-100, 170}}), "", 38, kInk);
 
-    eng::GameObject* keys = Widget(world, "BossKeys", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-190, -740}, {300, 100}});
-    b.m_BossKeyIcon = &widgets::Picture(Widget(world, "BossKeyIcon", keys, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {96, 96}}),
-                                        nullptr, eng::Color::White());
-    b.m_BossKeyCount = &widgets::Caption(Widget(world, "BossKeyCount", keys, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-120, 0}}),
-                                         "", 52, kInk);
+    eng::GameObject* keys =
+        Widget(world, "BossKeys", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-190, -740}, {300, 100}});
+    b.m_BossKeyIcon =
+        &widgets::Picture(Widget(world, "BossKeyIcon", keys, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {96, 96}}), nullptr,
+                          eng::Color::White());
+    b.m_BossKeyCount = &widgets::Caption(
+        Widget(world, "BossKeyCount", keys, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-120, 0}}), "", 52, kInk);
     eng::GameObject* fragments =
         Widget(world, "Fragments", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {180, -740}, {320, 100}});
     widgets::Picture(Widget(world, "FragmentIcon", fragments, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {96, 96}}),
@@ -259,19 +264,24 @@ eng::GameObject* CardTemplate(eng::World& world, eng::GameObject* screen, const 
     row.paddingLeft = 34;
 
     b.m_MainPlayButton = CardButton(world, "PlayDungeon", card, 175, {600, 140}, "Set out", kWood);
-    b.m_EndlessPlayButton = CardButton(world, "PlayEndless", card, 30, {600, 130}, "Endless run", {0.24f, 0.16f, 0.3f, 1});
+    b.m_EndlessPlayButton =
+        CardButton(world, "PlayEndless", card, 30, {600, 130}, "Endless run", {0.24f, 0.16f, 0.3f, 1});
     b.m_EndlessLocked = Widget(world, "EndlessLocked", b.m_EndlessPlayButton.get(), widgets::Stretch());
     widgets::Picture(b.m_EndlessLocked.get(), {0.16f, 0.13f, 0.13f, 1}, true);
-    widgets::Picture(Widget(world, "EndlessLock", b.m_EndlessLocked.get(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {90, 90}}),
-                     content.Picture("map_lock"), eng::Color::White());
-    widgets::Caption(Widget(world, "EndlessLockText", b.m_EndlessLocked.get(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0}, {-100, 0}}),
-                     "Beat its boss first", 36, kLight);
+    widgets::Picture(
+        Widget(world, "EndlessLock", b.m_EndlessLocked.get(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {90, 90}}),
+        content.Picture("map_lock"), eng::Color::White());
+    widgets::Caption(
+        Widget(world, "EndlessLockText", b.m_EndlessLocked.get(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {50, 0}, {-100, 0}}),
+        "Beat its boss first", 36, kLight);
 
     b.m_NotifyLocked = Widget(world, "NotifyLocked", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 330}, {600, 120}});
-    widgets::Picture(Widget(world, "LockIcon", b.m_NotifyLocked.get(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {110, 110}}),
-                     content.Picture("map_lock"), eng::Color::White());
-    widgets::Caption(Widget(world, "LockText", b.m_NotifyLocked.get(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-120, 0}}),
-                     "Gather map fragments", 40, kInk);
+    widgets::Picture(
+        Widget(world, "LockIcon", b.m_NotifyLocked.get(), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {110, 110}}),
+        content.Picture("map_lock"), eng::Color::White());
+    widgets::Caption(
+        Widget(world, "LockText", b.m_NotifyLocked.get(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-120, 0}}),
+        "Gather map fragments", 40, kInk);
     b.m_UnlockDungeonButton = CardButton(world, "UnlockDungeon", card, 120, {600, 140}, "Unlock", kGold);
 
     eng::GameObject* loot = world.CreateTemplate("PossibleLootPicture", screen);
@@ -293,12 +303,12 @@ eng::GameObject* MapUIManager::BuildScreen(eng::World& world, eng::GameObject* c
     MapUIManager* map = world.FindFirst<MapUIManager>();
     eng::GameObject* screen = Widget(world, "MapScreen", canvas, widgets::Stretch());
     widgets::Picture(screen, {0.1f, 0.07f, 0.06f, 0.94f}, true);
-    widgets::Caption(Widget(world, "MapTitle", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-300, 100}}), "The Map", 72,
-                     {1.0f, 0.83f, 0.5f, 1});
+    widgets::Caption(Widget(world, "MapTitle", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-300, 100}}), "The Map",
+                     72, {1.0f, 0.83f, 0.5f, 1});
     widgets::Caption(Widget(world, "MapHint", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -160}, {-200, 60}}),
                      "Swipe through the dungeons", 38, kLight);
-    ScrollList& list = ScrollList::Create(world, screen, "DungeonList",
-                                          {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -60}, {0, 1400}}, {0, 0, 0, 0}, true);
+    ScrollList& list = ScrollList::Create(
+        world, screen, "DungeonList", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -60}, {0, 1400}}, {0, 0, 0, 0}, true);
     list.padding = 130;
     list.spacing = 40;
     if (!map) {

@@ -23,8 +23,7 @@ const TowerStations::Station* TowerStations::ByIndex(int32_t index) const {
 const TowerStations::Station* TowerStations::Nearest(float railPosition) const {
     const Station* best = nullptr;
     for (const Station& s : stations)
-        if (!best || std::fabs(s.railPosition - railPosition) < std::fabs(best->railPosition - railPosition))
-            best = &s;
+        if (!best || std::fabs(s.railPosition - railPosition) < std::fabs(best->railPosition - railPosition)) best = &s;
     return best;
 }
 

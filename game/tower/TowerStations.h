@@ -20,10 +20,10 @@ class World;
 class TowerStations : public Singleton<TowerStations> {
 public:
     struct Station {
-        std::string name;    // "brewing"; the tower screen it opens has the same name unless `screen` says
-        std::string title;   // "Brewing Table"
-        std::string screen;  // the registered tower screen, "" for none
-        int32_t index = 0;   // the navigation's station number
+        std::string name;        // "brewing"; the tower screen it opens has the same name unless `screen` says
+        std::string title;       // "Brewing Table"
+        std::string screen;      // the registered tower screen, "" for none
+        int32_t index = 0;       // the navigation's station number
         float railPosition = 0;  // where the rail faces it
     };
     static constexpr const char* kRail = "rail";

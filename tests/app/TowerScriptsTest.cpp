@@ -61,8 +61,8 @@ TEST(TowerScripts, FragmentsEnoughForTheNextZoneUnlockItWhenTheTowerNextStarts) 
 TEST(TowerScripts, TheTowerTourVisitsEveryStationAndSetsOutFromTheMap) {
     const std::string dir = testing_app::TempDir();
     // Up to the map: every other station visited and left.
-    auto walk = RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--script", ScriptFile("tower_tour.json"),
-                          "--frames", "1000"});
+    auto walk = RunRunes(
+        {"sim", "--data-dir", dir, "--scene", "Tower", "--script", ScriptFile("tower_tour.json"), "--frames", "1000"});
     // A station whose screen is not in this game yet sends the camera straight back: closing it is a miss.
     int missing = 0;
     for (const char* station : {"brewing", "potions", "spells", "crafting"})

@@ -125,10 +125,10 @@ TEST_F(TowerNavigationTest, DragsMoveTheRailWithinItsEnds) {
     struct Case {
         float start, dx, expected;
     } cases[] = {
-        {0, -40, 0},      // to the left at the start of the rail
-        {50, 20, 55},     // 0.25 rail units per pixel
-        {95, 100, 100},   // past the end stops at the path length
-        {10, 0, 10},      // no movement
+        {0, -40, 0},     // to the left at the start of the rail
+        {50, 20, 55},    // 0.25 rail units per pixel
+        {95, 100, 100},  // past the end stops at the path length
+        {10, 0, 10},     // no movement
     };
     for (const Case& c : cases) {
         nav->CurrentDollyPosition = c.start;
