@@ -220,9 +220,9 @@ eng::GameObject* CardButton(eng::World& world, const std::string& name, eng::Gam
 }
 
 // One dungeon card: picture, name and tale at the top, keys and fragments, the loot it may give, its actions.
-eng::GameObject* CardTemplate(eng::World& world, eng::GameObject* screen, const ContentDatabase& content) {
-    // The templates belong to the screen and go with it.
-    eng::GameObject* card = world.CreateTemplate("MapButton", screen);
+eng::GameObject* CardTemplate(eng::World& world, const ContentDatabase& content, std::vector<eng::ObjRef>& made) {
+    eng::GameObject* card = world.CreateTemplate("MapButton");
+    made.push_back(card);
     widgets::Placed(card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {820, 1340}});
     widgets::Picture(card, content.Picture("map_card"), eng::Color::White());
     auto& b = card->AddComponent<MapButton>();
@@ -284,11 +284,13 @@ eng::GameObject* CardTemplate(eng::World& world, eng::GameObject* screen, const 
         "Gather map fragments", 40, kInk);
     b.m_UnlockDungeonButton = CardButton(world, "UnlockDungeon", card, 120, {600, 140}, "Unlock", kGold);
 
-    eng::GameObject* loot = world.CreateTemplate("PossibleLootPicture", screen);
+    eng::GameObject* loot = world.CreateTemplate("PossibleLootPicture");
+    made.push_back(loot);
     widgets::Placed(loot, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {76, 76}});
     widgets::Picture(loot, nullptr, eng::Color::White());
     b.m_PossibleLootTemplate = loot;
-    eng::GameObject* shard = world.CreateTemplate("PossibleShardPicture", screen);
+    eng::GameObject* shard = world.CreateTemplate("PossibleShardPicture");
+    made.push_back(shard);
     widgets::Placed(shard, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {76, 76}});
     widgets::Picture(shard, content.Picture("shard_backing"), eng::Color::White());
     widgets::Picture(Widget(world, "ShardIcon", shard, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-20, -20}}), nullptr,
@@ -316,12 +318,19 @@ eng::GameObject* MapUIManager::BuildScreen(eng::World& world, eng::GameObject* c
         map = &screen->AddComponent<MapUIManager>();
         map->m_DungeonSets = content.dungeons;
     }
-    map->m_DungeonButtonTemplate = CardTemplate(world, screen, content);
+    // Templates outlive scene loads: made once per map and removed with it.
+    if (!map->m_DungeonButtonTemplate) map->m_DungeonButtonTemplate = CardTemplate(world, content, map->templates_);
     map->m_ButtonParent = list.content();
     map->m_ScrollView = &list;
     map->m_PreparePotions = nullptr;
     map->ShowMap();
     return screen;
+}
+
+void MapUIManager::OnDestroy() {
+    for (const eng::ObjRef& t : templates_)
+        if (eng::GameObject* obj = t.get()) world().Destroy(obj);
+    templates_.clear();
 }
 
 void MapUIManager::Report(eng::Json& summary) {
