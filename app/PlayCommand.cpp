@@ -26,7 +26,8 @@
 #include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
-#include "game/scenes/TowerPlaceholder.h"
+#include "game/scenes/TowerScene.h"
+#include "game/tower/TowerScreens.h"
 #include "game/ui/LoadingScreen.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "services/AnalyticsService.h"
@@ -81,7 +82,7 @@ public:
     void AfterStep() {
         const std::string& scene = world_.ActiveScene();
         // The tower counts once its door opens: the player's game has loaded and the loading cover has lifted.
-        if (scene == scenes::kTower && !TowerPlaceholder::Ready()) return;
+        if (scene == scenes::kTower && !TowerScene::Ready()) return;
         if (const LoadingScreen* cover = LoadingScreen::Instance(); cover && cover->Covering()) return;
         if (scene != scene_) {
             scene_ = scene;
@@ -93,6 +94,13 @@ public:
                 log_ << "runes play: a run of " << (set ? set->DungeonDisplayName : "no dungeon") << " begins"
                      << std::endl;
             }
+        }
+        // Which of the tower's screens is up, as the player sees it change (tools wait on these lines).
+        if (scene == scenes::kTower) {
+            const std::string screen = TowerScreens::OpenName(world_);
+            if (screen != screen_ && !screen.empty())
+                log_ << "runes play: the " << screen << " screen is open" << std::endl;
+            screen_ = screen;
         }
         const PlayerWizard* p = PlayerWizard::Instance();
         if (!p) return;
@@ -134,6 +142,7 @@ private:
     eng::World& world_;
     std::ostream& log_;
     std::string scene_;
+    std::string screen_;
     const PlayerWizard* player_ = nullptr;
     const Entity* target_ = nullptr;
     long traces_ = 0, traceBase_ = 0;

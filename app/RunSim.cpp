@@ -25,7 +25,7 @@
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
-#include "game/scenes/TowerPlaceholder.h"
+#include "game/tower/MapUIManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/AnalyticsService.h"
 #include "services/CloudSaveService.h"
@@ -122,7 +122,7 @@ bool BeginRun(eng::World& world, plat::HeadlessPlatform& platform, ContentDataba
     if (!world.HasScene(scenes::kDungeon)) DungeonScene::Register(world, content);
     if (!StartTower(world, platform, content, error)) return false;
     // The tower's door: the chosen dungeon and run mode into the profile, a loadout prepared, the dungeon loaded.
-    TowerPlaceholder::StartRun(world, set, endless);
+    MapUIManager::StartRun(world, set, endless);
     platform.RunFrame();
     if (world.ActiveScene() != scenes::kDungeon) {
         if (error) *error = "the dungeon did not load";

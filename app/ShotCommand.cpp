@@ -13,6 +13,7 @@
 #include "app/RunSim.h"
 #include "app/TowerSim.h"
 #include "game/tower/TowerScreens.h"
+#include "game/tower/TowerStations.h"
 #include "game/catalogue/DungeonSet.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -56,7 +57,7 @@ void PrepareAdvertisement(eng::World& world, const ContentDatabase& content, svc
 }  // namespace
 
 int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
-    OptionSpec spec{{"--scene", "--battle", "--run", "--frames", "--script", "--out", "--size", "--seed", "--open"},
+    OptionSpec spec{{"--scene", "--battle", "--run", "--frames", "--script", "--out", "--size", "--seed", "--open", "--at"},
                     {"--endless", "--bot"}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);
@@ -130,13 +131,14 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
         bot = std::make_unique<RunBot>(world, platform, content, options);
         bot->autoplay = args->Has("--bot");
         platform.onCommand = [&bot](const plat::ScriptEntry& e) { bot->OnCommand(e); };
-    } else if (args->Has("--open")) {
-        // A station of the tower: the game started afresh in memory, the station opened, then the frames.
+    } else if (args->Has("--open") || args->Has("--at") || scene == scenes::kTower) {
+        // The tower: the game started afresh in memory, the camera before a station and a station's screen
+        // opened if asked, then the frames.
         if (scene != scenes::kTower) {
-            io.err << "runes shot: --open goes with --scene " << scenes::kTower << "\n";
+            io.err << "runes shot: --open and --at go with --scene " << scenes::kTower << "\n";
             return 2;
         }
-        if (!TowerScreens::Find(args->Get("--open"))) {
+        if (args->Has("--open") && !TowerScreens::Find(args->Get("--open"))) {
             io.err << "runes shot: no tower screen \"" << args->Get("--open")
                    << "\" (screens: " << TowerScreens::Names() << ")\n";
             return 2;
@@ -146,7 +148,15 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
             io.err << "runes shot: " << error << "\n";
             return 1;
         }
-        TowerScreens::Open(world, args->Get("--open"));
+        if (args->Has("--at")) {
+            TowerStations* stations = TowerStations::Instance();
+            if (!stations || !stations->Face(args->Get("--at"))) {
+                io.err << "runes shot: no station \"" << args->Get("--at") << "\" in the tower (stations: "
+                       << (stations ? stations->Names() : std::string()) << ")\n";
+                return 2;
+            }
+        }
+        if (args->Has("--open")) TowerScreens::Open(world, args->Get("--open"));
         tower = std::make_unique<TowerDriver>(world, platform, content);
         platform.onCommand = [&tower](const plat::ScriptEntry& e) { tower->OnCommand(e); };
         if (script) {

@@ -26,6 +26,7 @@
 #include "game/tower/TowerScreens.h"
 #include "game/ui/LoadingScreen.h"
 #include "services/AnalyticsService.h"
+#include "game/tower/TowerStations.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
 #include "services/LocalAdvertising.h"
@@ -279,6 +280,7 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
     summary["drags"] = driver.drags;
     summary["problems"] = driver.problems;
     TowerScreens::Report(summary);
+    TowerStations::Report(summary);
     io.out << eng::JsonDump(summary) << "\n";
     world.Quit();
     return driver.problems > 0 ? 1 : 0;

@@ -205,6 +205,9 @@ void PlayerDataManager::NewGame() {
         hooks.ShowTutorial(*m_StartingTutorial, [self] {
             if (PlayerDataManager* p = self.get()) p->ActivateNavigation();
         });
+    } else {
+        // No tutorial to wait for: the tower's spots would otherwise stay hidden and the player could go nowhere.
+        ActivateNavigation();
     }
     PlayerName = "Apprentice";
     GrantStartingKit();

@@ -202,7 +202,8 @@ void BuildPools(eng::World& world, const ContentDatabase& content, PoolManager& 
         if (name.empty()) continue;
         const eng::AudioClip* clip = content.Sound(name);
         if (!clip) {
-            eng::LogWarning(std::string(contentfiles::kSettings) + ": missiles." + key + ": no sound named \"" + name + "\"");
+            eng::LogWarning(std::string(contentfiles::kSettings) + ": missiles." + key + ": no sound named \"" + name +
+                            "\"");
             continue;
         }
         for (const PoolData& d : pools.poolDatas) {

@@ -103,7 +103,7 @@ eng::Button& Control(const Maker& m, const std::string& name, eng::GameObject* p
 
 const eng::Color kPanel{0.07f, 0.06f, 0.12f, 0.92f};
 const eng::Color kControl{0.28f, 0.2f, 0.45f, 1.0f};
-const eng::Color kGold{1.0f, 0.86f, 0.55f, 1.0f};
+const eng::Color kRunGold{1.0f, 0.86f, 0.55f, 1.0f};
 
 // The stage banner's animation: it slides in on "Intro", rests, and leaves on "Outro".
 std::shared_ptr<eng::AnimatorController> BannerController() {
@@ -129,7 +129,7 @@ void BuildOverlay(const Maker& m, DungeonManager& run) {
 void BuildBanner(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
     eng::GameObject* banner = m.Widget("StageBanner", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {720, 150}});
     Picture(banner, nullptr, kPanel);
-    run.m_RoomCountText = &Caption(m.Widget("StageCaption", banner, Stretch()), "Stage 1", 64, kGold);
+    run.m_RoomCountText = &Caption(m.Widget("StageCaption", banner, Stretch()), "Stage 1", 64, kRunGold);
     banner->AddComponent<eng::Animator>().controller = BannerController();
     banner->SetActive(false);
     run.m_RoomCountObject = banner;
@@ -142,7 +142,7 @@ void BuildLootPanel(const Maker& m, const ContentDatabase& content, eng::GameObj
 
     eng::GameObject* panel = m.Widget("LootPanel", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 140}, {1000, 760}});
     Picture(panel, nullptr, kPanel, true);
-    Caption(m.Widget("LootTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 80}}), "Loot", 56, kGold);
+    Caption(m.Widget("LootTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 80}}), "Loot", 56, kRunGold);
     eng::GameObject* entries = m.Widget("LootEntries", panel, {{0, 1}, {0, 1}, {0, 1}, {40, -130}, {920, 400}});
     entries->AddComponent<eng::HorizontalLayoutGroup>().spacing = 20;
     run.m_LootParent = entries;
@@ -269,7 +269,7 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     rest.DarkMoon = moon->GetComponent<eng::RectTransform>();
 
     Caption(m.Widget("RestTitle", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -560}, {-80, 100}}), "A Quiet Rest", 64,
-            kGold);
+            kRunGold);
     Caption(m.Widget("RestLine", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -660}, {-120, 100}}),
             "The further the moon has travelled, the deeper your rest.", 38);
 

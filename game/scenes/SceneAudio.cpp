@@ -36,8 +36,7 @@ const eng::AudioClip* Clip(const ContentDatabase& content, const std::string& ke
         return nullptr;
     }
     const eng::AudioClip* clip = content.Sound(name.get<std::string>());
-    if (!clip)
-        Warn(key, "no sound named \"" + name.get<std::string>() + "\"");
+    if (!clip) Warn(key, "no sound named \"" + name.get<std::string>() + "\"");
     return clip;
 }
 
@@ -87,8 +86,10 @@ AudioManager& SceneAudio::Build(eng::World& world, const ContentDatabase& conten
 
     const float stingVolume = AudioNumber(audio, "EntranceVolume", 0.8f);
     const std::pair<const char*, eng::Ref<eng::AudioSource>*> stings[] = {
-        {"BattleEntrance", &manager.BattleEntrance},     {"ObstacleEntrance", &manager.ObstacleEntrance},
-        {"BossEntrance", &manager.BossEntrance},         {"CompletionEntrance", &manager.CompletionEntrance},
+        {"BattleEntrance", &manager.BattleEntrance},
+        {"ObstacleEntrance", &manager.ObstacleEntrance},
+        {"BossEntrance", &manager.BossEntrance},
+        {"CompletionEntrance", &manager.CompletionEntrance},
         {"RestEntrance", &manager.RestEntrance}};
     for (auto [key, slot] : stings) {
         eng::AudioSource& source = Source(world, root, key, stingVolume);

@@ -14,10 +14,10 @@
 #include "game/progress/SpellManager.h"
 #include "game/progress/StartupLoader.h"
 #include "game/scenes/AdvertisingSettings.h"
-#include "game/scenes/IntermediateAdScene.h"
 #include "game/scenes/DungeonScene.h"
+#include "game/scenes/IntermediateAdScene.h"
 #include "game/scenes/SceneNames.h"
-#include "game/scenes/TowerPlaceholder.h"
+#include "game/scenes/TowerScene.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ void BuildStartScene(eng::World& world, const ContentDatabase& content) {
 void RegisterStartScene(eng::World& world, const ContentDatabase& content) {
     const ContentDatabase* source = &content;
     world.RegisterScene(scenes::kStart, [source](eng::World& w) { BuildStartScene(w, *source); });
-    if (!world.HasScene(scenes::kTower)) TowerPlaceholder::Register(world, content);
+    if (!world.HasScene(scenes::kTower)) TowerScene::Register(world, content);
     if (!world.HasScene(scenes::kDungeon)) DungeonScene::Register(world, content);
     if (!world.HasScene(scenes::kIntermediateAd)) IntermediateAdScene::Register(world, content);
 }

@@ -8,6 +8,7 @@
 #include "game/catalogue/ContentDatabase.h"
 #include "game/runtime/TouchInput.h"
 #include "game/tower/BrewingManager.h"
+#include "game/tower/MapUIManager.h"
 #include "game/tower/PreparePotionUI.h"
 #include "game/tower/SpellScreens.h"
 #include "game/ui/GameUIManager.h"
@@ -38,6 +39,7 @@ const std::vector<TowerScreen>& TowerScreens::Table() {
         {"inventory", &towermenus::BuildInventoryScreen, nullptr},
         {"player", &towermenus::BuildPlayerScreen, &GameUIManager::Report},
         {"rename", &towermenus::BuildRenameScreen, &Tutorial::Report},
+        {"map", &MapUIManager::BuildScreen, &MapUIManager::Report},
     };
     return table;
 }

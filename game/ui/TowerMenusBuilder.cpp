@@ -34,11 +34,11 @@ using widgets::Stretch;
 using widgets::Widget;
 
 // The tower's palette: dark wood, parchment, ink and candle gold.
-const eng::Color kWood{0.2f, 0.12f, 0.07f, 0.96f};
-const eng::Color kWoodLight{0.36f, 0.23f, 0.13f, 1};
-const eng::Color kParchment{0.94f, 0.87f, 0.7f, 1};
-const eng::Color kInk{0.2f, 0.12f, 0.06f, 1};
-const eng::Color kGold{1.0f, 0.83f, 0.5f, 1};
+const eng::Color kMenuWood{0.2f, 0.12f, 0.07f, 0.96f};
+const eng::Color kMenuWoodLight{0.36f, 0.23f, 0.13f, 1};
+const eng::Color kMenuParchment{0.94f, 0.87f, 0.7f, 1};
+const eng::Color kMenuInk{0.2f, 0.12f, 0.06f, 1};
+const eng::Color kMenuGold{1.0f, 0.83f, 0.5f, 1};
 const eng::Color kCream{0.98f, 0.93f, 0.83f, 1};
 const eng::Color kDim{0.03f, 0.02f, 0.02f, 0.72f};
 
@@ -76,9 +76,9 @@ std::function<void()> Call(T* target, void (T::*method)()) {
 eng::Text& Counter(eng::World& world, const std::string& name, eng::GameObject* bar, float x, float width,
                    const std::string& word, const eng::Sprite* icon) {
     eng::GameObject* box = Widget(world, name, bar, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, 132}});
-    Picture(box, kWoodLight);
+    Picture(box, kMenuWoodLight);
     auto& label =
-        Caption(Widget(world, name + "Word", box, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 44}}), word, 30, kGold);
+        Caption(Widget(world, name + "Word", box, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 44}}), word, 30, kMenuGold);
     label.alignment = eng::TextAnchor::MiddleCenter;
     float textLeft = 0;
     if (icon) {
@@ -94,18 +94,18 @@ eng::Text& Counter(eng::World& world, const std::string& name, eng::GameObject* 
 void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIManager& menus) {
     eng::GameObject* root = &menus.gameObject();
     eng::GameObject* bar = Widget(world, "PlayerPanel", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 170}});
-    Picture(bar, kWood, true);
+    Picture(bar, kMenuWood, true);
 
     eng::Button& plate =
         Control(world, "PlayerPanelButton", bar, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0}, {400, 132}}, "", 0,
-                kParchment, kInk, [ref = eng::Ref<GameUIManager>(&menus)] {
+                kMenuParchment, kMenuInk, [ref = eng::Ref<GameUIManager>(&menus)] {
                     if (GameUIManager* m = ref.get(); m && m->OpenScreen) m->OpenScreen("player");
                 });
     eng::GameObject* plateObj = &plate.gameObject();
     Caption(Widget(world, "PlayerTitle", plateObj, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 40}}), "Apprentice", 28,
             {0.45f, 0.3f, 0.16f, 1});
-    menus.PlayerName =
-        &Caption(Widget(world, "PlayerName", plateObj, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-20, 80}}), "", 50, kInk);
+    menus.PlayerName = &Caption(Widget(world, "PlayerName", plateObj, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-20, 80}}),
+                                "", 50, kMenuInk);
 
     menus.CrystalCount = &Counter(world, "Crystals", bar, 388, 220, "Crystals", content.Picture("crystal_icon"));
     menus.crystalColour = kCream;
@@ -131,13 +131,13 @@ void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
     menus.RenamePanel = panel;
 
     eng::GameObject* card = Widget(world, "RenameCard", panel, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-40, 1080}});
-    Picture(card, kWood, true);
+    Picture(card, kMenuWood, true);
     Caption(Widget(world, "RenameTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -22}, {0, 70}}), "What is your name?",
-            56, kGold);
+            56, kMenuGold);
     eng::GameObject* box = Widget(world, "PlayerNameInput", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -105}, {-120, 120}});
-    Picture(box, kParchment, true);
+    Picture(box, kMenuParchment, true);
     auto& field = box->AddComponent<eng::InputField>();
-    field.textComponent = &Caption(Widget(world, "PlayerNameText", box, Stretch()), "", 60, kInk);
+    field.textComponent = &Caption(Widget(world, "PlayerNameText", box, Stretch()), "", 60, kMenuInk);
     field.characterLimit = GameUIManager::kNameLimit;
     menus.PlayerNameInput = &field;
     // A tap on the box gives it the keys again.
@@ -168,15 +168,15 @@ void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
     };
     for (size_t i = 0; i < letters.size(); ++i)
         Control(world, std::string("Key_") + letters[i], card, keyPlace(static_cast<int>(i)),
-                std::string(1, letters[i]), 50, kParchment, kInk, typeKey(letters[i]));
-    Control(world, "Key_Space", card, keyPlace(26), "space", 34, kParchment, kInk, [fieldRef] {
+                std::string(1, letters[i]), 50, kMenuParchment, kMenuInk, typeKey(letters[i]));
+    Control(world, "Key_Space", card, keyPlace(26), "space", 34, kMenuParchment, kMenuInk, [fieldRef] {
         if (eng::InputField* f = fieldRef.get(); f && !f->text().empty()) f->Type(" ");
     });
-    Control(world, "Key_Back", card, keyPlace(27), "del", 40, {0.78f, 0.62f, 0.46f, 1}, kInk, [fieldRef] {
+    Control(world, "Key_Back", card, keyPlace(27), "del", 40, {0.78f, 0.62f, 0.46f, 1}, kMenuInk, [fieldRef] {
         if (eng::InputField* f = fieldRef.get()) f->Backspace();
     });
     Control(world, "RenameConfirm", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 150}}, "That's me!", 52,
-            {0.85f, 0.6f, 0.22f, 1}, kInk, Call(&menus, &GameUIManager::FinalizeName));
+            {0.85f, 0.6f, 0.22f, 1}, kMenuInk, Call(&menus, &GameUIManager::FinalizeName));
     card->AddComponent<SlideIn>().offset = {0, -220};
     panel->SetActive(false);
 }
@@ -189,15 +189,15 @@ void BuildDialog(eng::World& world) {
     dialog.ConfirmationObject = cover;
     eng::GameObject* card =
         Widget(world, "DialogCard", cover, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {940, 640}});
-    Picture(card, kParchment, true);
-    auto& message =
-        Caption(Widget(world, "DialogMessage", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 380}}), "", 46, kInk);
+    Picture(card, kMenuParchment, true);
+    auto& message = Caption(Widget(world, "DialogMessage", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 380}}), "",
+                            46, kMenuInk);
     dialog.m_MessageText = &message;
     eng::Button& yes =
         Control(world, "DialogYes", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-210, 50}, {380, 150}}, "Yes", 50,
-                {0.85f, 0.6f, 0.22f, 1}, kInk, Call(&dialog, &ConfirmationMessage::PositiveConfirmation));
+                {0.85f, 0.6f, 0.22f, 1}, kMenuInk, Call(&dialog, &ConfirmationMessage::PositiveConfirmation));
     eng::Button& no = Control(world, "DialogNo", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {210, 50}, {380, 150}}, "No",
-                              50, kWoodLight, kCream, Call(&dialog, &ConfirmationMessage::NegativeConfirmation));
+                              50, kMenuWoodLight, kCream, Call(&dialog, &ConfirmationMessage::NegativeConfirmation));
     dialog.SetButtons(&yes.gameObject(), &no.gameObject());
     card->AddComponent<SlideIn>().offset = {0, -120};
     dialog.m_YesLabel = world.FindObject("DialogYesLabel")->GetComponent<eng::Text>();
@@ -211,17 +211,17 @@ void BuildTutorialPanel(eng::World& world, const ContentDatabase& content) {
     tutorial.m_TutorialHolder = holder;
     // The speech panel sits low, in reach of the thumb; the tower stays visible above it.
     eng::GameObject* card = Widget(world, "TutorialPanel", holder, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-40, 620}});
-    Picture(card, kParchment, true);
+    Picture(card, kMenuParchment, true);
     eng::GameObject* speaker = Widget(world, "TutorialSpeaker", card, {{0, 1}, {0, 1}, {0, 0.5f}, {40, 0}, {420, 90}});
-    Picture(speaker, kWood);
-    Caption(Widget(world, "TutorialSpeakerName", speaker, Stretch()), "Master Orvel", 44, kGold);
-    auto& line =
-        Caption(Widget(world, "TutorialText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-90, 340}}), "", 46, kInk);
+    Picture(speaker, kMenuWood);
+    Caption(Widget(world, "TutorialSpeakerName", speaker, Stretch()), "Master Orvel", 44, kMenuGold);
+    auto& line = Caption(Widget(world, "TutorialText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-90, 340}}), "", 46,
+                         kMenuInk);
     tutorial.m_DialogueText = &line;
-    Control(world, "TutorialBack", card, {{0, 0}, {0, 0}, {0, 0}, {40, 36}, {300, 140}}, "Back", 48, kWoodLight, kCream,
-            Call(&tutorial, &Tutorial::PrevStage));
+    Control(world, "TutorialBack", card, {{0, 0}, {0, 0}, {0, 0}, {40, 36}, {300, 140}}, "Back", 48, kMenuWoodLight,
+            kCream, Call(&tutorial, &Tutorial::PrevStage));
     Control(world, "TutorialNext", card, {{1, 0}, {1, 0}, {1, 0}, {-40, 36}, {420, 140}}, "Next", 52,
-            {0.85f, 0.6f, 0.22f, 1}, kInk, Call(&tutorial, &Tutorial::NextStage));
+            {0.85f, 0.6f, 0.22f, 1}, kMenuInk, Call(&tutorial, &Tutorial::NextStage));
     auto& voice = root->AddComponent<eng::AudioSource>();
     voice.clip = content.Sound("sfx_voice_a");
     tutorial.m_TextAudio = &voice;
@@ -236,7 +236,7 @@ void BuildLoadingCover(eng::World& world) {
     loading.ScreensToFade.push_back(&Picture(cover, {0.09f, 0.06f, 0.05f, 1}, true));
     loading.TextsToFade.push_back(
         &Caption(Widget(world, "LoadingTitle", cover, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 120}, {0, 140}}),
-                 "Rune Tower", 96, kGold));
+                 "Rune Tower", 96, kMenuGold));
     loading.TextsToFade.push_back(
         &Caption(Widget(world, "LoadingText", cover, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -40}, {0, 80}}),
                  "The candles are being lit...", 44, kCream));
@@ -263,7 +263,7 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
     screen->SetActive(false);
     auto& inventory = screen->AddComponent<InventoryUIManager>();
     Caption(Widget(world, "InventoryTitle", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -200}, {0, 90}}), "Your bag", 72,
-            kGold);
+            kMenuGold);
 
     const char* tabs[] = {"Ingredients", "Potions", "Shards"};
     for (int i = 0; i < 3; ++i) {
@@ -279,12 +279,12 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
     // The selected entry: its picture, name and what it does.
     eng::GameObject* card =
         Widget(world, "InventoryDetails", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -450}, {-60, 330}});
-    Picture(card, kParchment);
+    Picture(card, kMenuParchment);
     eng::GameObject* icon =
         Widget(world, "InventoryIcon", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {250, 250}});
     inventory.m_IconImage = &Picture(icon, eng::Color::White());
-    auto& name =
-        Caption(Widget(world, "InventoryName", card, {{0, 1}, {1, 1}, {0, 1}, {310, -24}, {-340, 70}}), "", 52, kInk);
+    auto& name = Caption(Widget(world, "InventoryName", card, {{0, 1}, {1, 1}, {0, 1}, {310, -24}, {-340, 70}}), "", 52,
+                         kMenuInk);
     name.alignment = eng::TextAnchor::MiddleLeft;
     inventory.m_Description = &name;
     auto& details =
@@ -306,19 +306,19 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
 
     eng::GameObject* entry = world.CreateTemplate("InventoryEntry");
     widgets::Placed(entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {980, 150}});
-    Picture(entry, kParchment, true);
+    Picture(entry, kMenuParchment, true);
     auto& button = entry->AddComponent<ItemButton>();
     eng::GameObject* entryIcon = world.CreateObject("EntryIcon", entry);
     widgets::Placed(entryIcon, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {124, 124}});
     button.m_IconImage = &Picture(entryIcon, eng::Color::White());
     eng::GameObject* entryName = world.CreateObject("EntryName", entry);
     widgets::Placed(entryName, {{0, 0}, {1, 1}, {0, 0.5f}, {160, 0}, {-330, 0}});
-    auto& nameText = Caption(entryName, "", 44, kInk);
+    auto& nameText = Caption(entryName, "", 44, kMenuInk);
     nameText.alignment = eng::TextAnchor::MiddleLeft;
     button.m_ItemName = &nameText;
     eng::GameObject* count = world.CreateObject("EntryCount", entry);
     widgets::Placed(count, {{1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {150, 0}});
-    auto& countText = Caption(count, "", 48, kInk);
+    auto& countText = Caption(count, "", 48, kMenuInk);
     countText.alignment = eng::TextAnchor::MiddleRight;
     button.m_ItemCount = &countText;
     entry->AddComponent<eng::Button>();
@@ -332,17 +332,18 @@ eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, c
     Picture(screen, {0.13f, 0.08f, 0.05f, 1}, true);
     eng::GameObject* card =
         Widget(world, "PlayerCard", screen, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {960, 1100}});
-    Picture(card, kParchment);
+    Picture(card, kMenuParchment);
     Caption(Widget(world, "PlayerCardTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {0, 60}}),
             "Apprentice of the tower", 40, {0.45f, 0.3f, 0.16f, 1});
-    auto& name =
-        Caption(Widget(world, "PlayerCardName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {0, 110}}), "", 84, kInk);
-    auto& details = Caption(
-        Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -260}, {-120, 520}}), "", 48, kInk);
+    auto& name = Caption(Widget(world, "PlayerCardName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {0, 110}}), "",
+                         84, kMenuInk);
+    auto& details =
+        Caption(Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -260}, {-120, 520}}), "", 48,
+                kMenuInk);
     details.alignment = eng::TextAnchor::UpperLeft;
     GameUIManager* menus = GameUIManager::Instance();
     Control(world, "RenameButton", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {560, 150}}, "Change name", 50,
-            {0.85f, 0.6f, 0.22f, 1}, kInk, [ref = eng::Ref<GameUIManager>(menus)] {
+            {0.85f, 0.6f, 0.22f, 1}, kMenuInk, [ref = eng::Ref<GameUIManager>(menus)] {
                 if (GameUIManager* m = ref.get()) m->OpenRename();
             });
     if (menus) {

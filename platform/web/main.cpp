@@ -12,6 +12,9 @@
 #include "engine/Camera.h"
 #include "engine/Json.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIHitTest.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/combat/Enemy.h"
 #include "game/progress/ProgressCommands.h"
@@ -30,7 +33,8 @@ eng::Json Point(eng::Vec2 p, float cssPerPixel) { return eng::Json::array({p.x *
 }  // namespace
 
 // Where a finger would go for a gesture, in CSS pixels of the canvas (origin top-left): "trace:SPELL" gives the
-// rune's points after a short lead-in, "enemy" the enemy's centre; [] when there is none. For tools that drive the
+// rune's points after a short lead-in, "enemy" the enemy's centre, "button:NAME" the centre of that shown
+// button; [] when there is none. For tools that drive the
 // page with real touches (the browser test).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* runes_web_gesture(const char* what) {
     static std::string answer;
@@ -52,6 +56,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runes_web_gesture(const char* what) 
             points.push_back(Point(stroke[0] + lead, cssPerPixel));
             for (eng::Vec2 p : stroke) points.push_back(Point(p, cssPerPixel));
         }
+    } else if (world && request.rfind("button:", 0) == 0) {
+        if (eng::Button* b = eng::UIHitTest::FindButton(*world, request.substr(7)))
+            if (const auto* rt = b->gameObject().GetComponent<eng::RectTransform>()) {
+                const eng::Vec2 c = rt->ScreenRect().center();
+                points.push_back(Point({c.x, static_cast<float>(world->input.screenHeight) - c.y}, cssPerPixel));
+            }
     } else if (world && request == "enemy") {
         std::vector<Enemy*> enemies;
         world->FindAll<Enemy>(enemies);

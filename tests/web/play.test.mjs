@@ -171,9 +171,24 @@ test('the phone build', { skip: missing ? `the browser test is skipped: ${missin
       await tap(phone, [195, 422]);
       await phone.log.wait(/^page: cover passed/);
       assert.equal(await phone.page.locator('#cover').count(), 0);
-      // The game starts in the tower; a tap on its door sets out for the first dungeon.
+      // The game starts in the tower with the master's welcome: read to its end (the name left as it is), then to
+      // the map table, through the map's first lesson, the first dungeon's card, a potion, and off.
       await phone.log.wait(/^runes play: in the tower/);
-      await tap(phone, [195, 422]);
+      const next = (n) => Array(n).fill('TutorialNext');
+      const steps = [...next(2), 'RenameConfirm', ...next(6), 'Goto_map', ...next(5), 'Play_cellar', 'PreparePotion0',
+        'FinishSelection'];
+      for (const name of steps) {
+        let at = [];
+        for (let i = 0; i < 300 && at.length === 0; ++i) {
+          at = await gesture(phone.page, `button:${name}`);
+          if (at.length === 0) await nextFrame(phone.page);
+        }
+        assert.equal(at.length, 1, `the tower shows ${name}`);
+        await tap(phone, at[0]);
+        // A lesson's next line comes in over a moment; other controls answer within a few frames.
+        const settleFrames = name === 'TutorialNext' || name === 'RenameConfirm' ? 30 : 3;
+        for (let k = 0; k < settleFrames; ++k) await nextFrame(phone.page);
+      }
       await phone.log.wait(/a battle begins against/);
       t.diagnostic(`median frame once settled: ${(await settle(phone.page)).toFixed(1)} ms`);
 

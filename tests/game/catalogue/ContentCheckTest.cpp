@@ -258,7 +258,9 @@ TEST(ContentCheckTest, NumbersThatSizeMemoryOrLoopsAreReportedAndHeldToTheirBoun
          nullptr},
         {"pictures.json",
          [](eng::Json& j) {
-             j["pictures"][82]["shapes"][0]["params"] = {1e10, 4};
+             // Found by name: pictures added before it must not move the case onto another picture.
+             for (eng::Json& p : j["pictures"])
+                 if (p["name"] == "eyes_cellar_rat") p["shapes"][0]["params"] = {1e10, 4};
          },
          {"pictures.json: \"eyes_cellar_rat\" shapes[0]: a grid's columns and rows must be whole numbers in 1..16"},
          [](DB db) { EXPECT_FLOAT_EQ(db.PictureRecipeNamed("eyes_cellar_rat")->shapes[0].params[0], 16.0f); }},

@@ -8,11 +8,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/Json.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
+#include "game/tower/TowerScreens.h"
+#include "tests/game/progress/GameHarness.h"
 #include "tests/platform/sdl/BattleRoom.h"
 #include "tests/platform/sdl/Processes.h"
 
@@ -73,6 +76,21 @@ std::vector<eng::Vec2> RuneStroke(const std::string& spell) {
     return out;
 }
 
+// Window coordinates of a tower control's centre, from a new game's tower laid out at 540 x 960 with `screen`
+// open.
+eng::Vec2 TowerControl(const std::string& screen, const std::string& name) {
+    progresstest::GameRun game("");
+    game.world.input.screenWidth = 540;
+    game.world.input.screenHeight = 960;
+    game.Settle();
+    if (!screen.empty()) TowerScreens::Open(game.world, screen);
+    game.Frames(2);
+    eng::Button* b = eng::UIHitTest::FindButton(game.world, name);
+    if (!b) return {};
+    const eng::Rect r = b->gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
+    return {r.center().x, 960.0f - r.center().y};
+}
+
 std::string Int(float v) { return std::to_string(static_cast<int>(std::lround(v))); }
 
 // One window session: the game starts on the virtual display, the mouse drinks the mana tonic (second belt
@@ -86,16 +104,47 @@ struct Session {
 Session PlayTracedSplash(const proctest::EnvChanges& env, const std::string& dir, const std::string& data,
                          const std::string& xdotool) {
     Session s;
+    // A returning apprentice: the master's welcome and the map's first lesson were read in an earlier session.
+    const std::string seen = dir + "/lessons_read.json";
+    {
+        std::ofstream script(seen);
+        script << R"([{"frame":30,"button":"TutorialNext"},{"frame":60,"button":"TutorialNext"},
+            {"frame":120,"button":"RenameConfirm"},{"frame":160,"button":"TutorialNext"},
+            {"frame":190,"button":"TutorialNext"},{"frame":220,"button":"TutorialNext"},
+            {"frame":250,"button":"TutorialNext"},{"frame":280,"button":"TutorialNext"},
+            {"frame":310,"button":"TutorialNext"},{"frame":400,"button":"Goto_map"},
+            {"frame":500,"button":"TutorialNext"},{"frame":530,"button":"TutorialNext"},
+            {"frame":560,"button":"TutorialNext"},{"frame":590,"button":"TutorialNext"},
+            {"frame":620,"button":"TutorialNext"},{"frame":680,"button":"CloseScreen"}])";
+    }
+    const proctest::Result before =
+        proctest::Run({RUNES_BINARY, "sim", "--data-dir", data, "--scene", "Tower", "--script", seen}, env, 120);
+    if (before.exitCode != 0) return {"the earlier session did not play: " + before.err, ""};
     proctest::Child game({RUNES_BINARY, "play", "--mute", "--offline", "--data-dir", data, "--size", "540x960"}, env,
                          dir);
     if (!game.WaitForError("in the tower", 60)) return {"the tower did not show: " + game.err(), ""};
     const proctest::Result found = proctest::Run({xdotool, "search", "--sync", "--name", "^Rune Tower$"}, env, 20);
     if (found.exitCode != 0) return {"no window was found: " + found.err, ""};
     const std::string window = found.out.substr(0, found.out.find('\n'));
-    // A tap on the tower's door sets out for the first dungeon.
-    const proctest::Result door =
-        proctest::Run({xdotool, "mousemove", "--window", window, "270", "480", "click", "1"}, env, 20);
-    if (door.exitCode != 0) return {"xdotool failed: " + door.err, ""};
+    // To the map table by the navigation panel, the first dungeon's card, the first two potions onto the belt.
+    const eng::Vec2 table = TowerControl("", "Goto_map");
+    const eng::Vec2 play = TowerControl("map", "Play_cellar");
+    const eng::Vec2 first = TowerControl("potions", "PreparePotion0");
+    const eng::Vec2 second = TowerControl("potions", "PreparePotion1");
+    const eng::Vec2 done = TowerControl("potions", "FinishSelection");
+    if (table.x <= 0 || play.x <= 0 || first.x <= 0 || second.x <= 0 || done.x <= 0)
+        return {"the tower's controls were not found", ""};
+    // Each click waits for the screen it leads to, however slowly the window draws.
+    auto click = [&](eng::Vec2 at, const std::string& pause) {
+        return proctest::Run(
+            {xdotool, "mousemove", "--window", window, Int(at.x), Int(at.y), "click", "1", "sleep", pause}, env, 30);
+    };
+    if (click(table, "0.1").exitCode != 0) return {"xdotool could not click the map table", ""};
+    if (!game.WaitForError("the map screen is open", 60)) return {"the map did not open: " + game.err(), ""};
+    if (click(play, "0.1").exitCode != 0) return {"xdotool could not click the dungeon's card", ""};
+    if (!game.WaitForError("the potions screen is open", 60)) return {"the belt did not open: " + game.err(), ""};
+    for (eng::Vec2 at : {first, second, done})
+        if (click(at, "0.3").exitCode != 0) return {"xdotool could not click the belt", ""};
     if (!game.WaitForError("a battle begins", 60)) return {"the battle did not begin: " + game.err(), ""};
     // The stage banner and the run's fade-in pass before the player acts.
     const proctest::Result settle = proctest::Run({xdotool, "sleep", "2.5"}, env, 20);

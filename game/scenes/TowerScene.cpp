@@ -1,0 +1,440 @@
+#include "game/scenes/TowerScene.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/Animator.h"
+#include "engine/AudioSource.h"
+#include "engine/Camera.h"
+#include "engine/CameraMixer.h"
+#include "engine/Collider.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/MeshRenderer.h"
+#include "engine/RailCart.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/DungeonSet.h"
+#include "game/progress/PlayerDataManager.h"
+#include "game/runtime/TouchInput.h"
+#include "game/scenes/SceneAudio.h"
+#include "game/scenes/SceneNames.h"
+#include "game/tower/MapFragmentVerificationManager.h"
+#include "game/tower/MapUIManager.h"
+#include "game/tower/MenuNavigationPanel.h"
+#include "game/tower/NavigationSpot.h"
+#include "game/tower/SpellShardVerificationManager.h"
+#include "game/tower/TowerNavigationManager.h"
+#include "game/tower/TowerScreens.h"
+#include "game/tower/TowerStations.h"
+#include "game/ui/TowerMenusBuilder.h"
+#include "game/ui/WidgetParts.h"
+
+namespace {
+
+const eng::Color kPlateText{0.98f, 0.93f, 0.83f, 1};
+const eng::Color kPlateAmber{1.0f, 0.83f, 0.5f, 1};
+const eng::Color kPlate{0.13f, 0.08f, 0.06f, 0.86f};
+const eng::Color kPanelButton{0.42f, 0.24f, 0.13f, 1};
+
+// Numbers of scene_tower.json, each with its default; a wrong type is one warning and the default.
+class Reader {
+public:
+    Reader(const eng::Json* json, std::string where) : json_(json), where_(std::move(where)) {}
+    Reader Child(const char* key) const {
+        const eng::Json* c = Has(key) ? &(*json_)[key] : nullptr;
+        return Reader(c && c->is_object() ? c : nullptr, where_ + "." + key);
+    }
+    float Number(const char* key, float fallback) const {
+        if (!Has(key)) return fallback;
+        const eng::Json& v = (*json_)[key];
+        if (v.is_number()) return v.get<float>();
+        eng::LogWarning(std::string(TowerScene::kSceneFile) + ": " + where_ + "." + key + " must be a number");
+        return fallback;
+    }
+    std::string Text(const char* key, const std::string& fallback) const {
+        if (!Has(key)) return fallback;
+        const eng::Json& v = (*json_)[key];
+        if (v.is_string()) return v.get<std::string>();
+        eng::LogWarning(std::string(TowerScene::kSceneFile) + ": " + where_ + "." + key + " must be a text");
+        return fallback;
+    }
+    const eng::Json* Raw(const char* key) const { return Has(key) ? &(*json_)[key] : nullptr; }
+
+private:
+    bool Has(const char* key) const { return json_ && json_->is_object() && json_->contains(key); }
+    const eng::Json* json_;
+    std::string where_;
+};
+
+struct StationLayout {
+    TowerStations::Station station;
+    float angle = 0;
+    std::string look;
+    float width = 2.4f, height = 2.4f;
+};
+
+std::vector<StationLayout> ReadStations(const Reader& scene) {
+    std::vector<StationLayout> out;
+    const eng::Json* list = scene.Raw("stations");
+    if (!list || !list->is_array()) return out;
+    for (size_t i = 0; i < list->size(); ++i) {
+        Reader r(&(*list)[i], "stations[" + std::to_string(i) + "]");
+        StationLayout s;
+        s.station.name = r.Text("name", "");
+        s.station.title = r.Text("title", s.station.name);
+        s.station.screen = r.Text("screen", s.station.name);
+        s.station.index = static_cast<int32_t>(r.Number("station", 0));
+        s.angle = r.Number("angle", 0);
+        s.look = r.Text("look", "");
+        if (const eng::Json* size = r.Raw("size");
+            size && size->is_array() && size->size() == 2 && (*size)[0].is_number() && (*size)[1].is_number()) {
+            s.width = (*size)[0].get<float>();
+            s.height = (*size)[1].get<float>();
+        }
+        if (s.station.name.empty() || s.station.index <= 0) {
+            eng::LogWarning(std::string(TowerScene::kSceneFile) + ": stations[" + std::to_string(i) +
+                            "] needs a name and a station number above 0");
+            continue;
+        }
+        out.push_back(s);
+    }
+    return out;
+}
+
+eng::Vec3 OnCircle(float angle, float radius, float height) {
+    return eng::Quat::Euler(0, angle, 0) * eng::Vec3{0, 0, radius} + eng::Vec3{0, height, 0};
+}
+
+eng::GameObject* Quad(eng::World& world, const std::string& name, eng::GameObject* parent, const std::string& look,
+                      eng::Vec3 position, eng::Quat rotation, eng::Vec3 scale) {
+    eng::GameObject* obj = world.CreateObject(name, parent);
+    obj->transform().SetPosition(position);
+    obj->transform().SetRotation(rotation);
+    obj->transform().localScale = scale;
+    obj->AddComponent<eng::MeshRenderer>().look = look;
+    return obj;
+}
+
+// The round room: a floor with its rug, a ring of stone panels with night windows, candles between stations.
+void BuildRoom(eng::World& world, const Reader& room, const std::vector<StationLayout>& stations,
+               TowerStations& owner) {
+    eng::GameObject* root = world.CreateObject("Tower Room");
+    const float radius = room.Number("radius", 6.4f);
+    const float height = room.Number("wallHeight", 7.5f);
+    const int panels = std::clamp(static_cast<int>(room.Number("panels", 28)), 8, 64);
+    const int windowEvery = std::max(1, static_cast<int>(room.Number("windowEvery", 4)));
+    const std::string wall = room.Text("wall", "tower_wall"), window = room.Text("window", "tower_window");
+    // The floor in tiles and the rug in quarters: one picture stretched over the whole room would blur.
+    const std::string floor = room.Text("floor", "tower_floor"), rug = room.Text("rug", "tower_rug");
+    const float tile = std::max(0.5f, room.Number("floorTile", 2.2f));
+    const int tiles = static_cast<int>(std::ceil(radius / tile));
+    for (int i = -tiles; i < tiles; ++i)
+        for (int j = -tiles; j < tiles; ++j)
+            Quad(world, "Floor", root, floor,
+                 {(static_cast<float>(i) + 0.5f) * tile, 0, (static_cast<float>(j) + 0.5f) * tile},
+                 eng::Quat::Euler(90, 0, 0), {tile, tile, 1});
+    const float rugSize = room.Number("rugRadius", 3.4f);
+    for (int k = 0; k < 4; ++k) {
+        const eng::Quat turn = eng::Quat::Euler(0, 90.0f * static_cast<float>(k), 0);
+        Quad(world, "Rug", root, rug, turn * eng::Vec3{rugSize * 0.5f, 0.005f, rugSize * 0.5f},
+             turn * eng::Quat::Euler(90, 0, 0), {rugSize, rugSize, 1});
+    }
+    const float step = 360.0f / static_cast<float>(panels);
+    const float width = 2 * radius * std::tan(step * 0.5f * eng::kDeg2Rad) * 1.02f;
+    for (int i = 0; i < panels; ++i) {
+        const float angle = static_cast<float>(i) * step;
+        Quad(world, "Wall", root, i % windowEvery == 0 ? window : wall, OnCircle(angle, radius, height * 0.5f),
+             eng::Quat::Euler(0, angle, 0), {width, height, 1});
+    }
+    // A candle on the floor between each pair of neighbouring stations.
+    const std::string candle = room.Text("candle", "tower_candle");
+    const float stationRadius = room.Number("stationRadius", 5.0f);
+    for (size_t i = 0; i + 1 < stations.size(); ++i) {
+        const float angle = (stations[i].angle + stations[i + 1].angle) * 0.5f;
+        owner.m_Flames.push_back(Quad(world, "Candle", root, candle, OnCircle(angle, stationRadius + 0.4f, 0.35f),
+                                      eng::Quat::Euler(0, angle, 0), {0.45f, 0.7f, 1}));
+    }
+}
+
+struct Rig {
+    eng::Camera* main = nullptr;
+    eng::CameraMixer* mixer = nullptr;
+    eng::RailCart* cart = nullptr;
+};
+
+Rig BuildRig(eng::World& world, const Reader& rail, const Reader& transition, const Reader& room,
+             const std::vector<StationLayout>& stations) {
+    Rig rig;
+    eng::GameObject* main = world.CreateObject("Main Camera");
+    rig.main = &main->AddComponent<eng::Camera>();
+    rig.main->fieldOfView = rail.Number("fieldOfView", 62);
+    rig.main->backgroundColor = {0.08f, 0.06f, 0.1f, 1};
+    rig.mixer = &main->AddComponent<eng::CameraMixer>();
+
+    eng::GameObject* railCam = world.CreateObject("Rail Camera");
+    auto& railView = railCam->AddComponent<eng::Camera>();
+    railView.isMain = false;
+    railView.fieldOfView = rig.main->fieldOfView;
+    rig.cart = &railCam->AddComponent<eng::RailCart>();
+    rig.cart->centre = {0, rail.Number("height", 1.7f), 0};
+    rig.cart->radius = rail.Number("radius", -1.2f);
+    rig.cart->pitch = rail.Number("pitch", 8);
+    rig.cart->startAngle = rail.Number("startAngle", -125);
+    rig.cart->endAngle = rail.Number("endAngle", 125);
+    rig.cart->pathLength = std::max(1.0f, rail.Number("pathLength", 250));
+    rig.mixer->ChildCameras.push_back(railCam);
+
+    // Station n's camera is child n of the mixer; numbers without a station get the rail's view.
+    int highest = 0;
+    for (const StationLayout& s : stations) highest = std::max(highest, static_cast<int>(s.station.index));
+    rig.mixer->ChildCameras.resize(static_cast<size_t>(highest) + 1, railCam);
+    const float distance = transition.Number("stationDistance", 2.6f);
+    const float eye = transition.Number("stationHeight", 1.5f);
+    const float stationRadius = room.Number("stationRadius", 5.0f);
+    for (const StationLayout& s : stations) {
+        eng::GameObject* cam = world.CreateObject("Station Camera " + s.station.name);
+        cam->transform().SetPosition(OnCircle(s.angle, stationRadius - distance, eye));
+        const eng::Vec3 target = OnCircle(s.angle, stationRadius, s.height * 0.45f);
+        cam->transform().SetRotation(eng::Quat::LookRotation(target - cam->transform().position()));
+        auto& view = cam->AddComponent<eng::Camera>();
+        view.isMain = false;
+        view.fieldOfView = 58;
+        rig.mixer->ChildCameras[static_cast<size_t>(s.station.index)] = cam;
+    }
+    rig.mixer->SetWeight(0, 1);
+    return rig;
+}
+
+// Each station is scenery; its navigation spot is a glowing mark above it and a touch box over the whole of it,
+// hidden with the other spots while the camera is away from the rail.
+std::vector<eng::ObjRef> BuildStations(eng::World& world, const Reader& room,
+                                       const std::vector<StationLayout>& stations, TowerStations& owner) {
+    std::vector<eng::ObjRef> spots;
+    const float stationRadius = room.Number("stationRadius", 5.0f);
+    const std::string mark = room.Text("spotMark", "tower_spot");
+    for (const StationLayout& s : stations) {
+        const eng::Quat facing = eng::Quat::Euler(0, s.angle, 0);
+        const eng::Vec3 centre = OnCircle(s.angle, stationRadius, s.height * 0.5f);
+        Quad(world, "Station " + s.station.name, nullptr, s.look, centre, facing, {s.width, s.height, 1});
+        // A soft shadow pool under the station grounds it on the floor.
+        Quad(world, "Shadow " + s.station.name, nullptr, "tower_shadow", OnCircle(s.angle, stationRadius - 0.1f, 0.01f),
+             eng::Quat::Euler(90, s.angle, 0), {s.width * 1.1f, 0.9f, 1});
+
+        eng::GameObject* spot = world.CreateObject("Spot " + s.station.name);
+        spot->transform().SetPosition(OnCircle(s.angle, stationRadius - 0.05f, s.height * 0.5f));
+        spot->transform().SetRotation(facing);
+        spot->SetLayer(NavigationSpot::kLayer);
+        spot->AddComponent<eng::BoxCollider>().size = {s.width, s.height + 0.8f, 0.3f};
+        spot->AddComponent<NavigationSpot>().NavigationIndex = s.station.index;
+        eng::GameObject* marker = Quad(world, "Spot Mark", spot, mark,
+                                       centre + eng::Vec3{0, s.height * 0.5f + 0.45f, -0.1f}, facing, {0.7f, 0.7f, 1});
+        owner.m_SpotMarks.push_back(marker);
+        spots.push_back(spot);
+    }
+    return spots;
+}
+
+eng::GameObject* TextButton(eng::World& world, const char* name, eng::GameObject* parent, const widgets::Place& place,
+                            const std::string& label, int size, std::function<void()> onClick) {
+    eng::GameObject* obj = widgets::Placed(world.CreateObject(name, parent), place);
+    widgets::Picture(obj, kPanelButton, true);
+    widgets::Caption(widgets::Placed(world.CreateObject(std::string(name) + "Label", obj), widgets::Stretch()), label,
+                     size, kPlateText);
+    obj->AddComponent<eng::Button>().onClick.AddListener(std::move(onClick));
+    return obj;
+}
+
+eng::GameObject* PictureButton(eng::World& world, const std::string& name, eng::GameObject* parent,
+                               const widgets::Place& place, const eng::Sprite* sprite, std::function<void()> onClick) {
+    eng::GameObject* obj = widgets::Placed(world.CreateObject(name, parent), place);
+    widgets::Picture(obj, kPanelButton, true);
+    widgets::Picture(
+        widgets::Placed(world.CreateObject(name + "Icon", obj), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}}), sprite,
+        eng::Color::White());
+    obj->AddComponent<eng::Button>().onClick.AddListener(std::move(onClick));
+    return obj;
+}
+
+// The rail view's interface: the name of the station in front, the way to step up to it, and the arrows.
+eng::GameObject* BuildRailView(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content,
+                               TowerStations& stations) {
+    eng::GameObject* view = widgets::Placed(world.CreateObject("RailView", canvas), widgets::Stretch());
+    eng::GameObject* plate = widgets::Placed(world.CreateObject("StationPlate", view),
+                                             {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {760, 330}});
+    widgets::Picture(plate, kPlate);
+    stations.m_StationTitle = &widgets::Caption(
+        widgets::Placed(world.CreateObject("StationTitle", plate), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {0, 90}}), "",
+        64, kPlateAmber);
+    stations.m_StationHint = &widgets::Caption(
+        widgets::Placed(world.CreateObject("StationHint", plate), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -112}, {-40, 56}}),
+        "Drag to look round the room", 38, kPlateText);
+    eng::Ref<TowerStations> self = &stations;
+    TextButton(world, TowerScene::kVisit, plate, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 28}, {420, 120}}, "Step closer",
+               48, [self] {
+                   if (TowerStations* s = self.get()) s->Visit();
+               });
+    PictureButton(world, TowerScene::kTurnLeft, view, {{0, 0}, {0, 0}, {0, 0}, {40, 250}, {130, 130}},
+                  content.Picture("nav_arrow_left"), [self] {
+                      if (TowerStations* s = self.get()) s->Turn(-1);
+                  });
+    PictureButton(world, TowerScene::kTurnRight, view, {{1, 0}, {1, 0}, {1, 0}, {-40, 250}, {130, 130}},
+                  content.Picture("nav_arrow_right"), [self] {
+                      if (TowerStations* s = self.get()) s->Turn(1);
+                  });
+    return view;
+}
+
+// The slide-out panel on the right: one button per station, straight there.
+void BuildMenuPanel(eng::World& world, eng::GameObject* view, const ContentDatabase& content,
+                    const std::vector<StationLayout>& stations) {
+    const float height = 40 + 150 * static_cast<float>(stations.size());
+    eng::GameObject* slider = widgets::Placed(world.CreateObject("NavigationButtons", view),
+                                              {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 160}, {170, height}});
+    widgets::Picture(slider, kPlate);
+    auto& panel = slider->AddComponent<MenuNavigationPanel>();
+    panel.m_Animator = &slider->AddComponent<eng::Animator>();
+    panel.m_Slider = slider->GetComponent<eng::RectTransform>();
+    panel.m_OpenPosition = {0, 160};
+    panel.m_ClosedPosition = {170, 160};
+    for (size_t i = 0; i < stations.size(); ++i) {
+        const std::string name = stations[i].station.name;
+        PictureButton(world, TowerScene::kGotoPrefix + name, slider,
+                      {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20 - 150 * static_cast<float>(i)}, {136, 136}},
+                      content.Picture(stations[i].look), [name] {
+                          if (TowerStations* s = TowerStations::Instance()) s->Visit(name);
+                      });
+    }
+    eng::GameObject* toggle =
+        PictureButton(world, TowerScene::kMenuToggle, view,
+                      {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-180, 160 + height * 0.5f - 70}, {110, 110}},
+                      content.Picture("nav_arrow_right"), [] {
+                          if (MenuNavigationPanel* p = MenuNavigationPanel::Instance()) p->Toggle();
+                      });
+    panel.m_OpenCloseButton = toggle;
+    panel.m_OpenCloseIcon = toggle->transform().GetChild(0)->gameObject().GetComponent<eng::Image>();
+    panel.m_OpenSprite = content.Picture("nav_arrow_left");
+    panel.m_CloseSprite = content.Picture("nav_arrow_right");
+}
+
+// "Map Completed!!": shown by the tower start's unlock.
+void BuildUnlockPanel(eng::World& world, eng::GameObject* canvas, MapFragmentVerificationManager& verification,
+                      const ContentDatabase& content) {
+    eng::GameObject* panel = widgets::Placed(world.CreateObject("ZoneUnlockPanel", canvas),
+                                             {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 200}, {860, 560}});
+    widgets::Picture(panel, content.Picture("map_card"), eng::Color::White(), true);
+    widgets::Picture(widgets::Placed(world.CreateObject("UnlockIcon", panel),
+                                     {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {150, 150}}),
+                     content.Picture("map_fragment_icon"), eng::Color::White());
+    verification.m_VerificationText =
+        &widgets::Caption(widgets::Placed(world.CreateObject("UnlockText", panel),
+                                          {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 10}, {-60, 170}}),
+                          "", 56, {0.3f, 0.16f, 0.08f, 1});
+    eng::Ref<MapFragmentVerificationManager> self = &verification;
+    TextButton(world, TowerScene::kCloseUnlock, panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {380, 120}},
+               "Onward!", 52, [self] {
+                   if (MapFragmentVerificationManager* m = self.get()) m->ClosePanel();
+               });
+    panel->SetActive(false);
+    verification.m_VerificationObject = panel;
+}
+
+std::vector<std::shared_ptr<DungeonSet>> InStageOrder(const ContentDatabase& content) {
+    std::vector<std::shared_ptr<DungeonSet>> levels = content.dungeons;
+    std::stable_sort(levels.begin(), levels.end(),
+                     [](const auto& a, const auto& b) { return a->StageLockLevel < b->StageLockLevel; });
+    return levels;
+}
+
+}  // namespace
+
+void TowerScene::Build(eng::World& world, const ContentDatabase& content) {
+    world.renderSettings.skybox.name = "sky_tower";
+    const Reader scene(content.SceneFile(kSceneFile), "");
+    const Reader room = scene.Child("room"), rail = scene.Child("rail"), transition = scene.Child("transition");
+    std::vector<StationLayout> layout = ReadStations(scene);
+
+    world.CreateObject("TouchInput")->AddComponent<TouchInput>();
+    eng::GameObject* navObj = world.CreateObject("TowerNavigation");
+    navObj->SetActive(false);  // the fields first, then its start
+    auto& stations = navObj->AddComponent<TowerStations>();
+    BuildRoom(world, room, layout, stations);
+    const Rig rig = BuildRig(world, rail, transition, room, layout);
+
+    auto& nav = navObj->AddComponent<TowerNavigationManager>();
+    nav.cam = rig.main;
+    nav.ActiveCamera = rig.main;
+    nav.MainCameraDolly = rig.cart;
+    nav.MixingCamera = rig.mixer;
+    nav.TransitionTime = transition.Number("TransitionTime", nav.TransitionTime);
+    nav.WaitBeforeMenuTime = transition.Number("WaitBeforeMenuTime", nav.WaitBeforeMenuTime);
+    nav.DollySpeed = rail.Number("DollySpeed", nav.DollySpeed);
+    nav.InertiaTime = rail.Number("InertiaTime", nav.InertiaTime);
+    nav.NavigationSpots = BuildStations(world, room, layout, stations);
+    for (const eng::ObjRef& spot : nav.NavigationSpots)
+        if (eng::GameObject* o = spot.get()) o->SetActive(Ready());
+    nav.CameraPositions.assign(rig.mixer->ChildCameras.size(), 0);
+    for (StationLayout& s : layout) {
+        s.station.railPosition = rig.cart->PositionFacing(s.angle);
+        nav.CameraPositions[static_cast<size_t>(s.station.index)] = s.station.railPosition;
+        stations.stations.push_back(s.station);
+    }
+    // The rail starts facing the station nearest the middle of the room's arc of stations.
+    nav.CurrentDollyPosition = rig.cart->pathLength * 0.5f;
+    if (const TowerStations::Station* s = stations.Nearest(nav.CurrentDollyPosition))
+        nav.CurrentDollyPosition = s->railPosition;
+    eng::Ref<TowerStations> stationsRef = &stations;
+    nav.OpenStation = [stationsRef](int32_t station) {
+        if (TowerStations* s = stationsRef.get()) s->OpenStation(station);
+    };
+
+    eng::GameObject* ui = widgets::Placed(world.CreateObject("Tower Interface"), widgets::Stretch());
+    auto& canvas = ui->AddComponent<eng::Canvas>();
+    canvas.referenceResolution = {1080, 1920};
+    canvas.matchWidthOrHeight = 0.5f;
+    eng::GameObject* railView = BuildRailView(world, ui, content, stations);
+    BuildMenuPanel(world, railView, content, layout);
+    nav.MenuObjects.assign(rig.mixer->ChildCameras.size(), eng::ObjRef());
+    nav.MenuObjects[0] = railView;
+
+    eng::GameObject* mapObj = world.CreateObject("Map");
+    mapObj->SetActive(false);
+    auto& map = mapObj->AddComponent<MapUIManager>();
+    map.m_DungeonSets = content.dungeons;
+    if (const eng::Json* tutorials = content.Settings("tutorials");
+        tutorials && tutorials->is_object() && tutorials->contains("Map") && (*tutorials)["Map"].is_string())
+        map.m_TutorialData = content.Tutorial((*tutorials)["Map"].get<std::string>());
+    auto& verification = mapObj->AddComponent<MapFragmentVerificationManager>();
+    verification.m_Levels = InStageOrder(content);
+    BuildUnlockPanel(world, ui, verification, content);
+
+    TowerScreens::Install(world, content);
+    navObj->SetActive(true);
+    mapObj->SetActive(true);
+
+    world.CreateObject("SpellShardVerificationManager")->AddComponent<SpellShardVerificationManager>();
+    towermenus::BuildTowerMenus(world, content);
+
+    const eng::Json* audio = content.Settings("audio");
+    const eng::AudioClip* music = nullptr;
+    if (audio && audio->is_object() && audio->contains("TowerMusic") && (*audio)["TowerMusic"].is_string())
+        music = content.Sound((*audio)["TowerMusic"].get<std::string>());
+    SceneAudio::Build(world, content, music);
+    SceneAudio::AddButtonClicks(world);
+}
+
+void TowerScene::Register(eng::World& world, const ContentDatabase& content) {
+    const ContentDatabase* db = &content;
+    world.RegisterScene(scenes::kTower, [db](eng::World& w) { Build(w, *db); });
+}
+
+bool TowerScene::Ready() {
+    PlayerDataManager* profile = PlayerDataManager::Instance();
+    return !profile || profile->IsInitialized;
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/RailCart.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UIHitTest.h"
+#include "game/combat/PlayerWizard.h"
+#include "game/dungeon/DungeonManager.h"
+#include "game/scenes/TowerScene.h"
+#include "game/tower/TowerNavigationManager.h"
+#include "game/tower/TowerScreens.h"
+#include "game/tower/TowerStations.h"
+#include "game/ui/Tutorial.h"
+#include "tests/game/progress/GameHarness.h"
+
+namespace {
+
+class TowerSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        game.world.input.screenWidth = 540;
+        game.world.input.screenHeight = 960;
+        game.Settle();
+        ASSERT_EQ(scenes::kTower, game.world.ActiveScene());
+        ASSERT_TRUE(game.profile().IsInitialized);
+        nav = TowerNavigationManager::Instance();
+        stations = TowerStations::Instance();
+        ASSERT_TRUE(nav && stations);
+    }
+    // The new game's welcome, read to its end as a player does: its rename answered, every line moved past.
+    void FinishWelcome() {
+        for (int i = 0; i < 40; ++i) {
+            Tutorial* t = Tutorial::Instance();
+            if (!t || (!t->InTutorial && !t->Closing())) return;
+            if (t->InTutorial && t->CurrentStage() == "RENAME")
+                game.profile().UpdatePlayerName("Merlina");
+            else if (t->InTutorial)
+                t->NextStage();
+            Seconds(0.5f);
+        }
+        FAIL() << "the welcome did not end";
+    }
+    bool Press(const std::string& name) {
+        eng::Button* b = eng::UIHitTest::FindButton(game.world, name);
+        return b && b->Click();
+    }
+    void Seconds(float s) { game.Frames(static_cast<int>(s * 60 + 0.5f)); }
+
+    progresstest::GameRun game{""};
+    TowerNavigationManager* nav = nullptr;
+    TowerStations* stations = nullptr;
+};
+
+TEST_F(TowerSceneTest, ANewGameStandsBeforeAStationWithItsSpotsShownOnceTheWelcomeEnds) {
+    for (const eng::ObjRef& spot : nav->NavigationSpots)
+        EXPECT_FALSE(spot && spot->activeSelf()) << "the welcome comes before walking the tower";
+    FinishWelcome();
+    EXPECT_EQ("rail", stations->SpotName());
+    const TowerStations::Station* faced = stations->Nearest(nav->CurrentDollyPosition);
+    ASSERT_NE(faced, nullptr);
+    EXPECT_FLOAT_EQ(faced->railPosition, nav->CurrentDollyPosition);
+    for (const eng::ObjRef& spot : nav->NavigationSpots) {
+        ASSERT_TRUE(spot);
+        EXPECT_TRUE(spot->activeSelf()) << spot->name() << ": the spots show once the welcome has ended";
+    }
+    EXPECT_EQ(6u, stations->stations.size());
+}
+
+TEST_F(TowerSceneTest, ATapOnAStationOpensItsScreenAndItsCloseControlLeadsBack) {
+    FinishWelcome();
+    ASSERT_TRUE(stations->Face("map"));
+    game.Frames(1);
+    // Tap where the map table is seen: the finger goes down and up on the spot.
+    eng::GameObject* spot = game.world.FindObject("Spot map");
+    ASSERT_NE(spot, nullptr);
+    const eng::Vec3 s = eng::Camera::Main()->WorldToScreenPoint(spot->transform().position());
+    eng::Touch touch;
+    touch.position = {s.x, s.y};
+    touch.phase = eng::TouchPhase::Began;
+    game.world.input.AddTouch(touch);
+    game.Frames(1);
+    game.world.input.ClearTouches();
+    touch.phase = eng::TouchPhase::Ended;
+    game.world.input.AddTouch(touch);
+    game.Frames(1);
+    game.world.input.ClearTouches();
+    EXPECT_EQ("map", stations->SpotName());
+    Seconds(1.2f);
+    EXPECT_EQ("map", TowerScreens::OpenName(game.world));
+    ASSERT_TRUE(Press(TowerScreens::kCloseButton));
+    game.Frames(2);
+    EXPECT_EQ("rail", stations->SpotName());
+    EXPECT_FLOAT_EQ(stations->Find("map")->railPosition, nav->CurrentDollyPosition);
+    Seconds(1.1f);
+    EXPECT_TRUE(game.world.FindObject("Spot map")) << "the spots come back with the rail view";
+}
+
+TEST_F(TowerSceneTest, TheArrowsGlideFromStationToStationAndStopAtTheEnds) {
+    ASSERT_TRUE(stations->Face("crafting"));
+    ASSERT_TRUE(Press(TowerScene::kTurnRight));
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(stations->Find("map")->railPosition, nav->CurrentDollyPosition);
+    ASSERT_TRUE(Press(TowerScene::kTurnRight));
+    Seconds(0.4f);
+    ASSERT_TRUE(Press(TowerScene::kTurnRight));
+    Seconds(0.4f);
+    EXPECT_FLOAT_EQ(stations->Find("shop")->railPosition, nav->CurrentDollyPosition) << "the last station";
+    EXPECT_EQ("Shop Counter", stations->m_StationTitle->text);
+}
+
+TEST_F(TowerSceneTest, FromTheMapTheApprenticeSetsOutWithTheChosenPotions) {
+    ASSERT_TRUE(Press(std::string(TowerScene::kGotoPrefix) + "map"));
+    Seconds(1.2f);
+    ASSERT_TRUE(Press("Play_cellar"));
+    ASSERT_EQ("potions", TowerScreens::OpenName(game.world));
+    ASSERT_TRUE(Press("PreparePotion0"));
+    const int stamina = game.profile().StaminaCount;
+    ASSERT_TRUE(Press("FinishSelection"));
+    game.Frames(2);
+    ASSERT_EQ(scenes::kDungeon, game.world.ActiveScene());
+    EXPECT_EQ(stamina - 1, game.profile().StaminaCount);
+    EXPECT_EQ("cellar", game.profile().SelectedDungeonSet->DungeonID);
+    EXPECT_FALSE(game.spells().PreparedSpellBook->spells.empty()) << "an empty book is filled from the learned spells";
+    PlayerWizard* player = PlayerWizard::Instance();
+    ASSERT_NE(player, nullptr);
+    ASSERT_FALSE(game.inventory().InventoryData.PotionInventory.empty());
+    EXPECT_EQ(game.inventory().InventoryData.PotionInventory[0], player->potionBelt[0]);
+    EXPECT_EQ(nullptr, player->potionBelt[1]) << "only the potion chosen";
+}
+
+}  // namespace
