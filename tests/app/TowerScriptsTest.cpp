@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/Json.h"
-#include "game/tower/TowerScreens.h"
 #include "tests/app/RunProcess.h"
 
 using testing_app::RunRunes;
@@ -39,6 +38,19 @@ TEST(TowerScripts, TheMapUnlockScriptUnlocksTheSecondDungeonOnANewSave) {
     ASSERT_TRUE(save) << saved.out;
     EXPECT_EQ(1, (*save)["UnlockedStages"]);
     EXPECT_EQ(0, (*save)["MapFragment"]);
+
+    // The unlock is told to the play statistics once, with the zone and the time played so far.
+    std::ifstream lines(dir + "/analytics.jsonl");
+    int unlocks = 0;
+    for (std::string line; std::getline(lines, line);) {
+        auto event = eng::JsonParse(line);
+        ASSERT_TRUE(event) << line;
+        if ((*event)["event"] != "ZoneUnlock") continue;
+        ++unlocks;
+        EXPECT_EQ(1, (*event)["params"]["Zone_ID"]) << line;
+        EXPECT_TRUE((*event)["params"]["Play_Time"].is_number()) << line;
+    }
+    EXPECT_EQ(1, unlocks);
 }
 
 TEST(TowerScripts, FragmentsEnoughForTheNextZoneUnlockItWhenTheTowerNextStarts) {
@@ -60,23 +72,20 @@ TEST(TowerScripts, FragmentsEnoughForTheNextZoneUnlockItWhenTheTowerNextStarts) 
 
 TEST(TowerScripts, TheTowerTourVisitsEveryStationAndSetsOutFromTheMap) {
     const std::string dir = testing_app::TempDir();
-    // Up to the map: every other station visited and left.
+    // Up to the map: the welcome read with a new name given, every other station visited and left, the bag opened.
     auto walk = RunRunes(
-        {"sim", "--data-dir", dir, "--scene", "Tower", "--script", ScriptFile("tower_tour.json"), "--frames", "1000"});
-    // A station whose screen is not in this game yet sends the camera straight back: closing it is a miss.
-    int missing = 0;
-    for (const char* station : {"brewing", "potions", "spells", "crafting"})
-        if (!TowerScreens::Find(station)) ++missing;
-    ASSERT_EQ(missing ? 1 : 0, walk.exitCode) << walk.err;
+        {"sim", "--data-dir", dir, "--scene", "Tower", "--script", ScriptFile("tower_tour.json"), "--frames", "1440"});
+    ASSERT_EQ(0, walk.exitCode) << walk.err;
     const eng::Json walked = LastLine(walk.out);
-    EXPECT_EQ(missing, walked["problems"]) << walk.out;
+    EXPECT_EQ(0, walked["problems"]) << walk.out;
+    EXPECT_EQ("Merlina", walked["name"]);
     EXPECT_EQ((eng::Json{"brewing", "potions", "spells", "crafting", "shop"}), walked["visited"]) << walk.out;
     EXPECT_EQ("rail", walked["spot"]);
     EXPECT_EQ(1, walked["drags"]);
 
     const std::string fresh = testing_app::TempDir();
     auto tour = RunRunes({"sim", "--data-dir", fresh, "--scene", "Tower", "--script", ScriptFile("tower_tour.json")});
-    ASSERT_EQ(missing ? 1 : 0, tour.exitCode) << tour.err;
+    ASSERT_EQ(0, tour.exitCode) << tour.err;
     const eng::Json summary = LastLine(tour.out);
     EXPECT_EQ("Dungeon", summary["scene"]) << tour.out;
     EXPECT_EQ("cellar", summary["selected"]);
