@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/ui/WidgetParts.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ SaveNoticeBanner* SaveNoticeBanner::Show(eng::World& world, const std::string& l
     if (line.empty()) return nullptr;
     eng::GameObject* root = world.CreateObject(kObjectName);
     world.DontDestroyOnLoad(root);
-    auto& canvas = root->AddComponent<eng::Canvas>();
-    canvas.referenceResolution = {1080, 1920};
-    canvas.matchWidthOrHeight = 0.5f;
-    canvas.sortingOrder = kSortingOrder;
+    widgets::PortraitCanvas(root, kSortingOrder);
 
     eng::GameObject* band = world.CreateObject("Save Notice Band", root);
     TopBand(band, 0).sizeDelta = {0, kHeight};

@@ -47,10 +47,7 @@ public:
     eng::GameObject* Canvas(const std::string& name, int order, eng::GameObject* parent = nullptr) const {
         eng::GameObject* root = Object(name, parent);
         root->AddComponent<eng::RectTransform>().StretchToParent();
-        auto& canvas = root->AddComponent<eng::Canvas>();
-        canvas.referenceResolution = {1080, 1920};
-        canvas.matchWidthOrHeight = 0.5f;
-        canvas.sortingOrder = order;
+        widgets::PortraitCanvas(root, order);
         return root;
     }
 

@@ -395,9 +395,7 @@ void TowerScene::Build(eng::World& world, const ContentDatabase& content) {
     };
 
     eng::GameObject* ui = widgets::Placed(world.CreateObject("Tower Interface"), widgets::Stretch());
-    auto& canvas = ui->AddComponent<eng::Canvas>();
-    canvas.referenceResolution = {1080, 1920};
-    canvas.matchWidthOrHeight = 0.5f;
+    widgets::PortraitCanvas(ui);
     eng::GameObject* railView = BuildRailView(world, ui, content, stations);
     BuildMenuPanel(world, railView, content, layout);
     nav.MenuObjects.assign(rig.mixer->ChildCameras.size(), eng::ObjRef());

@@ -59,10 +59,7 @@ std::string TowerScreens::Names() {
 TowerScreens& TowerScreens::Install(eng::World& world, const ContentDatabase& content) {
     if (TowerScreens* existing = world.FindFirst<TowerScreens>()) return *existing;
     eng::GameObject* layer = widgets::Placed(world.CreateObject("Tower Screens"), widgets::Stretch());
-    auto& canvas = layer->AddComponent<eng::Canvas>();
-    canvas.referenceResolution = {1080, 1920};
-    canvas.matchWidthOrHeight = 0.5f;
-    canvas.sortingOrder = kSortingOrder;
+    widgets::PortraitCanvas(layer, kSortingOrder);
     auto& screens = layer->AddComponent<TowerScreens>();
     screens.content = &content;
     // The stations take drags (an ingredient to the cauldron): the tower needs the touch dispatcher.

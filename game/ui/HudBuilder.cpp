@@ -172,10 +172,7 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
 
 HUD* BuildHud(eng::World& world) {
     eng::GameObject* root = world.CreateObject("HUD");
-    auto& canvas = root->AddComponent<eng::Canvas>();
-    canvas.referenceResolution = {1080, 1920};
-    canvas.matchWidthOrHeight = 0.5f;
-    canvas.sortingOrder = 10;
+    widgets::PortraitCanvas(root, 10);
     auto& hud = root->AddComponent<HUD>();
 
     // The damage overlay lies beneath every other widget and never takes a touch.

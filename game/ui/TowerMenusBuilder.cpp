@@ -45,10 +45,7 @@ const eng::Color kDim{0.03f, 0.02f, 0.02f, 0.72f};
 eng::GameObject* CanvasRoot(eng::World& world, const char* name, int order) {
     eng::GameObject* root = world.CreateObject(name);
     root->AddComponent<eng::RectTransform>().StretchToParent();
-    auto& canvas = root->AddComponent<eng::Canvas>();
-    canvas.referenceResolution = {1080, 1920};
-    canvas.matchWidthOrHeight = 0.5f;
-    canvas.sortingOrder = order;
+    widgets::PortraitCanvas(root, order);
     return root;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
 namespace widgets {
@@ -11,6 +12,14 @@ Place Stretch() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}; }
 Place Centre(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
 Place Top(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, position, size}; }
+
+eng::Canvas& PortraitCanvas(eng::GameObject* obj, int order) {
+    auto& canvas = obj->AddComponent<eng::Canvas>();
+    canvas.referenceResolution = {1080, 1920};
+    canvas.matchWidthOrHeight = 0.5f;
+    canvas.sortingOrder = order;
+    return canvas;
+}
 
 eng::GameObject* Placed(eng::GameObject* obj, const Place& place) {
     auto& rt = obj->AddComponent<eng::RectTransform>();

@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 
 namespace eng {
+class Canvas;
 class GameObject;
 class World;
 struct Sprite;
@@ -31,6 +32,10 @@ Place Stretch();
 Place Centre(eng::Vec2 position, eng::Vec2 size);
 // `size` at `position` from the middle of the parent's top edge.
 Place Top(eng::Vec2 position, eng::Vec2 size);
+
+// Makes `obj` a canvas laid out for the game's portrait screen (1080 x 1920 reference, matched half by width
+// and half by height), drawn above canvases of lower `order`.
+eng::Canvas& PortraitCanvas(eng::GameObject* obj, int order = 0);
 
 // Gives `obj` a rect transform placed as `place` says.
 eng::GameObject* Placed(eng::GameObject* obj, const Place& place);
