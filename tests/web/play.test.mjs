@@ -174,20 +174,40 @@ test('the phone build', { skip: missing ? `the browser test is skipped: ${missin
       // The game starts in the tower with the master's welcome: read to its end (the name left as it is), then to
       // the map table, through the map's first lesson, the first dungeon's card, a potion, and off.
       await phone.log.wait(/^runes play: in the tower/);
-      const next = (n) => Array(n).fill('TutorialNext');
-      const steps = [...next(2), 'RenameConfirm', ...next(6), 'Goto_map', ...next(5), 'Play_cellar', 'PreparePotion0',
-        'FinishSelection'];
-      for (const name of steps) {
-        let at = [];
-        for (let i = 0; i < 300 && at.length === 0; ++i) {
-          at = await gesture(phone.page, `button:${name}`);
-          if (at.length === 0) await nextFrame(phone.page);
+      const find = async (name, frames) => {
+        for (let i = 0; i < frames; ++i) {
+          const at = await gesture(phone.page, `button:${name}`);
+          if (at.length > 0) return at;
+          await nextFrame(phone.page);
         }
+        return [];
+      };
+      // A lesson is read to its end as a player does: "Next" while it shows, the rename answered as it comes.
+      const readLesson = async () => {
+        assert.equal((await find('TutorialNext', 300)).length, 1, 'the master speaks');
+        for (let line = 0; line < 40; ++line) {
+          let at = [];
+          for (let i = 0; i < 30 && at.length === 0; ++i) {
+            at = await gesture(phone.page, 'button:RenameConfirm');
+            if (at.length === 0) at = await gesture(phone.page, 'button:TutorialNext');
+            if (at.length === 0) await nextFrame(phone.page);
+          }
+          if (at.length === 0) return;
+          await tap(phone, at[0]);
+          for (let k = 0; k < 30; ++k) await nextFrame(phone.page);
+        }
+        assert.fail('the lesson did not end');
+      };
+      await readLesson();
+      for (const name of ['Goto_map', 'lesson', 'Play_cellar', 'PreparePotion0', 'FinishSelection']) {
+        if (name === 'lesson') {
+          await readLesson();
+          continue;
+        }
+        const at = await find(name, 300);
         assert.equal(at.length, 1, `the tower shows ${name}`);
         await tap(phone, at[0]);
-        // A lesson's next line comes in over a moment; other controls answer within a few frames.
-        const settleFrames = name === 'TutorialNext' || name === 'RenameConfirm' ? 30 : 3;
-        for (let k = 0; k < settleFrames; ++k) await nextFrame(phone.page);
+        for (let k = 0; k < 3; ++k) await nextFrame(phone.page);
       }
       await phone.log.wait(/a battle begins against/);
       t.diagnostic(`median frame once settled: ${(await settle(phone.page)).toFixed(1)} ms`);
