@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/Args.h"
+#include "app/HeadlessServices.h"
 #include "app/RunBot.h"
 #include "app/TowerSim.h"
 #include "engine/Json.h"
@@ -21,16 +22,11 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/progress/StartupLoader.h"
-#include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
 #include "game/tower/MapUIManager.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "services/AnalyticsService.h"
-#include "services/CloudSaveService.h"
-#include "services/DataFolder.h"
-#include "services/LocalAdvertising.h"
 #include "services/NetworkReachability.h"
 
 namespace app {
@@ -169,17 +165,12 @@ int RunDungeonSim(const std::vector<std::string>& argv, CommandIO& io) {
     eng::World world;
     world.random.Seed(static_cast<uint64_t>(*seed));
     plat::HeadlessPlatform platform(world);
-    svc::CloudSaveConfig config;
-    config.dataDir = svc::ResolveDataDir(args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir"))
-                                                                 : std::nullopt);
-    svc::CloudSaveService service(world, config);
-    if (!service.HasStore())
-        io.err << "runes sim: the save in " << config.dataDir << " cannot be used; playing in memory\n";
-    svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(*content).local);
-    svc::LocalAnalytics analytics(svc::DataFilePath(config.dataDir, svc::LocalAnalytics::kFileName));
+    const HeadlessServices services(
+        world, *content, args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
+        io.err);
     if (args->Has("--offline")) svc::NetworkReachability::SetOffline(true);
     if (!BeginRun(world, platform, *content, set, args->Has("--endless"), &error)) {
-        io.err << "runes sim: " << error << " from the save in " << config.dataDir << "\n";
+        io.err << "runes sim: " << error << " from the save in " << services.dataDir() << "\n";
         world.Quit();
         return 1;
     }

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/Args.h"
+#include "app/HeadlessServices.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -20,16 +21,11 @@
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/StartupLoader.h"
-#include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
 #include "game/tower/TowerScreens.h"
-#include "game/ui/LoadingScreen.h"
-#include "services/AnalyticsService.h"
 #include "game/tower/TowerStations.h"
-#include "services/CloudSaveService.h"
-#include "services/DataFolder.h"
-#include "services/LocalAdvertising.h"
+#include "game/ui/LoadingScreen.h"
 
 #if RUNES_HAVE_SDL
 #include "platform/sdl/ButtonPresser.h"
@@ -231,16 +227,11 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
     eng::World world;
     world.random.Seed(static_cast<uint64_t>(*seed));
     plat::HeadlessPlatform platform(world);
-    svc::CloudSaveConfig config;
-    config.dataDir = svc::ResolveDataDir(args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir"))
-                                                                 : std::nullopt);
-    svc::CloudSaveService service(world, config);
-    if (!service.HasStore())
-        io.err << "runes sim: the save in " << config.dataDir << " cannot be used; playing in memory\n";
-    svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(content).local);
-    svc::LocalAnalytics analytics(svc::DataFilePath(config.dataDir, svc::LocalAnalytics::kFileName));
+    const HeadlessServices services(
+        world, content, args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
+        io.err);
     if (!StartTower(world, platform, content, &error)) {
-        io.err << "runes sim: " << error << " from the save in " << config.dataDir << "\n";
+        io.err << "runes sim: " << error << " from the save in " << services.dataDir() << "\n";
         world.Quit();
         return 1;
     }
