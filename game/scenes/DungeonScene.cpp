@@ -187,7 +187,7 @@ void BuildPools(eng::World& world, const ContentDatabase& content, PoolManager& 
         pools.poolDatas.push_back(
             {"MagicMissileHit", 15, EffectTemplate(world, content, hit, "MagicMissileHit", true)});
     for (const PoolData& d : pools.poolDatas)
-        if (d.PoolID == "MagicMissile") player.mmTemplate = d.ObjectTemplate;
+        if (d.PoolID == "MagicMissile") player.missiles.objectTemplate = d.ObjectTemplate;
 }
 
 void ReadPlayerNumbers(const Section& s, PlayerWizard& p) {
@@ -196,9 +196,9 @@ void ReadPlayerNumbers(const Section& s, PlayerWizard& p) {
     s.Read("castTimeLimit", p.castTimeLimit);
     s.Read("comboCastTimeLimit", p.comboCastTimeLimit);
     s.Read("failSpellDelay", p.failSpellDelay);
-    s.Read("camShakeDuration", p.camShakeDuration);
-    s.Read("camShakeAmplitude", p.camShakeAmplitude);
-    s.Read("camDamageFilterStr", p.camDamageFilterStr);
+    s.Read("camShakeDuration", p.camShake.duration);
+    s.Read("camShakeAmplitude", p.camShake.amplitude);
+    s.Read("camDamageFilterStr", p.camShake.damageFilterStr);
 }
 
 void ReadRecognizer(const Section& s, PlayerWizard& p) {
@@ -222,13 +222,13 @@ void ReadPlayerSettings(const ContentDatabase& content, PlayerWizard& p) {
     p.health = p.maxHealth;
 
     Section m(content.Settings("missiles"), "missiles");
-    m.Read("damage", p.mmDamage);
-    m.Read("maxInFlight", p.mmMaxInPlay);
-    m.Read("travelTime", p.mmFlightTime);
-    m.Read("magicPerHit", p.mmMagicRate);
-    m.Read("amplitude", p.mmAmplitude);
-    m.Read("spawnDistance", p.mmSpawnDistance);
-    m.Read("spawnDeadzone", p.mmSpawnDeadzone);
+    m.Read("damage", p.missiles.damage);
+    m.Read("maxInFlight", p.missiles.maxInPlay);
+    m.Read("travelTime", p.missiles.flightTime);
+    m.Read("magicPerHit", p.missiles.magicRate);
+    m.Read("amplitude", p.missiles.amplitude);
+    m.Read("spawnDistance", p.missiles.spawnDistance);
+    m.Read("spawnDeadzone", p.missiles.spawnDeadzone);
 }
 
 void BuildTraceDisplay(eng::World& world, const ContentDatabase& content, PlayerWizard& p) {
@@ -246,36 +246,38 @@ void BuildTraceDisplay(eng::World& world, const ContentDatabase& content, Player
         material->name = std::string("Trace ") + names[i];
         material->SetColor(c);
         material->SetColor("_EmissionColor", c);
-        p.elementColours[i] = material;
+        p.traceDisplay.elementColours[i] = material;
     }
     eng::Color fail{0.35f, 0.35f, 0.35f};
     hud.Read("failCastColour", fail);
-    p.failCastColour = std::make_shared<eng::Material>("Line");
-    p.failCastColour->name = "Trace Fail";
-    p.failCastColour->SetColor(fail);
-    p.failCastColour->SetColor("_EmissionColor", fail);
+    p.traceDisplay.failCastColour = std::make_shared<eng::Material>("Line");
+    p.traceDisplay.failCastColour->name = "Trace Fail";
+    p.traceDisplay.failCastColour->SetColor(fail);
+    p.traceDisplay.failCastColour->SetColor("_EmissionColor", fail);
 
     for (int i = 0; i < 2; ++i) {
         eng::GameObject* obj = world.CreateObject(i == 0 ? "TraceLine" : "TraceLine2", &p.gameObject());
         auto& line = obj->AddComponent<eng::LineRenderer>();
         line.width = 0.004f;  // about 16 pixels at the trace's depth
-        line.material = *p.elementColours[0];
+        line.material = *p.traceDisplay.elementColours[0];
         line.SetEnabled(false);
-        (i == 0 ? p.traceLine : p.traceLine2) = &line;
+        (i == 0 ? p.traceDisplay.line : p.traceDisplay.finishedLine) = &line;
     }
     Section effects = Section(content.Settings("player"), "player").Child("effects");
-    p.tracePSEffect = SceneEffect(world, content, effects.Text("tracePSEffect"), "TraceSparkle", &p.gameObject());
-    p.castSuccessEffect =
+    p.traceDisplay.sparkle =
+        SceneEffect(world, content, effects.Text("tracePSEffect"), "TraceSparkle", &p.gameObject());
+    p.traceDisplay.castSuccessEffect =
         SceneEffect(world, content, effects.Text("castSuccessEffect"), "CastSuccess", &p.gameObject());
 }
 
 void BuildSounds(eng::World& world, const ContentDatabase& content, PlayerWizard& p) {
     Section sounds = Section(content.Settings("player"), "player").Child("sounds");
-    const std::pair<const char*, eng::Ref<eng::AudioSource>*> wanted[] = {{"sfxOnDeath", &p.sfxOnDeath},
-                                                                          {"sfxLowMana", &p.sfxLowMana},
-                                                                          {"sfxSpellReady", &p.sfxSpellReady},
-                                                                          {"sfxSpellFail", &p.sfxSpellFail},
-                                                                          {"sfxSpellSuccess", &p.sfxSpellSuccess}};
+    const std::pair<const char*, eng::Ref<eng::AudioSource>*> wanted[] = {
+        {"sfxOnDeath", &p.sounds.sfxOnDeath},
+        {"sfxLowMana", &p.sounds.sfxLowMana},
+        {"sfxSpellReady", &p.sounds.sfxSpellReady},
+        {"sfxSpellFail", &p.sounds.sfxSpellFail},
+        {"sfxSpellSuccess", &p.sounds.sfxSpellSuccess}};
     for (auto [key, slot] : wanted) {
         eng::GameObject* obj = world.CreateObject(key, &p.gameObject());
         auto& source = obj->AddComponent<eng::AudioSource>();

@@ -66,17 +66,19 @@ TEST(DungeonSceneTest, BuildsTheCameraPlayerAndPoolsFromTheContent) {
             limit = (*scene)["player"]["castTimeLimit"].get<float>();
     EXPECT_EQ(parts.player->castTimeLimit, limit);
     EXPECT_EQ(parts.player->maxHealth, At(content.Settings("player"), {"maxHealth"}).get<float>());
-    EXPECT_EQ(parts.player->mmMaxInPlay, At(content.Settings("missiles"), {"maxInFlight"}).get<int>());
+    EXPECT_EQ(parts.player->missiles.maxInPlay, At(content.Settings("missiles"), {"maxInFlight"}).get<int>());
 
     for (const char* pool : {"MagicMissile", "MagicMissileFlash", "MagicMissileHit"}) {
         bool found = false;
         for (const PoolData& d : parts.pools->poolDatas) found = found || (d.PoolID == pool && d.ObjectTemplate);
         EXPECT_TRUE(found) << pool;
     }
-    EXPECT_TRUE(parts.player->mmTemplate);
-    EXPECT_TRUE(parts.player->traceLine && parts.player->traceLine2 && parts.player->tracePSEffect);
-    for (const auto& m : parts.player->elementColours) EXPECT_NE(m, nullptr);
-    EXPECT_TRUE(parts.player->sfxSpellFail && parts.player->sfxSpellFail->clip) << "the content names its sounds";
+    EXPECT_TRUE(parts.player->missiles.objectTemplate);
+    EXPECT_TRUE(parts.player->traceDisplay.line && parts.player->traceDisplay.finishedLine &&
+                parts.player->traceDisplay.sparkle);
+    for (const auto& m : parts.player->traceDisplay.elementColours) EXPECT_NE(m, nullptr);
+    EXPECT_TRUE(parts.player->sounds.sfxSpellFail && parts.player->sounds.sfxSpellFail->clip)
+        << "the content names its sounds";
 }
 
 TEST(DungeonSceneTest, PotionSlotsDrinkAndTheHudSeesThePlayer) {
