@@ -27,6 +27,24 @@ mkdir -p build build-asan
 # two-core machines CI may run on, and sanitizer reports still name files and lines.
 run_suite build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" || status=1
 
+# The naming rule of CONVENTIONS.md over the game's own sources, from the normal build's compile commands.
+# Skipped, with one line, where clang-tidy cannot be installed.
+naming_check() {
+    local missing
+    missing=$(runes_missing_packages "${RUNES_LINT_PACKAGES[@]}")
+    if [ -n "$missing" ] && [ "$(id -u)" -eq 0 ]; then
+        (runes_ensure_packages "${RUNES_LINT_PACKAGES[@]}") >/dev/null 2>&1 || true
+        missing=$(runes_missing_packages "${RUNES_LINT_PACKAGES[@]}")
+    fi
+    if [ -n "$missing" ] || ! command -v run-clang-tidy >/dev/null 2>&1; then
+        echo "== naming: skipped (not installed: ${missing:-run-clang-tidy})"
+        return 0
+    fi
+    echo "== naming check"
+    python3 scripts/naming_check.py build -j"$jobs"
+}
+naming_check || status=1
+
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DRUNES_SANITIZE=ON || status=1
