@@ -22,6 +22,7 @@
 #include "game/ui/HUD.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/game/scenes/PatchedContent.h"
+#include "tests/services/TestSupport.h"
 
 namespace {
 
@@ -134,8 +135,9 @@ TEST(DungeonSceneTest, ABadSettingIsOneWarningAndTheValueBeforeItStays) {
         ContentDatabase content;
         LoadPatchedContent(content, c.file, c.section, c.values);
         eng::World world;
-        DungeonScene::Parts parts;
-        const std::vector<std::string> warnings = WarningsOf([&] { parts = DungeonScene::Build(world, content); });
+        testsupport::LogCapture log;
+        DungeonScene::Parts parts = DungeonScene::Build(world, content);
+        const std::vector<std::string> warnings = log.lines;
 
         EXPECT_EQ(parts.player->castTimeLimit, c.castTimeLimit);
         EXPECT_EQ(parts.player->failSpellDelay, c.failSpellDelay);

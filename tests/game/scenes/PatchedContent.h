@@ -1,17 +1,14 @@
-// The shipped content with one section of one file given other values, loaded from a copy, and the warnings a
-// piece of code logs: for the tests of how scenes read their settings.
+// The shipped content with one section of one file given other values, loaded from a copy: for the tests of how
+// scenes read their settings.
 #pragma once
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/Json.h"
-#include "engine/Log.h"
 #include "game/catalogue/ContentDatabase.h"
 
 // Loads into `content` the shipped content in which the keys of `values` (a JSON object) replace those of
@@ -28,14 +25,4 @@ inline void LoadPatchedContent(ContentDatabase& content, const char* file, const
     std::ofstream(dir / file) << json.dump();
     content.Load(dir.string());
     fs::remove_all(dir);
-}
-
-inline std::vector<std::string> WarningsOf(const std::function<void()>& run) {
-    std::vector<std::string> warnings;
-    auto previous = eng::SetLogSink([&](eng::LogLevel level, const std::string& line) {
-        if (level == eng::LogLevel::Warning) warnings.push_back(line);
-    });
-    run();
-    eng::SetLogSink(previous);
-    return warnings;
 }

@@ -7,6 +7,7 @@
 #include "game/scenes/EventTemplates.h"
 #include "game/scenes/RunBuilder.h"
 #include "tests/game/scenes/PatchedContent.h"
+#include "tests/services/TestSupport.h"
 
 namespace {
 
@@ -17,10 +18,10 @@ struct BuiltRun {
     std::vector<std::string> warnings;
 
     explicit BuiltRun(const ContentDatabase& content) {
-        warnings = WarningsOf([&] {
-            EventTemplates templates(world, content);
-            run = BuildRun(world, content, templates, cache);
-        });
+        testsupport::LogCapture log;
+        EventTemplates templates(world, content);
+        run = BuildRun(world, content, templates, cache);
+        warnings = log.lines;
     }
     const RestEvent& Rest() { return *cache.rest->GetComponent<RestEvent>(); }
 };
