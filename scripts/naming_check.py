@@ -8,7 +8,9 @@ Prints each name that breaks the rule once (a header is seen by many files) and 
 The build precompiles its heavy headers with gcc, and clang cannot read gcc's precompiled headers, so the check
 reads a copy of the compile commands without them. Accessors (a lowerCamel method without parameters that
 returns something, named after the field it reads: `transform()`, `isPaused()`) are the one family that a
-regular expression cannot tell from an operation; their names are gathered from the sources on every run.
+regular expression cannot tell from an operation; their names are gathered from the sources on every run and
+what clang-tidy says of them is dropped here (as an IgnoredRegexp of 140 names it would slow clang-tidy down
+2.5 times: every method of the standard library is matched against it).
 """
 import argparse
 import json
@@ -67,18 +69,6 @@ def write_database(build_dir, out_dir):
     return len(kept)
 
 
-def config_with_accessors():
-    with open(os.path.join(ROOT, ".clang-tidy")) as f:
-        text = f.read()
-    accessors = "^(" + "|".join(accessor_names()) + ")$"
-    key = "readability-identifier-naming.MethodIgnoredRegexp"
-    m = re.search(r"key: " + re.escape(key) + r", value: '([^']*)'", text)
-    if not m:
-        sys.exit(".clang-tidy: no " + key)
-    merged = m.group(1) + "|" + accessors
-    return text[:m.start(1)] + merged + text[m.end(1):]
-
-
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
@@ -88,8 +78,8 @@ def main():
     tidy_dir = os.path.join(args.build_dir, "naming")
     count = write_database(args.build_dir, tidy_dir)
     project = "^" + re.escape(ROOT) + "/(" + "|".join(SOURCE_DIRS) + ")/"
-    command = ["run-clang-tidy", "-quiet", "-j", str(args.j), "-p", tidy_dir, "-header-filter", project,
-               "-config", config_with_accessors(), project]
+    command = ["run-clang-tidy", "-quiet", "-j", str(args.j), "-p", tidy_dir, "-header-filter", project, project]
+    accessor = re.compile(r"invalid case style for method '(" + "|".join(accessor_names()) + r")'")
     start = time.monotonic()
     run = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     seconds = time.monotonic() - start
@@ -97,7 +87,7 @@ def main():
     found = {}
     for line in ANSI.sub("", run.stdout).splitlines():
         m = DIAGNOSTIC.match(line)
-        if m:
+        if m and not accessor.match(m.group("text")):
             where = os.path.relpath(m.group("file"), ROOT) + ":" + m.group("line") + ":" + m.group("col")
             found[where] = m.group("text").replace(",-warnings-as-errors", "")
     for where in sorted(found):

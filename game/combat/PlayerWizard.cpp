@@ -24,7 +24,7 @@ namespace {
 // A tap's rays reach at most this far; the launch flash shows this far in front of the camera.
 constexpr float kMissileRayLength = 10.0f;
 constexpr float kFlashDistance = 0.5f;
-// The trace is drawn just behind the camera's near plane, in front of everything in the room.
+// The trace is drawn just past the camera's near plane, in front of everything in the room.
 constexpr float kTraceDepth = 0.1f;
 // A finished trace is stretched over the grid's cells 1 to 15 on each axis, leaving a rim for the stamps.
 constexpr int kLastCell = PlayerWizard::tracePixelLimit - 1;

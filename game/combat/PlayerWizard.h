@@ -38,7 +38,7 @@ class MagicMissile;
 class PlayerWizard : public Singleton<PlayerWizard> {
 public:
     static constexpr int tracePixelLimit = 16;
-    static constexpr int tracePixelLimitSqr = 256;
+    static constexpr int tracePixelLimitSqr = tracePixelLimit * tracePixelLimit;
     static constexpr int32_t kCompareIdle = 999;      // no trace has been matched yet
     static constexpr int32_t kCompareDecided = 1000;  // the last trace has been decided
     static constexpr float kMinTraceDiagonal = 0.02f;
