@@ -89,7 +89,7 @@ def main():
         m = DIAGNOSTIC.match(line)
         if m and not accessor.match(m.group("text")):
             where = os.path.relpath(m.group("file"), ROOT) + ":" + m.group("line") + ":" + m.group("col")
-            found[where] = m.group("text").replace(",-warnings-as-errors", "")
+            found[where] = m.group("text")
     for where in sorted(found):
         print(where + ": " + found[where])
     summary = "naming: %d files in %.0f s with %d jobs" % (count, seconds, args.j)
