@@ -27,6 +27,24 @@ mkdir -p build build-asan
 # two-core machines CI may run on, and sanitizer reports still name files and lines.
 run_suite build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" || status=1
 
+# The naming rule of CONVENTIONS.md over the game's own sources, from the normal build's compile commands.
+# Skipped, with one line, where clang-tidy cannot be installed.
+naming_check() {
+    local missing
+    missing=$(runes_missing_packages "${RUNES_LINT_PACKAGES[@]}")
+    if [ -n "$missing" ] && [ "$(id -u)" -eq 0 ]; then
+        (runes_ensure_packages "${RUNES_LINT_PACKAGES[@]}") >/dev/null 2>&1 || true
+        missing=$(runes_missing_packages "${RUNES_LINT_PACKAGES[@]}")
+    fi
+    if [ -n "$missing" ] || ! command -v run-clang-tidy >/dev/null 2>&1; then
+        echo "== naming: skipped (not installed: ${missing:-run-clang-tidy})"
+        return 0
+    fi
+    echo "== naming check"
+    python3 scripts/naming_check.py build -j"$jobs"
+}
+naming_check || status=1
+
 # The sanitized build compiles the game's libraries several sources at a time (the normal build above still
 # compiles each file alone, so a missing include is caught there) and unoptimised: together they halve its
 # compile time, against a minute more of testing. Its sanitizers find the same faults at -O0.

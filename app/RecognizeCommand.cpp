@@ -235,7 +235,7 @@ RecognizeResult RecognizeCommand::Recognize(const Stroke& stroke) const {
         platform.QueueTouch(e);
         platform.RunFrame();
     }
-    if (!frames.empty() && frames.back().phase != eng::TouchPhase::Ended && player.castInProgress) {
+    if (!frames.empty() && frames.back().phase != eng::TouchPhase::Ended && player.trace.inProgress) {
         RecognizeResult unfinished;
         unfinished.result = "fail";
         unfinished.recognizer = PlayerWizard::RecognizerName(player.recognizer);
@@ -252,20 +252,20 @@ RecognizeResult RecognizeCommand::Recognize(const Stroke& stroke) const {
     result.traced = outcome.kind != PlayerWizard::TraceOutcome::Kind::None &&
                     outcome.kind != PlayerWizard::TraceOutcome::Kind::Dropped;
     result.recognizer = PlayerWizard::RecognizerName(player.recognizer);
-    result.timedOut = result.traced && player.traceTimedOut;
-    if (result.traced && player.traceTexture) {
-        const TraceGrid& trace = result.trace = TraceGrid::FromTexture(*player.traceTexture);
+    result.timedOut = result.traced && player.trace.timedOut;
+    if (result.traced && player.trace.texture) {
+        const TraceGrid& trace = result.trace = TraceGrid::FromTexture(*player.trace.texture);
         for (const auto& spell : book_) {
             float raw = -1.0f;
             if (player.recognizer == PlayerWizard::Recognizer::Strokes) {
-                if (player.traceShape && spell->traceStrokes && !spell->traceStrokes->templates.empty())
-                    raw = StrokeMatcher::BestSimilarity(*player.traceShape, *spell->traceStrokes);
+                if (player.trace.shape && spell->traceStrokes && !spell->traceStrokes->templates.empty())
+                    raw = StrokeMatcher::BestSimilarity(*player.trace.shape, *spell->traceStrokes);
             } else if (spell->traceRune) {
                 raw = PlayerWizard::CheckSpellCast(trace, TraceGrid::FromTexture(*spell->traceRune), -1.0f);
             }
             result.scores.emplace_back(spell->name, raw);
         }
-        if (eng::LineRenderer* line = player.traceLine.get()) result.tracePoints = line->GetPositions();
+        if (eng::LineRenderer* line = player.traceDisplay.line.get()) result.tracePoints = line->GetPositions();
     }
     return result;
 }

@@ -50,7 +50,7 @@ struct Battle {
         enemy->health = enemy->maxHealth = 1e6f;  // the battle never ends while it is measured
         // The enemy holds still: its attacks and their animation are its own cost, not the effects' measured here.
         enemy->Pause(true);
-        player->mmFlightTime = flightTime;
+        player->missiles.flightTime = flightTime;
         player->magic = player->maxMagic;
         world.Step(kDt);  // the pools are built
 
@@ -64,9 +64,9 @@ struct Battle {
         shield->Cast(*player, enemy);
         fireBuff->Drink(*player);
         arcaneBuff->Drink(*player);
-        for (int i = 0; i < player->mmMaxInPlay; ++i) Tap();
+        for (int i = 0; i < player->missiles.maxInPlay; ++i) Tap();
         for (int i = 0; i < 3; ++i) world.Step(kDt);
-        ok = static_cast<int>(player->activeMissiles.size()) == player->mmMaxInPlay;
+        ok = static_cast<int>(player->activeMissiles.size()) == player->missiles.maxInPlay;
     }
 
     static std::shared_ptr<Spell> MakeSpell(const char* name, std::shared_ptr<SpellAction> action, float duration,
@@ -97,7 +97,7 @@ struct Battle {
     }
     void Frame() {
         world.Step(kDt);
-        while (static_cast<int>(player->activeMissiles.size()) < player->mmMaxInPlay) Tap();
+        while (static_cast<int>(player->activeMissiles.size()) < player->missiles.maxInPlay) Tap();
     }
 };
 
@@ -109,10 +109,10 @@ void Measure(benchmark::State& state, Battle& b) {
     for (auto _ : state) {
         const float health = b.enemy->health;
         const long long before = bench::AllocationCount();
-        const bool fires = static_cast<int>(b.player->activeMissiles.size()) < b.player->mmMaxInPlay;
+        const bool fires = static_cast<int>(b.player->activeMissiles.size()) < b.player->missiles.maxInPlay;
         b.Frame();
         if (!fires && b.enemy->health == health &&
-            static_cast<int>(b.player->activeMissiles.size()) == b.player->mmMaxInPlay) {
+            static_cast<int>(b.player->activeMissiles.size()) == b.player->missiles.maxInPlay) {
             quietAllocs += bench::AllocationCount() - before;
             ++quietFrames;
         }

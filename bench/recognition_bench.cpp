@@ -62,7 +62,7 @@ void CheckSpellCastOneRune(benchmark::State& state, std::shared_ptr<Spell> spell
     d.Touch(eng::TouchPhase::Began, ScribblePoint(0));
     for (int i = 1; i < 119; ++i) d.Touch(eng::TouchPhase::Moved, ScribblePoint(i));
     d.Touch(eng::TouchPhase::Ended, ScribblePoint(119));
-    const eng::Texture2D& trace = *d.player->traceTexture;
+    const eng::Texture2D& trace = *d.player->trace.texture;
     for (auto _ : state)
         benchmark::DoNotOptimize(
             PlayerWizard::CheckSpellCast(trace, spell->traceRune.get(), spell->traceMatchThreshold));
@@ -81,13 +81,13 @@ void BM_FinishTrace120Points(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         d.player->canCast = true;
-        d.player->curSpellCompare = PlayerWizard::kCompareIdle;
+        d.player->trace.curSpellCompare = PlayerWizard::kCompareIdle;
         d.Touch(eng::TouchPhase::Began, ScribblePoint(0));
         for (int i = 1; i < 119; ++i) d.Touch(eng::TouchPhase::Moved, ScribblePoint(i));
         state.ResumeTiming();
         d.Touch(eng::TouchPhase::Ended, ScribblePoint(119));
     }
-    state.counters["points"] = static_cast<double>(d.player->traceLine->positionCount());
+    state.counters["points"] = static_cast<double>(d.player->traceDisplay.line->positionCount());
 }
 BENCHMARK(BM_FinishTrace120Points);
 
@@ -100,8 +100,8 @@ void BM_MatchWholeBook(benchmark::State& state) {
     d.Touch(eng::TouchPhase::Ended, ScribblePoint(119));
     const size_t steps = d.player->spellBook->spells.size();
     for (auto _ : state) {
-        d.player->curSpellCompare = 0;
-        d.player->bestSpellMatch = SpellMatch{};
+        d.player->trace.curSpellCompare = 0;
+        d.player->trace.bestSpellMatch = SpellMatch{};
         for (size_t s = 0; s < steps; ++s) d.player->Update();
     }
     state.counters["spells"] = static_cast<double>(steps);
@@ -117,8 +117,8 @@ void BM_RecogniseFinishedStroke(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         d.player->canCast = true;
-        d.player->curSpellCompare = PlayerWizard::kCompareIdle;
-        d.player->bestSpellMatch = SpellMatch{};
+        d.player->trace.curSpellCompare = PlayerWizard::kCompareIdle;
+        d.player->trace.bestSpellMatch = SpellMatch{};
         d.Touch(eng::TouchPhase::Began, ScribblePoint(0));
         for (int i = 1; i < 119; ++i) d.Touch(eng::TouchPhase::Moved, ScribblePoint(i));
         state.ResumeTiming();

@@ -239,13 +239,8 @@ double MicrosPerTrace(const std::vector<std::vector<eng::Vec3>>& traces,
                 for (const auto& spell : book) sink += StrokeMatcher::CheckSpellCast(shape, spell->traceStrokes.get());
                 continue;
             }
-            std::array<float, 4> b{points[0].x, points[0].x, points[0].y, points[0].y};
-            for (const eng::Vec3& p : points) {
-                b[0] = std::max(b[0], p.x);
-                b[1] = std::min(b[1], p.x);
-                b[2] = std::max(b[2], p.y);
-                b[3] = std::min(b[3], p.y);
-            }
+            auto b = PlayerWizard::TraceBounds::At(points[0]);
+            for (const eng::Vec3& p : points) b.Widen(p);
             std::array<eng::Color, PlayerWizard::tracePixelLimitSqr> cells{};
             PlayerWizard::RasteriseTrace(eng::LineRenderer::SimplifyPoints(points, PlayerWizard::kSimplifyTolerance), b,
                                          cells);

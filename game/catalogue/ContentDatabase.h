@@ -31,7 +31,7 @@ struct ContentProblem {
     std::string file;
     std::string entry;
     std::string rule;
-    std::string Line() const { return file + ": " + entry + ": " + rule; }
+    std::string Line() const { return file + ": " + (entry.empty() ? "" : entry + ": ") + rule; }
 };
 
 // A shared action record named by spells or potions; `kind` is the action class ("SADirectDamage", "PAMystery").

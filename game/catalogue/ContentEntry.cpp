@@ -1,5 +1,6 @@
 #include "game/catalogue/ContentEntry.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -26,6 +27,12 @@ void ContentEntry::Problem(const std::string& rule) const { problems_.push_back(
 
 ContentEntry ContentEntry::Child(std::string entry, const eng::Json& object) const {
     return ContentEntry(problems_, db_, file_, std::move(entry), object);
+}
+
+ContentEntry ContentEntry::Section(const char* key) {
+    static const eng::Json kEmpty = eng::Json::object();
+    const eng::Json* object = Typed(key, &eng::Json::is_object, "an object");
+    return Child(ChildName(key), object ? *object : kEmpty);
 }
 
 bool ContentEntry::FitsFloat(const eng::Json& number) {
@@ -122,21 +129,38 @@ std::vector<std::string> ContentEntry::Texts(const char* key) {
 }
 
 eng::Color ContentEntry::Colour(const char* key, eng::Color fallback) {
-    if (!Has(key)) {
-        Raw(key);
-        return fallback;
+    const eng::Json* v = Raw(key);
+    return v ? ColourValue(*v, Quoted(key)).value_or(fallback) : fallback;
+}
+
+std::optional<eng::Color> ContentEntry::ColourValue(const eng::Json& value, const std::string& what) const {
+    if (!value.is_array()) {
+        Problem(what + " must be an array, not " + TypeName(value));
+        return std::nullopt;
     }
-    std::vector<float> c = Numbers(key);
-    if (c.size() != 3 && c.size() != 4) {
-        Problem(Quoted(key) + " must be [red, green, blue] or [red, green, blue, alpha]");
-        return fallback;
-    }
-    for (float f : c)
-        if (f < 0 || f > 1) {
-            Problem(Quoted(key) + " channels must lie in 0..1");
-            return fallback;
+    for (const eng::Json& n : value) {
+        if (!n.is_number()) {
+            Problem(what + " must hold numbers only");
+            return std::nullopt;
         }
-    return {c[0], c[1], c[2], c.size() == 4 ? c[3] : 1.0f};
+        if (!FitsFloat(n)) {
+            Problem(what + " holds too large a number");
+            return std::nullopt;
+        }
+    }
+    if (value.size() != 3 && value.size() != 4) {
+        Problem(what + " must be [red, green, blue] or [red, green, blue, alpha]");
+        return std::nullopt;
+    }
+    std::array<float, 4> c{0, 0, 0, 1};
+    for (size_t i = 0; i < value.size(); ++i) {
+        c[i] = value[i].get<float>();
+        if (c[i] < 0 || c[i] > 1) {
+            Problem(what + " channels must lie in 0..1");
+            return std::nullopt;
+        }
+    }
+    return eng::Color(c[0], c[1], c[2], c[3]);
 }
 
 eng::Vec3 ContentEntry::Vector3(const char* key, eng::Vec3 fallback) {

@@ -37,6 +37,11 @@ public:
     // An entry of the same file for an object held inside this one.
     ContentEntry Child(std::string entry, const eng::Json& object) const;
     ContentEntry Child(std::string entry, eng::Json&& object) const = delete;
+    // The label of what this entry holds at `key`: "<entry> key", or `key` for an unnamed entry.
+    std::string ChildName(const std::string& key) const { return entry_.empty() ? key : entry_ + " " + key; }
+    // The object at `key` as an entry of its own, left unfinished: a settings section is shared by several
+    // readers, each asking for its own keys. Absent, it reads as empty; of another type, it is a problem too.
+    ContentEntry Section(const char* key);
 
     const eng::Json* Raw(const char* key);
     const eng::Json* Typed(const char* key, bool (eng::Json::*test)() const noexcept, const char* what);
@@ -51,6 +56,9 @@ public:
     std::vector<float> Numbers(const char* key);
     std::vector<std::string> Texts(const char* key);
     eng::Color Colour(const char* key, eng::Color fallback);
+    // A colour written as [red, green, blue] or [red, green, blue, alpha] with channels in 0..1 (for a list of
+    // colours); otherwise a problem saying that `what` is not one, and none.
+    std::optional<eng::Color> ColourValue(const eng::Json& value, const std::string& what) const;
     eng::Vec3 Vector3(const char* key, eng::Vec3 fallback);
     Element ElementOf(const char* key, Element fallback);
     std::vector<Element> Elements(const char* key);
@@ -124,12 +132,12 @@ void ForEachObject(ContentEntry& parent, const char* key, Fn fn, const ObjectLis
         const eng::Json& object = (*list)[i];
         if (!object.is_object()) {
             if (rules.problemOnElement)
-                parent.Child(parent.name() + " " + index, object).Problem("must be an object");
+                parent.Child(parent.ChildName(index), object).Problem("must be an object");
             else
                 parent.Problem(index + " must be an object");
             continue;
         }
-        ContentEntry element = parent.Child(parent.name() + " " + index, object);
+        ContentEntry element = parent.Child(parent.ChildName(index), object);
         fn(element);
         element.Finish();
     }
@@ -141,7 +149,7 @@ template <class Fn>
 bool ForObject(ContentEntry& parent, const char* key, Fn fn) {
     const eng::Json* object = parent.Typed(key, &eng::Json::is_object, "an object");
     if (!object) return false;
-    ContentEntry entry = parent.Child(parent.name() + " " + key, *object);
+    ContentEntry entry = parent.Child(parent.ChildName(key), *object);
     fn(entry);
     entry.Finish();
     return true;

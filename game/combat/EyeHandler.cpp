@@ -15,8 +15,8 @@ constexpr const char* kMainTex = "_MainTex";
 
 void EyeHandler::Awake() {
     if (!patterns.empty()) {
-        curPattern = 0;
-        iterationsLeft = 1;
+        curPattern_ = 0;
+        iterationsLeft_ = 1;
     }
     eng::MeshRenderer* renderer = gameObject().GetComponent<eng::SkinnedMeshRenderer>();
     if (!renderer) renderer = gameObject().GetComponent<eng::MeshRenderer>();
@@ -25,42 +25,42 @@ void EyeHandler::Awake() {
         world().Destroy(this);
         return;
     }
-    eyeRenderer = renderer;
+    eyeRenderer_ = renderer;
     ShowCard(0);
     // Eyes of one enemy start at different points of their blink, so they never move in step.
-    timer = eng::World::Current().random.Range(0.0f, 1.0f);
+    timer_ = eng::World::Current().random.Range(0.0f, 1.0f);
 }
 
 void EyeHandler::Update() {
     const EyePattern* pattern = currentPattern();
-    if (!pattern || pattern->cards.empty() || !eyeRenderer) return;
-    if (curCard >= static_cast<int32_t>(pattern->cards.size())) curCard = 0;
-    float duration = pattern->cards[static_cast<size_t>(curCard)].duration;
-    if (timer > duration) {
-        timer -= duration;
-        ++curCard;
-        if (curCard >= static_cast<int32_t>(pattern->cards.size())) {
-            --iterationsLeft;
-            curCard = 0;
-            if (iterationsLeft <= 0) {
-                curPattern = 0;
-                iterationsLeft = 1;
+    if (!pattern || pattern->cards.empty() || !eyeRenderer_) return;
+    if (curCard_ >= static_cast<int32_t>(pattern->cards.size())) curCard_ = 0;
+    float duration = pattern->cards[static_cast<size_t>(curCard_)].duration;
+    if (timer_ > duration) {
+        timer_ -= duration;
+        ++curCard_;
+        if (curCard_ >= static_cast<int32_t>(pattern->cards.size())) {
+            --iterationsLeft_;
+            curCard_ = 0;
+            if (iterationsLeft_ <= 0) {
+                curPattern_ = 0;
+                iterationsLeft_ = 1;
             }
         }
     }
-    ShowCard(curCard);
-    timer += world().time.deltaTime;
+    ShowCard(curCard_);
+    timer_ += world().time.deltaTime;
 }
 
 void EyeHandler::PlayPattern(const std::string& patternName, int32_t timesToPlay) {
     for (size_t i = 0; i < patterns.size(); ++i) {
         if (patterns[i].id != patternName) continue;
-        curPattern = static_cast<int32_t>(i);
-        timer = 0;
+        curPattern_ = static_cast<int32_t>(i);
+        timer_ = 0;
         // The passes come from content and the count from the caller: capped, their product stays inside 32 bits.
         const int32_t passes = std::clamp(patterns[i].iterations, 0, contentlimits::kMaxEyePatternIterations);
-        iterationsLeft = std::clamp(timesToPlay, 0, contentlimits::kMaxEyePatternIterations) * passes;
-        curCard = 0;
+        iterationsLeft_ = std::clamp(timesToPlay, 0, contentlimits::kMaxEyePatternIterations) * passes;
+        curCard_ = 0;
         ShowCard(0);
         return;
     }
@@ -75,12 +75,12 @@ eng::Vec2 EyeHandler::CardOffset(int32_t n, GridSize grid) {
 }
 
 const EyeHandler::EyePattern* EyeHandler::currentPattern() const {
-    if (curPattern < 0 || curPattern >= static_cast<int32_t>(patterns.size())) return nullptr;
-    return &patterns[static_cast<size_t>(curPattern)];
+    if (curPattern_ < 0 || curPattern_ >= static_cast<int32_t>(patterns.size())) return nullptr;
+    return &patterns[static_cast<size_t>(curPattern_)];
 }
 
 eng::Material* EyeHandler::eyeMaterial() const {
-    eng::MeshRenderer* renderer = eyeRenderer.get();
+    eng::MeshRenderer* renderer = eyeRenderer_.get();
     return renderer ? &renderer->material() : nullptr;
 }
 

@@ -42,9 +42,9 @@ public:
     static eng::Vec2 CardOffset(int32_t n, GridSize grid);
 
     const EyePattern* currentPattern() const;
-    int32_t currentCard() const { return curCard; }
-    int32_t iterationsRemaining() const { return iterationsLeft; }
-    float cardTimer() const { return timer; }
+    int32_t currentCard() const { return curCard_; }
+    int32_t iterationsRemaining() const { return iterationsLeft_; }
+    float cardTimer() const { return timer_; }
 
     void Awake() override;
     void Update() override;
@@ -53,9 +53,9 @@ private:
     eng::Material* eyeMaterial() const;
     void ShowCard(int32_t cardIndex);
 
-    eng::Ref<eng::MeshRenderer> eyeRenderer;  // its own material instance is the eye's material
-    int32_t curPattern = -1;                  // index into patterns; -1 before creation or with no patterns
-    float timer = 0;
-    int32_t iterationsLeft = 0;
-    int32_t curCard = 0;
+    eng::Ref<eng::MeshRenderer> eyeRenderer_;  // its own material instance is the eye's material
+    int32_t curPattern_ = -1;                  // index into patterns; -1 before creation or with no patterns
+    float timer_ = 0;
+    int32_t iterationsLeft_ = 0;
+    int32_t curCard_ = 0;
 };

@@ -11,15 +11,15 @@ void MagicMissile::Launch(eng::Vec3 playerPosition, eng::Vec3 hitPoint, float am
     if (!ps) ps = gameObject().GetComponentInChildren<eng::ParticleSystem>(true);
     initPos = trans->position();
     gravity = {(playerPosition.x - initPos.x) * amplitude, (playerPosition.y - initPos.y) * amplitude, 0};
-    const float T = flightTime;
+    const float duration = flightTime;
     const eng::Vec3 landing{hitPoint.x, hitPoint.y, hitPoint.z - kLandingOffsetZ};
-    if (T <= 0) {
+    if (duration <= 0) {
         // A zero flight time arrives in the first frame; a straight path keeps the numbers finite.
         gravity = {};
         velocity = landing - initPos;
     } else {
-        // Solves landing = initPos + velocity T + gravity T^2 / 2 for the velocity.
-        velocity = (landing - initPos - gravity * (0.5f * T * T)) / T;
+        // Solves landing = initPos + velocity T + gravity T^2 / 2 for the velocity, T the flight time.
+        velocity = (landing - initPos - gravity * (0.5f * duration * duration)) / duration;
     }
     time = 0;
     damage = missileDamage;

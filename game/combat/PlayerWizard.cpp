@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "game/catalogue/Spell.h"
 #include "game/combat/MagicMissile.h"
+#include "game/combat/PARevive.h"
 #include "game/combat/SpellAction.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/progress/InventoryManager.h"
@@ -18,16 +19,19 @@
 #include "game/runtime/TouchInput.h"
 #include "game/ui/HUD.h"
 
-#if __has_include("game/combat/PARevive.h")
-#include "game/combat/PARevive.h"
-#define RUNES_HAVE_PAREVIVE 1
-#endif
-
 namespace {
 
 // A tap's rays reach at most this far; the launch flash shows this far in front of the camera.
 constexpr float kMissileRayLength = 10.0f;
 constexpr float kFlashDistance = 0.5f;
+// The trace is drawn just past the camera's near plane, in front of everything in the room.
+constexpr float kTraceDepth = 0.1f;
+// A finished trace is stretched over the grid's cells 1 to 15 on each axis, leaving a rim for the stamps.
+constexpr int kLastCell = PlayerWizard::tracePixelLimit - 1;
+constexpr float kGridFirst = 1.0f;
+constexpr float kGridSpan = static_cast<float>(kLastCell) - kGridFirst;
+// A failed trace's line heats up to this doubled red.
+constexpr eng::Color kFailGlow{2, 0, 0, 2};
 
 HUD* Hud() { return HUD::Instance(); }
 
@@ -46,14 +50,7 @@ void ShowLine(const eng::Ref<eng::LineRenderer>& line, bool show) {
     if (eng::LineRenderer* l = line.get()) l->SetEnabled(show);
 }
 
-bool IsRevive(const Potion& potion) {
-#ifdef RUNES_HAVE_PAREVIVE
-    return dynamic_cast<const PARevive*>(potion.potionAction.get()) != nullptr;
-#else
-    (void)potion;
-    return false;
-#endif
-}
+bool IsRevive(const Potion& potion) { return dynamic_cast<const PARevive*>(potion.potionAction.get()) != nullptr; }
 
 }  // namespace
 
@@ -67,15 +64,14 @@ void PlayerWizard::Start() {
         }
     }
     if (HUD* hud = Hud())
-        for (size_t i = 0; i < elementColours.size(); ++i)
-            if (elementColours[i]) hud->elementColours[i] = elementColours[i]->color();
-    if (eng::GameObject* debug = traceDebugImage.get()) world().Destroy(debug);
+        for (size_t i = 0; i < traceDisplay.elementColours.size(); ++i)
+            if (traceDisplay.elementColours[i]) hud->elementColours[i] = traceDisplay.elementColours[i]->color();
 }
 
 void PlayerWizard::SetupPlayer() {
     trans = &transform();
-    traceTexture = std::make_shared<eng::Texture2D>(tracePixelLimit, tracePixelLimit);
-    traceTexture->wrapMode = eng::Texture2D::WrapMode::Clamp;
+    trace.texture = std::make_shared<eng::Texture2D>(tracePixelLimit, tracePixelLimit);
+    trace.texture->wrapMode = eng::Texture2D::WrapMode::Clamp;
     magic = 0;
     health = maxHealth;
     if (HUD* hud = Hud()) {
@@ -87,7 +83,7 @@ void PlayerWizard::SetupPlayer() {
         touch->AddDragMessage(TouchMessage::Bind<&PlayerWizard::TraceRune>(this));
     }
     // Our cameras carry their own shake amplitude; without a scene camera the main one shakes.
-    camShaker = cam ? cam : eng::Ref<eng::Camera>(eng::Camera::Main());
+    camShake.shaker = cam ? cam : eng::Ref<eng::Camera>(eng::Camera::Main());
     SetupPotionBelt();
     if (HUD* hud = Hud())
         for (int slot = 0; slot < kSpellSlots; ++slot) {
@@ -150,13 +146,13 @@ void PlayerWizard::Pause(bool pause) {
 }
 
 void PlayerWizard::ShutDown() {
-    Shutdown = true;
-    camShakeThread.End();
+    shutDown_ = true;
+    camShake.task.End();
     comboCastThread.End();
 }
 
 void PlayerWizard::OnDestroy() {
-    traceTexture.reset();
+    trace.texture.reset();
     if (TouchInput* touch = TouchInput::Instance()) {
         touch->RemoveTapMessage(TouchMessage::Bind<&PlayerWizard::MagicMissile>(this));
         touch->RemoveDragMessage(TouchMessage::Bind<&PlayerWizard::TraceRune>(this));
@@ -185,14 +181,14 @@ void PlayerWizard::Damage(float damage, Element damageType) {
     if (!Lists(immunities, damageType)) {
         float scaled = damage;
         if (Lists(resistances, damageType))
-            scaled *= 0.5f;
+            scaled *= kResistedDamage;
         else if (Lists(vulnerabilities, damageType))
-            scaled *= 1.5f;
+            scaled *= kVulnerableDamage;
         health -= scaled;
         if (scaled > 0 && health > 0) {
-            camShakeTimer = 0;  // a running shake starts again at full strength
-            if (!camShakeThread.Running() && !Shutdown)
-                camShakeThread =
+            camShake.timer = 0;  // a running shake starts again at full strength
+            if (!camShake.task.Running() && !shutDown_)
+                camShake.task =
                     UThread::StartThread(Bound(this, &PlayerWizard::ShakeCamera), "PlayerWizard - CameraShake");
         }
     }
@@ -211,14 +207,14 @@ void PlayerWizard::Damage(float damage, Element damageType) {
 }
 
 void PlayerWizard::ShakeCamera(UThread& task) {
-    float t = camShakeDuration > 0 ? eng::Clamp01(camShakeTimer / camShakeDuration) : 1.0f;
-    if (eng::Camera* shaker = camShaker.get()) shaker->noiseAmplitude = eng::Lerp(camShakeAmplitude, 0.0f, t);
-    if (HUD* hud = Hud()) hud->UpdateDamageFilter(camDamageFilterStr * (1.0f - t));
-    if (camShakeTimer >= camShakeDuration) {
+    float t = camShake.duration > 0 ? eng::Clamp01(camShake.timer / camShake.duration) : 1.0f;
+    if (eng::Camera* shaker = camShake.shaker.get()) shaker->noiseAmplitude = eng::Lerp(camShake.amplitude, 0.0f, t);
+    if (HUD* hud = Hud()) hud->UpdateDamageFilter(camShake.damageFilterStr * (1.0f - t));
+    if (camShake.timer >= camShake.duration) {
         task.End();
-        camShakeThread.Reset();
+        camShake.task.Reset();
     } else {
-        camShakeTimer = std::min(camShakeTimer + world().time.deltaTime, camShakeDuration);
+        camShake.timer = std::min(camShake.timer + world().time.deltaTime, camShake.duration);
     }
 }
 
@@ -230,7 +226,7 @@ void PlayerWizard::ConfirmDeath() {
     if (DungeonManager* run = DungeonManager::Instance())
         UThread::StartThread(run->Bound(&DungeonManager::FailDungeon), "Dungeon Fail");
     if (eng::Animator* anim = camAnim.get()) anim->SetTrigger("play");
-    Play(sfxOnDeath);
+    Play(sounds.sfxOnDeath);
     if (HUD* hud = Hud()) hud->DisableHealthBar();
 }
 
@@ -278,13 +274,13 @@ void PlayerWizard::MoveMissiles() {
             activeMissiles.erase(activeMissiles.begin() + static_cast<long>(i));
             continue;
         }
-        if (!missile->Advance(dt, mmFlightTime)) {
+        if (!missile->Advance(dt, missiles.flightTime)) {
             ++i;
             continue;
         }
         // Arrived: a missile cannot miss, and gives its magic even when the target has gone meanwhile.
         if (Entity* target = spawnedEvent.get())
-            target->Damage(SpellAction::DamageModifier(*this, Element::Arcane) * mmDamage, Element::Arcane);
+            target->Damage(SpellAction::DamageModifier(*this, Element::Arcane) * missiles.damage, Element::Arcane);
         if (pools) {
             if (eng::GameObject* burst = pools->GetInstance("MagicMissileHit", true)) {
                 burst->transform().SetPosition(missile->transform().position());
@@ -292,7 +288,7 @@ void PlayerWizard::MoveMissiles() {
                 burst->SetActive(true);
             }
         }
-        ChangeMagic(mmMagicRate);
+        ChangeMagic(missiles.magicRate);
         if (pools) pools->ReturnInstance(&missile->gameObject());
         activeMissiles.erase(activeMissiles.begin() + static_cast<long>(i));
     }
@@ -313,7 +309,9 @@ void PlayerWizard::ResetInactivity() {
 void PlayerWizard::MagicMissile(eng::Touch tap) {
     ResetInactivity();
     Entity* target = spawnedEvent.get();
-    if (!mmTemplate || !target || isPaused_ || static_cast<int32_t>(activeMissiles.size()) >= mmMaxInPlay) return;
+    if (!missiles.objectTemplate || !target || isPaused_ ||
+        static_cast<int32_t>(activeMissiles.size()) >= missiles.maxInPlay)
+        return;
     eng::Camera* camera = cam.get();
     if (!camera) return;
     eng::Transform& self = trans ? *trans : transform();
@@ -331,21 +329,21 @@ void PlayerWizard::MagicMissile(eng::Touch tap) {
     if (!pools) return;
 
     eng::Random& random = world().random;
-    const float h = random.Range(mmSpawnRadiusTDLR[2], mmSpawnRadiusTDLR[3]);
-    const float v = random.Range(mmSpawnRadiusTDLR[1], mmSpawnRadiusTDLR[0]);
+    const float h = random.Range(missiles.spawnRadius.left, missiles.spawnRadius.right);
+    const float v = random.Range(missiles.spawnRadius.bottom, missiles.spawnRadius.top);
     eng::GameObject* object = pools->GetInstance("MagicMissile", true);
     if (!object) return;
     object->transform().SetPosition(self.position() +
-                                    ::MagicMissile::SpawnOffset(h, v, mmSpawnDeadzone, mmSpawnDistance));
+                                    ::MagicMissile::SpawnOffset(h, v, missiles.spawnDeadzone, missiles.spawnDistance));
     object->transform().SetRotation(eng::Quat::Identity());
     object->SetActive(true);
     // Pooled objects keep their missile record between flights, so a burst of taps allocates nothing.
     ::MagicMissile* missile = object->GetComponent<::MagicMissile>();
     if (!missile) missile = &object->AddComponent<::MagicMissile>();
-    missile->Launch(self.position(), hit.point, mmAmplitude, mmFlightTime, mmDamage);
+    missile->Launch(self.position(), hit.point, missiles.amplitude, missiles.flightTime, missiles.damage);
     activeMissiles.push_back(missile);
     if (eng::ParticleSystem* ps = missile->ps.get()) {
-        ps->startLifetime = mmFlightTime;
+        ps->startLifetime = missiles.flightTime;
         ps->Play();
     }
     if (eng::GameObject* flash = pools->GetInstance("MagicMissileFlash", true)) {
@@ -372,115 +370,109 @@ bool PlayerWizard::TargetAlive() const {
 // ---------------------------------------------------------------- tracing
 
 void PlayerWizard::TraceRune(eng::Touch drag) {
-    if (Shutdown || isPaused_) return;
+    if (shutDown_ || isPaused_) return;
     ResetInactivity();
     eng::Camera* camera = cam.get();
     if (!camera) return;
-    eng::Vec3 p = camera->ScreenToWorldPoint({drag.position.x, drag.position.y, camera->nearClipPlane + 0.1f});
+    eng::Vec3 p = camera->ScreenToWorldPoint({drag.position.x, drag.position.y, camera->nearClipPlane + kTraceDepth});
     const eng::TouchPhase phase = drag.phase;
     const bool lifted = phase == eng::TouchPhase::Ended || phase == eng::TouchPhase::Canceled;
     if (canCast && TargetAlive() && phase == eng::TouchPhase::Began) {
         BeginTrace(p);
-    } else if (castInProgress && castTimer < castTimeLimit && phase == eng::TouchPhase::Moved) {
+    } else if (trace.inProgress && trace.timer < castTimeLimit && phase == eng::TouchPhase::Moved) {
         ExtendTrace(p);
-    } else if (castInProgress && (castTimer >= castTimeLimit || lifted)) {
+    } else if (trace.inProgress && (trace.timer >= castTimeLimit || lifted)) {
         FinishTrace(p);
     }
 }
 
-void PlayerWizard::WidenBounds(eng::Vec3 p) {
-    traceBounds[0] = std::max(traceBounds[0], p.x);
-    traceBounds[1] = std::min(traceBounds[1], p.x);
-    traceBounds[2] = std::max(traceBounds[2], p.y);
-    traceBounds[3] = std::min(traceBounds[3], p.y);
-}
-
 void PlayerWizard::BeginTrace(eng::Vec3 p) {
-    if (eng::LineRenderer* line = traceLine.get()) {
+    if (eng::LineRenderer* line = traceDisplay.line.get()) {
         line->SetPositions({p});
         line->SetEnabled(true);
     }
-    traceBounds = {p.x, p.x, p.y, p.y};
-    if (eng::ParticleSystem* ps = tracePSEffect.get()) {
+    trace.bounds = TraceBounds::At(p);
+    if (eng::ParticleSystem* ps = traceDisplay.sparkle.get()) {
         ps->transform().SetPosition(p);
         ps->Play();
     }
-    traceTextureData.fill(eng::Color::Clear());
-    castInProgress = true;
-    castTimer = world().time.deltaTime;
+    trace.cells.fill(eng::Color::Clear());
+    trace.inProgress = true;
+    trace.timer = world().time.deltaTime;
 }
 
 void PlayerWizard::ExtendTrace(eng::Vec3 p) {
-    if (eng::LineRenderer* line = traceLine.get()) line->AddPosition(p);
-    WidenBounds(p);
-    if (eng::ParticleSystem* ps = tracePSEffect.get()) ps->transform().SetPosition(p);
-    castTimer += world().time.deltaTime;
+    if (eng::LineRenderer* line = traceDisplay.line.get()) line->AddPosition(p);
+    trace.bounds.Widen(p);
+    if (eng::ParticleSystem* ps = traceDisplay.sparkle.get()) ps->transform().SetPosition(p);
+    trace.timer += world().time.deltaTime;
 }
 
 void PlayerWizard::FinishTrace(eng::Vec3 p) {
-    eng::LineRenderer* line = traceLine.get();
+    eng::LineRenderer* line = traceDisplay.line.get();
     if (line) line->AddPosition(p);
-    if (eng::ParticleSystem* ps = tracePSEffect.get()) {
+    if (eng::ParticleSystem* ps = traceDisplay.sparkle.get()) {
         ps->transform().SetPosition(p);
         ps->Stop();
     }
-    WidenBounds(p);
-    castInProgress = false;
-    const float dx = traceBounds[0] - traceBounds[1], dy = traceBounds[2] - traceBounds[3];
+    trace.bounds.Widen(p);
+    trace.inProgress = false;
+    const float dx = trace.bounds.maxX - trace.bounds.minX, dy = trace.bounds.maxY - trace.bounds.minY;
     if (std::sqrt(dx * dx + dy * dy) < kMinTraceDiagonal) {
-        ShowLine(traceLine, false);
+        ShowLine(traceDisplay.line, false);
         lastTrace = {TraceOutcome::Kind::Dropped, nullptr, -1, lastTrace.count + 1};
         if (HUD* hud = Hud()) hud->ShowTraceFailure(HUD::TraceFailure::TooShort);
         return;
     }
     // The live line keeps every point it was given; the finished line holds the simplified trace.
     const std::vector<eng::Vec3> points = line ? line->GetPositions() : std::vector<eng::Vec3>{p};
-    traceTimedOut = castTimer >= castTimeLimit;
-    traceShape = recognizer == Recognizer::Strokes ? StrokeMatcher::Prepare(points) : std::nullopt;
+    trace.timedOut = trace.timer >= castTimeLimit;
+    trace.shape = recognizer == Recognizer::Strokes ? StrokeMatcher::Prepare(points) : std::nullopt;
     std::vector<eng::Vec3> simplified = eng::LineRenderer::SimplifyPoints(points, kSimplifyTolerance);
-    ShowLine(traceLine, false);
-    if (eng::LineRenderer* finished = traceLine2.get()) finished->SetPositions(simplified);
-    RasteriseTrace(simplified, traceBounds, traceTextureData);
-    if (!traceTexture) traceTexture = std::make_shared<eng::Texture2D>(tracePixelLimit, tracePixelLimit);
-    traceTexture->SetPixels(std::vector<eng::Color>(traceTextureData.begin(), traceTextureData.end()));
-    traceTexture->Apply();
-    curSpellCompare = 0;
+    ShowLine(traceDisplay.line, false);
+    if (eng::LineRenderer* finished = traceDisplay.finishedLine.get()) finished->SetPositions(simplified);
+    RasteriseTrace(simplified, trace.bounds, trace.cells);
+    if (!trace.texture) trace.texture = std::make_shared<eng::Texture2D>(tracePixelLimit, tracePixelLimit);
+    trace.texture->SetPixels(std::vector<eng::Color>(trace.cells.begin(), trace.cells.end()));
+    trace.texture->Apply();
+    trace.curSpellCompare = 0;
 }
 
-void PlayerWizard::RasteriseTrace(const std::vector<eng::Vec3>& points, const std::array<float, 4>& bounds,
+void PlayerWizard::RasteriseTrace(const std::vector<eng::Vec3>& points, const TraceBounds& bounds,
                                   std::array<eng::Color, tracePixelLimitSqr>& cells) {
-    const float spanX = bounds[0] - bounds[1], spanY = bounds[2] - bounds[3];
+    const float spanX = bounds.maxX - bounds.minX, spanY = bounds.maxY - bounds.minY;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // An axis without extent has no grid position; its NaN makes every segment's length NaN.
     auto toGrid = [&](eng::Vec3 q) {
-        return eng::Vec2(spanX != 0 ? (q.x - bounds[1]) * 14.0f / spanX + 1.0f : nan,
-                         spanY != 0 ? (q.y - bounds[3]) * 14.0f / spanY + 1.0f : nan);
+        return eng::Vec2(spanX != 0 ? (q.x - bounds.minX) * kGridSpan / spanX + kGridFirst : nan,
+                         spanY != 0 ? (q.y - bounds.minY) * kGridSpan / spanY + kGridFirst : nan);
     };
     for (size_t i = 1; i < points.size(); ++i) StampSegment(cells, toGrid(points[i - 1]), toGrid(points[i]));
 }
 
 void PlayerWizard::StampSegment(std::array<eng::Color, tracePixelLimitSqr>& cells, eng::Vec2 a, eng::Vec2 b) {
     const float n = std::ceil(std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)));
-    if (std::isnan(n) || !(n > 0.0001f)) return;
+    if (std::isnan(n) || !(n > 0)) return;
     const eng::Color drawn(0, 0, 0, 1);
     auto mark = [&](int column, int row) { cells[static_cast<size_t>(column + tracePixelLimit * row)] = drawn; };
     for (int k = 0; static_cast<float>(k) < n; ++k) {
         const float f = eng::Clamp01(static_cast<float>(k) / n);
-        const float x = eng::Clamp(a.x + (b.x - a.x) * f, 0.0f, 15.0f);
-        const float y = eng::Clamp(a.y + (b.y - a.y) * f, 0.0f, 15.0f);
+        const float x = eng::Clamp(a.x + (b.x - a.x) * f, 0.0f, static_cast<float>(kLastCell));
+        const float y = eng::Clamp(a.y + (b.y - a.y) * f, 0.0f, static_cast<float>(kLastCell));
         const int column = static_cast<int>(x), row = static_cast<int>(y);
         mark(column, row);
         if (row >= 1) mark(column, row - 1);
         if (column >= 1) mark(column - 1, row);
-        if (row < 15) mark(column, row + 1);
-        if (column < 15) mark(column + 1, row);
+        if (row < kLastCell) mark(column, row + 1);
+        if (column < kLastCell) mark(column + 1, row);
     }
 }
 
 // ---------------------------------------------------------------- matching
 
 float PlayerWizard::CheckSpellCast(const TraceGrid& trace, const TraceGrid& spellRune, float matchPercent) {
-    const float score = static_cast<float>(trace.CountEqual(spellRune)) * 0.00390625f;
+    // The share of the grid's cells on which the two agree.
+    const float score = static_cast<float>(trace.CountEqual(spellRune)) / static_cast<float>(tracePixelLimitSqr);
     return matchPercent < score ? score : -1.0f;
 }
 
@@ -490,66 +482,67 @@ float PlayerWizard::CheckSpellCast(const eng::Texture2D& trace, const eng::Textu
 }
 
 float PlayerWizard::CheckSpellCast(const Spell& spell) const {
-    if (recognizer == Recognizer::Strokes) return StrokeMatcher::CheckSpellCast(traceShape, spell.traceStrokes.get());
-    if (!traceTexture) return -1.0f;
-    return CheckSpellCast(*traceTexture, spell.traceRune.get(), spell.traceMatchThreshold);
+    if (recognizer == Recognizer::Strokes) return StrokeMatcher::CheckSpellCast(trace.shape, spell.traceStrokes.get());
+    if (!trace.texture) return -1.0f;
+    return CheckSpellCast(*trace.texture, spell.traceRune.get(), spell.traceMatchThreshold);
 }
 
 void PlayerWizard::CompareNextSpell() {
     const auto& spells = BookSpells();
     const int32_t count = static_cast<int32_t>(spells.size());
-    if (curSpellCompare >= 0 && curSpellCompare < count) {
-        const std::shared_ptr<Spell>& spell = spells[static_cast<size_t>(curSpellCompare)];
+    if (trace.curSpellCompare >= 0 && trace.curSpellCompare < count) {
+        const std::shared_ptr<Spell>& spell = spells[static_cast<size_t>(trace.curSpellCompare)];
         if (spell) {
             const float score = CheckSpellCast(*spell);
-            if (score > bestSpellMatch.match) bestSpellMatch = {spell, score};
+            if (score > trace.bestSpellMatch.match) trace.bestSpellMatch = {spell, score};
         }
-        ++curSpellCompare;
-    } else if (curSpellCompare == count) {
+        ++trace.curSpellCompare;
+    } else if (trace.curSpellCompare == count) {
         DecideTrace();
     }
 }
 
 void PlayerWizard::DecideTrace() {
-    const std::shared_ptr<Spell> best = bestSpellMatch.spell;
-    const float match = bestSpellMatch.match;
-    eng::LineRenderer* finished = traceLine2.get();
+    const std::shared_ptr<Spell> best = trace.bestSpellMatch.spell;
+    const float match = trace.bestSpellMatch.match;
+    eng::LineRenderer* finished = traceDisplay.finishedLine.get();
     if (match < 0 || !best) {
         if (finished) {
-            if (failCastColour) finished->material = *failCastColour;
+            if (traceDisplay.failCastColour) finished->material = *traceDisplay.failCastColour;
             finished->SetEnabled(true);
         }
         canCast = false;
         comboCastThread = UThread::StartThread(Bound(this, &PlayerWizard::FailSpell), "PlayerWizard - ComboSpell");
-        Play(sfxSpellFail);
+        Play(sounds.sfxSpellFail);
         lastTrace = {TraceOutcome::Kind::Failed, nullptr, match, lastTrace.count + 1};
         if (HUD* hud = Hud())
-            hud->ShowTraceFailure(traceTimedOut ? HUD::TraceFailure::TooSlow : HUD::TraceFailure::NoRune);
+            hud->ShowTraceFailure(trace.timedOut ? HUD::TraceFailure::TooSlow : HUD::TraceFailure::NoRune);
     } else if (magic < best->cost) {
         if (HUD* hud = Hud()) {
             hud->FlashPlayerMagic();
             hud->ShowTraceFailure(HUD::TraceFailure::LowMagic);
         }
-        ShowLine(traceLine2, false);
-        Play(sfxLowMana);
+        ShowLine(traceDisplay.finishedLine, false);
+        Play(sounds.sfxLowMana);
         lastTrace = {TraceOutcome::Kind::LowMagic, best, match, lastTrace.count + 1};
     } else {
         castingSpell = best;
         const int element = static_cast<int>(best->damageType);
         if (finished) {
-            if (element >= 0 && element < static_cast<int>(elementColours.size()) && elementColours[element])
-                finished->material = *elementColours[static_cast<size_t>(element)];
+            const auto& colours = traceDisplay.elementColours;
+            if (element >= 0 && element < kElementColours && colours[static_cast<size_t>(element)])
+                finished->material = *colours[static_cast<size_t>(element)];
             finished->SetEnabled(true);
         }
-        if (eng::ParticleSystem* ps = castSuccessEffect.get()) ps->Play();
-        Play(sfxSpellSuccess);
+        if (eng::ParticleSystem* ps = traceDisplay.castSuccessEffect.get()) ps->Play();
+        Play(sounds.sfxSpellSuccess);
         canCast = false;
         comboCastThread = UThread::StartThread(Bound(this, &PlayerWizard::CastSpell), "PlayerWizard - ComboSpell");
         if (HUD* hud = Hud()) hud->ToggleGuide(false);
         lastTrace = {TraceOutcome::Kind::Cast, best, match, lastTrace.count + 1};
     }
-    curSpellCompare = kCompareDecided;
-    bestSpellMatch = SpellMatch{};
+    trace.curSpellCompare = kCompareDecided;
+    trace.bestSpellMatch = SpellMatch{};
 }
 
 void PlayerWizard::CheckSpellsCastable(float curMagic, float magicGained) {
@@ -563,7 +556,7 @@ void PlayerWizard::CheckSpellsCastable(float curMagic, float magicGained) {
         const bool crossesDown = after < spell.cost && curMagic >= spell.cost;
         if (!crossesUp && !crossesDown) continue;
         if (HUD* hud = Hud()) hud->SetSpellAvailable(static_cast<int>(slot), spell.damageType, crossesUp);
-        if (crossesUp) Play(sfxSpellReady);
+        if (crossesUp) Play(sounds.sfxSpellReady);
     }
 }
 
@@ -571,7 +564,7 @@ void PlayerWizard::CheckSpellsCastable(float curMagic, float magicGained) {
 void PlayerWizard::CastSpell(UThread& ut) {
     const bool instant = castingSpell && castingSpell->castAction && castingSpell->castAction->instant;
     if (instant || ut.timeLive() > comboCastTimeLimit) {
-        ShowLine(traceLine2, false);
+        ShowLine(traceDisplay.finishedLine, false);
         if (castingSpell) castingSpell->Cast(*this, spawnedEvent.get());
         canCast = true;
         ut.End();
@@ -579,7 +572,7 @@ void PlayerWizard::CastSpell(UThread& ut) {
     }
     if (health <= 0 || !TargetAlive()) {
         // Abandoned: nothing was spent, since an action only pays when it takes effect.
-        ShowLine(traceLine2, false);
+        ShowLine(traceDisplay.finishedLine, false);
         canCast = true;
         ut.End();
     }
@@ -587,15 +580,16 @@ void PlayerWizard::CastSpell(UThread& ut) {
 
 void PlayerWizard::FailSpell(UThread& ut) {
     if (ut.timeLive() > failSpellDelay || health <= 0 || !TargetAlive()) {
-        ShowLine(traceLine2, false);
+        ShowLine(traceDisplay.finishedLine, false);
         canCast = true;
         ut.End();
         return;
     }
-    eng::LineRenderer* line = traceLine2.get();
+    eng::LineRenderer* line = traceDisplay.finishedLine.get();
     if (!line) return;
     // The fail colour heats from the first element's glow to a doubled red.
-    const eng::Color from = elementColours[0] ? elementColours[0]->GetColor("_EmissionColor") : eng::Color::White();
+    const auto& first = traceDisplay.elementColours[0];
+    const eng::Color from = first ? first->GetColor("_EmissionColor") : eng::Color::White();
     const float t = failSpellDelay > 0 ? ut.timeLive() / failSpellDelay : 1.0f;
-    line->material.SetColor("_EmissionColor", eng::Color::Lerp(from, {2, 0, 0, 2}, t));
+    line->material.SetColor("_EmissionColor", eng::Color::Lerp(from, kFailGlow, t));
 }

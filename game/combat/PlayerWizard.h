@@ -2,6 +2,7 @@
 // the current room's target, and the finger (drags trace runes, taps fire missiles). One per dungeon scene.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -37,35 +38,23 @@ class MagicMissile;
 class PlayerWizard : public Singleton<PlayerWizard> {
 public:
     static constexpr int tracePixelLimit = 16;
-    static constexpr int tracePixelLimitSqr = 256;
+    static constexpr int tracePixelLimitSqr = tracePixelLimit * tracePixelLimit;
     static constexpr int32_t kCompareIdle = 999;      // no trace has been matched yet
     static constexpr int32_t kCompareDecided = 1000;  // the last trace has been decided
     static constexpr float kMinTraceDiagonal = 0.02f;
     static constexpr float kSimplifyTolerance = 0.0018f;
     static constexpr float kInactiveHelpTime = 5.0f;
+    static constexpr float kResistedDamage = 0.5f;    // share of a hit of a resisted element
+    static constexpr float kVulnerableDamage = 1.5f;  // share of a hit of an element the player is weak to
     static constexpr int kBeltSlots = 3;
     static constexpr int kSpellSlots = 4;
+    static constexpr int kElementColours = 5;  // Arcane, Fire, Water, Earth, Wind
 
     // --- scene, camera and target
     eng::Ref<eng::Camera> cam;
-    eng::Ref<eng::Camera> camShaker;  // the active camera whose noise amplitude shakes the view
-    TaskRef camShakeThread;
     eng::Transform* trans = nullptr;  // own transform, remembered at set-up
     eng::Ref<Entity> spawnedEvent;
     std::vector<eng::Ref<::MagicMissile>> activeMissiles;  // in launch order
-
-    // --- trace grid and matching
-    std::shared_ptr<eng::Texture2D> traceTexture;
-    std::array<float, 4> traceBounds{};  // largest x, smallest x, largest y, smallest y (world)
-    int32_t curSpellCompare = kCompareIdle;
-    SpellMatch bestSpellMatch;
-    float inactiveTimer = 0;
-    // How a finished trace is scored: cell by cell on the 16 x 16 grid, or as a stroke against the rune's
-    // templates. The matching, the thresholds' role, ties and the cast are the same for both.
-    enum class Recognizer { Grid, Strokes };
-    Recognizer recognizer = Recognizer::Grid;
-    std::optional<StrokeMatcher::Shape> traceShape;  // the last finished trace as a stroke; none without one
-    bool traceTimedOut = false;                      // the last trace was ended by castTimeLimit, not by the finger
 
     // --- the run's loadout and the player's state
     std::shared_ptr<SpellBook> spellBook = std::make_shared<SpellBook>();  // shared with the spell collection
@@ -78,56 +67,99 @@ public:
     std::vector<PotionBuff> DMGBUFF;  // at most one per element; the first match applies
     float magic = 0;
     float maxMagic = 10;
+    float inactiveTimer = 0;
 
-    // --- magic missiles
-    eng::ObjRef mmTemplate;
-    eng::ObjRef mmTapTemplate;
-    eng::ObjRef mmHitTemplate;
-    float mmDamage = 1;
-    float mmMagicRate = 0.2f;
-    int32_t mmMaxInPlay = 15;
-    float mmAmplitude = 1;
-    float mmFlightTime = 1;
-    float mmSpawnDistance = 0.5f;
-    float mmSpawnDeadzone = 0.2f;
-    std::array<float, 4> mmSpawnRadiusTDLR{0.3f, -0.3f, -0.3f, 0.3f};
+    // --- magic missiles: fired by taps, they fly to the target and pay their magic on arrival
+    struct SpawnArea {  // where around the player a missile starts, in world units
+        float top = 0.3f;
+        float bottom = -0.3f;
+        float left = -0.3f;
+        float right = 0.3f;
+    };
+    struct MissileTuning {
+        eng::ObjRef objectTemplate;  // the pooled missile; without one taps fire nothing
+        float damage = 1;
+        float magicRate = 0.2f;  // magic given by each arrival
+        int32_t maxInPlay = 15;
+        float amplitude = 1;  // how far the arc bends towards the player's side
+        float flightTime = 1;
+        float spawnDistance = 0.5f;
+        float spawnDeadzone = 0.2f;
+        SpawnArea spawnRadius;
+    };
+    MissileTuning missiles;
+
+    // --- the trace being drawn and matched
+    // How a finished trace is scored: cell by cell on the 16 x 16 grid, or as a stroke against the rune's
+    // templates. The matching, the thresholds' role, ties and the cast are the same for both.
+    enum class Recognizer { Grid, Strokes };
+    Recognizer recognizer = Recognizer::Grid;
+    struct TraceBounds {  // the trace's box in world units
+        float maxX = 0;
+        float minX = 0;
+        float maxY = 0;
+        float minY = 0;
+        static TraceBounds At(eng::Vec3 p) { return {.maxX = p.x, .minX = p.x, .maxY = p.y, .minY = p.y}; }
+        void Widen(eng::Vec3 p) {
+            maxX = std::max(maxX, p.x);
+            minX = std::min(minX, p.x);
+            maxY = std::max(maxY, p.y);
+            minY = std::min(minY, p.y);
+        }
+    };
+    struct TraceState {
+        std::shared_ptr<eng::Texture2D> texture;             // the finished trace's grid
+        std::array<eng::Color, tracePixelLimitSqr> cells{};  // cell (c, r) is c + 16 r
+        TraceBounds bounds;
+        bool inProgress = false;                    // a finger is drawing
+        float timer = 0;                            // how long it has drawn
+        bool timedOut = false;                      // the last trace was ended by castTimeLimit, not by the finger
+        std::optional<StrokeMatcher::Shape> shape;  // the last finished trace as a stroke; none without one
+        int32_t curSpellCompare = kCompareIdle;     // the book's spell matched next
+        SpellMatch bestSpellMatch;
+    };
+    TraceState trace;
+    bool canCast = true;
+    float castTimeLimit = 2;
+
+    // --- the trace on screen
+    struct TraceDisplay {
+        eng::Ref<eng::LineRenderer> line;          // follows the finger
+        eng::Ref<eng::LineRenderer> finishedLine;  // the simplified trace, coloured by the outcome
+        eng::Ref<eng::ParticleSystem> sparkle;     // at the fingertip
+        eng::Ref<eng::ParticleSystem> castSuccessEffect;
+        std::array<std::shared_ptr<eng::Material>, kElementColours> elementColours;
+        std::shared_ptr<eng::Material> failCastColour;
+    };
+    TraceDisplay traceDisplay;
 
     // --- casting
     TaskRef comboCastThread;
     std::shared_ptr<Spell> castingSpell;
-
-    // --- the trace being drawn
-    std::array<eng::Color, tracePixelLimitSqr> traceTextureData{};  // cell (c, r) is c + 16 r
-    bool canCast = true;
-    bool castInProgress = false;
-    float castTimer = 0;
-    float castTimeLimit = 2;
-    eng::ObjRef traceDebugImage;
-
-    // --- the trace on screen
-    eng::Ref<eng::LineRenderer> traceLine;
-    eng::Ref<eng::LineRenderer> traceLine2;
-    eng::Ref<eng::ParticleSystem> tracePSEffect;
-    eng::Ref<eng::ParticleSystem> castSuccessEffect;
-    std::array<std::shared_ptr<eng::Material>, 5> elementColours;  // Arcane..Wind
-    std::shared_ptr<eng::Material> failCastColour;
-
     float comboCastTimeLimit = 1;
     float failSpellDelay = 0.5f;
 
     // --- camera shake and death
+    struct CameraShake {
+        eng::Ref<eng::Camera> shaker;  // the active camera, whose noise amplitude shakes the view
+        TaskRef task;
+        float duration = 0.3f;
+        float timer = 0;
+        float amplitude = 0.5f;
+        float damageFilterStr = 0.39f;  // the HUD's red filter at the start of a shake
+    };
+    CameraShake camShake;
     eng::Ref<eng::Animator> camAnim;
-    float camShakeDuration = 0.3f;
-    float camShakeTimer = 0;
-    float camShakeAmplitude = 0.5f;
-    float camDamageFilterStr = 0.39f;
-    bool Shutdown = false;
 
-    eng::Ref<eng::AudioSource> sfxOnDeath;
-    eng::Ref<eng::AudioSource> sfxLowMana;
-    eng::Ref<eng::AudioSource> sfxSpellReady;
-    eng::Ref<eng::AudioSource> sfxSpellFail;
-    eng::Ref<eng::AudioSource> sfxSpellSuccess;
+    // --- sounds
+    struct Sounds {
+        eng::Ref<eng::AudioSource> sfxOnDeath;
+        eng::Ref<eng::AudioSource> sfxLowMana;
+        eng::Ref<eng::AudioSource> sfxSpellReady;
+        eng::Ref<eng::AudioSource> sfxSpellFail;
+        eng::Ref<eng::AudioSource> sfxSpellSuccess;
+    };
+    Sounds sounds;
 
     // How the last trace ended, for tools and replays (the game itself never reads it).
     struct TraceOutcome {
@@ -157,7 +189,9 @@ public:
     void ForceConsumePotion(int slot);
     bool AddPotionToBelt(int slot, std::shared_ptr<Potion> potion);
     void Pause(bool pause);
+    // The run is over: no new traces or shakes from here on, and it never starts again.
     void ShutDown();
+    bool isShutDown() const { return shutDown_; }
     bool isPaused() const { return isPaused_; }
 
     // --- input handlers, registered with TouchInput at set-up
@@ -174,7 +208,7 @@ public:
     // Marks the plus-shaped stamps of one segment in grid coordinates; a segment of no length marks nothing.
     static void StampSegment(std::array<eng::Color, tracePixelLimitSqr>& cells, eng::Vec2 a, eng::Vec2 b);
     // Stretches simplified world points to the square 1..15 per axis and stamps every segment between them.
-    static void RasteriseTrace(const std::vector<eng::Vec3>& points, const std::array<float, 4>& bounds,
+    static void RasteriseTrace(const std::vector<eng::Vec3>& points, const TraceBounds& bounds,
                                std::array<eng::Color, tracePixelLimitSqr>& cells);
     void CheckSpellsCastable(float curMagic, float magicGained);
 
@@ -194,7 +228,6 @@ private:
     void BeginTrace(eng::Vec3 p);
     void ExtendTrace(eng::Vec3 p);
     void FinishTrace(eng::Vec3 p);
-    void WidenBounds(eng::Vec3 p);
     void CompareNextSpell();
     void DecideTrace();
     void MoveMissiles();
@@ -206,5 +239,6 @@ private:
     static void Play(const eng::Ref<eng::AudioSource>& source);
 
     bool isPaused_ = false;
+    bool shutDown_ = false;
     bool deathConfirmed_ = false;
 };

@@ -15,18 +15,18 @@ public:
 
 private:
     // The cached instance, valid only for the world it was found in.
-    static inline eng::Ref<T> m_Instance;
-    static inline uint64_t m_World = 0;
+    static inline eng::Ref<T> instance_;
+    static inline uint64_t instanceWorld_ = 0;
 };
 
 template <class T>
 T* Singleton<T>::Instance() {
     eng::World* world = eng::World::CurrentOrNull();
     if (!world) return nullptr;
-    if (m_World == world->serial())
-        if (T* cached = m_Instance.get()) return cached;
+    if (instanceWorld_ == world->serial())
+        if (T* cached = instance_.get()) return cached;
     T* found = world->template FindFirst<T>();
-    m_Instance = found;
-    m_World = world->serial();
+    instance_ = found;
+    instanceWorld_ = world->serial();
     return found;
 }

@@ -8,14 +8,14 @@
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/LineRenderer.h"
-#include "engine/Log.h"
 #include "engine/Material.h"
 #include "engine/ParticleSystem.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/catalogue/ContentDatabase.h"
-#include "game/catalogue/ContentFiles.h"
+#include "game/catalogue/ContentEntry.h"
+#include "game/catalogue/SettingsReader.h"
 #include "game/catalogue/SpellBook.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerWizard.h"
@@ -37,77 +37,6 @@ namespace {
 
 const char* kSceneFile = "scene_dungeon.json";
 
-// Settings are designers' data: a value of the wrong form is logged and the default stays.
-class Section {
-public:
-    Section(const eng::Json* json, std::string name, std::string file = contentfiles::kSettings)
-        : json_(json), name_(std::move(name)), file_(std::move(file)) {}
-
-    const eng::Json* Find(const char* key) const {
-        if (!json_ || !json_->is_object()) return nullptr;
-        auto it = json_->find(key);
-        return it == json_->end() ? nullptr : &*it;
-    }
-    Section Child(const char* key) const { return Section(Find(key), name_.empty() ? key : name_ + "." + key, file_); }
-
-    void Read(const char* key, float& value) const {
-        if (const eng::Json* j = Find(key)) {
-            if (j->is_number())
-                value = j->get<float>();
-            else
-                Warn(key, "a number");
-        }
-    }
-    void Read(const char* key, int32_t& value) const {
-        if (const eng::Json* j = Find(key)) {
-            if (j->is_number_integer())
-                value = j->get<int32_t>();
-            else
-                Warn(key, "a whole number");
-        }
-    }
-    void Read(const char* key, eng::Vec3& value) const {
-        if (const eng::Json* j = Find(key)) {
-            if (IsNumbers(*j, 3, 3))
-                value = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>()};
-            else
-                Warn(key, "three numbers");
-        }
-    }
-    std::string Text(const char* key) const {
-        if (const eng::Json* j = Find(key)) {
-            if (j->is_string()) return j->get<std::string>();
-            Warn(key, "a text");
-        }
-        return "";
-    }
-    // [r, g, b] or [r, g, b, a].
-    static bool ToColour(const eng::Json& j, eng::Color& out) {
-        if (!IsNumbers(j, 3, 4)) return false;
-        out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
-        return true;
-    }
-    void Read(const char* key, eng::Color& value) const {
-        if (const eng::Json* j = Find(key))
-            if (!ToColour(*j, value)) Warn(key, "a colour of three or four numbers");
-    }
-    void Warn(const std::string& key, const char* what) const {
-        eng::LogWarning(file_ + ": " + name_ + "." + key + ": must be " + what + "; the default stays");
-    }
-    const eng::Json* json() const { return json_; }
-
-private:
-    static bool IsNumbers(const eng::Json& j, size_t min, size_t max) {
-        if (!j.is_array() || j.size() < min || j.size() > max) return false;
-        for (const eng::Json& v : j)
-            if (!v.is_number()) return false;
-        return true;
-    }
-    const eng::Json* json_;
-    std::string name_;
-    std::string file_;
-};
-
 void Configure(eng::ParticleSystem& ps, const EffectDefinition& def) {
     ps.duration = def.duration;
     ps.startLifetime = def.startLifetime;
@@ -120,15 +49,13 @@ void Configure(eng::ParticleSystem& ps, const EffectDefinition& def) {
     ps.look = def.look;
 }
 
-// A pooled effect goes back to its pool by itself once its particles are done.
+// A pooled effect goes back to its pool by itself once its particles are done. An unknown effect was reported
+// where its name was read; its copies show nothing.
 eng::GameObject* EffectTemplate(eng::World& world, const ContentDatabase& content, const std::string& effect,
                                 const std::string& name, bool returnsItself) {
     eng::GameObject* t = world.CreateTemplate(name);
     auto& ps = t->AddComponent<eng::ParticleSystem>();
-    if (const EffectDefinition* def = content.Effect(effect))
-        Configure(ps, *def);
-    else if (!effect.empty())
-        eng::LogWarning(std::string(contentfiles::kSettings) + ": pools: no effect named \"" + effect + "\"");
+    if (const EffectDefinition* def = content.Effect(effect)) Configure(ps, *def);
     if (returnsItself) t->AddComponent<AutoDestroyPS>().PooledItem = true;
     return t;
 }
@@ -143,46 +70,45 @@ eng::ParticleSystem* SceneEffect(eng::World& world, const ContentDatabase& conte
 }
 
 eng::Camera* BuildCamera(eng::World& world, const ContentDatabase& content) {
-    Section cam = Section(content.Settings("camera"), "camera").Child("dungeon");
-    eng::Vec3 position{0, 1.5f, -5}, lookAt{0, 1, 0};
-    cam.Read("position", position);
-    cam.Read("lookAt", lookAt);
+    SettingsReader settings(content);
+    ContentEntry cam = settings.Section("camera").Section("dungeon");
+    const eng::Vec3 position = cam.Vector3("position", {0, 1.5f, -5});
+    const eng::Vec3 lookAt = cam.Vector3("lookAt", {0, 1, 0});
     eng::GameObject* obj = world.CreateObject("Main Camera");
     obj->transform().SetPosition(position);
     eng::Vec3 forward = lookAt - position;
     if (forward.SqrMagnitude() > 0) obj->transform().SetRotation(eng::Quat::LookRotation(forward));
     auto& camera = obj->AddComponent<eng::Camera>();
-    cam.Read("fieldOfView", camera.fieldOfView);
-    cam.Read("near", camera.nearClipPlane);
-    cam.Read("far", camera.farClipPlane);
+    camera.fieldOfView = cam.Number("fieldOfView", camera.fieldOfView);
+    camera.nearClipPlane = cam.Number("near", camera.nearClipPlane);
+    camera.farClipPlane = cam.Number("far", camera.farClipPlane);
     return &camera;
 }
 
 void BuildPools(eng::World& world, const ContentDatabase& content, PoolManager& pools, PlayerWizard& player) {
-    Section missiles(content.Settings("missiles"), "missiles");
-    if (const eng::Json* list = content.Settings("pools"); list && list->is_array()) {
-        for (size_t i = 0; i < list->size(); ++i) {
-            Section entry(&(*list)[i], "pools[" + std::to_string(i) + "]");
-            PoolData data;
-            data.PoolID = entry.Text("PoolID");
-            entry.Read("SpawnCount", data.SpawnCount);
-            if (data.PoolID.empty()) {
-                entry.Warn("PoolID", "a name");
-                continue;
-            }
-            // Missiles fly until the player resolves their arrival; every other effect ends by itself.
-            const bool missile = data.PoolID == "MagicMissile";
-            data.ObjectTemplate = EffectTemplate(world, content, entry.Text("effect"), data.PoolID, !missile);
-            pools.poolDatas.push_back(data);
+    SettingsReader settings(content);
+    ForEachObject(settings.File(), "pools", [&](ContentEntry& entry) {
+        PoolData data;
+        data.PoolID = entry.Text("PoolID");
+        data.SpawnCount = entry.Int("SpawnCount", data.SpawnCount);
+        const std::string effect = entry.EffectName("effect");
+        if (data.PoolID.empty()) {
+            entry.Problem("\"PoolID\" must name the pool");
+            return;
         }
-    }
+        // Missiles fly until the player resolves their arrival; every other effect ends by itself.
+        const bool missile = data.PoolID == "MagicMissile";
+        data.ObjectTemplate = EffectTemplate(world, content, effect, data.PoolID, !missile);
+        pools.poolDatas.push_back(data);
+    });
     auto has = [&](const std::string& id) {
         for (const PoolData& d : pools.poolDatas)
             if (d.PoolID == id) return true;
         return false;
     };
     // The launch flash and the hit burst share the missiles' hit effect unless the content pools them itself.
-    const std::string hit = missiles.Text("hit"), trail = missiles.Text("trail");
+    ContentEntry missiles = settings.Section("missiles");
+    const std::string hit = missiles.EffectName("hit"), trail = missiles.EffectName("trail");
     if (!has("MagicMissile"))
         pools.poolDatas.push_back({"MagicMissile", 15, EffectTemplate(world, content, trail, "MagicMissile", false)});
     if (!has("MagicMissileFlash"))
@@ -192,20 +118,14 @@ void BuildPools(eng::World& world, const ContentDatabase& content, PoolManager& 
         pools.poolDatas.push_back(
             {"MagicMissileHit", 15, EffectTemplate(world, content, hit, "MagicMissileHit", true)});
     for (const PoolData& d : pools.poolDatas)
-        if (d.PoolID == "MagicMissile") player.mmTemplate = d.ObjectTemplate;
+        if (d.PoolID == "MagicMissile") player.missiles.objectTemplate = d.ObjectTemplate;
     // The launch flash and the hit burst carry the missile's two sounds: each showing of the pooled effect
     // plays its sound again.
     const std::pair<const char*, const char*> sounds[] = {{"MagicMissileFlash", "sound"},
                                                           {"MagicMissileHit", "hitSound"}};
     for (auto [pool, key] : sounds) {
-        const std::string name = missiles.Text(key);
-        if (name.empty()) continue;
-        const eng::AudioClip* clip = content.Sound(name);
-        if (!clip) {
-            eng::LogWarning(std::string(contentfiles::kSettings) + ": missiles." + key + ": no sound named \"" + name +
-                            "\"");
-            continue;
-        }
+        const eng::AudioClip* clip = missiles.Sound(key);
+        if (!clip) continue;
         for (const PoolData& d : pools.poolDatas) {
             eng::GameObject* t = d.PoolID == pool ? d.ObjectTemplate.get() : nullptr;
             if (!t || t->GetComponent<eng::AudioSource>()) continue;
@@ -216,100 +136,102 @@ void BuildPools(eng::World& world, const ContentDatabase& content, PoolManager& 
     }
 }
 
-void ReadPlayerNumbers(const Section& s, PlayerWizard& p) {
-    s.Read("maxHealth", p.maxHealth);
-    s.Read("maxMagic", p.maxMagic);
-    s.Read("castTimeLimit", p.castTimeLimit);
-    s.Read("comboCastTimeLimit", p.comboCastTimeLimit);
-    s.Read("failSpellDelay", p.failSpellDelay);
-    s.Read("camShakeDuration", p.camShakeDuration);
-    s.Read("camShakeAmplitude", p.camShakeAmplitude);
-    s.Read("camDamageFilterStr", p.camDamageFilterStr);
+void ReadPlayerNumbers(ContentEntry& s, PlayerWizard& p) {
+    p.maxHealth = s.Number("maxHealth", p.maxHealth);
+    p.maxMagic = s.Number("maxMagic", p.maxMagic);
+    p.castTimeLimit = s.Number("castTimeLimit", p.castTimeLimit);
+    p.comboCastTimeLimit = s.Number("comboCastTimeLimit", p.comboCastTimeLimit);
+    p.failSpellDelay = s.Number("failSpellDelay", p.failSpellDelay);
+    p.camShake.duration = s.Number("camShakeDuration", p.camShake.duration);
+    p.camShake.amplitude = s.Number("camShakeAmplitude", p.camShake.amplitude);
+    p.camShake.damageFilterStr = s.Number("camDamageFilterStr", p.camShake.damageFilterStr);
 }
 
-void ReadRecognizer(const Section& s, PlayerWizard& p) {
+void ReadRecognizer(ContentEntry& s, PlayerWizard& p) {
     const std::string name = s.Text("recognizer");
     if (name == "strokes")
         p.recognizer = PlayerWizard::Recognizer::Strokes;
     else if (name == "grid")
         p.recognizer = PlayerWizard::Recognizer::Grid;
     else if (!name.empty())
-        eng::LogWarning(std::string(contentfiles::kSettings) + ": player.recognizer: \"" + name +
-                        "\" is neither \"strokes\" nor \"grid\"; the grid stays");
+        s.Problem("\"recognizer\": " + ContentEntry::Quoted(name) + " is neither \"strokes\" nor \"grid\"");
 }
 
 void ReadPlayerSettings(const ContentDatabase& content, PlayerWizard& p) {
-    ReadPlayerNumbers(Section(content.Settings("player"), "player"), p);
-    ReadRecognizer(Section(content.Settings("player"), "player"), p);
+    SettingsReader settings(content);
+    ContentEntry player = settings.Section("player");
+    ReadPlayerNumbers(player, p);
+    ReadRecognizer(player, p);
     // The dungeon scene's own values come last: they are this scene's player.
     if (const eng::Json* scene = content.SceneFile(kSceneFile)) {
-        ReadPlayerNumbers(Section(scene, "", kSceneFile).Child("player"), p);
+        SettingsReader sceneFile(content, kSceneFile, scene);
+        ContentEntry scenePlayer = sceneFile.Section("player");
+        ReadPlayerNumbers(scenePlayer, p);
     }
     p.health = p.maxHealth;
 
-    Section m(content.Settings("missiles"), "missiles");
-    m.Read("damage", p.mmDamage);
-    m.Read("maxInFlight", p.mmMaxInPlay);
-    m.Read("travelTime", p.mmFlightTime);
-    m.Read("magicPerHit", p.mmMagicRate);
-    m.Read("amplitude", p.mmAmplitude);
-    m.Read("spawnDistance", p.mmSpawnDistance);
-    m.Read("spawnDeadzone", p.mmSpawnDeadzone);
+    ContentEntry m = settings.Section("missiles");
+    p.missiles.damage = m.Number("damage", p.missiles.damage);
+    p.missiles.maxInPlay = m.Int("maxInFlight", p.missiles.maxInPlay);
+    p.missiles.flightTime = m.Number("travelTime", p.missiles.flightTime);
+    p.missiles.magicRate = m.Number("magicPerHit", p.missiles.magicRate);
+    p.missiles.amplitude = m.Number("amplitude", p.missiles.amplitude);
+    p.missiles.spawnDistance = m.Number("spawnDistance", p.missiles.spawnDistance);
+    p.missiles.spawnDeadzone = m.Number("spawnDeadzone", p.missiles.spawnDeadzone);
+}
+
+std::shared_ptr<eng::Material> LineMaterial(const std::string& name, eng::Color colour) {
+    auto material = std::make_shared<eng::Material>("Line");
+    material->name = name;
+    material->SetColor(colour);
+    material->SetColor("_EmissionColor", colour);
+    return material;
 }
 
 void BuildTraceDisplay(eng::World& world, const ContentDatabase& content, PlayerWizard& p) {
-    Section hud(content.Settings("hud"), "hud");
+    SettingsReader settings(content);
+    ContentEntry hud = settings.Section("hud");
     // Colours of Arcane, Fire, Water, Earth, Wind; the HUD's spell slots take theirs from these at start.
-    const eng::Color defaults[5] = {
+    const eng::Color defaults[PlayerWizard::kElementColours] = {
         {0.69f, 0.42f, 1}, {1, 0.42f, 0.17f}, {0.23f, 0.63f, 1}, {0.56f, 0.75f, 0.23f}, {0.81f, 0.94f, 0.94f}};
-    const char* names[5] = {"Arcane", "Fire", "Water", "Earth", "Wind"};
-    const eng::Json* colours = hud.Find("elementColours");
-    for (size_t i = 0; i < 5; ++i) {
+    const char* names[PlayerWizard::kElementColours] = {"Arcane", "Fire", "Water", "Earth", "Wind"};
+    const eng::Json* colours = hud.Typed("elementColours", &eng::Json::is_array, "an array");
+    for (size_t i = 0; i < PlayerWizard::kElementColours; ++i) {
         eng::Color c = defaults[i];
-        if (colours && colours->is_array() && i < colours->size() && !Section::ToColour((*colours)[i], c))
-            hud.Warn("elementColours[" + std::to_string(i) + "]", "a colour of three or four numbers");
-        auto material = std::make_shared<eng::Material>("Line");
-        material->name = std::string("Trace ") + names[i];
-        material->SetColor(c);
-        material->SetColor("_EmissionColor", c);
-        p.elementColours[i] = material;
+        if (colours && i < colours->size())
+            c = hud.ColourValue((*colours)[i], "\"elementColours\"[" + std::to_string(i) + "]").value_or(c);
+        p.traceDisplay.elementColours[i] = LineMaterial(std::string("Trace ") + names[i], c);
     }
-    eng::Color fail{0.35f, 0.35f, 0.35f};
-    hud.Read("failCastColour", fail);
-    p.failCastColour = std::make_shared<eng::Material>("Line");
-    p.failCastColour->name = "Trace Fail";
-    p.failCastColour->SetColor(fail);
-    p.failCastColour->SetColor("_EmissionColor", fail);
+    p.traceDisplay.failCastColour = LineMaterial("Trace Fail", hud.Colour("failCastColour", {0.35f, 0.35f, 0.35f}));
 
     for (int i = 0; i < 2; ++i) {
         eng::GameObject* obj = world.CreateObject(i == 0 ? "TraceLine" : "TraceLine2", &p.gameObject());
         auto& line = obj->AddComponent<eng::LineRenderer>();
         line.width = 0.004f;  // about 16 pixels at the trace's depth
-        line.material = *p.elementColours[0];
+        line.material = *p.traceDisplay.elementColours[0];
         line.SetEnabled(false);
-        (i == 0 ? p.traceLine : p.traceLine2) = &line;
+        (i == 0 ? p.traceDisplay.line : p.traceDisplay.finishedLine) = &line;
     }
-    Section effects = Section(content.Settings("player"), "player").Child("effects");
-    p.tracePSEffect = SceneEffect(world, content, effects.Text("tracePSEffect"), "TraceSparkle", &p.gameObject());
-    p.castSuccessEffect =
-        SceneEffect(world, content, effects.Text("castSuccessEffect"), "CastSuccess", &p.gameObject());
+    ContentEntry effects = settings.Section("player").Section("effects");
+    p.traceDisplay.sparkle =
+        SceneEffect(world, content, effects.EffectName("tracePSEffect"), "TraceSparkle", &p.gameObject());
+    p.traceDisplay.castSuccessEffect =
+        SceneEffect(world, content, effects.EffectName("castSuccessEffect"), "CastSuccess", &p.gameObject());
 }
 
 void BuildSounds(eng::World& world, const ContentDatabase& content, PlayerWizard& p) {
-    Section sounds = Section(content.Settings("player"), "player").Child("sounds");
-    const std::pair<const char*, eng::Ref<eng::AudioSource>*> wanted[] = {{"sfxOnDeath", &p.sfxOnDeath},
-                                                                          {"sfxLowMana", &p.sfxLowMana},
-                                                                          {"sfxSpellReady", &p.sfxSpellReady},
-                                                                          {"sfxSpellFail", &p.sfxSpellFail},
-                                                                          {"sfxSpellSuccess", &p.sfxSpellSuccess}};
+    SettingsReader settings(content);
+    ContentEntry sounds = settings.Section("player").Section("sounds");
+    const std::pair<const char*, eng::Ref<eng::AudioSource>*> wanted[] = {
+        {"sfxOnDeath", &p.sounds.sfxOnDeath},
+        {"sfxLowMana", &p.sounds.sfxLowMana},
+        {"sfxSpellReady", &p.sounds.sfxSpellReady},
+        {"sfxSpellFail", &p.sounds.sfxSpellFail},
+        {"sfxSpellSuccess", &p.sounds.sfxSpellSuccess}};
     for (auto [key, slot] : wanted) {
         eng::GameObject* obj = world.CreateObject(key, &p.gameObject());
         auto& source = obj->AddComponent<eng::AudioSource>();
-        const std::string name = sounds.Text(key);
-        source.clip = content.Sound(name);
-        if (!name.empty() && !source.clip)
-            eng::LogWarning(std::string(contentfiles::kSettings) + ": player.sounds." + key + ": no sound named \"" +
-                            name + "\"");
+        source.clip = sounds.Sound(key);
         *slot = &source;
     }
 }

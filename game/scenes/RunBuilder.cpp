@@ -5,8 +5,6 @@
 #include "engine/Animator.h"
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
-#include "engine/Json.h"
-#include "engine/Log.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/World.h"
@@ -17,7 +15,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/ContentDatabase.h"
-#include "game/catalogue/ContentFiles.h"
+#include "game/catalogue/ContentEntry.h"
+#include "game/catalogue/SettingsReader.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/dungeon/LootIcon.h"
 #include "game/dungeon/RestEvent.h"
@@ -56,36 +55,9 @@ private:
     bool templates_;
 };
 
-std::string Text(const eng::Json* section, const char* key, const std::string& fallback = "") {
-    if (!section || !section->is_object()) return fallback;
-    auto it = section->find(key);
-    return it != section->end() && it->is_string() ? it->get<std::string>() : fallback;
-}
-
-float Number(const eng::Json* section, const char* key, float fallback) {
-    if (!section || !section->is_object()) return fallback;
-    auto it = section->find(key);
-    if (it == section->end()) return fallback;
-    if (!it->is_number()) {
-        eng::LogWarning(std::string(contentfiles::kSettings) + ": " + key + ": must be a number; the default stays");
-        return fallback;
-    }
-    return it->get<float>();
-}
-
-eng::Color Colour(const eng::Json* section, const char* key, eng::Color fallback) {
-    if (!section || !section->is_object()) return fallback;
-    auto it = section->find(key);
-    if (it == section->end()) return fallback;
-    const eng::Json& j = *it;
-    if (!j.is_array() || j.size() < 3 || j.size() > 4) {
-        eng::LogWarning(std::string(contentfiles::kSettings) + ": " + key +
-                        ": must be a colour of three or four numbers");
-        return fallback;
-    }
-    for (const eng::Json& v : j)
-        if (!v.is_number()) return fallback;
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f};
+// A picture named at `key`, or by `fallback` when the settings name none; an unknown name is reported.
+const eng::Sprite* PictureAt(ContentEntry& section, const char* key, const std::string& fallback) {
+    return section.PictureNamed(section.Text(key, fallback), key);
 }
 
 // A press-button with a caption; large enough for a thumb.
@@ -133,9 +105,10 @@ void BuildBanner(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
 }
 
 void BuildLootPanel(const Maker& m, const ContentDatabase& content, eng::GameObject* canvas, DungeonManager& run) {
-    const eng::Json* loot = content.Settings("loot");
-    run.m_ChestWaitTime = Number(loot, "ChestWaitTime", run.m_ChestWaitTime);
-    run.m_LootDisplayTime = Number(loot, "LootDisplayTime", run.m_LootDisplayTime);
+    SettingsReader settings(content);
+    ContentEntry loot = settings.Section("loot");
+    run.m_ChestWaitTime = loot.Number("ChestWaitTime", run.m_ChestWaitTime);
+    run.m_LootDisplayTime = loot.Number("LootDisplayTime", run.m_LootDisplayTime);
 
     eng::GameObject* panel = m.Widget("LootPanel", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 140}, {1000, 760}});
     Picture(panel, nullptr, kPanel, true);
@@ -158,7 +131,8 @@ void BuildLootPanel(const Maker& m, const ContentDatabase& content, eng::GameObj
 
 // One loot entry: rarity frame, tinted backing, backing picture, the thing, its use, and its name beneath.
 eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& world) {
-    const eng::Json* loot = content.Settings("loot");
+    SettingsReader settings(content);
+    ContentEntry loot = settings.Section("loot");
     Maker tm(world, true);
     eng::GameObject* entry = tm.Widget("LootEntry", nullptr, {{0, 1}, {0, 1}, {0, 1}, {}, {290, 390}});
     auto& icon = entry->AddComponent<LootIcon>();
@@ -173,14 +147,14 @@ eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& w
         &Picture(tm.Widget("Use", frame, {{1, 0}, {1, 0}, {1, 0}, {-8, 8}, {80, 80}}), nullptr, eng::Color::White());
     icon.Name = &Caption(tm.Widget("Name", entry, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 96}}), "", 30);
     icon.NonSpellshardColour = {0.16f, 0.13f, 0.22f, 1};
-    icon.PotionRarityColour = Colour(loot, "PotionRarityColour", icon.PotionRarityColour);
-    icon.MapFragmentRarityColour = Colour(loot, "MapFragmentRarityColour", icon.MapFragmentRarityColour);
-    icon.RecipeRarityColour = Colour(loot, "RecipeRarityColour", icon.RecipeRarityColour);
-    icon.CrystalRarityColour = Colour(loot, "CrystalRarityColour", icon.CrystalRarityColour);
-    icon.CrystalIcon = content.Picture(Text(loot, "CrystalIcon", "crystal_icon"));
-    icon.ShopUseIcon = content.Picture(Text(loot, "ShopUseIcon", "use_shop"));
-    icon.MapIcon = content.Picture(Text(loot, "MapIcon", "map_fragment_icon"));
-    icon.JourneyUseIcon = content.Picture(Text(loot, "JourneyUseIcon", "use_journey"));
+    icon.PotionRarityColour = loot.Colour("PotionRarityColour", icon.PotionRarityColour);
+    icon.MapFragmentRarityColour = loot.Colour("MapFragmentRarityColour", icon.MapFragmentRarityColour);
+    icon.RecipeRarityColour = loot.Colour("RecipeRarityColour", icon.RecipeRarityColour);
+    icon.CrystalRarityColour = loot.Colour("CrystalRarityColour", icon.CrystalRarityColour);
+    icon.CrystalIcon = PictureAt(loot, "CrystalIcon", "crystal_icon");
+    icon.ShopUseIcon = PictureAt(loot, "ShopUseIcon", "use_shop");
+    icon.MapIcon = PictureAt(loot, "MapIcon", "map_fragment_icon");
+    icon.JourneyUseIcon = PictureAt(loot, "JourneyUseIcon", "use_journey");
     icon.TransparentSprite = content.Picture("transparent");
     return entry;
 }
@@ -211,7 +185,8 @@ void BuildSoundSwitch(const Maker& m, eng::GameObject* canvas) {
 // The chests stand where the event stood; each kind has its own picture, sparkle and opening sound.
 eng::GameObject* Chest(const ContentDatabase& content, eng::World& world, const std::string& name,
                        const std::string& picture, eng::Color colour) {
-    const eng::Json* loot = content.Settings("loot");
+    SettingsReader settings(content);
+    ContentEntry loot = settings.Section("loot");
     eng::GameObject* root = world.CreateTemplate(name);
     eng::GameObject* body = world.CreateTemplate("Body", root);
     body->transform().localPosition = {0, 0.4f, 0};
@@ -222,7 +197,7 @@ eng::GameObject* Chest(const ContentDatabase& content, eng::World& world, const 
     material->name = picture;
     material->SetColor(colour);
     renderer.SetSharedMaterial(std::move(material));
-    if (const EffectDefinition* fx = content.Effect(Text(loot, "chestEffect", "fx_chest_sparkle"))) {
+    if (const EffectDefinition* fx = content.Effect(loot.Text("chestEffect", "fx_chest_sparkle"))) {
         auto& ps = world.CreateTemplate("Sparkle", root)->AddComponent<eng::ParticleSystem>();
         ps.duration = fx->duration;
         ps.startLifetime = fx->startLifetime;
@@ -235,7 +210,7 @@ eng::GameObject* Chest(const ContentDatabase& content, eng::World& world, const 
         ps.look = fx->look;
     }
     auto& sound = world.CreateTemplate("Open", root)->AddComponent<eng::AudioSource>();
-    sound.clip = content.Sound(Text(loot, "chestSound", "sfx_chest_open"));
+    sound.clip = content.Sound(loot.Text("chestSound", "sfx_chest_open"));
     sound.playOnAwake = true;
     return root;
 }
@@ -246,12 +221,13 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     Maker m(world, true);
     eng::GameObject* root = world.CreateTemplate("Rest Event");
     auto& rest = root->AddComponent<RestEvent>();
-    const eng::Json* settings = content.Settings("rest");
-    rest.MinHealing = Number(settings, "MinHealing", rest.MinHealing);
-    rest.MaxHealing = Number(settings, "MaxHealing", rest.MaxHealing);
-    rest.m_WaitbeforeAd = Number(settings, "WaitBeforeAd", rest.m_WaitbeforeAd);
-    rest.m_ShowHealingTime = Number(settings, "ShowHealingTime", rest.m_ShowHealingTime);
-    rest.NewSkybox = Text(settings, "Skybox", "sky_rest");
+    SettingsReader settings(content);
+    ContentEntry restSettings = settings.Section("rest");
+    rest.MinHealing = restSettings.Number("MinHealing", rest.MinHealing);
+    rest.MaxHealing = restSettings.Number("MaxHealing", rest.MaxHealing);
+    rest.m_WaitbeforeAd = restSettings.Number("WaitBeforeAd", rest.m_WaitbeforeAd);
+    rest.m_ShowHealingTime = restSettings.Number("ShowHealingTime", rest.m_ShowHealingTime);
+    rest.NewSkybox = restSettings.Text("Skybox", "sky_rest");
 
     eng::GameObject* canvas = m.Canvas("Rest Canvas", 15, root);
     rest.m_canvas = canvas->GetComponent<eng::Canvas>();
@@ -262,7 +238,7 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
         m.Widget("MinHealingPos", sky, Centre({-380, 0}, {10, 10}))->GetComponent<eng::RectTransform>();
     rest.MaxHealingPos = m.Widget("MaxHealingPos", sky, Centre({380, 0}, {10, 10}))->GetComponent<eng::RectTransform>();
     eng::GameObject* moon = m.Widget("DarkMoon", sky, Centre({-380, 0}, {170, 170}));
-    Picture(moon, content.Picture(Text(settings, "MoonPicture", "rest_moon")), {0.95f, 0.93f, 0.8f, 1});
+    Picture(moon, PictureAt(restSettings, "MoonPicture", "rest_moon"), {0.95f, 0.93f, 0.8f, 1});
     rest.DarkMoon = moon->GetComponent<eng::RectTransform>();
 
     Caption(m.Widget("RestTitle", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -560}, {-80, 100}}), "A Quiet Rest", 64,
@@ -333,13 +309,14 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
     Maker m(world, false);
     eng::GameObject* root = m.Object("DungeonManager");
     auto& run = root->AddComponent<DungeonManager>();
-    const eng::Json* timing = content.Settings("run");
-    run.FadeTime = Number(timing, "FadeTime", run.FadeTime);
-    run.FailFadeTime = Number(timing, "FailFadeTime", run.FailFadeTime);
-    run.m_ClearEnemyTime = Number(timing, "ClearEnemyTime", run.m_ClearEnemyTime);
-    run.BossAltarOutroTime = Number(timing, "BossAltarOutroTime", run.BossAltarOutroTime);
-    run.ClearScreen = Colour(timing, "ClearScreen", run.ClearScreen);
-    run.BlackScreen = Colour(timing, "BlackScreen", run.BlackScreen);
+    SettingsReader settings(content);
+    ContentEntry timing = settings.Section("run");
+    run.FadeTime = timing.Number("FadeTime", run.FadeTime);
+    run.FailFadeTime = timing.Number("FailFadeTime", run.FailFadeTime);
+    run.m_ClearEnemyTime = timing.Number("ClearEnemyTime", run.m_ClearEnemyTime);
+    run.BossAltarOutroTime = timing.Number("BossAltarOutroTime", run.BossAltarOutroTime);
+    run.ClearScreen = timing.Colour("ClearScreen", run.ClearScreen);
+    run.BlackScreen = timing.Colour("BlackScreen", run.BlackScreen);
 
     BuildOverlay(m, run);
     eng::GameObject* canvas = m.Canvas("Run Canvas", 20);
@@ -357,8 +334,7 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
     run.m_BossChestTemplate = cache.chests[3];
     run.m_CompletionChestTemplate = cache.chests[4];
 
-    const eng::Json* tutorials = content.Settings("tutorials");
-    run.m_TutorialData = content.Tutorial(Text(tutorials, "Battle", "first_battle"));
+    run.m_TutorialData = content.Tutorial(settings.Section("tutorials").Text("Battle", "first_battle"));
 
     // The controller reads the profile's choice again when it starts; the set's rooms need their templates first.
     if (PlayerDataManager* profile = PlayerDataManager::Instance())

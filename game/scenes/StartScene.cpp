@@ -1,11 +1,12 @@
 #include "game/scenes/StartScene.h"
 
 #include "engine/GameObject.h"
-#include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/ContentEntry.h"
 #include "game/catalogue/DataManager.h"
+#include "game/catalogue/SettingsReader.h"
 #include "game/dungeon/AdManager.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/KeepAlive.h"
@@ -28,49 +29,25 @@ T& KeptAlive(eng::World& world, const char* name) {
     return object->AddComponent<T>();
 }
 
-const eng::Json* Field(const eng::Json* section, const char* key) {
-    if (!section || !section->is_object()) return nullptr;
-    auto it = section->find(key);
-    return it == section->end() ? nullptr : &*it;
-}
-
-int IntSetting(const eng::Json* section, const char* key, int fallback) {
-    const eng::Json* v = Field(section, key);
-    return v && v->is_number_integer() ? v->get<int>() : fallback;
-}
-
-float FloatSetting(const eng::Json* section, const char* key, float fallback) {
-    const eng::Json* v = Field(section, key);
-    return v && v->is_number() ? v->get<float>() : fallback;
-}
-
-std::vector<std::string> NameList(const eng::Json* section, const char* key) {
-    std::vector<std::string> names;
-    const eng::Json* v = Field(section, key);
-    if (!v || !v->is_array()) return names;
-    for (const auto& entry : *v)
-        if (entry.is_string()) names.push_back(entry.get<std::string>());
-    return names;
-}
-
 void SetUpProfile(PlayerDataManager& profile, const ContentDatabase& content) {
-    const eng::Json* player = content.Settings("player");
-    profile.DungeonSetCount = IntSetting(player, "DungeonSetCount", static_cast<int>(content.dungeons.size()));
-    profile.AdDisplayTime = FloatSetting(player, "AdDisplayTime", profile.AdDisplayTime);
+    SettingsReader settings(content);
+    ContentEntry player = settings.Section("player");
+    profile.DungeonSetCount = player.Int("DungeonSetCount", static_cast<int32_t>(content.dungeons.size()));
+    profile.AdDisplayTime = player.Number("AdDisplayTime", profile.AdDisplayTime);
     for (const std::string& name : content.SettingNames("player", "InitialSpells").Names()) {
         if (auto entry = content.SpellEntry(name))
             profile.InitialSpells.push_back(entry);
         else
             eng::LogWarning("start scene: starting spell \"" + name + "\" is not in the catalogue");
     }
-    for (const std::string& name : NameList(player, "InitialItems")) {
+    for (const std::string& name : content.SettingNames("player", "InitialItems").Names()) {
         if (auto entry = content.PotionEntry(name))
             profile.InitialItems.push_back(entry);
         else
             eng::LogWarning("start scene: starting potion \"" + name + "\" is not in the catalogue");
     }
-    const eng::Json* tutorial = Field(content.Settings("tutorials"), "StartingTutorial");
-    if (tutorial && tutorial->is_string()) profile.m_StartingTutorial = content.Tutorial(tutorial->get<std::string>());
+    const std::string tutorial = settings.Section("tutorials").Text("StartingTutorial");
+    if (!tutorial.empty()) profile.m_StartingTutorial = content.Tutorial(tutorial);
     // The review panel's widgets are the menus' to add; the profile only shows and hides it.
     eng::GameObject* review = profile.world().CreateObject("ReviewMessage", &profile.gameObject());
     review->SetActive(false);

@@ -332,7 +332,7 @@ eng::GameObject* HUD::AddTimer(const eng::Sprite* icon) {
     eng::GameObject* parent = potionTimerParent.get();
     if (!parent) parent = &gameObject();
     eng::GameObject* timer = nullptr;
-    if (eng::GameObject* original = potionTimer.get()) {
+    if (eng::GameObject* original = potionTimerTemplate.get()) {
         timer = world().Instantiate(*original, parent);
         timer->SetActive(true);  // the scene may keep its template inactive
     } else {
@@ -375,7 +375,7 @@ void HUD::OnInstantiated(const eng::InstantiateMap& map) {
     for (auto& r : potionTextSlots) Remap(r, map);
     Remap(inactiveText, map);
     Remap(traceFeedback, map);
-    Remap(potionTimer, map);
+    Remap(potionTimerTemplate, map);
     Remap(potionTimerParent, map);
     // Tasks and timers belong to the original's battle, not to the copy.
     PotionTimers.clear();

@@ -57,8 +57,8 @@ public:
     std::array<std::string, 4> traceFailureTexts{"Too short: draw the whole rune", "Too slow: draw the rune faster",
                                                  "Not enough magic", "No rune recognised"};
     TaskRef traceFeedbackUT;
-    eng::ObjRef potionTimer;        // template object carrying a PotionTimer
-    eng::ObjRef potionTimerParent;  // effect timers are placed under its transform
+    eng::ObjRef potionTimerTemplate;  // template object carrying a PotionTimer
+    eng::ObjRef potionTimerParent;    // effect timers are placed under its transform
     std::vector<eng::ObjRef> PotionTimers;
     TaskRef enemyNameUT;
     TaskRef enemyHealthUT;

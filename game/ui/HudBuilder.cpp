@@ -165,7 +165,7 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
     pt.TimerImage = &fill;
     // Kept in the scene, inactive, so that it goes away with the dungeon.
     timer->SetActive(false);
-    hud.potionTimer = timer;
+    hud.potionTimerTemplate = timer;
 }
 
 }  // namespace

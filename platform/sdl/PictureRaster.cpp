@@ -344,8 +344,8 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
     image.width = std::max(1, options.width);
     image.height = std::max(1, options.height);
     const int ss = std::clamp(options.supersample, 1, 4);
-    const int W = image.width * ss, H = image.height * ss;
-    const size_t count = static_cast<size_t>(W) * static_cast<size_t>(H);
+    const int width = image.width * ss, height = image.height * ss;
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
 
     std::vector<Layer> layers;
     int columns = 1, rows = 1;
@@ -372,19 +372,20 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
             b[3] = std::min(b[3], l.clip[1] + l.clip[3]);
         }
         // Bounds far outside the image (or not numbers at all) come in as just outside it.
-        const int x0 = std::max(0, ToIntIn(std::floor(b[0] * static_cast<float>(W)), -1, W + 1) - 1);
-        const int x1 = std::min(W - 1, ToIntIn(std::ceil(b[2] * static_cast<float>(W)), -2, W) + 1);
-        const int y0 = std::max(0, ToIntIn(std::floor((1.0f - b[3]) * static_cast<float>(H)), -1, H + 1) - 1);
-        const int y1 = std::min(H - 1, ToIntIn(std::ceil((1.0f - b[1]) * static_cast<float>(H)), -2, H) + 1);
+        const int x0 = std::max(0, ToIntIn(std::floor(b[0] * static_cast<float>(width)), -1, width + 1) - 1);
+        const int x1 = std::min(width - 1, ToIntIn(std::ceil(b[2] * static_cast<float>(width)), -2, width) + 1);
+        const int y0 = std::max(0, ToIntIn(std::floor((1.0f - b[3]) * static_cast<float>(height)), -1, height + 1) - 1);
+        const int y1 =
+            std::min(height - 1, ToIntIn(std::ceil((1.0f - b[1]) * static_cast<float>(height)), -2, height) + 1);
         const float a = eng::Clamp01(l.colour.a);
         const float cr = eng::Clamp01(l.colour.r) * a, cg = eng::Clamp01(l.colour.g) * a,
                     cb = eng::Clamp01(l.colour.b) * a;
         for (int y = y0; y <= y1; ++y) {
-            const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(H);
+            const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
             for (int x = x0; x <= x1; ++x) {
-                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(W);
+                const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
                 if (!Inside(l, u, v)) continue;
-                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x);
+                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
                 float* d = &px[i * 4];
                 d[0] = cr + d[0] * (1 - a);
                 d[1] = cg + d[1] * (1 - a);
@@ -405,32 +406,32 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
         std::vector<int> dist(count);
         for (size_t i = 0; i < count; ++i) dist[i] = px[i * 4 + 3] >= 0.5f ? kInf : 0;
         auto at = [&](int x, int y) -> int& {
-            return dist[static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x)];
+            return dist[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
         };
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
                 int& d = at(x, y);
                 if (d == 0) continue;
                 if (x > 0) d = std::min(d, at(x - 1, y) + 3);
                 if (y > 0) d = std::min(d, at(x, y - 1) + 3);
                 if (x > 0 && y > 0) d = std::min(d, at(x - 1, y - 1) + 4);
-                if (x + 1 < W && y > 0) d = std::min(d, at(x + 1, y - 1) + 4);
+                if (x + 1 < width && y > 0) d = std::min(d, at(x + 1, y - 1) + 4);
             }
-        for (int y = H - 1; y >= 0; --y)
-            for (int x = W - 1; x >= 0; --x) {
+        for (int y = height - 1; y >= 0; --y)
+            for (int x = width - 1; x >= 0; --x) {
                 int& d = at(x, y);
                 if (d == 0) continue;
-                if (x + 1 < W) d = std::min(d, at(x + 1, y) + 3);
-                if (y + 1 < H) d = std::min(d, at(x, y + 1) + 3);
-                if (x + 1 < W && y + 1 < H) d = std::min(d, at(x + 1, y + 1) + 4);
-                if (x > 0 && y + 1 < H) d = std::min(d, at(x - 1, y + 1) + 4);
+                if (x + 1 < width) d = std::min(d, at(x + 1, y) + 3);
+                if (y + 1 < height) d = std::min(d, at(x, y + 1) + 3);
+                if (x + 1 < width && y + 1 < height) d = std::min(d, at(x + 1, y + 1) + 4);
+                if (x > 0 && y + 1 < height) d = std::min(d, at(x - 1, y + 1) + 4);
             }
         const float outerSamples = inkPx * static_cast<float>(ss);
         const int innerReach = std::max(1, static_cast<int>(std::lround(inkPx * 0.5f * static_cast<float>(ss))));
         std::vector<float> ink(count, 0.0f);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(W) + static_cast<size_t>(x);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
                 const int d = dist[i];
                 float k = 0;
                 if (d > 0 && d < kInf) k = eng::Clamp01(outerSamples - static_cast<float>(d) / 3.0f + 1.0f);
@@ -441,8 +442,9 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
                         for (int dx = -innerReach; dx <= innerReach; dx += innerReach) {
                             if ((dx == 0) == (dy == 0)) continue;
                             const int nx = x + dx, ny = y + dy;
-                            if (nx < 0 || ny < 0 || nx >= W || ny >= H) continue;
-                            const size_t j = static_cast<size_t>(ny) * static_cast<size_t>(W) + static_cast<size_t>(nx);
+                            if (nx < 0 || ny < 0 || nx >= width || ny >= height) continue;
+                            const size_t j =
+                                static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx);
                             if (top[j] < 0 || top[j] <= top[i]) continue;
                             const float* c1 = &px[j * 4];
                             if (ColourDistance(c0, c1) > 0.35f) {
@@ -473,8 +475,8 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
             float acc[4] = {0, 0, 0, 0};
             for (int sy = 0; sy < ss; ++sy)
                 for (int sx = 0; sx < ss; ++sx) {
-                    const size_t i =
-                        static_cast<size_t>(y * ss + sy) * static_cast<size_t>(W) + static_cast<size_t>(x * ss + sx);
+                    const size_t i = static_cast<size_t>(y * ss + sy) * static_cast<size_t>(width) +
+                                     static_cast<size_t>(x * ss + sx);
                     for (int k = 0; k < 4; ++k) acc[k] += px[i * 4 + static_cast<size_t>(k)];
                 }
             uint8_t* out =

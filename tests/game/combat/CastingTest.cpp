@@ -39,7 +39,7 @@ protected:
     void BeginCast(std::shared_ptr<Spell> spell) {
         player->castingSpell = std::move(spell);
         player->canCast = false;
-        if (auto* line = player->traceLine2.get()) line->SetEnabled(true);
+        if (auto* line = player->traceDisplay.finishedLine.get()) line->SetEnabled(true);
         eng::Ref<PlayerWizard> self(player);
         player->comboCastThread = UThread::StartThread(
             [self](UThread& t) {
@@ -56,7 +56,7 @@ protected:
             },
             "PlayerWizard - ComboSpell");
     }
-    bool LineShown() const { return player->traceLine2 && player->traceLine2->enabled(); }
+    bool LineShown() const { return player->traceDisplay.finishedLine && player->traceDisplay.finishedLine->enabled(); }
 };
 
 TEST_F(CastingTest, AnInstantActionTakesEffectAtOnceAndEveryOtherAfterMoreThanTheDelay) {
@@ -125,13 +125,13 @@ TEST_F(CastingTest, ShutDownEndsAPendingCastAndCanCastStaysClear) {
 }
 
 TEST_F(CastingTest, FailedTraceHeatsToRedThenFreesTheNextTrace) {
-    ASSERT_TRUE(player->elementColours[0]);
-    const eng::Color from = player->elementColours[0]->GetColor("_EmissionColor");
+    ASSERT_TRUE(player->traceDisplay.elementColours[0]);
+    const eng::Color from = player->traceDisplay.elementColours[0]->GetColor("_EmissionColor");
     dt = 0.125f;
     BeginFail();
     Step(3);  // the task has seen 0, 0.125 and 0.25 s: halfway through the 0.5 s display
     const eng::Color want = eng::Color::Lerp(from, {2, 0, 0, 2}, 0.5f);
-    const eng::Color got = player->traceLine2->material.GetColor("_EmissionColor");
+    const eng::Color got = player->traceDisplay.finishedLine->material.GetColor("_EmissionColor");
     EXPECT_NEAR(want.r, got.r, 1e-5f);
     EXPECT_NEAR(want.g, got.g, 1e-5f);
     EXPECT_NEAR(want.b, got.b, 1e-5f);
@@ -153,7 +153,7 @@ TEST_F(CastingTest, SpellSlotLightsOnlyWhenMagicCrossesTheCost) {
     HUD* hud = parts.hud;
     eng::Image* slot = hud->spellImageSlots[0].get();
     ASSERT_NE(nullptr, slot);
-    eng::AudioSource* ready = player->sfxSpellReady.get();
+    eng::AudioSource* ready = player->sounds.sfxSpellReady.get();
     ASSERT_NE(nullptr, ready);
     const int readyBefore = ready->playCount();
     const eng::Color dark = slot->color;

@@ -178,10 +178,10 @@ TEST_F(MissileTap, WithNoSpawnOffsetItStartsStraightInFrontAndLandsBeforeTheHitP
     ASSERT_EQ(1, InFlight());
     MagicMissile* m = player->activeMissiles[0].get();
     const eng::Vec3 p = player->transform().position();
-    EXPECT_EQ((eng::Vec3{p.x, p.y, p.z + player->mmSpawnDistance}), m->initPos);
+    EXPECT_EQ((eng::Vec3{p.x, p.y, p.z + player->missiles.spawnDistance}), m->initPos);
     EXPECT_EQ(eng::Vec3{}, m->gravity);
     // The camera's ray through the sphere's centre hits its near surface; the missile comes down 0.3 before it.
-    const eng::Vec3 landing = m->PositionAt(player->mmFlightTime);
+    const eng::Vec3 landing = m->PositionAt(player->missiles.flightTime);
     EXPECT_NEAR(enemy->Center().x, landing.x, 1e-3f);
     EXPECT_LT(landing.z, enemy->Center().z - 0.5f);
 }

@@ -114,13 +114,13 @@ TEST(PlayerWizardTracing, AnLDrawnOnScreenLandsUpright) {
     w.Drag(WizardTestWorld::Path({{300, 500}, {300, 1300}, {800, 1300}}));
     // Lifting the finger starts matching; with an empty book it is decided in that same frame.
     ASSERT_EQ(w.player->lastTrace.kind, Kind::Failed);
-    TraceGrid g = TraceGrid::FromTexture(*w.player->traceTexture);
+    TraceGrid g = TraceGrid::FromTexture(*w.player->trace.texture);
     EXPECT_TRUE(g.IsMarked(1, 10)) << "the stroke down the left";
     EXPECT_TRUE(g.IsMarked(8, 1)) << "the stroke along the bottom";
     for (int c = 5; c < 16; ++c)
         for (int r = 5; r < 16; ++r) EXPECT_FALSE(g.IsMarked(c, r)) << c << "," << r;
-    EXPECT_FALSE(w.player->traceLine->enabled()) << "the live line is hidden";
-    EXPECT_LT(w.player->traceLine2->positionCount(), w.player->traceLine->positionCount())
+    EXPECT_FALSE(w.player->traceDisplay.line->enabled()) << "the live line is hidden";
+    EXPECT_LT(w.player->traceDisplay.finishedLine->positionCount(), w.player->traceDisplay.line->positionCount())
         << "the finished line holds the simplified points";
 }
 
@@ -128,17 +128,17 @@ TEST(PlayerWizardTracing, TheTraceEndsAtItsTimeLimit) {
     WizardTestWorld w;
     w.Setup();
     w.Touch(Phase::Began, 300, 900);
-    for (int f = 0; f < 180 && w.player->curSpellCompare == PlayerWizard::kCompareIdle; ++f)
+    for (int f = 0; f < 180 && w.player->trace.curSpellCompare == PlayerWizard::kCompareIdle; ++f)
         w.Touch(Phase::Moved, 300.0f + static_cast<float>(f % 2) * 200.0f, 900.0f + static_cast<float>(f));
-    ASSERT_FALSE(w.player->castInProgress);
-    const int points = w.player->traceLine->positionCount();
+    ASSERT_FALSE(w.player->trace.inProgress);
+    const int points = w.player->traceDisplay.line->positionCount();
     // Begun on the first moving frame; 2 s of moving frames at 60 per second, then the finishing point.
     EXPECT_GE(points, 120);
     EXPECT_LE(points, 123);
     for (int f = 0; f < 30; ++f) w.Touch(Phase::Moved, 700.0f - static_cast<float>(f) * 10, 400);
     w.Touch(Phase::Ended, 400, 400);
     w.Frames(3);
-    EXPECT_EQ(w.player->traceLine->positionCount(), points) << "the rest of that touch draws nothing";
+    EXPECT_EQ(w.player->traceDisplay.line->positionCount(), points) << "the rest of that touch draws nothing";
     EXPECT_EQ(w.player->lastTrace.count, 1);
 }
 
@@ -147,24 +147,24 @@ TEST(PlayerWizardTracing, StationaryFramesAddNeitherPointsNorTime) {
     w.Setup();
     w.Touch(Phase::Began, 300, 900);
     w.Touch(Phase::Moved, 400, 900);
-    const int points = w.player->traceLine->positionCount();
-    const float timer = w.player->castTimer;
+    const int points = w.player->traceDisplay.line->positionCount();
+    const float timer = w.player->trace.timer;
     for (int f = 0; f < 10; ++f) w.Touch(Phase::Stationary, 400, 900);
-    EXPECT_EQ(w.player->traceLine->positionCount(), points);
-    EXPECT_EQ(w.player->castTimer, timer);
-    EXPECT_TRUE(w.player->castInProgress);
+    EXPECT_EQ(w.player->traceDisplay.line->positionCount(), points);
+    EXPECT_EQ(w.player->trace.timer, timer);
+    EXPECT_TRUE(w.player->trace.inProgress);
 }
 
 TEST(PlayerWizardTracing, ATinyTraceIsDroppedSilently) {
     WizardTestWorld w;
     w.Setup();
     w.Drag({{500, 900}, {515, 900}, {530, 905}});  // about 30 pixels: far below 0.02 world units
-    EXPECT_FALSE(w.player->castInProgress);
-    EXPECT_EQ(w.player->curSpellCompare, PlayerWizard::kCompareIdle);
+    EXPECT_FALSE(w.player->trace.inProgress);
+    EXPECT_EQ(w.player->trace.curSpellCompare, PlayerWizard::kCompareIdle);
     EXPECT_EQ(w.player->lastTrace.kind, Kind::Dropped);
     EXPECT_TRUE(w.player->canCast);
-    EXPECT_FALSE(w.player->traceLine->enabled());
-    EXPECT_EQ(w.player->sfxSpellFail->playCount(), 0);
+    EXPECT_FALSE(w.player->traceDisplay.line->enabled());
+    EXPECT_EQ(w.player->sounds.sfxSpellFail->playCount(), 0);
 }
 
 TEST(PlayerWizardTracing, NoTraceBeginsWithoutLeaveToCast) {
@@ -184,8 +184,8 @@ TEST(PlayerWizardTracing, NoTraceBeginsWithoutLeaveToCast) {
         c.arrange(w);
         w.Drag(WizardTestWorld::Path({{300, 500}, {300, 1300}, {800, 1300}}));
         w.Frames(3);
-        EXPECT_FALSE(w.player->castInProgress) << c.what;
-        EXPECT_EQ(w.player->traceLine->positionCount(), 0) << c.what;
+        EXPECT_FALSE(w.player->trace.inProgress) << c.what;
+        EXPECT_EQ(w.player->traceDisplay.line->positionCount(), 0) << c.what;
         EXPECT_EQ(w.player->lastTrace.count, 0) << c.what;
     }
 }
@@ -228,12 +228,12 @@ TEST(PlayerWizardMatching, AnEmptyBookFailsAtTheFirstStep) {
     w.Setup({});
     w.Traced(FirstCells(30));
     w.Frames(1);
-    EXPECT_EQ(w.player->curSpellCompare, PlayerWizard::kCompareDecided);
+    EXPECT_EQ(w.player->trace.curSpellCompare, PlayerWizard::kCompareDecided);
     EXPECT_EQ(w.player->lastTrace.kind, Kind::Failed);
     EXPECT_FALSE(w.player->canCast);
-    EXPECT_TRUE(w.player->traceLine2->enabled());
-    EXPECT_EQ(w.player->traceLine2->material.color(), w.player->failCastColour->color());
-    EXPECT_EQ(w.player->sfxSpellFail->playCount(), 1);
+    EXPECT_TRUE(w.player->traceDisplay.finishedLine->enabled());
+    EXPECT_EQ(w.player->traceDisplay.finishedLine->material.color(), w.player->traceDisplay.failCastColour->color());
+    EXPECT_EQ(w.player->sounds.sfxSpellFail->playCount(), 1);
     EXPECT_EQ(TaskCount(w.world, "PlayerWizard - ComboSpell"), 1);
 }
 
@@ -249,21 +249,21 @@ TEST(PlayerWizardMatching, OneSpellPerFrameAndTheDecisionAfterTheBook) {
     w.Traced(rune);
     for (int step = 1; step <= 4; ++step) {
         w.Frames(1);
-        EXPECT_EQ(w.player->curSpellCompare, step);
+        EXPECT_EQ(w.player->trace.curSpellCompare, step);
         EXPECT_EQ(w.player->lastTrace.count, 0);
     }
     w.Frames(1);  // the fifth step decides
     ASSERT_EQ(w.player->lastTrace.kind, Kind::Cast);
     EXPECT_EQ(w.player->castingSpell, book[2]);
-    EXPECT_EQ(w.player->traceLine2->material.color(), w.player->elementColours[3]->color());
-    EXPECT_TRUE(w.player->traceLine2->enabled());
-    EXPECT_TRUE(w.player->castSuccessEffect->isPlaying());
-    EXPECT_EQ(w.player->sfxSpellSuccess->playCount(), 1);
+    EXPECT_EQ(w.player->traceDisplay.finishedLine->material.color(), w.player->traceDisplay.elementColours[3]->color());
+    EXPECT_TRUE(w.player->traceDisplay.finishedLine->enabled());
+    EXPECT_TRUE(w.player->traceDisplay.castSuccessEffect->isPlaying());
+    EXPECT_EQ(w.player->sounds.sfxSpellSuccess->playCount(), 1);
     EXPECT_FALSE(w.player->canCast);
     EXPECT_EQ(TaskCount(w.world, "PlayerWizard - ComboSpell"), 1);
     EXPECT_FALSE(w.hud->traceGuide->gameObject().activeSelf());
-    EXPECT_EQ(w.player->bestSpellMatch.match, -1.0f);
-    EXPECT_EQ(w.player->bestSpellMatch.spell, nullptr);
+    EXPECT_EQ(w.player->trace.bestSpellMatch.match, -1.0f);
+    EXPECT_EQ(w.player->trace.bestSpellMatch.spell, nullptr);
 }
 
 TEST(PlayerWizardMatching, EqualScoresGoToTheEarlierSlot) {
@@ -290,8 +290,8 @@ TEST(PlayerWizardMatching, OnlyTheBestMatchIsPricedAndLowMagicBlocksNothing) {
     EXPECT_EQ(w.player->lastTrace.spell, dear) << "no fall back to the cheaper match";
     EXPECT_EQ(w.player->castingSpell, nullptr);
     EXPECT_TRUE(w.player->canCast);
-    EXPECT_FALSE(w.player->traceLine2->enabled());
-    EXPECT_EQ(w.player->sfxLowMana->playCount(), 1);
+    EXPECT_FALSE(w.player->traceDisplay.finishedLine->enabled());
+    EXPECT_EQ(w.player->sounds.sfxLowMana->playCount(), 1);
     EXPECT_TRUE(w.hud->manaFlashUT) << "the magic bar flashes";
     EXPECT_EQ(w.player->magic, 2.0f) << "nothing is spent";
 }
@@ -304,12 +304,12 @@ TEST(PlayerWizardMatching, ASpellLightsAsMagicCrossesItsCost) {
     w.hud->elementColours[1] = eng::Color(1, 0.4f, 0.1f, 1);
     w.player->ChangeMagic(0.2f);
     EXPECT_EQ(w.hud->spellImageSlots[0]->color, w.hud->elementColours[1]);
-    EXPECT_EQ(w.player->sfxSpellReady->playCount(), 1);
+    EXPECT_EQ(w.player->sounds.sfxSpellReady->playCount(), 1);
     w.player->ChangeMagic(0.5f);  // still above: nothing new
-    EXPECT_EQ(w.player->sfxSpellReady->playCount(), 1);
+    EXPECT_EQ(w.player->sounds.sfxSpellReady->playCount(), 1);
     w.player->ChangeMagic(-1.0f);
     EXPECT_EQ(w.hud->spellImageSlots[0]->color, w.hud->defaultRuneColour);
-    EXPECT_EQ(w.player->sfxSpellReady->playCount(), 1) << "unlighting is silent";
+    EXPECT_EQ(w.player->sounds.sfxSpellReady->playCount(), 1) << "unlighting is silent";
 }
 
 TEST(PlayerWizardMatching, ASpellDearerThanTheWholePoolNeverLights) {
@@ -321,7 +321,7 @@ TEST(PlayerWizardMatching, ASpellDearerThanTheWholePoolNeverLights) {
     for (int hit = 0; hit < 3; ++hit) w.player->ChangeMagic(w.player->maxMagic);  // every hit past the top
     EXPECT_EQ(w.player->magic, w.player->maxMagic);
     EXPECT_EQ(w.hud->spellImageSlots[0]->color, w.hud->defaultRuneColour);
-    EXPECT_EQ(w.player->sfxSpellReady->playCount(), 0);
+    EXPECT_EQ(w.player->sounds.sfxSpellReady->playCount(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------- health and magic
@@ -362,7 +362,7 @@ TEST(PlayerWizardHealth, HitsShakeTheCameraButTheKillingOneDoesNot) {
     EXPECT_FLOAT_EQ(w.camera->noiseAmplitude, 0.5f);
     w.Frames(30);
     EXPECT_EQ(TaskCount(w.world, "PlayerWizard - CameraShake"), 0);
-    EXPECT_FALSE(w.player->camShakeThread);
+    EXPECT_FALSE(w.player->camShake.task);
     EXPECT_EQ(w.camera->noiseAmplitude, 0.0f) << "the last frame of a shake leaves it still";
     EXPECT_EQ(w.hud->damageFilter->color.a, 0.0f);
 
@@ -380,7 +380,7 @@ TEST(PlayerWizardHealth, DeathFailsTheRunOnce) {
     w.Frames(2);
     EXPECT_EQ(TaskCount(w.world, "Dungeon Fail"), 1);
     EXPECT_EQ(w.player->camAnim->GetCurrentStateName(), "Death");
-    EXPECT_EQ(w.player->sfxOnDeath->playCount(), 1);
+    EXPECT_EQ(w.player->sounds.sfxOnDeath->playCount(), 1);
     EXPECT_FALSE(w.hud->playerHealthBar->enabled());
     EXPECT_EQ(w.player->health, 0.0f);
 }
@@ -500,7 +500,7 @@ TEST(PlayerWizardLifecycle, PauseHoldsMatchingAndMissileEffects) {
     w.Traced(FirstCells(20));
     w.player->Pause(true);
     w.Frames(5);
-    EXPECT_EQ(w.player->curSpellCompare, 0);
+    EXPECT_EQ(w.player->trace.curSpellCompare, 0);
     EXPECT_TRUE(ps.isPaused());
     EXPECT_TRUE(w.player->isPaused());
     w.player->Pause(false);
@@ -528,9 +528,9 @@ TEST(PlayerWizardLifecycle, CreationTakesTheRunsEventAndGivesTheHudItsColours) {
     WizardTestWorld w;
     eng::GameObject* event = w.targetObject;
     w.Run().SpawnedEvent = event;
-    w.player->elementColours[2]->SetColor(eng::Color(0.2f, 0.4f, 0.9f, 1));
+    w.player->traceDisplay.elementColours[2]->SetColor(eng::Color(0.2f, 0.4f, 0.9f, 1));
     w.Frames(1);
     EXPECT_EQ(w.player->spawnedEvent.get(), w.target);
-    EXPECT_NE(w.player->traceTexture, nullptr) << "set up for the run";
+    EXPECT_NE(w.player->trace.texture, nullptr) << "set up for the run";
     EXPECT_EQ(w.hud->elementColours[2], eng::Color(0.2f, 0.4f, 0.9f, 1));
 }

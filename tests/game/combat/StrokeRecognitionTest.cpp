@@ -45,8 +45,8 @@ struct StrokeWorld : WizardTestWorld {
     // Pressed at (500, 900) and held until the touch is a drag (its trace begins there), lifted at (x, y).
     void HeldThenLiftedAt(float x, float y) {
         Touch(Phase::Began, 500, 900);
-        for (int f = 0; f < 12 && !player->castInProgress; ++f) Touch(Phase::Stationary, 500, 900);
-        ASSERT_TRUE(player->castInProgress);
+        for (int f = 0; f < 12 && !player->trace.inProgress; ++f) Touch(Phase::Stationary, 500, 900);
+        ASSERT_TRUE(player->trace.inProgress);
         Touch(Phase::Stationary, 500, 900);  // past the drag time, so the lift ends a drag and is no tap
         Touch(Phase::Ended, x, y);
     }
@@ -56,17 +56,17 @@ struct StrokeWorld : WizardTestWorld {
     }
 };
 
-const auto caretStrokes = Strokes({{0, 0}, {0.5f, 1}, {1, 0}}, 0.9f);
-const auto vStrokes = Strokes({{0, 1}, {0.5f, 0}, {1, 1}}, 0.9f);
+const auto kCaretStrokes = Strokes({{0, 0}, {0.5f, 1}, {1, 0}}, 0.9f);
+const auto kVStrokes = Strokes({{0, 1}, {0.5f, 0}, {1, 1}}, 0.9f);
 
 }  // namespace
 
 TEST(StrokeRecognitionTest, ATracedCaretCastsItsSpellAfterOneStepPerSpell) {
-    auto v = StrokeSpell("V", vStrokes), caret = StrokeSpell("Caret", caretStrokes);
+    auto v = StrokeSpell("V", kVStrokes), caret = StrokeSpell("Caret", kCaretStrokes);
     StrokeWorld w({v, caret});
     w.Drag(WizardTestWorld::Path(kCaret));
-    ASSERT_TRUE(w.player->traceShape.has_value()) << "the finished trace is kept as a stroke";
-    EXPECT_EQ(w.player->curSpellCompare, 1) << "the lift's own frame compares the first spell";
+    ASSERT_TRUE(w.player->trace.shape.has_value()) << "the finished trace is kept as a stroke";
+    EXPECT_EQ(w.player->trace.curSpellCompare, 1) << "the lift's own frame compares the first spell";
     w.Frames(1);
     EXPECT_EQ(w.player->lastTrace.count, 0) << "one spell per frame, then the decision";
     w.Frames(1);
@@ -77,7 +77,7 @@ TEST(StrokeRecognitionTest, ATracedCaretCastsItsSpellAfterOneStepPerSpell) {
 
 TEST(StrokeRecognitionTest, EqualScoresGoToTheEarlierSlot) {
     for (int order = 0; order < 2; ++order) {
-        auto first = StrokeSpell("First", caretStrokes), second = StrokeSpell("Second", caretStrokes);
+        auto first = StrokeSpell("First", kCaretStrokes), second = StrokeSpell("Second", kCaretStrokes);
         StrokeWorld w(order == 0 ? std::vector{first, second} : std::vector{second, first});
         w.Drag(WizardTestWorld::Path(kCaret));
         w.Frames(3);
@@ -86,7 +86,7 @@ TEST(StrokeRecognitionTest, EqualScoresGoToTheEarlierSlot) {
 }
 
 TEST(StrokeRecognitionTest, EveryFailedTraceSaysWhyOnTheHud) {
-    auto caret = StrokeSpell("Caret", caretStrokes);
+    auto caret = StrokeSpell("Caret", kCaretStrokes);
     {
         // A finger held still until the touch counts as a drag, then lifted: a trace of one point, twice.
         StrokeWorld w({caret});
@@ -100,7 +100,7 @@ TEST(StrokeRecognitionTest, EveryFailedTraceSaysWhyOnTheHud) {
         w.HeldThenLiftedAt(800, 1200);  // two points far apart: a straight line, no rune
         w.Frames(1);
         EXPECT_EQ(w.player->lastTrace.kind, Kind::Failed);
-        EXPECT_FALSE(w.player->traceShape.has_value());
+        EXPECT_FALSE(w.player->trace.shape.has_value());
         EXPECT_EQ(w.Feedback(), w.hud->traceFailureTexts[3]);
         w.Frames(60);
         EXPECT_TRUE(w.player->canCast) << "the failed trace frees the next one";
@@ -109,7 +109,7 @@ TEST(StrokeRecognitionTest, EveryFailedTraceSaysWhyOnTheHud) {
         EXPECT_EQ(w.Feedback(), "") << "the reason goes after its time";
     }
     {
-        StrokeWorld w({StrokeSpell("Dear", caretStrokes, 50)});
+        StrokeWorld w({StrokeSpell("Dear", kCaretStrokes, 50)});
         w.Drag(WizardTestWorld::Path(kCaret));
         w.Frames(2);
         EXPECT_EQ(w.player->lastTrace.kind, Kind::LowMagic);
@@ -121,18 +121,18 @@ TEST(StrokeRecognitionTest, EveryFailedTraceSaysWhyOnTheHud) {
         w.Drag(WizardTestWorld::Path(kCaret));
         w.Frames(2);
         ASSERT_EQ(w.player->lastTrace.kind, Kind::Failed);
-        EXPECT_TRUE(w.player->traceTimedOut);
+        EXPECT_TRUE(w.player->trace.timedOut);
         EXPECT_EQ(w.Feedback(), w.hud->traceFailureTexts[1]);
     }
 }
 
 TEST(StrokeRecognitionTest, TheGridRecognizerIgnoresStrokeTemplates) {
     // A spell with templates and no rune image: only the stroke recogniser can cast it.
-    auto caret = StrokeSpell("Caret", caretStrokes);
+    auto caret = StrokeSpell("Caret", kCaretStrokes);
     StrokeWorld w({caret});
     w.player->recognizer = PlayerWizard::Recognizer::Grid;
     w.Drag(WizardTestWorld::Path(kCaret));
     w.Frames(2);
     EXPECT_EQ(w.player->lastTrace.kind, Kind::Failed);
-    EXPECT_FALSE(w.player->traceShape.has_value()) << "the grid has no use for the stroke";
+    EXPECT_FALSE(w.player->trace.shape.has_value()) << "the grid has no use for the stroke";
 }

@@ -40,23 +40,23 @@ public:
         eng::GameObject* p = world.CreateObject("PlayerWizard");
         player = &p->AddComponent<PlayerWizard>();
         player->cam = camera;
-        player->traceLine = &world.CreateObject("TraceLine", p)->AddComponent<eng::LineRenderer>();
-        player->traceLine2 = &world.CreateObject("TraceLine2", p)->AddComponent<eng::LineRenderer>();
-        player->traceLine->SetEnabled(false);
-        player->traceLine2->SetEnabled(false);
-        player->tracePSEffect = &world.CreateObject("Sparkle", p)->AddComponent<eng::ParticleSystem>();
-        player->castSuccessEffect = &world.CreateObject("Success", p)->AddComponent<eng::ParticleSystem>();
-        player->tracePSEffect->playOnAwake = false;
-        player->castSuccessEffect->playOnAwake = false;
-        for (size_t i = 0; i < player->elementColours.size(); ++i) {
+        player->traceDisplay.line = &world.CreateObject("TraceLine", p)->AddComponent<eng::LineRenderer>();
+        player->traceDisplay.finishedLine = &world.CreateObject("TraceLine2", p)->AddComponent<eng::LineRenderer>();
+        player->traceDisplay.line->SetEnabled(false);
+        player->traceDisplay.finishedLine->SetEnabled(false);
+        player->traceDisplay.sparkle = &world.CreateObject("Sparkle", p)->AddComponent<eng::ParticleSystem>();
+        player->traceDisplay.castSuccessEffect = &world.CreateObject("Success", p)->AddComponent<eng::ParticleSystem>();
+        player->traceDisplay.sparkle->playOnAwake = false;
+        player->traceDisplay.castSuccessEffect->playOnAwake = false;
+        for (size_t i = 0; i < player->traceDisplay.elementColours.size(); ++i) {
             auto m = std::make_shared<eng::Material>("Line");
             m->SetColor(eng::Color(0.1f * static_cast<float>(i + 1), 0.5f, 0.5f, 1));
-            player->elementColours[i] = m;
+            player->traceDisplay.elementColours[i] = m;
         }
-        player->failCastColour = std::make_shared<eng::Material>("Line");
-        player->failCastColour->SetColor(eng::Color(0.3f, 0.3f, 0.3f, 1));
-        for (auto* sfx : {&player->sfxOnDeath, &player->sfxLowMana, &player->sfxSpellReady, &player->sfxSpellFail,
-                          &player->sfxSpellSuccess}) {
+        player->traceDisplay.failCastColour = std::make_shared<eng::Material>("Line");
+        player->traceDisplay.failCastColour->SetColor(eng::Color(0.3f, 0.3f, 0.3f, 1));
+        for (auto* sfx : {&player->sounds.sfxOnDeath, &player->sounds.sfxLowMana, &player->sounds.sfxSpellReady,
+                          &player->sounds.sfxSpellFail, &player->sounds.sfxSpellSuccess}) {
             auto& source = world.CreateObject("Sound", p)->AddComponent<eng::AudioSource>();
             source.clip = &clip;
             *sfx = &source;
@@ -144,9 +144,9 @@ public:
 
     // The trace the player compares next, as if a finger had just been lifted.
     void Traced(const TraceGrid& grid) {
-        if (!player->traceTexture) player->traceTexture = std::make_shared<eng::Texture2D>(16, 16);
-        grid.WriteTo(*player->traceTexture);
-        player->curSpellCompare = 0;
+        if (!player->trace.texture) player->trace.texture = std::make_shared<eng::Texture2D>(16, 16);
+        grid.WriteTo(*player->trace.texture);
+        player->trace.curSpellCompare = 0;
     }
 
     eng::World world;

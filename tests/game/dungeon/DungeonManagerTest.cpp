@@ -256,7 +256,7 @@ TEST_F(DungeonManagerTest, LeavingAndDyingFadeOverTheirOwnLengthsAndLoadTheTower
         Seconds(c.fade - 0.1f);
         EXPECT_EQ(Scene(), scenes::kDungeon);
         EXPECT_GT(Overlay(), 0.85f);
-        EXPECT_TRUE(player->Shutdown);
+        EXPECT_TRUE(player->isShutDown());
         Seconds(0.2f);
         EXPECT_EQ(Scene(), scenes::kTower);
         world.LoadSceneNow(scenes::kDungeon);  // the next case's run starts from a fresh scene

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/Camera.h"
+#include "engine/Collider.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/AudioSource.h"
@@ -14,7 +12,6 @@
 #include "engine/ui/UIHitTest.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/Potion.h"
-#include "engine/Collider.h"
 #include "game/catalogue/SpellBook.h"
 #include "game/catalogue/SpellData.h"
 #include "game/combat/Enemy.h"
@@ -31,6 +28,8 @@
 #include "game/ui/HUD.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/CloudSaveService.h"
+#include "tests/game/scenes/PatchedContent.h"
+#include "tests/services/TestSupport.h"
 
 namespace {
 
@@ -73,17 +72,19 @@ TEST(DungeonSceneTest, BuildsTheCameraPlayerAndPoolsFromTheContent) {
             limit = (*scene)["player"]["castTimeLimit"].get<float>();
     EXPECT_EQ(parts.player->castTimeLimit, limit);
     EXPECT_EQ(parts.player->maxHealth, At(content.Settings("player"), {"maxHealth"}).get<float>());
-    EXPECT_EQ(parts.player->mmMaxInPlay, At(content.Settings("missiles"), {"maxInFlight"}).get<int>());
+    EXPECT_EQ(parts.player->missiles.maxInPlay, At(content.Settings("missiles"), {"maxInFlight"}).get<int>());
 
     for (const char* pool : {"MagicMissile", "MagicMissileFlash", "MagicMissileHit"}) {
         bool found = false;
         for (const PoolData& d : parts.pools->poolDatas) found = found || (d.PoolID == pool && d.ObjectTemplate);
         EXPECT_TRUE(found) << pool;
     }
-    EXPECT_TRUE(parts.player->mmTemplate);
-    EXPECT_TRUE(parts.player->traceLine && parts.player->traceLine2 && parts.player->tracePSEffect);
-    for (const auto& m : parts.player->elementColours) EXPECT_NE(m, nullptr);
-    EXPECT_TRUE(parts.player->sfxSpellFail && parts.player->sfxSpellFail->clip) << "the content names its sounds";
+    EXPECT_TRUE(parts.player->missiles.objectTemplate);
+    EXPECT_TRUE(parts.player->traceDisplay.line && parts.player->traceDisplay.finishedLine &&
+                parts.player->traceDisplay.sparkle);
+    for (const auto& m : parts.player->traceDisplay.elementColours) EXPECT_NE(m, nullptr);
+    EXPECT_TRUE(parts.player->sounds.sfxSpellFail && parts.player->sounds.sfxSpellFail->clip)
+        << "the content names its sounds";
 }
 
 TEST(DungeonSceneTest, PotionSlotsDrinkAndTheHudSeesThePlayer) {
@@ -108,32 +109,50 @@ TEST(DungeonSceneTest, PotionSlotsDrinkAndTheHudSeesThePlayer) {
 
 }
 
-TEST(DungeonSceneTest, AValueOfTheWrongFormIsLoggedAndTheDefaultStays) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("runes_dungeon_scene_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::copy(ContentDatabase::DefaultFolder(), dir, fs::copy_options::recursive);
-    std::ofstream(dir / "scene_dungeon.json") << R"({"player": {"castTimeLimit": "long", "failSpellDelay": 0.75}})";
+// A bad value in the settings is one warning naming the file and the key, and the value before it stays.
+TEST(DungeonSceneTest, ABadSettingIsOneWarningAndTheValueBeforeItStays) {
+    ContentDatabase shipped;
+    ASSERT_TRUE(shipped.Load(ContentDatabase::DefaultFolder()));
+    eng::World shippedWorld;
+    const PlayerWizard& as = *DungeonScene::Build(shippedWorld, shipped).player;  // the shipped values
+    const float settingsLimit = At(shipped.Settings("player"), {"castTimeLimit"}).get<float>();
+    const int defaultMissiles = PlayerWizard::MissileTuning{}.maxInPlay;
+    struct Case {
+        const char* what;
+        const char* file;     // the file changed in a copy of the content
+        const char* section;  // the section of it given these values
+        const char* values;
+        const char* key;  // the key the warning names
+        float castTimeLimit;
+        float failSpellDelay;
+        int maxInPlay;
+    };
+    const Case cases[] = {
+        {"a word for a number", "scene_dungeon.json", "player", R"({"castTimeLimit": "long", "failSpellDelay": 0.75})",
+         "castTimeLimit", settingsLimit, 0.75f, as.missiles.maxInPlay},
+        {"a number beyond a float", "scene_dungeon.json", "player", R"({"castTimeLimit": 1e39})", "castTimeLimit",
+         settingsLimit, as.failSpellDelay, as.missiles.maxInPlay},
+        {"a count beyond 32 bits", "settings.json", "missiles", R"({"maxInFlight": 4294967297})", "maxInFlight",
+         as.castTimeLimit, as.failSpellDelay, defaultMissiles},
+        {"a fraction for a count", "settings.json", "missiles", R"({"maxInFlight": 2.5})", "maxInFlight",
+         as.castTimeLimit, as.failSpellDelay, defaultMissiles},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentDatabase content;
+        LoadPatchedContent(content, c.file, c.section, c.values);
+        eng::World world;
+        testsupport::LogCapture log;
+        DungeonScene::Parts parts = DungeonScene::Build(world, content);
+        const std::vector<std::string> warnings = log.lines;
 
-    ContentDatabase content;
-    content.Load(dir.string());
-    std::vector<std::string> warnings;
-    auto previous = eng::SetLogSink([&](eng::LogLevel level, const std::string& line) {
-        if (level == eng::LogLevel::Warning) warnings.push_back(line);
-    });
-    eng::World world;
-    DungeonScene::Parts parts = DungeonScene::Build(world, content);
-    eng::SetLogSink(previous);
-    fs::remove_all(dir);
-
-    EXPECT_EQ(parts.player->failSpellDelay, 0.75f) << "the scene's own value";
-    EXPECT_EQ(parts.player->castTimeLimit, At(content.Settings("player"), {"castTimeLimit"}).get<float>())
-        << "the bad one leaves the one before it";
-    bool named = false;
-    for (const std::string& w : warnings)
-        named = named ||
-                (w.find("scene_dungeon.json") != std::string::npos && w.find("castTimeLimit") != std::string::npos);
-    EXPECT_TRUE(named) << "one line naming the file and the key";
+        EXPECT_EQ(parts.player->castTimeLimit, c.castTimeLimit);
+        EXPECT_EQ(parts.player->failSpellDelay, c.failSpellDelay);
+        EXPECT_EQ(parts.player->missiles.maxInPlay, c.maxInPlay);
+        ASSERT_EQ(warnings.size(), 1u) << (warnings.empty() ? "" : warnings[0]);
+        EXPECT_NE(warnings[0].find(c.file), std::string::npos) << warnings[0];
+        EXPECT_NE(warnings[0].find(c.key), std::string::npos) << warnings[0];
+    }
 }
 
 TEST(DungeonSceneTest, AFingerOnTheInterfaceIsNoTapInBattle) {

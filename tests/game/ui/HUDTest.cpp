@@ -518,7 +518,7 @@ TEST_F(HudFixture, EffectTimersShowTheirIconUnderTheHolder) {
     auto* first = hud->PotionTimers[0]->GetComponent<PotionTimer>();
     first->TimerImage->SetFillAmount(0.5f);
     EXPECT_FLOAT_EQ(0.0f, hud->PotionTimers[2]->GetComponent<PotionTimer>()->TimerImage->fillAmount());
-    EXPECT_FALSE(hud->potionTimer->activeSelf());
+    EXPECT_FALSE(hud->potionTimerTemplate->activeSelf());
 }
 
 }  // namespace

@@ -121,11 +121,11 @@ TEST(SceneViewTest, TraceLinesAndMissilesAreSeenInTheirColours) {
     sdltest::BattleRoom room;
     room.Step();
     eng::Camera& cam = *room.parts.camera;
-    eng::LineRenderer* line = room.parts.player->traceLine2.get();
+    eng::LineRenderer* line = room.parts.player->traceDisplay.finishedLine.get();
     ASSERT_TRUE(line);
     const float d = cam.nearClipPlane + 0.1f;
     line->SetPositions({cam.ScreenToWorldPoint({100, 480, d}), cam.ScreenToWorldPoint({440, 480, d})});
-    line->material = *room.parts.player->elementColours[2];  // Water
+    line->material = *room.parts.player->traceDisplay.elementColours[2];  // Water
     const std::vector<plat::ViewItem> hidden = Seen(room);
     EXPECT_EQ(std::count_if(hidden.begin(), hidden.end(),
                             [](const plat::ViewItem& i) { return i.kind == plat::ViewItem::Kind::Line; }),
@@ -139,7 +139,7 @@ TEST(SceneViewTest, TraceLinesAndMissilesAreSeenInTheirColours) {
     ASSERT_EQ(it->points.size(), 2u);
     EXPECT_NEAR(it->points[0].x, 100, 0.5f);
     EXPECT_NEAR(it->points[0].y, 480, 0.5f);
-    EXPECT_EQ(it->colour, room.parts.player->elementColours[2]->color());
+    EXPECT_EQ(it->colour, room.parts.player->traceDisplay.elementColours[2]->color());
     EXPECT_GT(it->widths[0], 2.0f);
     EXPECT_EQ(&items.back(), &*it) << "the trace lies in front of everything in the room";
 

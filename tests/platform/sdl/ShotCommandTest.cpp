@@ -42,6 +42,7 @@ protected:
         return img ? *img : plat::RgbaImage{};
     }
 
+private:
     std::string dir_;
 };
 

@@ -93,11 +93,11 @@ TEST(ShotRendererTest, ATraceLineShowsItsElementColourAndAMissileGlows) {
     const plat::RgbaImage before = Shoot(room);
     eng::Camera& cam = *room.parts.camera;
     const float d = cam.nearClipPlane + 0.1f;
-    eng::LineRenderer* line = room.parts.player->traceLine2.get();
+    eng::LineRenderer* line = room.parts.player->traceDisplay.finishedLine.get();
     ASSERT_TRUE(line);
     // Screen points are bottom-left based: y 600 is 360 pixels from the top.
     line->SetPositions({cam.ScreenToWorldPoint({100, 600, d}), cam.ScreenToWorldPoint({440, 600, d})});
-    line->material = *room.parts.player->elementColours[1];  // Fire
+    line->material = *room.parts.player->traceDisplay.elementColours[1];  // Fire
     line->SetEnabled(true);
     eng::GameObject* missile = room.world.CreateObject("Missile");
     missile->transform().SetPosition(cam.ScreenToWorldPoint({270, 200, 3}));
