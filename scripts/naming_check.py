@@ -16,6 +16,7 @@ import argparse
 import json
 import os
 import re
+import shlex
 import subprocess
 import sys
 import time
@@ -52,7 +53,8 @@ def accessor_names():
     return sorted(names)
 
 
-def write_database(build_dir, out_dir):
+def read_database(build_dir):
+    """The build's compile commands for the game's own sources, without gcc's precompiled headers."""
     with open(os.path.join(build_dir, "compile_commands.json")) as f:
         entries = json.load(f)
     build_dir = os.path.realpath(build_dir)
@@ -62,43 +64,107 @@ def write_database(build_dir, out_dir):
         if path.startswith(build_dir + os.sep):
             continue  # the precompiled-header stubs
         command = re.sub(r" -Winvalid-pch| -include \S*cmake_pch\.hxx", "", e["command"])
-        kept.append(dict(e, command=command))
+        # One command per target: the source and its object file are the only parts that differ.
+        flags = command.replace(e["file"], "@SOURCE@")
+        target = re.search(r" -o (\S*?)[^/\s]+\.o\b", flags)
+        flags = re.sub(r" -o \S+", "", flags)
+        kept.append({"directory": e["directory"], "file": path, "flags": flags,
+                     "target": target.group(1).split(".dir/")[0] if target else path})
+    return kept
+
+
+def batches(entries, size):
+    """Sources of one program or library, `size` at a time: clang-tidy spends most of its time on the headers, which a batch
+    reads once. Sources that cannot share a batch (two files defining a helper of the same name) are found by the
+    batch's compile error and then checked one by one."""
+    by_flags = {}
+    for e in entries:
+        by_flags.setdefault((e["target"], e["directory"], e["flags"]), []).append(e["file"])
+    for (_, directory, flags), files in sorted(by_flags.items()):
+        files.sort()
+        for i in range(0, len(files), size):
+            yield directory, flags, files[i:i + size]
+
+
+def tidy(job):
+    """Runs clang-tidy over one batch; returns its sources, its output and whether the batch compiled."""
+    directory, flags, files, out_dir, header_filter = job
+    if len(files) == 1:
+        source = files[0]
+    else:
+        digest = "%08x" % (abs(hash(tuple(files))) & 0xffffffff)
+        source = os.path.join(out_dir, "batch_" + digest + ".cpp")
+        with open(source, "w") as f:
+            f.writelines('#include "%s"\n' % p for p in files)
+    command = ["clang-tidy", "--quiet", "--header-filter=" + header_filter, source, "--"]
+    # Clang's own warnings are reported with the names, not taken for a batch that does not compile.
+    command += [a for a in shlex.split(flags)[1:] if a not in ("-c", "@SOURCE@")] + ["-Wno-error"]
+    run = subprocess.run(command, cwd=directory, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    text = ANSI.sub("", run.stdout)
+    compiled = "[clang-diagnostic-error]" not in text
+    return files, text, compiled
+
+
+def run_all(entries, jobs, out_dir, header_filter, size):
+    from concurrent.futures import ThreadPoolExecutor
+    out_dir = os.path.abspath(out_dir)
     os.makedirs(out_dir, exist_ok=True)
-    with open(os.path.join(out_dir, "compile_commands.json"), "w") as f:
-        json.dump(kept, f, indent=1)
-    return len(kept)
+    work = [(d, f, files, out_dir, header_filter) for d, f, files in batches(entries, size)]
+    outputs, runs, split = [], 0, []
+    with ThreadPoolExecutor(max_workers=jobs) as pool:
+        while work:
+            runs += len(work)
+            again = []
+            for job, (files, text, compiled) in zip(work, pool.map(tidy, work)):
+                if compiled or len(files) == 1:
+                    outputs.append(text)
+                    continue
+                # Halve the batch until the two sources that clash are apart.
+                half = len(files) // 2
+                again += [job[:2] + (files[:half],) + job[3:], job[:2] + (files[half:],) + job[3:]]
+                split.append(next(l for l in text.splitlines() if l.endswith("[clang-diagnostic-error]")))
+            work = again
+    return outputs, runs, split
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
     parser.add_argument("-j", type=int, default=os.cpu_count() or 2)
+    parser.add_argument("--batch", type=int, default=12, help="sources per clang-tidy run (1: each alone)")
+    parser.add_argument("-v", "--verbose", action="store_true", help="say why each split batch did not compile")
     args = parser.parse_args()
 
-    tidy_dir = os.path.join(args.build_dir, "naming")
-    count = write_database(args.build_dir, tidy_dir)
+    entries = read_database(args.build_dir)
     project = "^" + re.escape(ROOT) + "/(" + "|".join(SOURCE_DIRS) + ")/"
-    command = ["run-clang-tidy", "-quiet", "-j", str(args.j), "-p", tidy_dir, "-header-filter", project, project]
+    entries = [e for e in entries if re.match(project, e["file"])]
     accessor = re.compile(r"invalid case style for method '(" + "|".join(accessor_names()) + r")'")
     start = time.monotonic()
-    run = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    outputs, runs, splits = run_all(entries, args.j, os.path.join(args.build_dir, "naming"), project,
+                                     max(1, args.batch))
     seconds = time.monotonic() - start
 
-    found = {}
-    for line in ANSI.sub("", run.stdout).splitlines():
-        m = DIAGNOSTIC.match(line)
-        if m and not accessor.match(m.group("text")):
+    found, failed = {}, []
+    for text in outputs:
+        for line in text.splitlines():
+            m = DIAGNOSTIC.match(line)
+            if not m or accessor.match(m.group("text")):
+                continue
             where = os.path.relpath(m.group("file"), ROOT) + ":" + m.group("line") + ":" + m.group("col")
             found[where] = m.group("text")
+            if line.endswith("[clang-diagnostic-error]"):
+                failed.append(line)
     for where in sorted(found):
         print(where + ": " + found[where])
-    summary = "naming: %d files in %.0f s with %d jobs" % (count, seconds, args.j)
+    summary = "naming: %d files in %.0f s with %d jobs (%d runs, %d batches split)" % (
+        len(entries), seconds, args.j, runs, len(splits))
+    if args.verbose:
+        print("\n".join("split: " + ANSI.sub("", s) for s in splits))
+    if failed:
+        print(summary + ": clang could not compile %d of them" % len(failed))
+        return 1
     if found:
         print(summary + ": %d names break the rule of CONVENTIONS.md" % len(found))
-        return 1
-    if run.returncode != 0:
-        print(ANSI.sub("", run.stdout)[-4000:])
-        print(summary + ": clang-tidy failed")
         return 1
     print(summary + ": every name follows the rule")
     return 0

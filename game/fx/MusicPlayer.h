@@ -21,7 +21,7 @@ public:
     void CrossFadeTo(const eng::AudioClip* clip, float volume, float seconds);
     // The tune that is (or is becoming) the one heard; nullptr in silence.
     const eng::AudioClip* current() const;
-    eng::AudioSource* source(int index) const { return sources_[static_cast<size_t>(index & 1)].get(); }
+    eng::AudioSource* Source(int index) const { return sources_[static_cast<size_t>(index & 1)].get(); }
     int activeIndex() const { return active_; }
     bool fading() const { return fade_.Running(); }
 

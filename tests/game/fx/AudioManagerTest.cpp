@@ -144,7 +144,7 @@ TEST_F(AudioManagerTest, TheMuteSettingIsSavedAndSilencesTheWorldInTheNextSceneT
 }
 
 TEST_F(AudioManagerTest, EachScenesTuneCrossFadesIntoTheNextOnesAcrossTheLoad) {
-    auto scene = [this](const eng::AudioClip* tune) {
+    auto scene = [](const eng::AudioClip* tune) {
         return [tune](eng::World& w) {
             auto& m = w.CreateObject("AudioManager")->AddComponent<AudioManager>();
             m.SceneMusic = tune;
@@ -160,7 +160,7 @@ TEST_F(AudioManagerTest, EachScenesTuneCrossFadesIntoTheNextOnesAcrossTheLoad) {
     MusicPlayer* music = MusicPlayer::Instance();
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->current(), &tower);
-    eng::AudioSource* first = music->source(music->activeIndex());
+    eng::AudioSource* first = music->Source(music->activeIndex());
     EXPECT_GT(first->volume, 0);
     EXPECT_LT(first->volume, 0.5f) << "the tune fades in";
     Step(65);
@@ -170,7 +170,7 @@ TEST_F(AudioManagerTest, EachScenesTuneCrossFadesIntoTheNextOnesAcrossTheLoad) {
     world.LoadSceneNow("Cellar");
     Step(30);
     EXPECT_EQ(MusicPlayer::Instance(), music) << "the music outlives the scene";
-    eng::AudioSource* second = music->source(music->activeIndex());
+    eng::AudioSource* second = music->Source(music->activeIndex());
     ASSERT_NE(second, first);
     EXPECT_EQ(second->clip, &cellar);
     EXPECT_TRUE(first->isPlaying()) << "halfway the tower's tune is still heard";
