@@ -36,8 +36,8 @@ naming_check() {
         (runes_ensure_packages "${RUNES_LINT_PACKAGES[@]}") >/dev/null 2>&1 || true
         missing=$(runes_missing_packages "${RUNES_LINT_PACKAGES[@]}")
     fi
-    if [ -n "$missing" ] || ! command -v run-clang-tidy >/dev/null 2>&1; then
-        echo "== naming: skipped (not installed: ${missing:-run-clang-tidy})"
+    if [ -n "$missing" ] || ! command -v clang-tidy >/dev/null 2>&1; then
+        echo "== naming: skipped (not installed: ${missing:-clang-tidy})"
         return 0
     fi
     echo "== naming check"

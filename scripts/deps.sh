@@ -36,8 +36,8 @@ RUNES_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev
 # mouse input). Without them the build leaves the frontend out and the window test skips.
 RUNES_FRONTEND_PACKAGES=(libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xdotool)
 
-# What the naming check of ./test.sh needs: clang-tidy with its parallel runner (a python3 script). Without it the
-# check is skipped with one line.
+# What the naming check of ./test.sh needs: clang-tidy (run by a python3 script). Without it the check is skipped
+# with one line.
 RUNES_LINT_PACKAGES=(clang-tidy)
 
 # What `./bench.sh --fuzz` needs: clang and its runtime libraries, which hold libFuzzer. Without them the fuzz

@@ -2,11 +2,12 @@
 """The naming check: clang-tidy's readability-identifier-naming (configured in .clang-tidy) over the game's own
 sources, in parallel, from a build folder's compile_commands.json.
 
-Usage: scripts/naming_check.py BUILD_DIR [-j JOBS]
+Usage: scripts/naming_check.py BUILD_DIR [-j JOBS] [--batch N] [-v]
 Prints each name that breaks the rule once (a header is seen by many files) and exits 1 when there is one.
 
 The build precompiles its heavy headers with gcc, and clang cannot read gcc's precompiled headers, so the check
-reads a copy of the compile commands without them. Accessors (a lowerCamel method without parameters that
+runs the compile commands without them; it reads several sources of one program per run (see `batches`) so that
+their shared headers are parsed once. Accessors (a lowerCamel method without parameters that
 returns something, named after the field it reads: `transform()`, `isPaused()`) are the one family that a
 regular expression cannot tell from an operation; their names are gathered from the sources on every run and
 what clang-tidy says of them is dropped here (as an IgnoredRegexp of 140 names it would slow clang-tidy down
