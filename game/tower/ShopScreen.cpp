@@ -215,16 +215,16 @@ void BuildAmountPanel(eng::World& world, eng::GameObject* root, ShopUIManager& s
     eng::GameObject* card = Widget(world, "SellAmountCard", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {920, 660}});
     Picture(card, palette::kBacking, true);
     Rim(world, card, "SellAmountRim", palette::kGold, 10);
-    Caption(Widget(world, "SellAmountTitle", card, Top({0, -60}, {840, 90})), "How many will you sell?", 54,
+    Caption(Widget(world, "SellAmountTitle", card, Top({0, -75}, {840, 90})), "How many will you sell?", 54,
             palette::kGold);
     ShopControl<&ShopUIManager::DecreaseSellCount>(world, shop, ShopUIManager::kSellLess, card,
-                                                   {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-280, -170}, {180, 180}}, "-",
+                                                   Top({-280, -260}, {180, 180}), "-",
                                                    96, palette::kWood, palette::kPale);
-    eng::GameObject* count = Widget(world, "SellCountBox", card, Top({0, -170}, {300, 180}));
+    eng::GameObject* count = Widget(world, "SellCountBox", card, Top({0, -260}, {300, 180}));
     Picture(count, palette::kParchment);
     shop.m_SellCountText = &Caption(Widget(world, "SellCount", count, widgets::Stretch()), "1", 96, palette::kInk);
     ShopControl<&ShopUIManager::IncreaseSellCount>(world, shop, ShopUIManager::kSellMore, card,
-                                                   {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {280, -170}, {180, 180}}, "+",
+                                                   Top({280, -260}, {180, 180}), "+",
                                                    96, palette::kWood, palette::kPale);
     ShopControl<&ShopUIManager::CloseAmountPanel>(world, shop, ShopUIManager::kSellBack, card,
                                                   {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-215, 50}, {380, 150}}, "Back",
