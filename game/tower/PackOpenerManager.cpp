@@ -25,7 +25,8 @@ void PackOpenerManager::AddEntry(const Record& record, size_t index) {
     entry->transform().localScale = {1, 1, 1};
     if (PackItem* item = entry->GetComponent<PackItem>()) item->Setup(record);
     // The entries come in one after another, as if drawn from the pack.
-    if (SlideIn* slide = entry->GetComponent<SlideIn>()) slide->duration = 0.2f + kRevealInterval * static_cast<float>(index);
+    if (SlideIn* slide = entry->GetComponent<SlideIn>())
+        slide->duration = 0.2f + kRevealInterval * static_cast<float>(index);
 }
 
 void PackOpenerManager::Settle() {

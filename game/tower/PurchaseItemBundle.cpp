@@ -19,6 +19,7 @@ bool PurchaseItemBundle::PerformAction() {
     items.reserve(static_cast<size_t>(ItemCountInBundle));
     const int count = static_cast<int>(PossibleItems.size());
     for (int32_t i = 0; i < ItemCountInBundle; ++i)
-        items.push_back(PossibleItems[static_cast<size_t>(std::clamp(world->random.Range(0, count), 0, count - 1))]->Item);
+        items.push_back(
+            PossibleItems[static_cast<size_t>(std::clamp(world->random.Range(0, count), 0, count - 1))]->Item);
     return shop->OpenBundle(items);
 }

@@ -76,23 +76,22 @@ eng::GameObject* TileTemplate(eng::World& world, const ContentDatabase& content)
     Rim(world, tile, "TileRim", eng::Color{1, 0.97f, 0.88f, 1});
     // The pictures sit on a soft shadow, the second one tucked in front of the first.
     Picture(Widget(world, "TileShade", tile, Top({0, -36}, {220, 200})), {0.55f, 0.42f, 0.28f, 0.35f});
-    b.m_ProductIcon = &Picture(Widget(world, "ProductIcon", tile, Top({-22, -30}, {190, 190})), none,
-                               eng::Color::White());
-    b.m_SecondaryProductIcon = &Picture(Widget(world, "SecondaryProductIcon", tile, Top({70, -120}, {120, 120})),
-                                        none, eng::Color::White());
+    b.m_ProductIcon =
+        &Picture(Widget(world, "ProductIcon", tile, Top({-22, -30}, {190, 190})), none, eng::Color::White());
+    b.m_SecondaryProductIcon =
+        &Picture(Widget(world, "SecondaryProductIcon", tile, Top({70, -120}, {120, 120})), none, eng::Color::White());
     eng::GameObject* count = Widget(world, "ProductCountBadge", tile, {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {96, 64}});
     Picture(count, {0.55f, 0.2f, 0.16f, 1});
     b.m_ProductCount = &Caption(Widget(world, "ProductCount", count, widgets::Stretch()), "", 36, palette::kPale);
-    b.m_ProductName =
-        &Caption(Widget(world, "ProductName", tile, Top({0, -240}, {280, 70})), "", 36, palette::kInk);
+    b.m_ProductName = &Caption(Widget(world, "ProductName", tile, Top({0, -240}, {280, 70})), "", 36, palette::kInk);
     eng::GameObject* price = Widget(world, "PriceBar", tile, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 14}, {268, 84}});
     Picture(price, palette::kButton);
     b.m_CrystalIcon = content.Picture("crystal_icon");
-    b.m_CurrencyIcon = &Picture(
-        Widget(world, "CurrencyIcon", price, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {64, 64}}), nullptr,
-        eng::Color::White());
-    b.m_ProductCost = &Caption(
-        Widget(world, "ProductCost", price, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {34, 0}, {-80, 0}}), "", 46, palette::kInk);
+    b.m_CurrencyIcon =
+        &Picture(Widget(world, "CurrencyIcon", price, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {64, 64}}), nullptr,
+                 eng::Color::White());
+    b.m_ProductCost = &Caption(Widget(world, "ProductCost", price, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {34, 0}, {-80, 0}}),
+                               "", 46, palette::kInk);
     return tile;
 }
 
@@ -112,8 +111,7 @@ eng::GameObject* SectionTemplate(eng::World& world, eng::GameObject* tile) {
     s.m_SectionTitle = &Caption(Widget(world, "SectionTitle", band, widgets::Stretch()), "", 52, palette::kGold);
     const float inset = (kSectionWidth - 3 * kTileWidth - 2 * kRowGap) / 2;
     auto row = [&](const char* name, float top) {
-        eng::GameObject* r =
-            Widget(world, name, section, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {0, kTileHeight}});
+        eng::GameObject* r = Widget(world, name, section, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -top}, {0, kTileHeight}});
         auto& layout = r->AddComponent<eng::HorizontalLayoutGroup>();
         layout.spacing = kRowGap;
         layout.paddingLeft = inset;
@@ -137,7 +135,8 @@ eng::GameObject* ItemButtonTemplate(eng::World& world, const ContentDatabase& co
     b.m_ItemName = &Caption(Widget(world, "ItemName", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {212, 36}, {480, 70}}),
                             "", 46, palette::kPale);
     b.m_ItemName->alignment = eng::TextAnchor::MiddleLeft;
-    eng::GameObject* held = Widget(world, "ItemCountDisplay", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {212, -44}, {220, 60}});
+    eng::GameObject* held =
+        Widget(world, "ItemCountDisplay", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {212, -44}, {220, 60}});
     Picture(held, {0, 0, 0, 0.3f});
     Caption(Widget(world, "HeldLabel", held, {{0, 0}, {0, 1}, {0, 0.5f}, {12, 0}, {110, 0}}), "held", 34,
             palette::kParchment)
@@ -146,9 +145,9 @@ eng::GameObject* ItemButtonTemplate(eng::World& world, const ContentDatabase& co
                              palette::kGold);
     b.m_ItemCount->alignment = eng::TextAnchor::MiddleRight;
     b.m_ItemCountDisplay = held;
-    b.m_PotionPotency = &Caption(
-        Widget(world, "PotionPotency", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {212, -44}, {260, 60}}), "", 40,
-        palette::kGold);
+    b.m_PotionPotency =
+        &Caption(Widget(world, "PotionPotency", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {212, -44}, {260, 60}}), "",
+                 40, palette::kGold);
     b.m_PotionPotency->alignment = eng::TextAnchor::MiddleLeft;
     eng::GameObject* price = Widget(world, "SellPrice", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {240, 130}});
     Picture(price, palette::kButton);
@@ -170,7 +169,8 @@ eng::GameObject* PackItemTemplate(eng::World& world, const ContentDatabase& cont
         &Picture(Widget(world, "PackItemBacking", entry, Top({0, -30}, {240, 240})), nullptr, eng::Color::White());
     item.m_MainIconImage =
         &Picture(Widget(world, "PackItemIcon", entry, Top({0, -50}, {200, 200})), nullptr, eng::Color::White());
-    item.m_ItemName = &Caption(Widget(world, "PackItemName", entry, Top({0, -310}, {260, 110})), "", 38, palette::kPale);
+    item.m_ItemName =
+        &Caption(Widget(world, "PackItemName", entry, Top({0, -310}, {260, 110})), "", 38, palette::kPale);
     entry->AddComponent<SlideIn>().offset = {0, -140};
     return entry;
 }
@@ -212,23 +212,24 @@ void BuildTabs(eng::World& world, eng::GameObject* root, ShopUIManager& shop, co
 void BuildAmountPanel(eng::World& world, eng::GameObject* root, ShopUIManager& shop) {
     eng::GameObject* panel = Widget(world, "SellAmountPanel", root, widgets::Stretch());
     Picture(panel, kShopShadow, true);
-    eng::GameObject* card = Widget(world, "SellAmountCard", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {920, 660}});
+    eng::GameObject* card =
+        Widget(world, "SellAmountCard", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {920, 660}});
     Picture(card, palette::kBacking, true);
     Rim(world, card, "SellAmountRim", palette::kGold, 10);
     Caption(Widget(world, "SellAmountTitle", card, Top({0, -75}, {840, 90})), "How many will you sell?", 54,
             palette::kGold);
     ShopControl<&ShopUIManager::DecreaseSellCount>(world, shop, ShopUIManager::kSellLess, card,
-                                                   Top({-280, -260}, {180, 180}), "-",
-                                                   96, palette::kWood, palette::kPale);
+                                                   Top({-280, -260}, {180, 180}), "-", 96, palette::kWood,
+                                                   palette::kPale);
     eng::GameObject* count = Widget(world, "SellCountBox", card, Top({0, -260}, {300, 180}));
     Picture(count, palette::kParchment);
     shop.m_SellCountText = &Caption(Widget(world, "SellCount", count, widgets::Stretch()), "1", 96, palette::kInk);
     ShopControl<&ShopUIManager::IncreaseSellCount>(world, shop, ShopUIManager::kSellMore, card,
-                                                   Top({280, -260}, {180, 180}), "+",
-                                                   96, palette::kWood, palette::kPale);
+                                                   Top({280, -260}, {180, 180}), "+", 96, palette::kWood,
+                                                   palette::kPale);
     ShopControl<&ShopUIManager::CloseAmountPanel>(world, shop, ShopUIManager::kSellBack, card,
-                                                  {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-215, 50}, {380, 150}}, "Back",
-                                                  50, palette::kWood, palette::kPale);
+                                                  {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-215, 50}, {380, 150}}, "Back", 50,
+                                                  palette::kWood, palette::kPale);
     ShopControl<&ShopUIManager::FinishSettingAmount>(world, shop, ShopUIManager::kSellDone, card,
                                                      {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {215, 50}, {380, 150}}, "Sell",
                                                      50, palette::kButton, palette::kInk);
@@ -245,9 +246,8 @@ void BuildPackWindow(eng::World& world, eng::GameObject* root, ShopUIManager& sh
     Picture(card, palette::kBacking, true);
     Rim(world, card, "PackRim", palette::kGold, 10);
     Caption(Widget(world, "PackTitle", card, Top({0, -70}, {900, 100})), "Your pack holds", 64, palette::kGold);
-    ScrollList& list = ScrollList::Create(world, card, "PackList",
-                                          {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {-40, 500}},
-                                          palette::kListShade, true);
+    ScrollList& list = ScrollList::Create(
+        world, card, "PackList", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {-40, 500}}, palette::kListShade, true);
     list.spacing = 20;
     list.padding = 30;
     opener.m_LootList = &list;
@@ -255,8 +255,8 @@ void BuildPackWindow(eng::World& world, eng::GameObject* root, ShopUIManager& sh
     eng::GameObject* item = PackItemTemplate(world, content);
     shop.AdoptTemplate(item);
     opener.m_PackItemTemplate = item;
-    eng::GameObject* close = Widget(world, PackOpenerManager::kCloseButton, card,
-                                    {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {480, 150}});
+    eng::GameObject* close =
+        Widget(world, PackOpenerManager::kCloseButton, card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {480, 150}});
     Picture(close, palette::kButton, true);
     Caption(Widget(world, "PackCloseLabel", close, widgets::Stretch()), "Wonderful!", 52, palette::kInk);
     eng::Ref<PackOpenerManager> self(&opener);
@@ -300,16 +300,17 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     Picture(purse, {0, 0, 0, 0.3f});
     Picture(Widget(world, "ShopCrystalIcon", purse, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {80, 80}}),
             content.Picture("crystal_icon"), eng::Color::White());
-    shop.m_CrystalCount = &Caption(
-        Widget(world, "ShopCrystalCount", purse, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {45, 0}, {-100, 0}}), "", 52,
-        palette::kGold);
-    shop.m_CategoryTitle = &Caption(
-        Widget(world, "ShopCategoryTitle", header, {{0, 0}, {1, 0}, {1, 0}, {-30, 24}, {-380, 96}}), "", 54,
-        palette::kPale);
+    shop.m_CrystalCount =
+        &Caption(Widget(world, "ShopCrystalCount", purse, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {45, 0}, {-100, 0}}), "", 52,
+                 palette::kGold);
+    shop.m_CategoryTitle =
+        &Caption(Widget(world, "ShopCategoryTitle", header, {{0, 0}, {1, 0}, {1, 0}, {-30, 24}, {-380, 96}}), "", 54,
+                 palette::kPale);
     shop.m_CategoryTitle->alignment = eng::TextAnchor::MiddleRight;
 
     // The two views share the room between the header and the tabs.
-    const Place view{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kTabHeight + 60 - 270) / 2}, {-40, -(kTabHeight + 60 + 270 + 20)}};
+    const Place view{
+        {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kTabHeight + 60 - 270) / 2}, {-40, -(kTabHeight + 60 + 270 + 20)}};
     ScrollList& products = ScrollList::Create(world, root, "ProductView", view, kShopClear);
     products.spacing = 30;
     products.padding = 20;

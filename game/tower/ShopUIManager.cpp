@@ -37,7 +37,7 @@ int32_t CrystalsFor(int64_t amount, int32_t held) {
     return static_cast<int32_t>(std::clamp<int64_t>(amount, 0, room));
 }
 
-void RefreshMenus(bool gained) {
+void ShowCrystalChange(bool gained) {
     GameUIManager* menus = GameUIManager::Instance();
     if (!menus) return;
     if (gained) {
@@ -164,7 +164,8 @@ void ShopUIManager::SetupSellButtons() {
     for (const auto& item : inventory->InventoryData.IngredientInventory) {
         if (!item) continue;
         const auto& saved = inventory->InventorySave.IngredientInventory;
-        auto entry = std::find_if(saved.begin(), saved.end(), [&](const ItemSave& s) { return s.ID == item->ItemName; });
+        auto entry =
+            std::find_if(saved.begin(), saved.end(), [&](const ItemSave& s) { return s.ID == item->ItemName; });
         // An entry with none held left would offer what cannot be sold.
         if (entry == saved.end() || entry->count < 1) continue;
         eng::GameObject* obj = world().Instantiate(*original, parent);
@@ -227,7 +228,7 @@ void ShopUIManager::BuyItem() {
     svc::AnalyticsService::Record("secret_found", {{"Purchased_Item", product->ProductID}});
     profile->RemoveCrystals(product->Charge());
     CloudVariables::Save();
-    RefreshMenus(false);
+    ShowCrystalChange(false);
     TowerScreens::Note("bought", product->ProductID);
 }
 
@@ -322,14 +323,15 @@ void ShopUIManager::SellItem() {
         return;
     }
     CloudVariables::Save();
-    RefreshMenus(true);
+    ShowCrystalChange(true);
     TowerScreens::Note("sold", sold);
     ShowShopCategory(kSell, m_CurrentCategoryButton);
 }
 
 // ---- the screen and the summary
 
-eng::GameObject* ShopUIManager::BuildScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content) {
+eng::GameObject* ShopUIManager::BuildScreen(eng::World& world, eng::GameObject* canvas,
+                                            const ContentDatabase& content) {
     return shopscreen::Build(world, canvas, content);
 }
 

@@ -54,8 +54,8 @@ TEST(ShopScript, APotionPackAndASaleChangeTheSaveByTheirPricesAndAmounts) {
     const eng::Json before = SaveOf(fresh);
 
     const std::string dir = testing_app::TempDir();
-    auto run = RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--script",
-                         RUNES_SOURCE_DIR "/content/scripts/shop.json"});
+    auto run = RunRunes(
+        {"sim", "--data-dir", dir, "--scene", "Tower", "--script", RUNES_SOURCE_DIR "/content/scripts/shop.json"});
     ASSERT_EQ(0, run.exitCode) << run.err;
     const size_t end = run.out.find_last_not_of('\n');
     const size_t start = run.out.rfind('\n', end);

@@ -84,8 +84,7 @@ protected:
         for (const auto& p : inventory->InventoryData.PotionInventory) n += p->name == name;
         return n;
     }
-    static std::shared_ptr<ProductData> Product(const std::string& id, float price,
-                                                std::shared_ptr<IAPAction> action) {
+    static std::shared_ptr<ProductData> Product(const std::string& id, float price, std::shared_ptr<IAPAction> action) {
         auto p = std::make_shared<ProductData>();
         p->ProductID = id;
         p->StoreTitle = id;
@@ -227,7 +226,8 @@ TEST_F(ShopTest, EveryProductOfTheShopIsBoughtForItsPriceAndToldToThePlayStatist
                 shop.ConfirmTransaction(product);
                 dialog->PositiveConfirmation();
                 bought.push_back(product->ProductID);
-                const int gain = givesCrystals ? static_cast<PurchaseCrystals&>(*product->ProductAction).CrystalsToAdd : 0;
+                const int gain =
+                    givesCrystals ? static_cast<PurchaseCrystals&>(*product->ProductAction).CrystalsToAdd : 0;
                 EXPECT_EQ(profile->CrystalCount, before - product->Charge() + gain);
                 if (auto* bundle = dynamic_cast<PurchaseItemBundle*>(product->ProductAction.get())) {
                     EXPECT_EQ(PackOpenerManager::Instance()->EntryNames().size(),
