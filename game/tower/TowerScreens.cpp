@@ -10,6 +10,7 @@
 #include "game/tower/BrewingManager.h"
 #include "game/tower/MapUIManager.h"
 #include "game/tower/PreparePotionUI.h"
+#include "game/tower/ShopUIManager.h"
 #include "game/tower/SpellScreens.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/TowerMenusBuilder.h"
@@ -40,6 +41,7 @@ const std::vector<TowerScreen>& TowerScreens::Table() {
         {"player", &towermenus::BuildPlayerScreen, &GameUIManager::Report},
         {"rename", &towermenus::BuildRenameScreen, &Tutorial::Report},
         {"map", &MapUIManager::BuildScreen, &MapUIManager::Report},
+        {"shop", &ShopUIManager::BuildScreen, &ShopUIManager::Report},
     };
     return table;
 }

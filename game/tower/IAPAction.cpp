@@ -1,0 +1,3 @@
+#include "game/tower/IAPAction.h"
+
+bool IAPAction::PerformAction() { return false; }
