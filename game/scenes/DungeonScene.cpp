@@ -10,6 +10,7 @@
 #include "engine/LineRenderer.h"
 #include "engine/Material.h"
 #include "engine/ParticleSystem.h"
+#include "engine/TemplateOwner.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -252,15 +253,16 @@ eng::Animator* CameraAnimator(eng::GameObject& camera) {
 }
 
 // A spark under every tap that is not on the interface; each copy goes by itself once its particles have faded.
-void BuildTapSparks(eng::World& world, const ContentDatabase& content, eng::Camera& camera) {
+eng::GameObject* BuildTapSparks(eng::World& world, const ContentDatabase& content, eng::Camera& camera) {
     const EffectDefinition* def = content.Effect("fx_tap_spark");
-    if (!def) return;
+    if (!def) return nullptr;
     eng::GameObject* spark = world.CreateTemplate("Tap Spark");
     Configure(spark->AddComponent<eng::ParticleSystem>(), *def);
     spark->AddComponent<AutoDestroy>().m_DestroyTime = def->duration + def->startLifetime;
     auto& spawner = world.CreateObject("TapSpawner")->AddComponent<TapSpawner>();
     spawner.mainCam = &camera;
     spawner.spawnObject = spark;
+    return spark;
 }
 
 void ConnectHud(HUD& hud, PlayerWizard& player) {
@@ -300,9 +302,12 @@ DungeonScene::Parts DungeonScene::Build(eng::World& world, const ContentDatabase
     eng::GameObject* poolObject = world.CreateObject("PoolManager");
     parts.pools = &poolObject->AddComponent<PoolManager>();
     BuildPools(world, content, *parts.pools, player);
+    // The effect templates are this scene's own: they go with it, so each run does not add another set.
+    auto& owned = poolObject->AddComponent<eng::TemplateOwner>();
+    for (const PoolData& d : parts.pools->poolDatas) owned.Adopt(d.ObjectTemplate.get());
 
     if (parts.hud) ConnectHud(*parts.hud, player);
-    BuildTapSparks(world, content, *parts.camera);
+    if (eng::GameObject* spark = BuildTapSparks(world, content, *parts.camera)) owned.Adopt(spark);
     // The dungeon glows: its bloom breathes and flares with every cast.
     auto profile = std::make_shared<eng::PostProcessProfile>();
     profile->bloom = eng::BloomSettings{};

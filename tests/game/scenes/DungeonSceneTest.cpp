@@ -293,3 +293,23 @@ TEST(DungeonSceneTest, TheSceneIsWiredForSoundFromTheContent) {
         EXPECT_TRUE(source->playOnAwake) << "each showing of the effect sounds again";
     }
 }
+
+// Each run builds the scene again: the effect templates of the last one must go with it, not pile up.
+TEST(DungeonSceneTest, ANewRunLeavesNoEffectTemplatesOfTheLastOneBehind) {
+    const ContentDatabase& content = ContentDatabase::Game();
+    eng::World world;
+    svc::CloudSaveService service(world, svc::CloudSaveConfig{});
+    DungeonScene::Register(world, content);
+    world.LoadSceneNow(scenes::kDungeon);
+    world.Step(1.0f / 60);
+    std::vector<eng::ObjRef> first;
+    for (const PoolData& d : PoolManager::Instance()->poolDatas) first.push_back(d.ObjectTemplate);
+    ASSERT_FALSE(first.empty());
+
+    world.LoadScene(scenes::kDungeon);
+    world.Step(1.0f / 60);
+    world.Step(1.0f / 60);
+    for (const eng::ObjRef& t : first) EXPECT_EQ(t.get(), nullptr);
+    ASSERT_NE(PoolManager::Instance(), nullptr);
+    for (const PoolData& d : PoolManager::Instance()->poolDatas) EXPECT_NE(d.ObjectTemplate.get(), nullptr);
+}
