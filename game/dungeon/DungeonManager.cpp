@@ -100,10 +100,12 @@ void DungeonManager::ShowRoom() {
     if (room) SpawnedDungeonRoom = world().Instantiate(*room);
     world().renderSettings.skybox.name = m_Endless ? ChoosenSet->DarkModeSkyBoxMaterial : ChoosenSet->SkyboxMaterial;
 
-    if (eng::GameObject* eventTemplate = GetEvent()) {
-        PlaceEvent(*eventTemplate);
+    eng::GameObject* eventTemplate = GetEvent();
+    if (eventTemplate) PlaceEvent(*eventTemplate);
+    // The end room places no event, but its sting is how the player hears the run is won.
+    const bool completed = !eventTemplate && m_EntranceAudioID == "Completion" && entry == "Completion";
+    if (eventTemplate || completed)
         if (AudioManager* audio = AudioManager::Instance()) audio->PlayEntranceAudio(m_EntranceAudioID);
-    }
 
     if (!CloudVariables::BattleInitialized()) {
         PlayerWizard* player = PlayerWizard::Instance();

@@ -85,6 +85,7 @@ TEST_F(DungeonManagerTest, ANormalRunWithTheShardGoesFromBattleToRestToBossToCom
     EXPECT_EQ(RoomName(), set->EndRoomName);
     EXPECT_EQ(Caption(), "Run Completed!");
     EXPECT_EQ(Event(), nullptr);
+    EXPECT_EQ(AudioManager::Instance()->CompletionEntrance->playCount(), 1) << "the end room has no event, but its sting";
     WaitForLoot();
     ASSERT_TRUE(LootShown());
     EXPECT_EQ(run->m_CurrentLootType, LootType::Completion);
