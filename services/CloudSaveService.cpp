@@ -396,8 +396,15 @@ void CloudSaveService::Set(const std::string& key, const CloudValue& value) {
     }
     if (decl->type == CloudType::Currency) return SetCurrency(key, std::get<int32_t>(value));
     Entry& e = entries_.at(key);
+    // Writing what is already held changes nothing, so it must not stamp the record as new either: a manager
+    // storing its unchanged list would otherwise win over a real change made on another device.
+    if (e.row && e.value == value) return;
     e.value = value;
-    e.row = StoredVariable{key, CloudTypeName(decl->type), Encode(value), {NextStampMs(), deviceId_}};
+    // A record this device already holds from play is replaced as any write replaces it: a starting stamp would
+    // let the store keep the older row.
+    const bool starting = startingRecords_ && (!e.row || e.row->stamp.timeMs == 0);
+    const int64_t stamp = starting ? 0 : NextStampMs();
+    e.row = StoredVariable{key, CloudTypeName(decl->type), Encode(value), {stamp, deviceId_}};
     e.dirty = true;
     e.unpushed = true;
 }

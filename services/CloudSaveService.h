@@ -44,6 +44,23 @@ public:
 
     CloudSaveService(eng::World& world, CloudSaveConfig config);
     ~CloudSaveService();
+
+    // While one lives, what is written for the first time on this device is a new game's starting record: it
+    // carries the oldest stamp, so any other record of the variable (the cloud's, from a game played elsewhere)
+    // wins when they meet. A game started offline then never writes its starting kit over progress in the cloud.
+    class StartingRecords {
+    public:
+        explicit StartingRecords(CloudSaveService& service) : service_(service), was_(service.startingRecords_) {
+            service_.startingRecords_ = true;
+        }
+        ~StartingRecords() { service_.startingRecords_ = was_; }
+        StartingRecords(const StartingRecords&) = delete;
+        StartingRecords& operator=(const StartingRecords&) = delete;
+
+    private:
+        CloudSaveService& service_;
+        bool was_;
+    };
     CloudSaveService(const CloudSaveService&) = delete;
     CloudSaveService& operator=(const CloudSaveService&) = delete;
 
@@ -170,6 +187,7 @@ private:
     bool flushFailing_ = false;  // a failure is logged once, not at every retry
     bool pushFailing_ = false;
     int64_t lastStampMs_ = 0;
+    bool startingRecords_ = false;
 
     int frameHook_ = 0;
     eng::ObjRef watcherObject_;

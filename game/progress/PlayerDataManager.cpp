@@ -1,6 +1,7 @@
 #include "game/progress/PlayerDataManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -210,10 +211,15 @@ void PlayerDataManager::NewGame() {
         ActivateNavigation();
     }
     PlayerName = "Apprentice";
-    GrantStartingKit();
-    EndlessModeUnlocks = AllLocked(DungeonSetCount);
-    StoreEndlessUnlocks();
-    CloudVariables::SetGameInitialized(true);
+    {
+        // Offline, this device cannot know of a game in the cloud: its starting kit must not win over one.
+        std::optional<svc::CloudSaveService::StartingRecords> starting;
+        if (svc::CloudSaveService* service = CloudVariables::Service()) starting.emplace(*service);
+        GrantStartingKit();
+        EndlessModeUnlocks = AllLocked(DungeonSetCount);
+        StoreEndlessUnlocks();
+        CloudVariables::SetGameInitialized(true);
+    }
     CloudVariables::Save();
 }
 

@@ -170,3 +170,62 @@ TEST_F(CloudSyncTest, ACloudRowThatDoesNotReadIsRefusedAndTheLocalValueStays) {
 }
 
 }  // namespace
+
+// A new game started offline writes its starting records; when the device later reaches the cloud, a game
+// played elsewhere keeps its progress, and what the player does after the start still counts as a write.
+TEST_F(CloudSyncTest, AGameStartedOfflineNeverWritesItsStartingRecordsOverTheCloudsProgress) {
+    {
+        Session b(B(), Cloud(), &clockMs);
+        b.Rename("Ayla");
+        b.service->SetInt("Stamina", 7);
+        b.service->Save();
+        b.Frame();
+    }
+    clockMs += 60'000;
+    {
+        Session a(A(), Offline(), &clockMs);
+        {
+            CloudSaveService::StartingRecords starting(*a.service);
+            a.service->SetText("PlayerName", "Apprentice");
+            a.service->SetInt("Stamina", 2);
+        }
+        a.service->Save();
+        a.Frame();
+        clockMs += 1000;
+        a.service->SetInt("Stamina", 3);  // played on after the start: a write like any other
+        a.service->Save();
+        a.Frame();
+        EXPECT_EQ(a.Name(), "Apprentice");
+    }
+    clockMs += 60'000;
+    {
+        Session a(A(), Cloud(), &clockMs);
+        EXPECT_EQ(a.Name(), "Ayla") << "the cloud's name wins over the starting one";
+        EXPECT_EQ(a.service->GetInt("Stamina"), 3) << "the later play wins as before";
+    }
+    Session b(B(), Cloud(), &clockMs);
+    EXPECT_EQ(b.Name(), "Ayla") << "the cloud still holds the progress";
+}
+
+// Storing a value the device already holds (a manager writing its unchanged record again) is no new write: the
+// change the other device made in the meantime still wins.
+TEST_F(CloudSyncTest, RewritingAnUnchangedValueDoesNotWinOverAChangeMadeElsewhere) {
+    {
+        Session a(A(), Cloud(), &clockMs);
+        a.Rename("Cato");
+    }
+    clockMs += 1000;
+    {
+        Session b(B(), Cloud(), &clockMs);
+        EXPECT_EQ(b.Name(), "Cato");
+        b.Rename("Ayla");
+    }
+    clockMs += 1000;
+    {
+        Session a(A(), Offline(), &clockMs);
+        a.Rename("Cato");
+    }
+    clockMs += 1000;
+    Session a(A(), Cloud(), &clockMs);
+    EXPECT_EQ(a.Name(), "Ayla");
+}

@@ -45,4 +45,44 @@ TEST(TwoDeviceTest, OfflineCrystalsAddUpAcrossDevicesAndTheLaterNameWins) {
     }
 }
 
+// The player's game lives in the cloud from the tablet; a new phone first starts offline, which begins a new game
+// there. Once the phone reaches the cloud it holds the tablet's game: its starting kit replaced nothing.
+TEST(TwoDeviceTest, ANewGameStartedOfflineGivesWayToTheGameInTheCloud) {
+    TempDir dir;
+    const std::string phone = dir.Sub("phone"), tablet = dir.Sub("tablet"), cloud = dir.Sub("cloud.db");
+    int64_t now = 1'700'000'000'000;
+    size_t tabletSpells = 0, tabletPotions = 0;
+    {
+        GameRun game(tablet, cloud, "tablet");
+        game.clockMs = now;
+        game.Settle();
+        game.profile().UpdatePlayerName("Bran");
+        game.inventory().RemoveFromInventory(game.inventory().InventoryData.PotionInventory.front());
+        tabletSpells = game.spells().spellInventory.UnlockedSpells.size();
+        tabletPotions = game.inventory().InventoryData.PotionInventory.size();
+        game.Frames(2);
+        now = game.clockMs + 60'000;
+    }
+    {
+        GameRun game(phone, dir.Sub("unreachable/cloud.db"), "phone");
+        game.clockMs = now;
+        game.Settle();
+        EXPECT_EQ(game.profile().PlayerName, "Apprentice") << "offline, the phone starts a game of its own";
+        EXPECT_EQ(game.inventory().InventoryData.PotionInventory.size(), tabletPotions + 1);
+        now = game.clockMs + 60'000;
+    }
+    GameRun game(phone, cloud, "phone");
+    game.clockMs = now;
+    game.Settle();
+    ASSERT_TRUE(game.service->IsSignedIn());
+    EXPECT_EQ(game.profile().PlayerName, "Bran");
+    EXPECT_EQ(game.inventory().InventoryData.PotionInventory.size(), tabletPotions);
+    EXPECT_EQ(game.spells().spellInventory.UnlockedSpells.size(), tabletSpells);
+    GameRun again(tablet, cloud, "tablet");
+    again.clockMs = game.clockMs + 1000;
+    again.Settle();
+    EXPECT_EQ(again.profile().PlayerName, "Bran") << "the cloud still holds the tablet's game";
+    EXPECT_EQ(again.inventory().InventoryData.PotionInventory.size(), tabletPotions);
+}
+
 }  // namespace
