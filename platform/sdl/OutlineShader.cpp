@@ -9,13 +9,14 @@
 #include "engine/World.h"
 #include "game/catalogue/ContentDatabase.h"
 #include "game/fx/PostProcessOutline.h"
+#include "platform/sdl/PictureRaster.h"
 
 namespace plat {
 
 namespace {
 
-// The picture's coverage is read from a small painting of it: its silhouette is all the outline needs.
-constexpr int kOutlineCoverageSize = 256;
+// The picture's coverage is read from a painting of it fine enough that a texel is under a pixel on the phone.
+constexpr int kOutlineCoverageSize = 512;
 // Depth differences are compared in hundredths of the reciprocal depth, so the thresholds read as whole numbers.
 constexpr float kOutlineDepthUnits = 100;
 
@@ -25,47 +26,59 @@ eng::Vec3 OutlineViewDirection(const eng::Mat4& worldToCamera, eng::Vec3 d) {
             worldToCamera.At(2, 0) * d.x + worldToCamera.At(2, 1) * d.y + worldToCamera.At(2, 2) * d.z};
 }
 
-// Whether the picture is at least half opaque at (u, v), v down, its alpha blended between the four nearest
-// pixels so that slanted edges stay smooth lines rather than stairs.
-bool Covered(const RgbaImage& image, float u, float v) {
-    const float fx = u * static_cast<float>(image.width) - 0.5f, fy = v * static_cast<float>(image.height) - 0.5f;
-    const int x0 = std::clamp(static_cast<int>(std::floor(fx)), 0, image.width - 1);
-    const int y0 = std::clamp(static_cast<int>(std::floor(fy)), 0, image.height - 1);
-    const int x1 = std::min(x0 + 1, image.width - 1), y1 = std::min(y0 + 1, image.height - 1);
-    const float a = eng::Clamp01(fx - static_cast<float>(x0)), b = eng::Clamp01(fy - static_cast<float>(y0));
-    const float top = image.At(x0, y0)[3] * (1 - a) + image.At(x1, y0)[3] * a;
-    const float bottom = image.At(x0, y1)[3] * (1 - a) + image.At(x1, y1)[3] * a;
-    return top * (1 - b) + bottom * b >= 127.5f;
-}
-
 }  // namespace
 
-const RgbaImage* OutlineShader::Coverage(const std::string& look) {
+const OutlineShader::Mask* OutlineShader::Coverage(const std::string& look) {
     auto it = coverage_.find(look);
-    if (it != coverage_.end()) return it->second.pixels.empty() ? nullptr : &it->second;
-    RgbaImage& image = coverage_[look];
+    if (it != coverage_.end()) return it->second.covered.empty() ? nullptr : &it->second;
+    Mask& mask = coverage_[look];
     if (const PictureRecipe* recipe = content_.PictureRecipeNamed(look)) {
         RasterOptions options;
         options.width = options.height = kOutlineCoverageSize;
         options.ink = false;
         options.supersample = 1;
-        image = PictureRaster::Paint(*recipe, options);
+        const RgbaImage image = PictureRaster::Paint(*recipe, options);
+        mask.size = kOutlineCoverageSize;
+        mask.covered.resize(static_cast<size_t>(mask.size) * static_cast<size_t>(mask.size));
+        for (int y = 0; y < mask.size; ++y)
+            for (int x = 0; x < mask.size; ++x)
+                mask.covered[static_cast<size_t>(y * mask.size + x)] = image.At(x, y)[3] >= 128 ? 255 : 0;
     }
-    return image.pixels.empty() ? nullptr : &image;
+    return mask.covered.empty() ? nullptr : &mask;
 }
 
-const OutlineShader::Sample& OutlineShader::At(int x, int y) const {
-    if (x < region_.x0 || x >= region_.x1 || y < region_.y0 || y >= region_.y1) return empty_;
-    const int w = region_.x1 - region_.x0;
-    return buffer_[static_cast<size_t>(y - region_.y0) * static_cast<size_t>(w) + static_cast<size_t>(x - region_.x0)];
+bool OutlineShader::SameAsLast(const eng::Material& sheet, const eng::Camera& camera, eng::Vec2 shake, int width,
+                               int height) {
+    key_.clear();
+    looks_.clear();
+    const eng::Transform& view = camera.transform();
+    const eng::Vec3 eye = view.position();
+    const eng::Quat turn = view.rotation();
+    key_.insert(key_.end(), {eye.x, eye.y, eye.z, turn.x, turn.y, turn.z, turn.w, camera.fieldOfView,
+                             camera.nearClipPlane, shake.x, shake.y, static_cast<float>(width),
+                             static_cast<float>(height)});
+    for (const auto& [name, value] : sheet.floats()) key_.push_back(value);
+    for (const eng::MeshRenderer* r : outlined_) {
+        const eng::Transform& t = r->gameObject().transform();
+        const eng::Vec3 p = t.position(), sc = t.lossyScale();
+        const eng::Quat q = t.rotation();
+        key_.insert(key_.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w, sc.x, sc.y, sc.z});
+        looks_.push_back(r->look);
+    }
+    const bool same = key_ == lastKey_ && looks_ == lastLooks_;
+    std::swap(key_, lastKey_);
+    std::swap(looks_, lastLooks_);
+    return same;
 }
 
 const std::vector<OutlineSpan>& OutlineShader::Run(const eng::Material& sheet, const eng::World& world,
                                                    const eng::Camera& camera, eng::Vec2 shake, int width,
                                                    int height) {
-    spans_.clear();
     outlined_.clear();
-    if (width <= 0 || height <= 0) return spans_;
+    if (width <= 0 || height <= 0) {
+        spans_.clear();
+        return spans_;
+    }
     std::vector<eng::MeshRenderer*> renderers;
     world.FindAll<eng::MeshRenderer>(renderers);
     const int reach = static_cast<int>(std::ceil(std::clamp(sheet.GetFloat("_Scale"), 0.0f, 64.0f) * 0.5f)) + 1;
@@ -86,10 +99,14 @@ const std::vector<OutlineSpan>& OutlineShader::Run(const eng::Material& sheet, c
         }
         if (inFront) outlined_.push_back(r);
     }
+    if (SameAsLast(sheet, camera, shake, width, height)) return spans_;
+    spans_.clear();
     region_ = {std::max(0, box.x0), std::max(0, box.y0), std::min(width, box.x1), std::min(height, box.y1)};
     if (outlined_.empty() || region_.x0 >= region_.x1 || region_.y0 >= region_.y1) return spans_;
-    buffer_.assign(static_cast<size_t>(region_.x1 - region_.x0) * static_cast<size_t>(region_.y1 - region_.y0),
-                   Sample{});
+    const float scale = std::clamp(sheet.GetFloat("_Scale"), 0.0f, 64.0f);
+    pad_ = static_cast<int>(std::ceil(scale * 0.5f)) + 1;
+    stride_ = region_.x1 - region_.x0 + 2 * pad_;
+    buffer_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(region_.y1 - region_.y0 + 2 * pad_), Sample{});
     bool any = false;
     for (const eng::MeshRenderer* r : outlined_) any = Lay(*r, camera, shake, width, height) || any;
     if (any) Detect(sheet, width, height);
@@ -100,7 +117,7 @@ const std::vector<OutlineSpan>& OutlineShader::Run(const eng::Material& sheet, c
 // nearest picture winning.
 bool OutlineShader::Lay(const eng::MeshRenderer& renderer, const eng::Camera& camera, eng::Vec2 shake, int width,
                         int height) {
-    const RgbaImage* cover = Coverage(renderer.look);
+    const Mask* cover = Coverage(renderer.look);
     if (!cover) return false;
     const eng::Transform& t = renderer.gameObject().transform();
     const eng::Vec3 origin = t.position();
@@ -118,25 +135,32 @@ bool OutlineShader::Lay(const eng::MeshRenderer& renderer, const eng::Camera& ca
     // Seen from either side, the picture faces the camera.
     const eng::Vec3 normal = OutlineViewDirection(camera.worldToCameraMatrix(), planeDistance > 0 ? -facing : facing);
     const float halfW = static_cast<float>(width) * 0.5f, halfH = static_cast<float>(height) * 0.5f;
-    const int w = region_.x1 - region_.x0;
+    // Along a row the ray grows by `step` a pixel, so the plane's terms grow linearly too.
+    const eng::Vec3 step = right / focal, fromOrigin = eye - origin;
+    const float stepFacing = eng::Vec3::Dot(step, facing);
+    const float stepU = eng::Vec3::Dot(step, ex) / exx, stepV = eng::Vec3::Dot(step, ey) / eyy;
+    const float baseU = eng::Vec3::Dot(fromOrigin, ex) / exx + 0.5f, baseV = eng::Vec3::Dot(fromOrigin, ey) / eyy + 0.5f;
     bool laid = false;
     for (int y = region_.y0; y < region_.y1; ++y) {
-        // Screen rows run down; the camera's up runs up.
+        // Screen rows run down; the camera's up runs up. A ray of unit length along forward meets the plane at
+        // a parameter that is the depth.
         const float sy = (static_cast<float>(height) - (static_cast<float>(y) + 0.5f) + shake.y - halfH) / focal;
+        const float sx = (static_cast<float>(region_.x0) + 0.5f - shake.x - halfW) / focal;
+        const eng::Vec3 first = forward + right * sx + up * sy;
+        const float firstFacing = eng::Vec3::Dot(first, facing);
+        const float firstU = eng::Vec3::Dot(first, ex) / exx, firstV = eng::Vec3::Dot(first, ey) / eyy;
         for (int x = region_.x0; x < region_.x1; ++x) {
-            const float sx = (static_cast<float>(x) + 0.5f - shake.x - halfW) / focal;
-            // A ray with unit length along forward: its parameter at the hit is the depth.
-            const eng::Vec3 ray = forward + right * sx + up * sy;
-            const float denom = eng::Vec3::Dot(ray, facing);
+            const float k = static_cast<float>(x - region_.x0);
+            const float denom = firstFacing + stepFacing * k;
             if (std::fabs(denom) < 1e-6f) continue;
             const float depth = planeDistance / denom;
             if (depth <= near) continue;
-            const eng::Vec3 local = eye + ray * depth - origin;
-            const float u = eng::Vec3::Dot(local, ex) / exx + 0.5f, v = eng::Vec3::Dot(local, ey) / eyy + 0.5f;
+            const float u = baseU + depth * (firstU + stepU * k), v = baseV + depth * (firstV + stepV * k);
             if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
-            if (!Covered(*cover, u, 1 - v)) continue;
-            Sample& s =
-                buffer_[static_cast<size_t>(y - region_.y0) * static_cast<size_t>(w) + static_cast<size_t>(x - region_.x0)];
+            const int tx = std::min(cover->size - 1, static_cast<int>(u * static_cast<float>(cover->size)));
+            const int ty = std::min(cover->size - 1, static_cast<int>((1 - v) * static_cast<float>(cover->size)));
+            if (!cover->covered[static_cast<size_t>(ty * cover->size + tx)]) continue;
+            Sample& s = buffer_[Index(x, y)];
             const float raw = near / depth;
             if (raw <= s.raw) continue;
             s.raw = raw;
@@ -154,41 +178,53 @@ void OutlineShader::Detect(const eng::Material& sheet, int width, int height) {
     const int lo = static_cast<int>(std::floor(scale * 0.5f)), hi = static_cast<int>(std::ceil(scale * 0.5f));
     const float depthThreshold = sheet.GetFloat("_DepthThreshold");
     const float normalThreshold = sheet.GetFloat("_NormalThreshold");
+    const float normalLimit = normalThreshold * std::fabs(normalThreshold);
     const float depthNormalThreshold = sheet.GetFloat("_DepthNormalThreshold");
     const float depthNormalScale = sheet.GetFloat("_DepthNormalThresholdScale");
-    const eng::Mat4 clipToView = sheet.GetMatrix("_ClipToView");
+    // The smallest the turn can make the depth threshold: a step under it is no line whatever the turn.
+    const float leastTurnFactor = std::min(1.0f, 1 + depthNormalScale);
+    const eng::Mat4 m = sheet.GetMatrix("_ClipToView");
+    const float dx = 2 / static_cast<float>(width);
     for (int y = region_.y0; y < region_.y1; ++y) {
         int run = -1;
         const float ndcY = (static_cast<float>(y) + 0.5f) / static_cast<float>(height) * 2 - 1;
+        const float ndcX0 = (static_cast<float>(region_.x0) + 0.5f) * dx - 1;
+        // The view ray through the row's first pixel (clip depth 1, the far plane) and its growth a pixel.
+        float row[4], grow[4];
+        for (int r = 0; r < 4; ++r) {
+            row[r] = m.At(r, 0) * ndcX0 + m.At(r, 1) * ndcY + m.At(r, 2) + m.At(r, 3);
+            grow[r] = m.At(r, 0) * dx;
+        }
         for (int x = region_.x0; x <= region_.x1; ++x) {
             bool edge = false;
             if (x < region_.x1) {
-                const Sample& s0 = At(x - lo, y + lo);  // bottom left
-                const Sample& s1 = At(x + hi, y - hi);  // top right
-                const Sample& s2 = At(x + hi, y + lo);  // bottom right
-                const Sample& s3 = At(x - lo, y - hi);  // top left
+                const Sample& s0 = buffer_[Index(x - lo, y + lo)];  // bottom left
+                const Sample& s1 = buffer_[Index(x + hi, y - hi)];  // top right
+                const Sample& s2 = buffer_[Index(x + hi, y + lo)];  // bottom right
+                const Sample& s3 = buffer_[Index(x - lo, y - hi)];  // top left
                 if (s0.raw > 0 || s1.raw > 0 || s2.raw > 0 || s3.raw > 0) {
                     const eng::Vec3 n10 = s1.normal - s0.normal, n32 = s3.normal - s2.normal;
-                    const float normalEdge = std::sqrt(eng::Vec3::Dot(n10, n10) + eng::Vec3::Dot(n32, n32));
-                    const float ndcX = (static_cast<float>(x) + 0.5f) / static_cast<float>(width) * 2 - 1;
-                    const float cx = clipToView.At(0, 0) * ndcX + clipToView.At(0, 1) * ndcY + clipToView.At(0, 2) +
-                                     clipToView.At(0, 3);
-                    const float cy = clipToView.At(1, 0) * ndcX + clipToView.At(1, 1) * ndcY + clipToView.At(1, 2) +
-                                     clipToView.At(1, 3);
-                    const float cz = clipToView.At(2, 0) * ndcX + clipToView.At(2, 1) * ndcY + clipToView.At(2, 2) +
-                                     clipToView.At(2, 3);
-                    const float cw = clipToView.At(3, 0) * ndcX + clipToView.At(3, 1) * ndcY + clipToView.At(3, 2) +
-                                     clipToView.At(3, 3);
-                    const float k = std::fabs(cw) > 1e-12f ? 1 / cw : 1.0f;
-                    const eng::Vec3 viewRay = eng::Vec3{cx * k, cy * k, cz * k}.Normalized();
-                    const float turn = 1 - eng::Vec3::Dot(s0.normal, -viewRay);
-                    const float turned = depthNormalThreshold < 1
-                                             ? eng::Clamp01((turn - depthNormalThreshold) / (1 - depthNormalThreshold))
-                                             : 0.0f;
-                    const float threshold = depthThreshold * s0.raw * (1 + turned * depthNormalScale);
+                    edge = eng::Vec3::Dot(n10, n10) + eng::Vec3::Dot(n32, n32) > normalLimit;
                     const float d10 = s1.raw - s0.raw, d32 = s3.raw - s2.raw;
-                    const float depthEdge = std::sqrt(d10 * d10 + d32 * d32) * kOutlineDepthUnits;
-                    edge = depthEdge > threshold || normalEdge > normalThreshold;
+                    const float depthEdge2 = (d10 * d10 + d32 * d32) * kOutlineDepthUnits * kOutlineDepthUnits;
+                    const float threshold = depthThreshold * s0.raw;
+                    const float least = threshold * leastTurnFactor;
+                    if (!edge && (least < 0 || depthEdge2 > least * least)) {
+                        const float depthEdge = std::sqrt(depthEdge2);
+                        const float k = static_cast<float>(x - region_.x0);
+                        const float cw = row[3] + grow[3] * k;
+                        const float inv = std::fabs(cw) > 1e-12f ? 1 / cw : 1.0f;
+                        const eng::Vec3 viewRay =
+                            eng::Vec3{(row[0] + grow[0] * k) * inv, (row[1] + grow[1] * k) * inv,
+                                      (row[2] + grow[2] * k) * inv}
+                                .Normalized();
+                        const float turn = 1 - eng::Vec3::Dot(s0.normal, -viewRay);
+                        const float turned =
+                            depthNormalThreshold < 1
+                                ? eng::Clamp01((turn - depthNormalThreshold) / (1 - depthNormalThreshold))
+                                : 0.0f;
+                        edge = depthEdge > threshold * (1 + turned * depthNormalScale);
+                    }
                 }
             }
             if (edge && run < 0) run = x;

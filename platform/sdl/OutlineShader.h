@@ -3,13 +3,13 @@
 // depth or in facing by more than the sheet's thresholds. Pure arithmetic over the world, no SDL.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/Material.h"
 #include "engine/Math.h"
-#include "platform/sdl/PictureRaster.h"
 
 class ContentDatabase;
 
@@ -33,7 +33,7 @@ public:
     explicit OutlineShader(const ContentDatabase& content) : content_(content) {}
 
     // Pass 0 of the sheet over a `width` x `height` screen seen by `camera` (jittered by `shake` pixels).
-    // The spans stay valid until the next call.
+    // The spans stay valid until the next call. A still view of still pictures is worked out once.
     const std::vector<OutlineSpan>& Run(const eng::Material& sheet, const eng::World& world,
                                         const eng::Camera& camera, eng::Vec2 shake, int width, int height);
 
@@ -47,17 +47,34 @@ private:
     };
 
     bool Lay(const eng::MeshRenderer& renderer, const eng::Camera& camera, eng::Vec2 shake, int width, int height);
-    const RgbaImage* Coverage(const std::string& look);
-    const Sample& At(int x, int y) const;
+    size_t Index(int x, int y) const {
+        return static_cast<size_t>(y - region_.y0 + pad_) * static_cast<size_t>(stride_) +
+               static_cast<size_t>(x - region_.x0 + pad_);
+    }
     void Detect(const eng::Material& sheet, int width, int height);
 
+    // Whether this frame's view, settings and outlined pictures are the last frame's (then so are the spans).
+    bool SameAsLast(const eng::Material& sheet, const eng::Camera& camera, eng::Vec2 shake, int width, int height);
+
+    // A picture's coverage: one byte a texel, 255 where it is at least half opaque.
+    struct Mask {
+        int size = 0;
+        std::vector<uint8_t> covered;
+    };
+    const Mask* Coverage(const std::string& look);
+
     const ContentDatabase& content_;
-    std::map<std::string, RgbaImage> coverage_;
-    Box region_;  // what the buffer covers
+    std::map<std::string, Mask> coverage_;
+    std::vector<float> key_, lastKey_;
+    std::vector<std::string> looks_, lastLooks_;
+    Box region_;  // what the pictures are laid over
+    // The buffer reaches `pad_` pixels past the region on every side, left empty, so that the samples of the
+    // edge search never need a bounds check.
+    int pad_ = 0;
+    int stride_ = 0;
     std::vector<Sample> buffer_;
     std::vector<OutlineSpan> spans_;
     std::vector<const eng::MeshRenderer*> outlined_;
-    Sample empty_;
 };
 
 }  // namespace plat
