@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kPropsFile = "scene_tower.json";
 
-void Warn(const std::string& where, const std::string& what) {
+void PropWarn(const std::string& where, const std::string& what) {
     std::string line = kPropsFile;
     line.append(": ").append(where).append(" ").append(what);
     eng::LogWarning(line);
@@ -26,7 +26,7 @@ float PropNumber(const eng::Json& obj, const char* key, float fallback, const st
     if (!obj.is_object() || !obj.contains(key)) return fallback;
     const eng::Json& v = obj[key];
     if (v.is_number() && std::isfinite(v.get<float>())) return v.get<float>();
-    Warn(where + "." + key, "must be a number");
+    PropWarn(where + "." + key, "must be a number");
     return fallback;
 }
 
@@ -38,7 +38,7 @@ bool PropNumbers(const eng::Json& obj, const char* key, size_t count, size_t ext
     bool ok = v.is_array() && v.size() >= count && v.size() <= count + extra;
     for (size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number() && std::isfinite(v[i].get<float>());
     if (!ok) {
-        Warn(where + "." + key, "must be a list of " + std::to_string(count) +
+        PropWarn(where + "." + key, "must be a list of " + std::to_string(count) +
                                     (extra ? " to " + std::to_string(count + extra) : std::string()) + " numbers");
         return false;
     }
@@ -75,7 +75,7 @@ std::shared_ptr<PostProcessOutline> TowerProps::ReadOutline(const eng::Json* sce
     if (!scene || !scene->is_object() || !scene->contains("outline")) return nullptr;
     const eng::Json& o = (*scene)["outline"];
     if (!o.is_object()) {
-        Warn("outline", "must be an object");
+        PropWarn("outline", "must be an object");
         return nullptr;
     }
     auto outline = std::make_shared<PostProcessOutline>();
@@ -95,7 +95,7 @@ void TowerProps::Build(eng::World& world, const eng::Json* scene, const std::vec
     if (!scene || !scene->is_object() || !scene->contains("props")) return;
     const eng::Json& list = (*scene)["props"];
     if (!list.is_array()) {
-        Warn("props", "must be a list");
+        PropWarn("props", "must be a list");
         return;
     }
     for (size_t i = 0; i < list.size(); ++i) {
@@ -105,7 +105,7 @@ void TowerProps::Build(eng::World& world, const eng::Json* scene, const std::vec
                            p["station"].is_string();
         const Anchor* anchor = named ? FindAnchor(stations, p["station"].get<std::string>()) : nullptr;
         if (!anchor) {
-            Warn(where, "needs a look and the name of one of the stations");
+            PropWarn(where, "needs a look and the name of one of the stations");
             continue;
         }
         float at[2] = {0.5f, 0.5f}, size[2] = {0.5f, 0.5f};
@@ -144,7 +144,7 @@ void TowerProps::Build(eng::World& world, const eng::Json* scene, const std::vec
                                            ? follow["target"].get<std::string>()
                                            : "";
             copy.target = world.FindObject(target);
-            if (!copy.target.get()) Warn(where + ".follow.target", "names no object of the tower");
+            if (!copy.target.get()) PropWarn(where + ".follow.target", "names no object of the tower");
         }
     }
 }

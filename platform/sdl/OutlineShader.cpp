@@ -86,18 +86,24 @@ const std::vector<OutlineSpan>& OutlineShader::Run(const eng::Material& sheet, c
     for (const eng::MeshRenderer* r : renderers) {
         if (!r->enabled() || r->look.empty() || r->gameObject().layer() != PostProcessOutline::kLayer) continue;
         const eng::Transform& t = r->gameObject().transform();
-        bool inFront = false;
+        bool inFront = false, whole = false;
         for (eng::Vec2 corner : {eng::Vec2{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}) {
             const eng::Vec3 s = camera.WorldToScreenPoint(t.TransformPoint({corner.x, corner.y, 0}));
-            if (s.z <= camera.nearClipPlane) continue;
-            inFront = true;
             const float x = s.x + shake.x, y = static_cast<float>(height) - s.y + shake.y;
+            // A picture reaching behind the camera (or placed nowhere) may cover any part of the screen.
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(s.z) || s.z <= camera.nearClipPlane) {
+                whole = true;
+                continue;
+            }
+            inFront = true;
             box.x0 = std::min(box.x0, static_cast<int>(std::floor(std::max(x, -1.0f))) - reach);
             box.x1 = std::max(box.x1, static_cast<int>(std::ceil(std::min(x, static_cast<float>(width) + 1))) + reach);
             box.y0 = std::min(box.y0, static_cast<int>(std::floor(std::max(y, -1.0f))) - reach);
             box.y1 = std::max(box.y1, static_cast<int>(std::ceil(std::min(y, static_cast<float>(height) + 1))) + reach);
         }
-        if (inFront) outlined_.push_back(r);
+        if (!inFront) continue;
+        outlined_.push_back(r);
+        if (whole) box = {-reach, -reach, width + reach, height + reach};
     }
     if (SameAsLast(sheet, camera, shake, width, height)) return spans_;
     spans_.clear();
@@ -156,7 +162,7 @@ bool OutlineShader::Lay(const eng::MeshRenderer& renderer, const eng::Camera& ca
             const float depth = planeDistance / denom;
             if (depth <= near) continue;
             const float u = baseU + depth * (firstU + stepU * k), v = baseV + depth * (firstV + stepV * k);
-            if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+            if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;  // also a ray that meets nowhere
             const int tx = std::min(cover->size - 1, static_cast<int>(u * static_cast<float>(cover->size)));
             const int ty = std::min(cover->size - 1, static_cast<int>((1 - v) * static_cast<float>(cover->size)));
             if (!cover->covered[static_cast<size_t>(ty * cover->size + tx)]) continue;

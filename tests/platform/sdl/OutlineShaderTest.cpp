@@ -136,6 +136,19 @@ TEST_F(OutlineShaderTest, TheScaleWidensTheLineAndOnlyTheOutlineLayerIsDrawn) {
     EXPECT_TRUE(Run(thin).empty());
 }
 
+// A long wall beside the camera, running from behind it into the distance: its lines reach the screen's edge.
+TEST_F(OutlineShaderTest, APictureReachingBehindTheCameraIsLinedWhereverItIsSeen) {
+    front->SetLayer("Default");
+    back->transform().SetPosition({-1, 0, 4});
+    back->transform().SetRotation(eng::Quat::Euler(0, 90, 0));
+    back->transform().localScale = {20, 1, 1};
+    const std::vector<plat::OutlineSpan> spans = Run(PostProcessOutline{});
+    ASSERT_FALSE(spans.empty());
+    int leftmost = kSize;
+    for (const plat::OutlineSpan& s : spans) leftmost = std::min(leftmost, s.x0);
+    EXPECT_EQ(leftmost, 0);
+}
+
 }  // namespace
 
 #endif
