@@ -39,7 +39,7 @@ bool PropNumbers(const eng::Json& obj, const char* key, size_t count, size_t ext
     for (size_t i = 0; ok && i < v.size(); ++i) ok = v[i].is_number() && std::isfinite(v[i].get<float>());
     if (!ok) {
         PropWarn(where + "." + key, "must be a list of " + std::to_string(count) +
-                                    (extra ? " to " + std::to_string(count + extra) : std::string()) + " numbers");
+                                        (extra ? " to " + std::to_string(count + extra) : std::string()) + " numbers");
         return false;
     }
     for (size_t i = 0; i < v.size(); ++i) out[i] = v[i].get<float>();

@@ -29,9 +29,9 @@ eng::Vec3 OutlineViewDirection(const eng::Mat4& worldToCamera, eng::Vec3 d) {
 }  // namespace
 
 const OutlineShader::Mask* OutlineShader::Coverage(const std::string& look) {
-    auto it = coverage_.find(look);
-    if (it != coverage_.end()) return it->second.covered.empty() ? nullptr : &it->second;
-    Mask& mask = coverage_[look];
+    auto it = masks_.find(look);
+    if (it != masks_.end()) return it->second.covered.empty() ? nullptr : &it->second;
+    Mask& mask = masks_[look];
     if (const PictureRecipe* recipe = content_.PictureRecipeNamed(look)) {
         RasterOptions options;
         options.width = options.height = kOutlineCoverageSize;
@@ -54,9 +54,9 @@ bool OutlineShader::SameAsLast(const eng::Material& sheet, const eng::Camera& ca
     const eng::Transform& view = camera.transform();
     const eng::Vec3 eye = view.position();
     const eng::Quat turn = view.rotation();
-    key_.insert(key_.end(), {eye.x, eye.y, eye.z, turn.x, turn.y, turn.z, turn.w, camera.fieldOfView,
-                             camera.nearClipPlane, shake.x, shake.y, static_cast<float>(width),
-                             static_cast<float>(height)});
+    key_.insert(key_.end(),
+                {eye.x, eye.y, eye.z, turn.x, turn.y, turn.z, turn.w, camera.fieldOfView, camera.nearClipPlane, shake.x,
+                 shake.y, static_cast<float>(width), static_cast<float>(height)});
     for (const auto& [name, value] : sheet.floats()) key_.push_back(value);
     for (const eng::MeshRenderer* r : outlined_) {
         const eng::Transform& t = r->gameObject().transform();
@@ -72,8 +72,7 @@ bool OutlineShader::SameAsLast(const eng::Material& sheet, const eng::Camera& ca
 }
 
 const std::vector<OutlineSpan>& OutlineShader::Run(const eng::Material& sheet, const eng::World& world,
-                                                   const eng::Camera& camera, eng::Vec2 shake, int width,
-                                                   int height) {
+                                                   const eng::Camera& camera, eng::Vec2 shake, int width, int height) {
     outlined_.clear();
     if (width <= 0 || height <= 0) {
         spans_.clear();
@@ -145,7 +144,8 @@ bool OutlineShader::Lay(const eng::MeshRenderer& renderer, const eng::Camera& ca
     const eng::Vec3 step = right / focal, fromOrigin = eye - origin;
     const float stepFacing = eng::Vec3::Dot(step, facing);
     const float stepU = eng::Vec3::Dot(step, ex) / exx, stepV = eng::Vec3::Dot(step, ey) / eyy;
-    const float baseU = eng::Vec3::Dot(fromOrigin, ex) / exx + 0.5f, baseV = eng::Vec3::Dot(fromOrigin, ey) / eyy + 0.5f;
+    const float baseU = eng::Vec3::Dot(fromOrigin, ex) / exx + 0.5f,
+                baseV = eng::Vec3::Dot(fromOrigin, ey) / eyy + 0.5f;
     bool laid = false;
     for (int y = region_.y0; y < region_.y1; ++y) {
         // Screen rows run down; the camera's up runs up. A ray of unit length along forward meets the plane at
@@ -220,10 +220,9 @@ void OutlineShader::Detect(const eng::Material& sheet, int width, int height) {
                         const float k = static_cast<float>(x - region_.x0);
                         const float cw = row[3] + grow[3] * k;
                         const float inv = std::fabs(cw) > 1e-12f ? 1 / cw : 1.0f;
-                        const eng::Vec3 viewRay =
-                            eng::Vec3{(row[0] + grow[0] * k) * inv, (row[1] + grow[1] * k) * inv,
-                                      (row[2] + grow[2] * k) * inv}
-                                .Normalized();
+                        const eng::Vec3 viewRay = eng::Vec3{(row[0] + grow[0] * k) * inv, (row[1] + grow[1] * k) * inv,
+                                                            (row[2] + grow[2] * k) * inv}
+                                                      .Normalized();
                         const float turn = 1 - eng::Vec3::Dot(s0.normal, -viewRay);
                         const float turned =
                             depthNormalThreshold < 1

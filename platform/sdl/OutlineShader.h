@@ -34,8 +34,8 @@ public:
 
     // Pass 0 of the sheet over a `width` x `height` screen seen by `camera` (jittered by `shake` pixels).
     // The spans stay valid until the next call. A still view of still pictures is worked out once.
-    const std::vector<OutlineSpan>& Run(const eng::Material& sheet, const eng::World& world,
-                                        const eng::Camera& camera, eng::Vec2 shake, int width, int height);
+    const std::vector<OutlineSpan>& Run(const eng::Material& sheet, const eng::World& world, const eng::Camera& camera,
+                                        eng::Vec2 shake, int width, int height);
 
 private:
     struct Sample {
@@ -64,7 +64,7 @@ private:
     const Mask* Coverage(const std::string& look);
 
     const ContentDatabase& content_;
-    std::map<std::string, Mask> coverage_;
+    std::map<std::string, Mask> masks_;
     std::vector<float> key_, lastKey_;
     std::vector<std::string> looks_, lastLooks_;
     Box region_;  // what the pictures are laid over

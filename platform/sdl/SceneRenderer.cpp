@@ -311,7 +311,9 @@ void SceneRenderer::DrawLiquid(const ViewItem& item, float pixels) {
         const int i = std::min(n - 1, static_cast<int>(fu)), j = std::min(n - 1, static_cast<int>(fv));
         const float a = fu - static_cast<float>(i), b = fv - static_cast<float>(j);
         auto g = [&](int ii, int jj) { return item.grid[static_cast<size_t>(jj * (n + 1) + ii)]; };
-        const eng::Vec3 p = (g(i, j) * (1 - a) + g(i + 1, j) * a) * (1 - b) + (g(i, j + 1) * (1 - a) + g(i + 1, j + 1) * a) * b;
+        const eng::Vec3 lower = g(i, j) * (1 - a) + g(i + 1, j) * a;
+        const eng::Vec3 upper = g(i, j + 1) * (1 - a) + g(i + 1, j + 1) * a;
+        const eng::Vec3 p = lower * (1 - b) + upper * b;
         return eng::Vec2{p.x, p.y};
     };
     const std::vector<eng::Vec2> surface = LiquidShader::Surface(item.wobbleX, item.wobbleZ, item.fill, 16);

@@ -1,9 +1,11 @@
 // The frontend, and so this test program, is built only where SDL2 and SDL2_ttf are found.
 #if RUNES_HAVE_SDL
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/Camera.h"
@@ -14,7 +16,8 @@
 #include "game/fx/PostProcessOutline.h"
 #include "game/tower/TowerNavigationManager.h"
 #include "game/tower/TowerStations.h"
-#include "platform/sdl/ShotRenderer.h"
+#include "platform/sdl/PictureRaster.h"
+#include "platform/sdl/SceneRenderer.h"
 #include "tests/game/progress/GameHarness.h"
 
 namespace {
@@ -29,25 +32,61 @@ struct Box {
     }
 };
 
-// The tower of a new game, its welcome still open, drawn the way `runes shot` draws it.
+// The tower of a new game, its welcome still open, drawn the way `runes shot` draws it: by the scene renderer
+// into a software surface. One game and one renderer serve the whole suite, which spares settling the game and
+// painting every picture again for each test; each test starts from the content's outline.
 class TowerPictureTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    struct Shared {
+        progresstest::GameRun game{""};
+        SDL_Surface* surface = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        std::unique_ptr<plat::SceneRenderer> scene;
+        std::shared_ptr<PostProcessOutline> outline;
+        PostProcessOutline authored;
+        ~Shared() {
+            scene.reset();
+            if (renderer) SDL_DestroyRenderer(renderer);
+            if (surface) SDL_FreeSurface(surface);
+        }
+    };
+    static void SetUpTestSuite() {
+        shared = new Shared;
+        eng::World& world = shared->game.world;
         // A quarter of the phone's pixels keeps the software drawing quick.
-        game.world.input.screenWidth = kWidth;
-        game.world.input.screenHeight = kHeight;
-        game.Settle();
-        game.Frames(180);  // the loading cover has lifted
+        world.input.screenWidth = kWidth;
+        world.input.screenHeight = kHeight;
+        shared->game.Settle();
+        shared->game.Frames(180);  // the loading cover has lifted
+        if (const auto& profile = world.renderSettings.postProcess)
+            for (const auto& settings : profile->settings)
+                if (auto o = std::dynamic_pointer_cast<PostProcessOutline>(settings)) shared->outline = o;
+        if (shared->outline) shared->authored = *shared->outline;
+        shared->surface = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        shared->renderer = shared->surface ? SDL_CreateSoftwareRenderer(shared->surface) : nullptr;
+        if (shared->renderer)
+            shared->scene = std::make_unique<plat::SceneRenderer>(shared->renderer, progresstest::TestContent());
+    }
+    static void TearDownTestSuite() {
+        delete shared;
+        shared = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(shared->scene) << SDL_GetError();
         stations = TowerStations::Instance();
         ASSERT_TRUE(stations && TowerNavigationManager::Instance());
-        ASSERT_TRUE(game.world.renderSettings.postProcess);
-        outline = const_cast<PostProcessOutline*>(game.world.renderSettings.postProcess->Get<PostProcessOutline>());
-        ASSERT_NE(outline, nullptr) << "the tower's profile has the outline";
+        ASSERT_TRUE(shared->outline) << "the tower's profile has the outline";
+        outline = shared->outline.get();
+        *outline = shared->authored;
     }
     plat::RgbaImage Shoot() {
+        shared->scene->Render(game.world);
         plat::RgbaImage img;
-        std::string error;
-        EXPECT_TRUE(plat::ShotRenderer::Render(game.world, progresstest::TestContent(), img, &error)) << error;
+        img.width = kWidth;
+        img.height = kHeight;
+        img.pixels.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
+        EXPECT_EQ(
+            SDL_RenderReadPixels(shared->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.pixels.data(), kWidth * 4), 0);
         return img;
     }
     // Where the station's picture lies on screen (rows from the top).
@@ -78,12 +117,14 @@ protected:
         for (int y = 0; y < with.height; ++y)
             for (int x = 0; x < with.width; ++x) {
                 const uint8_t *a = with.At(x, y), *b = plain.At(x, y);
-                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24) changed.push_back({x, y});
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24)
+                    changed.push_back({x, y});
             }
         return changed;
     }
 
-    progresstest::GameRun game{""};
+    static inline Shared* shared = nullptr;
+    progresstest::GameRun& game = shared->game;
     TowerStations* stations = nullptr;
     PostProcessOutline* outline = nullptr;
 };
@@ -105,7 +146,8 @@ TEST_F(TowerPictureTest, TheStationInViewIsOutlinedInTheOutlineColourAndTheLineM
         EXPECT_EQ(inside, static_cast<int>(line.size())) << name << ": every line pixel hugs the station";
         EXPECT_GT(amber, static_cast<int>(line.size()) * 9 / 10) << name << ": in the tower's outline colour";
         // A line round its silhouette, not a tint over it.
-        EXPECT_LT(static_cast<float>(line.size()), 0.15f * (station.x1 - station.x0) * (station.y1 - station.y0)) << name;
+        EXPECT_LT(static_cast<float>(line.size()), 0.15f * (station.x1 - station.x0) * (station.y1 - station.y0))
+            << name;
     }
 }
 
