@@ -123,7 +123,8 @@ void TowerStations::Update() {
         if (eng::Text* title = m_StationTitle.get()) title->text = s ? s->title : "";
         return;
     }
-    MarkInView(ByIndex(nav->CurrentCameraIndex));
+    // At a station its screen is what the player looks at: the outline only marks where the rail would lead.
+    MarkInView(nullptr);
     // The station's screen was closed by its own control: back to the rail.
     if (screenSeen_ && !nav->InTransition() && TowerScreens::OpenName(world()).empty()) {
         screenSeen_ = false;

@@ -34,7 +34,7 @@ public:
     eng::Ref<eng::Text> m_StationHint;
     std::vector<eng::ObjRef> m_SpotMarks;  // the glowing marks over the spots; they breathe while shown
     std::vector<eng::ObjRef> m_Flames;     // the room's candles; they flicker
-    // Each station's picture, in the order of `stations`; the one in view goes on the outline layer.
+    // Each station's picture, in the order of `stations`; the one the rail faces goes on the outline layer.
     std::vector<eng::ObjRef> m_StationPictures;
 
     const Station* Find(const std::string& name) const;
