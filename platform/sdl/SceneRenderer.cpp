@@ -302,9 +302,22 @@ void SceneRenderer::DrawPicture(const ViewItem& item) {
 // The liquid picture only below the surface, then a lighter band just under it where the light catches it; the
 // bottle's glass is drawn over both.
 void SceneRenderer::DrawLiquid(const ViewItem& item, float pixels) {
+    // A bottle reaching behind the camera would fold over the screen; one a few pixels across shows no liquid.
+    for (const eng::Vec3& p : item.grid)
+        if (!(p.z > 0.05f) || !std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    const int n = item.n;
+    const eng::Vec3 &low = item.grid.front(), &high = item.grid.back();
+    const float across = std::max(std::fabs(high.x - low.x), std::fabs(high.y - low.y));
+    if (across < 8) return;
     SDL_Texture* texture = pictures_->Get(item.look + "_liquid", pixels, PictureCache::Style::Plain);
     if (!texture) return;
-    const int n = item.n;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 2 || th <= 2) return;
+    // Texture coordinates a texel inside the edges: no rounding of a thin sliver reaches past the picture.
+    const float insetU = 1.0f / static_cast<float>(tw), insetV = 1.0f / static_cast<float>(th);
+    auto texU = [&](float u) { return insetU + eng::Clamp01(u) * (1 - 2 * insetU); };
+    auto texV = [&](float v) { return insetV + eng::Clamp01(1 - v) * (1 - 2 * insetV); };
     // Screen point of (u, v) on the picture, through the cell of the grid it falls in.
     auto at = [&](float u, float v) {
         const float fu = eng::Clamp01(u) * static_cast<float>(n), fv = eng::Clamp01(v) * static_cast<float>(n);
@@ -316,14 +329,16 @@ void SceneRenderer::DrawLiquid(const ViewItem& item, float pixels) {
         const eng::Vec3 p = lower * (1 - b) + upper * b;
         return eng::Vec2{p.x, p.y};
     };
-    const std::vector<eng::Vec2> surface = LiquidShader::Surface(item.wobbleX, item.wobbleZ, item.fill, 16);
+    // Columns a few pixels wide each: slivers of a texture are where software drawing is weakest.
+    const int columns = std::clamp(static_cast<int>(across / 4), 2, 16);
+    const std::vector<eng::Vec2> surface = LiquidShader::Surface(item.wobbleX, item.wobbleZ, item.fill, columns);
     auto strip = [&](float below, eng::Color colour) {
         std::vector<SDL_Vertex> v;
         std::vector<int> idx;
         for (const eng::Vec2& s : surface) {
             const float bottom = below < 0 ? 0.0f : std::max(0.0f, s.y - below);
-            v.push_back(Vertex(at(s.x, bottom), colour, s.x, 1 - bottom));
-            v.push_back(Vertex(at(s.x, s.y), colour, s.x, 1 - s.y));
+            v.push_back(Vertex(at(s.x, bottom), colour, texU(s.x), texV(bottom)));
+            v.push_back(Vertex(at(s.x, s.y), colour, texU(s.x), texV(s.y)));
         }
         for (int i = 0; i + 1 < static_cast<int>(surface.size()); ++i) {
             const int a = 2 * i;
