@@ -3,7 +3,8 @@
 namespace eng {
 
 bool Material::HasProperty(const std::string& n) const {
-    return colors_.count(n) || floats_.count(n) || offsets_.count(n) || scales_.count(n) || textures_.count(n);
+    return colors_.count(n) || floats_.count(n) || offsets_.count(n) || scales_.count(n) || matrices_.count(n) ||
+           textures_.count(n);
 }
 
 Color Material::GetColor(const std::string& n) const {
@@ -24,6 +25,11 @@ Vec2 Material::GetTextureOffset(const std::string& n) const {
 Vec2 Material::GetTextureScale(const std::string& n) const {
     auto it = scales_.find(n);
     return it == scales_.end() ? Vec2{1, 1} : it->second;
+}
+
+Mat4 Material::GetMatrix(const std::string& n) const {
+    auto it = matrices_.find(n);
+    return it == matrices_.end() ? Mat4::Identity() : it->second;
 }
 
 const Texture2D* Material::GetTexture(const std::string& n) const {

@@ -1,4 +1,4 @@
-// A material: a shader name plus named colour, float, texture and texture-offset properties.
+// A material: a shader name plus named colour, float, matrix, texture and texture-offset properties.
 // Renderers own an instance each (so one object's flash does not tint another); templates share by copy.
 #pragma once
 
@@ -32,6 +32,8 @@ public:
     void SetTextureOffset(const std::string& name, Vec2 offset) { offsets_[name] = offset; }
     Vec2 GetTextureScale(const std::string& name) const;  // (1, 1) when unset
     void SetTextureScale(const std::string& name, Vec2 scale) { scales_[name] = scale; }
+    Mat4 GetMatrix(const std::string& name) const;  // identity when unset
+    void SetMatrix(const std::string& name, const Mat4& m) { matrices_[name] = m; }
     const Texture2D* GetTexture(const std::string& name) const;
     void SetTexture(const std::string& name, const Texture2D* texture) { textures_[name] = texture; }
 
@@ -43,6 +45,7 @@ private:
     std::map<std::string, float> floats_;
     std::map<std::string, Vec2> offsets_;
     std::map<std::string, Vec2> scales_;
+    std::map<std::string, Mat4> matrices_;
     std::map<std::string, const Texture2D*> textures_;
 };
 

@@ -8,9 +8,10 @@
 
 namespace {
 
-class Reader {
+class AdvertisingReader {
 public:
-    explicit Reader(const eng::Json* section) : section_(section && section->is_object() ? section : nullptr) {}
+    explicit AdvertisingReader(const eng::Json* section)
+        : section_(section && section->is_object() ? section : nullptr) {}
 
     const eng::Json* Find(const char* key) const {
         if (!section_) return nullptr;
@@ -50,19 +51,19 @@ private:
     const eng::Json* section_;
 };
 
-std::vector<svc::HouseAd> HouseAds(const Reader& reader, const ContentDatabase& content) {
+std::vector<svc::HouseAd> HouseAds(const AdvertisingReader& reader, const ContentDatabase& content) {
     std::vector<svc::HouseAd> ads;
     const eng::Json* list = reader.Find("HouseAds");
     if (!list) return ads;
     if (!list->is_array()) {
-        Reader::Warn("HouseAds", "a list of {\"Product\", \"Line\"}");
+        AdvertisingReader::Warn("HouseAds", "a list of {\"Product\", \"Line\"}");
         return ads;
     }
     for (size_t i = 0; i < list->size(); ++i) {
         const eng::Json& entry = (*list)[i];
         const std::string where = "HouseAds[" + std::to_string(i) + "]";
         if (!entry.is_object() || !entry.contains("Product") || !entry["Product"].is_string()) {
-            Reader::Warn(where, "an entry with a \"Product\" text");
+            AdvertisingReader::Warn(where, "an entry with a \"Product\" text");
             continue;
         }
         const std::string id = entry["Product"].get<std::string>();
@@ -83,7 +84,7 @@ std::vector<svc::HouseAd> HouseAds(const Reader& reader, const ContentDatabase& 
 
 AdvertisingSettings AdvertisingSettings::Read(const ContentDatabase& content) {
     AdvertisingSettings s;
-    const Reader r(content.Settings("advertising"));
+    const AdvertisingReader r(content.Settings("advertising"));
     r.Read("GameId", s.GameID);
     r.Read("Interstitial", s.InterstitialID);
     r.Read("Rewarded", s.RewardedID);

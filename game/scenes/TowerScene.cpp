@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/MeshRenderer.h"
+#include "engine/PostProcessProfile.h"
 #include "engine/RailCart.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -23,8 +24,10 @@
 #include "game/catalogue/DungeonSet.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/runtime/TouchInput.h"
+#include "game/fx/PostProcessOutline.h"
 #include "game/scenes/SceneAudio.h"
 #include "game/scenes/SceneNames.h"
+#include "game/scenes/TowerProps.h"
 #include "game/tower/MapFragmentVerificationManager.h"
 #include "game/tower/MapUIManager.h"
 #include "game/tower/MenuNavigationPanel.h"
@@ -222,7 +225,8 @@ std::vector<eng::ObjRef> BuildStations(eng::World& world, const Reader& room,
     for (const StationLayout& s : stations) {
         const eng::Quat facing = eng::Quat::Euler(0, s.angle, 0);
         const eng::Vec3 centre = OnCircle(s.angle, stationRadius, s.height * 0.5f);
-        Quad(world, "Station " + s.station.name, nullptr, s.look, centre, facing, {s.width, s.height, 1});
+        owner.m_StationPictures.push_back(
+            Quad(world, "Station " + s.station.name, nullptr, s.look, centre, facing, {s.width, s.height, 1}));
         // A soft shadow pool under the station grounds it on the floor.
         Quad(world, "Shadow " + s.station.name, nullptr, "tower_shadow", OnCircle(s.angle, stationRadius - 0.1f, 0.01f),
              eng::Quat::Euler(90, s.angle, 0), {s.width * 1.1f, 0.9f, 1});
@@ -393,6 +397,14 @@ void TowerScene::Build(eng::World& world, const ContentDatabase& content) {
     nav.OpenStation = [stationsRef](int32_t station) {
         if (TowerStations* s = stationsRef.get()) s->OpenStation(station);
     };
+
+    // The station the player has in view is outlined; the room's props give it life.
+    auto profile = std::make_shared<eng::PostProcessProfile>();
+    if (auto outline = TowerProps::ReadOutline(content.SceneFile(kSceneFile))) profile->settings.push_back(outline);
+    world.renderSettings.postProcess = profile;
+    std::vector<TowerProps::Anchor> anchors;
+    for (const StationLayout& s : layout) anchors.push_back({s.station.name, s.angle, s.width, s.height});
+    TowerProps::Build(world, content.SceneFile(kSceneFile), anchors, room.Number("stationRadius", 5.0f));
 
     eng::GameObject* ui = widgets::Placed(world.CreateObject("Tower Interface"), widgets::Stretch());
     widgets::PortraitCanvas(ui);

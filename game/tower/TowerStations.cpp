@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Text.h"
+#include "game/fx/PostProcessOutline.h"
 #include "game/runtime/UThread.h"
 #include "game/tower/TowerNavigationManager.h"
 #include "game/tower/TowerScreens.h"
@@ -117,14 +119,25 @@ void TowerStations::Update() {
     if (nav->CurrentCameraIndex == 0) {
         screenSeen_ = false;
         const Station* s = Nearest(nav->CurrentDollyPosition);
+        MarkInView(s);
         if (eng::Text* title = m_StationTitle.get()) title->text = s ? s->title : "";
         return;
     }
+    // At a station its screen is what the player looks at: the outline only marks where the rail would lead.
+    MarkInView(nullptr);
     // The station's screen was closed by its own control: back to the rail.
     if (screenSeen_ && !nav->InTransition() && TowerScreens::OpenName(world()).empty()) {
         screenSeen_ = false;
         nav->TransitionToCamera(0);
     }
+}
+
+void TowerStations::MarkInView(const Station* inView) {
+    for (size_t i = 0; i < m_StationPictures.size() && i < stations.size(); ++i)
+        if (eng::GameObject* picture = m_StationPictures[i].get()) {
+            const char* layer = inView == &stations[i] ? PostProcessOutline::kLayer : "Default";
+            if (picture->layer() != layer) picture->SetLayer(layer);
+        }
 }
 
 std::string TowerStations::Names() const {

@@ -34,6 +34,8 @@ public:
     eng::Ref<eng::Text> m_StationHint;
     std::vector<eng::ObjRef> m_SpotMarks;  // the glowing marks over the spots; they breathe while shown
     std::vector<eng::ObjRef> m_Flames;     // the room's candles; they flicker
+    // Each station's picture, in the order of `stations`; the one the rail faces goes on the outline layer.
+    std::vector<eng::ObjRef> m_StationPictures;
 
     const Station* Find(const std::string& name) const;
     const Station* ByIndex(int32_t index) const;
@@ -61,6 +63,7 @@ public:
 
 private:
     void GlideTo(float railPosition);
+    void MarkInView(const Station* inView);
 
     bool screenSeen_ = false;  // the open station's screen has been open since the camera arrived
     TaskRef glide_;

@@ -8,7 +8,11 @@
 #include "engine/Camera.h"
 #include "engine/World.h"
 #include "game/catalogue/ContentDatabase.h"
+#include "game/fx/PostProcessOutline.h"
+#include "game/fx/PostProcessOutlineRenderer.h"
 #include "platform/sdl/AdCardPainter.h"
+#include "platform/sdl/LiquidShader.h"
+#include "platform/sdl/OutlineShader.h"
 #include "platform/sdl/PictureCache.h"
 #include "platform/sdl/PictureRaster.h"
 #include "platform/sdl/SceneView.h"
@@ -110,7 +114,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const ContentDatabase& cont
     : renderer_(renderer),
       content_(content),
       pictures_(std::make_unique<PictureCache>(renderer, content)),
-      text_(std::make_unique<TextPainter>(renderer)) {}
+      text_(std::make_unique<TextPainter>(renderer)),
+      outline_(std::make_unique<OutlineShader>(content)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -200,6 +205,7 @@ void SceneRenderer::Render(const eng::World& world) {
                     break;
             }
         }
+        DrawOutline(world, *camera, shake);
         DrawVignette();
     }
     DrawInterface(world);
@@ -283,6 +289,7 @@ void SceneRenderer::DrawPicture(const ViewItem& item) {
             for (int k : {a, b, d, e}) behind = behind || item.grid[static_cast<size_t>(k)].z <= 0.05f;
             if (!behind) idx.insert(idx.end(), {a, b, e, a, e, d});
         }
+    if (item.liquid) DrawLiquid(item, pixels);
     Triangles(texture, v, idx);
     if (item.flash > 0.01f) {
         if (SDL_Texture* white = pictures_->Get(item.look, pixels, PictureCache::Style::Silhouette)) {
@@ -290,6 +297,78 @@ void SceneRenderer::DrawPicture(const ViewItem& item) {
             Triangles(white, v, idx);
         }
     }
+}
+
+// The liquid picture only below the surface, then a lighter band just under it where the light catches it; the
+// bottle's glass is drawn over both.
+void SceneRenderer::DrawLiquid(const ViewItem& item, float pixels) {
+    // A bottle reaching behind the camera would fold over the screen; one a few pixels across shows no liquid.
+    for (const eng::Vec3& p : item.grid)
+        if (!(p.z > 0.05f) || !std::isfinite(p.x) || !std::isfinite(p.y)) return;
+    const int n = item.n;
+    const eng::Vec3 &low = item.grid.front(), &high = item.grid.back();
+    const float across = std::max(std::fabs(high.x - low.x), std::fabs(high.y - low.y));
+    if (across < 8) return;
+    SDL_Texture* texture = pictures_->Get(item.look + "_liquid", pixels, PictureCache::Style::Plain);
+    if (!texture) return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    if (tw <= 2 || th <= 2) return;
+    // Texture coordinates a texel inside the edges: no rounding of a thin sliver reaches past the picture.
+    const float insetU = 1.0f / static_cast<float>(tw), insetV = 1.0f / static_cast<float>(th);
+    auto texU = [&](float u) { return insetU + eng::Clamp01(u) * (1 - 2 * insetU); };
+    auto texV = [&](float v) { return insetV + eng::Clamp01(1 - v) * (1 - 2 * insetV); };
+    // Screen point of (u, v) on the picture, through the cell of the grid it falls in.
+    auto at = [&](float u, float v) {
+        const float fu = eng::Clamp01(u) * static_cast<float>(n), fv = eng::Clamp01(v) * static_cast<float>(n);
+        const int i = std::min(n - 1, static_cast<int>(fu)), j = std::min(n - 1, static_cast<int>(fv));
+        const float a = fu - static_cast<float>(i), b = fv - static_cast<float>(j);
+        auto g = [&](int ii, int jj) { return item.grid[static_cast<size_t>(jj * (n + 1) + ii)]; };
+        const eng::Vec3 lower = g(i, j) * (1 - a) + g(i + 1, j) * a;
+        const eng::Vec3 upper = g(i, j + 1) * (1 - a) + g(i + 1, j + 1) * a;
+        const eng::Vec3 p = lower * (1 - b) + upper * b;
+        return eng::Vec2{p.x, p.y};
+    };
+    // Columns a few pixels wide each: slivers of a texture are where software drawing is weakest.
+    const int columns = std::clamp(static_cast<int>(across / 4), 2, 16);
+    const std::vector<eng::Vec2> surface = LiquidShader::Surface(item.wobbleX, item.wobbleZ, item.fill, columns);
+    auto strip = [&](float below, eng::Color colour) {
+        std::vector<SDL_Vertex> v;
+        std::vector<int> idx;
+        for (const eng::Vec2& s : surface) {
+            const float bottom = below < 0 ? 0.0f : std::max(0.0f, s.y - below);
+            v.push_back(Vertex(at(s.x, bottom), colour, texU(s.x), texV(bottom)));
+            v.push_back(Vertex(at(s.x, s.y), colour, texU(s.x), texV(s.y)));
+        }
+        for (int i = 0; i + 1 < static_cast<int>(surface.size()); ++i) {
+            const int a = 2 * i;
+            idx.insert(idx.end(), {a, a + 2, a + 1, a + 1, a + 2, a + 3});
+        }
+        Triangles(texture, v, idx);
+    };
+    const eng::Color body = item.liquidColour.WithAlpha(item.liquidColour.a * item.colour.a);
+    strip(-1, body);
+    strip(0.035f, Mix(body, eng::Color::White(), 0.45f).WithAlpha(body.a));
+}
+
+void SceneRenderer::DrawOutline(const eng::World& world, const eng::Camera& camera, eng::Vec2 shake) {
+    const eng::PostProcessProfile* post = world.renderSettings.postProcess.get();
+    const PostProcessOutline* settings = post ? post->Get<PostProcessOutline>() : nullptr;
+    if (!settings) return;
+    eng::Material sheet;
+    PostProcessOutlineRenderer().Render(*settings, camera, sheet);
+    const eng::Color colour = sheet.GetColor("_Color");
+    if (colour.a <= 0) return;
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (const OutlineSpan& span : outline_->Run(sheet, world, camera, shake, width_, height_)) {
+        const float x0 = static_cast<float>(span.x0), x1 = static_cast<float>(span.x1);
+        const float y0 = static_cast<float>(span.y), y1 = y0 + 1;
+        const int q = static_cast<int>(v.size());
+        for (eng::Vec2 p : {eng::Vec2{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}) v.push_back(Vertex(p, colour));
+        idx.insert(idx.end(), {q, q + 1, q + 2, q, q + 2, q + 3});
+    }
+    Triangles(nullptr, v, idx);
 }
 
 void SceneRenderer::DrawShadow(const ViewItem& item) {

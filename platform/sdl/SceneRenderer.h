@@ -1,6 +1,7 @@
 // Draws one frame of the world with an SDL renderer, after the world has stepped: the sky, what the main camera
 // sees (pictures, particles, trace lines, missiles) far to near, then every canvas on top. Never changes the
 // world. The same code draws into a window and, through SDL's software renderer, into a screenshot surface.
+// The profile's outline effect is laid over the camera's picture, under the interface.
 #pragma once
 
 #include <memory>
@@ -14,11 +15,13 @@ struct SDL_Vertex;
 class ContentDatabase;
 
 namespace eng {
+class Camera;
 class World;
-}
+}  // namespace eng
 
 namespace plat {
 
+class OutlineShader;
 class PictureCache;
 class TextPainter;
 struct ViewItem;
@@ -38,6 +41,8 @@ public:
 private:
     void DrawSky(const eng::World& world, eng::Color fallback);
     void DrawPicture(const ViewItem& item);
+    void DrawLiquid(const ViewItem& item, float pixels);
+    void DrawOutline(const eng::World& world, const eng::Camera& camera, eng::Vec2 shake);
     void DrawParticle(const ViewItem& item, bool glow);
     void DrawLine(const ViewItem& item);
     void DrawShadow(const ViewItem& item);
@@ -56,6 +61,7 @@ private:
     const ContentDatabase& content_;
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<TextPainter> text_;
+    std::unique_ptr<OutlineShader> outline_;
     float bloom_ = 1;  // the scene's bloom intensity this frame
     int width_ = 0;
     int height_ = 0;

@@ -13,6 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/combat/MagicMissile.h"
+#include "game/fx/LiquidShaderController.h"
+#include "platform/sdl/LiquidShader.h"
 
 namespace plat {
 
@@ -143,6 +145,13 @@ void AddPicture(const eng::MeshRenderer& r, const Projector& project, float widt
         item.uv[1] = o.y;
         item.uv[2] = o.x + s.x;
         item.uv[3] = o.y + s.y;
+    }
+    if (m.shader == LiquidShaderController::kShader) {
+        item.liquid = true;
+        item.wobbleX = m.GetFloat(LiquidShaderController::kWobbleX);
+        item.wobbleZ = m.GetFloat(LiquidShaderController::kWobbleZ);
+        item.fill = m.HasProperty("_Fill") ? m.GetFloat("_Fill") : LiquidShader::kDefaultFill;
+        item.liquidColour = m.GetColor("_LiquidColor");
     }
     const float cross = (c[1].x - c[0].x) * (c[3].y - c[0].y) - (c[1].y - c[0].y) * (c[3].x - c[0].x);
     item.mirrored = cross > 0;  // screen y runs down, so a picture seen from the front turns the other way

@@ -30,6 +30,12 @@ struct ViewItem {
     float uv[4] = {0, 0, 1, 1};
     bool mirrored = false;  // seen from behind
 
+    // A bottle drawn with the liquid shader: its liquid (the picture named `look` + "_liquid", tinted
+    // `liquidColour`) fills it up to a surface tilted and rippled by the material's wobble.
+    bool liquid = false;
+    float wobbleX = 0, wobbleZ = 0, fill = 0;
+    eng::Color liquidColour = eng::Color::White();
+
     // Shadow: a soft ellipse on the floor under an animated body, `radius` wide and `height` tall.
     float height = 0;
 
