@@ -43,7 +43,6 @@ constexpr float kRowGap = 24;
 constexpr float kTabHeight = 180;
 
 const eng::Color kShopShadow{0, 0, 0, 0.72f};
-const eng::Color kShopParchmentDark{0.86f, 0.77f, 0.6f, 1};
 const eng::Color kShopClear{1, 1, 1, 0};
 
 // A labelled control whose tap runs `method` on the shop.
