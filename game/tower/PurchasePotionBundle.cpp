@@ -1,13 +1,11 @@
 #include "game/tower/PurchasePotionBundle.h"
 
-#include <algorithm>
-
 #include "engine/World.h"
+#include "game/tower/BundleDraw.h"
 #include "game/tower/ShopUIManager.h"
 
 bool PurchasePotionBundle::Deliverable() const {
-    return ItemCountInBundle > 0 && !PossibleItems.empty() &&
-           std::all_of(PossibleItems.begin(), PossibleItems.end(), [](const auto& e) { return e && e->potion; });
+    return BundleDeliverable(PossibleItems, ItemCountInBundle, &PotionDataScriptable::potion);
 }
 
 bool PurchasePotionBundle::PerformAction() {
@@ -15,11 +13,5 @@ bool PurchasePotionBundle::PerformAction() {
     eng::World* world = eng::World::CurrentOrNull();
     ShopUIManager* shop = ShopUIManager::Instance();
     if (!Deliverable() || !world || !shop) return false;
-    std::vector<std::shared_ptr<Potion>> items;
-    items.reserve(static_cast<size_t>(ItemCountInBundle));
-    const int count = static_cast<int>(PossibleItems.size());
-    for (int32_t i = 0; i < ItemCountInBundle; ++i)
-        items.push_back(
-            PossibleItems[static_cast<size_t>(std::clamp(world->random.Range(0, count), 0, count - 1))]->potion);
-    return shop->OpenBundle(items);
+    return shop->OpenBundle(DrawBundle(PossibleItems, ItemCountInBundle, &PotionDataScriptable::potion, world->random));
 }
