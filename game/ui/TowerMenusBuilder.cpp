@@ -20,6 +20,7 @@
 #include "game/ui/LoadingScreen.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/SlideIn.h"
+#include "game/ui/TowerPalette.h"
 #include "game/ui/Tutorial.h"
 #include "game/ui/WidgetParts.h"
 
@@ -33,13 +34,10 @@ using widgets::Place;
 using widgets::Stretch;
 using widgets::Widget;
 
-// The tower's palette: dark wood, parchment, ink and candle gold.
+// The menus' own shades of the tower's palette: their wood, parchment and the dimming behind a dialog.
 const eng::Color kMenuWood{0.2f, 0.12f, 0.07f, 0.96f};
 const eng::Color kMenuWoodLight{0.36f, 0.23f, 0.13f, 1};
 const eng::Color kMenuParchment{0.94f, 0.87f, 0.7f, 1};
-const eng::Color kMenuInk{0.2f, 0.12f, 0.06f, 1};
-const eng::Color kMenuGold{1.0f, 0.83f, 0.5f, 1};
-const eng::Color kCream{0.98f, 0.93f, 0.83f, 1};
 const eng::Color kDim{0.03f, 0.02f, 0.02f, 0.72f};
 
 eng::GameObject* CanvasRoot(eng::World& world, const char* name, int order) {
@@ -74,8 +72,8 @@ eng::Text& Counter(eng::World& world, const std::string& name, eng::GameObject* 
                    const std::string& word, const eng::Sprite* icon) {
     eng::GameObject* box = Widget(world, name, bar, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, 132}});
     Picture(box, kMenuWoodLight);
-    auto& label =
-        Caption(Widget(world, name + "Word", box, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 44}}), word, 30, kMenuGold);
+    auto& label = Caption(Widget(world, name + "Word", box, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 44}}), word, 30,
+                          palette::kGold);
     label.alignment = eng::TextAnchor::MiddleCenter;
     float textLeft = 0;
     if (icon) {
@@ -85,7 +83,7 @@ eng::Text& Counter(eng::World& world, const std::string& name, eng::GameObject* 
     }
     return Caption(
         Widget(world, name + "Value", box, {{0, 0}, {1, 0}, {0.5f, 0}, {textLeft * 0.5f, 8}, {-textLeft, 74}}), "0", 52,
-        kCream);
+        palette::kPale);
 }
 
 void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIManager& menus) {
@@ -95,17 +93,17 @@ void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIM
 
     eng::Button& plate =
         Control(world, "PlayerPanelButton", bar, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0}, {400, 132}}, "", 0,
-                kMenuParchment, kMenuInk, [ref = eng::Ref<GameUIManager>(&menus)] {
+                kMenuParchment, palette::kInk, [ref = eng::Ref<GameUIManager>(&menus)] {
                     if (GameUIManager* m = ref.get(); m && m->OpenScreen) m->OpenScreen("player");
                 });
     eng::GameObject* plateObj = &plate.gameObject();
     Caption(Widget(world, "PlayerTitle", plateObj, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 40}}), "Apprentice", 28,
             {0.45f, 0.3f, 0.16f, 1});
     menus.PlayerName = &Caption(Widget(world, "PlayerName", plateObj, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-20, 80}}),
-                                "", 50, kMenuInk);
+                                "", 50, palette::kInk);
 
     menus.CrystalCount = &Counter(world, "Crystals", bar, 388, 220, "Crystals", content.Picture("crystal_icon"));
-    menus.crystalColour = kCream;
+    menus.crystalColour = palette::kPale;
     menus.StaminaCount = &Counter(world, "Stamina", bar, 620, 170, "Stamina", nullptr);
     menus.AlternaCount = &Counter(world, "Alterna", bar, 802, 150, "Alterna", nullptr);
     menus.AlternaCount->fontSize = 44;
@@ -113,7 +111,7 @@ void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIM
     // The bag: the inventory, reachable once the game has loaded.
     eng::GameObject* nav =
         Widget(world, "NavigationButtons", bar, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {102, 132}});
-    Control(world, "InventoryButton", nav, Stretch(), "Bag", 34, {0.55f, 0.36f, 0.18f, 1}, kCream,
+    Control(world, "InventoryButton", nav, Stretch(), "Bag", 34, {0.55f, 0.36f, 0.18f, 1}, palette::kPale,
             [ref = eng::Ref<GameUIManager>(&menus)] {
                 if (GameUIManager* m = ref.get(); m && m->OpenScreen) m->OpenScreen("inventory");
             });
@@ -130,11 +128,11 @@ void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
     eng::GameObject* card = Widget(world, "RenameCard", panel, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-40, 1080}});
     Picture(card, kMenuWood, true);
     Caption(Widget(world, "RenameTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -22}, {0, 70}}), "What is your name?",
-            56, kMenuGold);
+            56, palette::kGold);
     eng::GameObject* box = Widget(world, "PlayerNameInput", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -105}, {-120, 120}});
     Picture(box, kMenuParchment, true);
     auto& field = box->AddComponent<eng::InputField>();
-    field.textComponent = &Caption(Widget(world, "PlayerNameText", box, Stretch()), "", 60, kMenuInk);
+    field.textComponent = &Caption(Widget(world, "PlayerNameText", box, Stretch()), "", 60, palette::kInk);
     field.characterLimit = GameUIManager::kNameLimit;
     menus.PlayerNameInput = &field;
     // A tap on the box gives it the keys again.
@@ -165,15 +163,15 @@ void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
     };
     for (size_t i = 0; i < letters.size(); ++i)
         Control(world, std::string("Key_") + letters[i], card, keyPlace(static_cast<int>(i)),
-                std::string(1, letters[i]), 50, kMenuParchment, kMenuInk, typeKey(letters[i]));
-    Control(world, "Key_Space", card, keyPlace(26), "space", 34, kMenuParchment, kMenuInk, [fieldRef] {
+                std::string(1, letters[i]), 50, kMenuParchment, palette::kInk, typeKey(letters[i]));
+    Control(world, "Key_Space", card, keyPlace(26), "space", 34, kMenuParchment, palette::kInk, [fieldRef] {
         if (eng::InputField* f = fieldRef.get(); f && !f->text().empty()) f->Type(" ");
     });
-    Control(world, "Key_Back", card, keyPlace(27), "del", 40, {0.78f, 0.62f, 0.46f, 1}, kMenuInk, [fieldRef] {
+    Control(world, "Key_Back", card, keyPlace(27), "del", 40, {0.78f, 0.62f, 0.46f, 1}, palette::kInk, [fieldRef] {
         if (eng::InputField* f = fieldRef.get()) f->Backspace();
     });
     Control(world, "RenameConfirm", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 150}}, "That's me!", 52,
-            {0.85f, 0.6f, 0.22f, 1}, kMenuInk, Call(&menus, &GameUIManager::FinalizeName));
+            {0.85f, 0.6f, 0.22f, 1}, palette::kInk, Call(&menus, &GameUIManager::FinalizeName));
     card->AddComponent<SlideIn>().offset = {0, -220};
     panel->SetActive(false);
 }
@@ -188,13 +186,14 @@ void BuildDialog(eng::World& world) {
         Widget(world, "DialogCard", cover, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {940, 640}});
     Picture(card, kMenuParchment, true);
     auto& message = Caption(Widget(world, "DialogMessage", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 380}}), "",
-                            46, kMenuInk);
+                            46, palette::kInk);
     dialog.m_MessageText = &message;
     eng::Button& yes =
         Control(world, "DialogYes", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-210, 50}, {380, 150}}, "Yes", 50,
-                {0.85f, 0.6f, 0.22f, 1}, kMenuInk, Call(&dialog, &ConfirmationMessage::PositiveConfirmation));
-    eng::Button& no = Control(world, "DialogNo", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {210, 50}, {380, 150}}, "No",
-                              50, kMenuWoodLight, kCream, Call(&dialog, &ConfirmationMessage::NegativeConfirmation));
+                {0.85f, 0.6f, 0.22f, 1}, palette::kInk, Call(&dialog, &ConfirmationMessage::PositiveConfirmation));
+    eng::Button& no =
+        Control(world, "DialogNo", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {210, 50}, {380, 150}}, "No", 50,
+                kMenuWoodLight, palette::kPale, Call(&dialog, &ConfirmationMessage::NegativeConfirmation));
     dialog.SetButtons(&yes.gameObject(), &no.gameObject());
     card->AddComponent<SlideIn>().offset = {0, -120};
     dialog.m_YesLabel = world.FindObject("DialogYesLabel")->GetComponent<eng::Text>();
@@ -211,14 +210,14 @@ void BuildTutorialPanel(eng::World& world, const ContentDatabase& content) {
     Picture(card, kMenuParchment, true);
     eng::GameObject* speaker = Widget(world, "TutorialSpeaker", card, {{0, 1}, {0, 1}, {0, 0.5f}, {40, 0}, {420, 90}});
     Picture(speaker, kMenuWood);
-    Caption(Widget(world, "TutorialSpeakerName", speaker, Stretch()), "Master Orvel", 44, kMenuGold);
+    Caption(Widget(world, "TutorialSpeakerName", speaker, Stretch()), "Master Orvel", 44, palette::kGold);
     auto& line = Caption(Widget(world, "TutorialText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-90, 340}}), "", 46,
-                         kMenuInk);
+                         palette::kInk);
     tutorial.m_DialogueText = &line;
     Control(world, "TutorialBack", card, {{0, 0}, {0, 0}, {0, 0}, {40, 36}, {300, 140}}, "Back", 48, kMenuWoodLight,
-            kCream, Call(&tutorial, &Tutorial::PrevStage));
+            palette::kPale, Call(&tutorial, &Tutorial::PrevStage));
     Control(world, "TutorialNext", card, {{1, 0}, {1, 0}, {1, 0}, {-40, 36}, {420, 140}}, "Next", 52,
-            {0.85f, 0.6f, 0.22f, 1}, kMenuInk, Call(&tutorial, &Tutorial::NextStage));
+            {0.85f, 0.6f, 0.22f, 1}, palette::kInk, Call(&tutorial, &Tutorial::NextStage));
     auto& voice = root->AddComponent<eng::AudioSource>();
     voice.clip = content.Sound("sfx_voice_a");
     tutorial.m_TextAudio = &voice;
@@ -233,10 +232,10 @@ void BuildLoadingCover(eng::World& world) {
     loading.ScreensToFade.push_back(&Picture(cover, {0.09f, 0.06f, 0.05f, 1}, true));
     loading.TextsToFade.push_back(
         &Caption(Widget(world, "LoadingTitle", cover, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 120}, {0, 140}}),
-                 "Rune Tower", 96, kMenuGold));
+                 "Rune Tower", 96, palette::kGold));
     loading.TextsToFade.push_back(
         &Caption(Widget(world, "LoadingText", cover, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -40}, {0, 80}}),
-                 "The candles are being lit...", 44, kCream));
+                 "The candles are being lit...", 44, palette::kPale));
 }
 
 }  // namespace
@@ -260,16 +259,16 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
     screen->SetActive(false);
     auto& inventory = screen->AddComponent<InventoryUIManager>();
     Caption(Widget(world, "InventoryTitle", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -200}, {0, 90}}), "Your bag", 72,
-            kMenuGold);
+            palette::kGold);
 
     const char* tabs[] = {"Ingredients", "Potions", "Shards"};
     for (int i = 0; i < 3; ++i) {
-        eng::Button& tab =
-            Control(world, "InventoryTab" + std::to_string(i), screen,
-                    {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-340.0f + 340.0f * static_cast<float>(i), -310}, {320, 120}},
-                    tabs[i], 44, inventory.tabColour, kCream, [ref = eng::Ref<InventoryUIManager>(&inventory), i] {
-                        if (InventoryUIManager* m = ref.get()) m->DisplayCategory(i);
-                    });
+        eng::Button& tab = Control(
+            world, "InventoryTab" + std::to_string(i), screen,
+            {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-340.0f + 340.0f * static_cast<float>(i), -310}, {320, 120}}, tabs[i],
+            44, inventory.tabColour, palette::kPale, [ref = eng::Ref<InventoryUIManager>(&inventory), i] {
+                if (InventoryUIManager* m = ref.get()) m->DisplayCategory(i);
+            });
         inventory.m_Tabs[static_cast<size_t>(i)] = tab.gameObject().GetComponent<eng::Image>();
     }
 
@@ -281,7 +280,7 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
         Widget(world, "InventoryIcon", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {250, 250}});
     inventory.m_IconImage = &Picture(icon, eng::Color::White());
     auto& name = Caption(Widget(world, "InventoryName", card, {{0, 1}, {1, 1}, {0, 1}, {310, -24}, {-340, 70}}), "", 52,
-                         kMenuInk);
+                         palette::kInk);
     name.alignment = eng::TextAnchor::MiddleLeft;
     inventory.m_Description = &name;
     auto& details =
@@ -298,7 +297,7 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
     inventory.m_List = &list;
     inventory.m_ItemButtonParent = list.content();
     auto& empty = Caption(Widget(world, "InventoryEmpty", &list.gameObject(), Stretch()),
-                          "Nothing here yet.\nRuns through the dungeons fill your bag.", 42, kCream);
+                          "Nothing here yet.\nRuns through the dungeons fill your bag.", 42, palette::kPale);
     inventory.m_EmptyNote = &empty;
 
     eng::GameObject* entry = world.CreateTemplate("InventoryEntry");
@@ -310,12 +309,12 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
     button.m_IconImage = &Picture(entryIcon, eng::Color::White());
     eng::GameObject* entryName = world.CreateObject("EntryName", entry);
     widgets::Placed(entryName, {{0, 0}, {1, 1}, {0, 0.5f}, {160, 0}, {-330, 0}});
-    auto& nameText = Caption(entryName, "", 44, kMenuInk);
+    auto& nameText = Caption(entryName, "", 44, palette::kInk);
     nameText.alignment = eng::TextAnchor::MiddleLeft;
     button.m_ItemName = &nameText;
     eng::GameObject* count = world.CreateObject("EntryCount", entry);
     widgets::Placed(count, {{1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {150, 0}});
-    auto& countText = Caption(count, "", 48, kMenuInk);
+    auto& countText = Caption(count, "", 48, palette::kInk);
     countText.alignment = eng::TextAnchor::MiddleRight;
     button.m_ItemCount = &countText;
     entry->AddComponent<eng::Button>();
@@ -333,14 +332,14 @@ eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, c
     Caption(Widget(world, "PlayerCardTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {0, 60}}),
             "Apprentice of the tower", 40, {0.45f, 0.3f, 0.16f, 1});
     auto& name = Caption(Widget(world, "PlayerCardName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {0, 110}}), "",
-                         84, kMenuInk);
+                         84, palette::kInk);
     auto& details =
         Caption(Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -260}, {-120, 520}}), "", 48,
-                kMenuInk);
+                palette::kInk);
     details.alignment = eng::TextAnchor::UpperLeft;
     GameUIManager* menus = GameUIManager::Instance();
     Control(world, "RenameButton", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {560, 150}}, "Change name", 50,
-            {0.85f, 0.6f, 0.22f, 1}, kMenuInk, [ref = eng::Ref<GameUIManager>(menus)] {
+            {0.85f, 0.6f, 0.22f, 1}, palette::kInk, [ref = eng::Ref<GameUIManager>(menus)] {
                 if (GameUIManager* m = ref.get()) m->OpenRename();
             });
     if (menus) {
