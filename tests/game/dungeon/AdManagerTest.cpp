@@ -7,25 +7,14 @@
 #include "services/NetworkReachability.h"
 #include "tests/game/dungeon/ScriptedAdvertising.h"
 #include "tests/game/progress/ProgressFixture.h"
+#include "tests/services/ReachabilityGuard.h"
 
 using dungeontest::ScriptedAdvertising;
 using testsupport::LogCapture;
 
+using testsupport::ReachabilityGuard;
+
 namespace {
-
-// Restores the reachability a test changed.
-class ReachabilityGuard {
-public:
-    ReachabilityGuard()
-        : setting_(svc::NetworkReachability::setting()), offline_(svc::NetworkReachability::offline()) {}
-    ~ReachabilityGuard() {
-        svc::NetworkReachability::SetSetting(setting_);
-        svc::NetworkReachability::SetOffline(offline_);
-    }
-
-private:
-    bool setting_, offline_;
-};
 
 class AdManagerTest : public progresstest::ProgressTest {
 protected:

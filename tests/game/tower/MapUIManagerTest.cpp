@@ -22,21 +22,11 @@
 #include "services/NetworkReachability.h"
 #include "tests/game/dungeon/ScriptedAdvertising.h"
 #include "tests/game/tower/MapFixture.h"
+#include "tests/services/ReachabilityGuard.h"
+
+using testsupport::ReachabilityGuard;
 
 namespace {
-
-class ReachabilityGuard {
-public:
-    ReachabilityGuard()
-        : setting_(svc::NetworkReachability::setting()), offline_(svc::NetworkReachability::offline()) {}
-    ~ReachabilityGuard() {
-        svc::NetworkReachability::SetSetting(setting_);
-        svc::NetworkReachability::SetOffline(offline_);
-    }
-
-private:
-    bool setting_, offline_;
-};
 
 // The tower's map manager with the real screens layer, the advertising manager over a scripted service, and
 // marker scenes for the dungeon and the advertisement.
