@@ -55,5 +55,5 @@ void BossAltar::SummonBoss() {
     if (eng::GameObject* effect = deathEffect.get())
         world().Instantiate(*effect, eng::Vec3::Zero(), eng::Quat::Identity());
     if (DungeonManager* run = DungeonManager::Instance())
-        UThread::StartThread(run->Bound(&DungeonManager::SpawnBoss), "default");
+        UThread::StartThread(WhileOwnerLives(run, &DungeonManager::SpawnBoss), "default");
 }

@@ -224,7 +224,7 @@ void PlayerWizard::ConfirmDeath() {
     if (deathConfirmed_) return;
     deathConfirmed_ = true;
     if (DungeonManager* run = DungeonManager::Instance())
-        UThread::StartThread(run->Bound(&DungeonManager::FailDungeon), "Dungeon Fail");
+        UThread::StartThread(WhileOwnerLives(run, &DungeonManager::FailDungeon), "Dungeon Fail");
     if (eng::Animator* anim = camAnim.get()) anim->SetTrigger("play");
     Play(sounds.sfxOnDeath);
     if (HUD* hud = Hud()) hud->DisableHealthBar();

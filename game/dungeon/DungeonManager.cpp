@@ -46,16 +46,6 @@ bool IsBossShard(const Loot& loot) {
 
 }  // namespace
 
-CustomUpdate DungeonManager::Bound(void (DungeonManager::*method)(UThread&)) {
-    eng::Ref<DungeonManager> self(this);
-    return [self, method](UThread& task) {
-        if (DungeonManager* m = self.get())
-            (m->*method)(task);
-        else
-            task.End();
-    };
-}
-
 // ---------------------------------------------------------------- set-up and rooms
 
 void DungeonManager::Start() {
@@ -76,7 +66,7 @@ void DungeonManager::Start() {
         ShowRoom();
     }
     SetStageCaption();
-    UThread::StartThread(Bound(&DungeonManager::ShowRoomNumber), "ShowRoomNumber");
+    UThread::StartThread(WhileOwnerLives(this, &DungeonManager::ShowRoomNumber), "ShowRoomNumber");
 }
 
 void DungeonManager::SetStageCaption() {
@@ -223,7 +213,7 @@ void DungeonManager::SetBackgroundMusic(const eng::AudioClip* background) {
 
 void DungeonManager::FinishEvent(LootType lootType) {
     m_CurrentLootType = lootType;
-    UThread::StartThread(Bound(&DungeonManager::ClearEnemy), "Clear Enemy");
+    UThread::StartThread(WhileOwnerLives(this, &DungeonManager::ClearEnemy), "Clear Enemy");
 }
 
 void DungeonManager::ClearEnemy(UThread& task) {
@@ -232,7 +222,7 @@ void DungeonManager::ClearEnemy(UThread& task) {
         Entity* entity = event->GetComponent<Entity>();
         if (!entity || !entity->staysTillLoad) world().Destroy(event);
     }
-    UThread::StartThread(Bound(&DungeonManager::LootDisplay), "LootDisplay");
+    UThread::StartThread(WhileOwnerLives(this, &DungeonManager::LootDisplay), "LootDisplay");
     task.End();
 }
 
@@ -264,7 +254,7 @@ void DungeonManager::StartFinishRoom() {
     // A second request while the screen is already changing rooms would pass two rooms at once.
     if (m_FinishRoomTask) return;
     EnableHud(false);
-    m_FinishRoomTask = UThread::StartThread(Bound(&DungeonManager::FinishRoom), "clear");
+    m_FinishRoomTask = UThread::StartThread(WhileOwnerLives(this, &DungeonManager::FinishRoom), "clear");
 }
 
 void DungeonManager::SetOverlay(eng::Color from, eng::Color to, float t) {
@@ -305,7 +295,7 @@ void DungeonManager::FinishRoom(UThread& task) {
     }
     if (FinishRoomState == 2) {
         if (FadeTimer >= FadeTime) {
-            UThread::StartThread(Bound(&DungeonManager::ShowRoomNumber), "ShowRoomNumber");
+            UThread::StartThread(WhileOwnerLives(this, &DungeonManager::ShowRoomNumber), "ShowRoomNumber");
             FinishRoomState = 0;
             FadeTimer = 0;
             eng::GameObject* event = SpawnedEvent.get();
@@ -358,9 +348,13 @@ void DungeonManager::ShowRoomNumber(UThread& task) {
 
 // ---------------------------------------------------------------- leaving
 
-void DungeonManager::FinishDungeon() { UThread::StartThread(Bound(&DungeonManager::LeaveDungeon), "default"); }
+void DungeonManager::FinishDungeon() {
+    UThread::StartThread(WhileOwnerLives(this, &DungeonManager::LeaveDungeon), "default");
+}
 
-void DungeonManager::BeginLeaveDungeon() { UThread::StartThread(Bound(&DungeonManager::LeaveDungeon), "default"); }
+void DungeonManager::BeginLeaveDungeon() {
+    UThread::StartThread(WhileOwnerLives(this, &DungeonManager::LeaveDungeon), "default");
+}
 
 void DungeonManager::LeaveDungeon(UThread& task) { Leave(task, FadeTime); }
 

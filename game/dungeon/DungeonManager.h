@@ -101,8 +101,6 @@ public:
     void LeaveDungeon(UThread& task);
     void FailDungeon(UThread& task);
     void LootDisplay(UThread& task);
-    // A task callback that runs `method` on this controller while it exists and ends the task once it is gone.
-    CustomUpdate Bound(void (DungeonManager::*method)(UThread&));
 
 private:
     void ClearEnemy(UThread& task);

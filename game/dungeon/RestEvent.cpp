@@ -25,16 +25,6 @@ float HealthShare(const PlayerWizard& player) { return player.maxHealth > 0 ? pl
 
 }  // namespace
 
-CustomUpdate RestEvent::Bound(void (RestEvent::*method)(UThread&)) {
-    eng::Ref<RestEvent> self(this);
-    return [self, method](UThread& task) {
-        if (RestEvent* r = self.get())
-            (r->*method)(task);
-        else
-            task.End();
-    };
-}
-
 void RestEvent::Awake() {
     eng::Ref<RestEvent> self(this);
     const std::pair<const char*, void (RestEvent::*)()> controls[] = {
@@ -56,7 +46,7 @@ void RestEvent::Start() {
     if (!NewSkybox.empty()) world().renderSettings.skybox.name = NewSkybox;
     if (HUD* hud = HUD::Instance()) hud->EnableHUD(false);
     RollHealing();
-    UThread::StartThread(Bound(&RestEvent::WaitTillHealing), "default");
+    UThread::StartThread(WhileOwnerLives(this, &RestEvent::WaitTillHealing), "default");
     if (eng::Canvas* canvas = m_canvas.get()) canvas->SetEnabled(true);
 }
 
@@ -103,10 +93,10 @@ void RestEvent::WaitTillHealing(UThread& task) {
     if (task.timeLive() < m_WaitbeforeAd) return;
     HealOnce();
     if (svc::NetworkReachability::InternetReachable())
-        UThread::StartThread(Bound(&RestEvent::WaitTillAd), "Wait To Show Ad");
+        UThread::StartThread(WhileOwnerLives(this, &RestEvent::WaitTillAd), "Wait To Show Ad");
     else
         OfflineAnswer();
-    UThread::StartThread(Bound(&RestEvent::ShowHealing), "HealingVisual");
+    UThread::StartThread(WhileOwnerLives(this, &RestEvent::ShowHealing), "HealingVisual");
     task.End();
 }
 
@@ -170,7 +160,7 @@ void RestEvent::RewardAd() {
     HealOnce();
     SetShown(MoveOnButton, true);
     if (DungeonManager* run = DungeonManager::Instance()) run->ShowExitButton();
-    m_CurrentThread = UThread::StartThread(Bound(&RestEvent::ShowHealing), "HealingVisual");
+    m_CurrentThread = UThread::StartThread(WhileOwnerLives(this, &RestEvent::ShowHealing), "HealingVisual");
 }
 
 void RestEvent::NoAd() {

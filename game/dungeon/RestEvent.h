@@ -54,5 +54,4 @@ private:
     void HealOnce();
     void ClearAdCallbacks();
     void OfflineAnswer();
-    CustomUpdate Bound(void (RestEvent::*method)(UThread&));
 };

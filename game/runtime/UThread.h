@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/InplaceFunction.h"
+#include "engine/Ref.h"
 
 class UThread;
 // Closures of up to 64 bytes (two handles) are kept inside the task, so starting one allocates nothing.
@@ -49,3 +50,16 @@ private:
     uint32_t run_ = 0;
     eng::World* world_ = nullptr;  // read every frame; the component's own lookup is a call away
 };
+
+// A task's callback that runs `method` of `owner` each frame while the owner lives, and ends the task once the
+// owner is gone (a task outlives scene loads, its owner may not).
+template <class Owner>
+CustomUpdate WhileOwnerLives(Owner* owner, void (Owner::*method)(UThread&)) {
+    eng::Ref<Owner> self(owner);
+    return [self, method](UThread& task) {
+        if (Owner* o = self.get())
+            (o->*method)(task);
+        else
+            task.End();
+    };
+}

@@ -165,13 +165,7 @@ void MapButton::UnlockDungeon() {
     profile->ClearMapFragment();
     profile->UnlockNextStage();
     MapFragmentVerificationManager::SendZoneUnlock(world(), profile->UnlockedStages);
-    eng::Ref<MapButton> self = this;
-    UThread::StartThread(
-        [self](UThread& task) {
-            if (MapButton* b = self.get()) return b->UnlockSequence(task);
-            task.End();
-        },
-        "default");
+    UThread::StartThread(WhileOwnerLives(this, &MapButton::UnlockSequence), "default");
 }
 
 void MapButton::UnlockSequence(UThread& thread) {

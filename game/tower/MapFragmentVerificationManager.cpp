@@ -39,13 +39,7 @@ void MapFragmentVerificationManager::ShowLevelUnlock() {
 }
 
 void MapFragmentVerificationManager::ClosePanel() {
-    eng::Ref<MapFragmentVerificationManager> self = this;
-    UThread::StartThread(
-        [self](UThread& task) {
-            if (MapFragmentVerificationManager* m = self.get()) return m->WaitAndClose(task);
-            task.End();
-        },
-        "default");
+    UThread::StartThread(WhileOwnerLives(this, &MapFragmentVerificationManager::WaitAndClose), "default");
 }
 
 void MapFragmentVerificationManager::WaitAndClose(UThread& thread) {

@@ -128,13 +128,7 @@ void MapUIManager::AdFailed() { EmptyAdLists(); }
 
 void MapUIManager::CenterButton(eng::Ref<eng::RectTransform> target) {
     CenterTarget = target;
-    eng::Ref<MapUIManager> self = this;
-    UThread::StartThread(
-        [self](UThread& task) {
-            if (MapUIManager* m = self.get()) return m->CenterAfterInitialize(task);
-            task.End();
-        },
-        "default");
+    UThread::StartThread(WhileOwnerLives(this, &MapUIManager::CenterAfterInitialize), "default");
 }
 
 void MapUIManager::CenterAfterInitialize(UThread& thread) {

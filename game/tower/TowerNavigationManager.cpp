@@ -86,13 +86,7 @@ void TowerNavigationManager::DragInput(eng::Touch drag) {
 }
 
 void TowerNavigationManager::ONDragEnd(eng::Touch /*drag*/) {
-    eng::Ref<TowerNavigationManager> self = this;
-    UThread::StartThread(
-        [self](UThread& task) {
-            if (TowerNavigationManager* n = self.get()) return n->DragInertia(task);
-            task.End();
-        },
-        "default");
+    UThread::StartThread(WhileOwnerLives(this, &TowerNavigationManager::DragInertia), "default");
 }
 
 void TowerNavigationManager::DragInertia(UThread& self) {
@@ -121,13 +115,7 @@ void TowerNavigationManager::TransitionToCamera(int32_t CameraIndex) {
     TransitionTimer = 0;
     // A second blend started before the first ended would advance the same timers twice a frame.
     transition_.End();
-    eng::Ref<TowerNavigationManager> self = this;
-    transition_ = UThread::StartThread(
-        [self](UThread& task) {
-            if (TowerNavigationManager* n = self.get()) return n->SmoothTransition(task);
-            task.End();
-        },
-        "Transition");
+    transition_ = UThread::StartThread(WhileOwnerLives(this, &TowerNavigationManager::SmoothTransition), "Transition");
 }
 
 void TowerNavigationManager::SmoothTransition(UThread& self) {

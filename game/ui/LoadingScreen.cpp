@@ -9,20 +9,12 @@ void LoadingScreen::Start() {
     eng::Ref<LoadingScreen> self(this);
     if (profile) {
         profile->hooks.LoadingScreenWaiting = [self] { return self.get() && !self->FadeStarted; };
-        profile->hooks.LoadingDone = [self](UThread& task) {
-            if (LoadingScreen* s = self.get()) return s->LoadingDone(task);
-            task.End();
-        };
+        profile->hooks.LoadingDone = WhileOwnerLives(this, &LoadingScreen::LoadingDone);
     }
     // Without a profile (a scene shown on its own) there is nothing to wait for.
     if ((!profile || profile->IsInitialized) && !FadeStarted) {
         FadeStarted = true;
-        UThread::StartThread(
-            [self](UThread& task) {
-                if (LoadingScreen* s = self.get()) return s->LoadingDone(task);
-                task.End();
-            },
-            "Loading Screen");
+        UThread::StartThread(WhileOwnerLives(this, &LoadingScreen::LoadingDone), "Loading Screen");
     }
 }
 
