@@ -4,6 +4,7 @@
 
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
+#include "engine/TemplateOwner.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -312,18 +313,16 @@ eng::GameObject* MapUIManager::BuildScreen(eng::World& world, eng::GameObject* c
         map->m_DungeonSets = content.dungeons;
     }
     // Templates outlive scene loads: made once per map and removed with it.
-    if (!map->m_DungeonButtonTemplate) map->m_DungeonButtonTemplate = CardTemplate(world, content, map->templates_);
+    if (!map->m_DungeonButtonTemplate) {
+        auto* owner = map->gameObject().GetComponent<eng::TemplateOwner>();
+        if (!owner) owner = &map->gameObject().AddComponent<eng::TemplateOwner>();
+        map->m_DungeonButtonTemplate = CardTemplate(world, content, owner->templates);
+    }
     map->m_ButtonParent = list.content();
     map->m_ScrollView = &list;
     map->m_PreparePotions = nullptr;
     map->ShowMap();
     return screen;
-}
-
-void MapUIManager::OnDestroy() {
-    for (const eng::ObjRef& t : templates_)
-        if (eng::GameObject* obj = t.get()) world().Destroy(obj);
-    templates_.clear();
 }
 
 void MapUIManager::Report(eng::Json& summary) {

@@ -59,12 +59,8 @@ public:
     static void PrepareLoadout();
     static void PrepareSpellBookIfEmpty();
 
-    void OnDestroy() override;
-
 private:
     void BuildButtons();
     void RegisterAdCallbacks();
     void ListenForPreparation();
-
-    std::vector<eng::ObjRef> templates_;  // the card and loot templates this map made
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/GameObject.h"
+#include "engine/TemplateOwner.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
@@ -44,6 +45,11 @@ constexpr float kTabHeight = 180;
 
 const eng::Color kShopShadow{0, 0, 0, 0.72f};
 const eng::Color kShopClear{1, 1, 1, 0};
+
+// A template made for the shop's lists, kept by the screen's owner of templates.
+void KeepShopTemplate(ShopUIManager& shop, eng::GameObject* made) {
+    if (auto* owner = shop.gameObject().GetComponent<eng::TemplateOwner>()) owner->Adopt(made);
+}
 
 // A labelled control whose tap runs `method` on the shop.
 template <auto Method>
@@ -252,7 +258,7 @@ void BuildPackWindow(eng::World& world, eng::GameObject* root, ShopUIManager& sh
     opener.m_LootList = &list;
     opener.m_LootParent = list.content();
     eng::GameObject* item = PackItemTemplate(world, content);
-    shop.AdoptTemplate(item);
+    KeepShopTemplate(shop, item);
     opener.m_PackItemTemplate = item;
     eng::GameObject* close =
         Widget(world, PackOpenerManager::kCloseButton, card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {480, 150}});
@@ -281,6 +287,8 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     root->SetActive(false);  // built whole, then enabled: opening shows the first tab
     Picture(root, palette::kBacking, true);
     auto& shop = root->AddComponent<ShopUIManager>();
+    // The lists' templates are the screen's own and go with it.
+    root->AddComponent<eng::TemplateOwner>();
     shop.m_IngredientsProductList = ProductDataList::Make(ShopUIManager::kIngredients, content);
     shop.m_SpellshardProductList = ProductDataList::Make(ShopUIManager::kSpellshards, content);
     shop.m_FamiliarProductList = ProductDataList::Make(ShopUIManager::kFamiliars, content);
@@ -327,12 +335,12 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     sell.gameObject().SetActive(false);
 
     eng::GameObject* tile = TileTemplate(world, content);
-    shop.AdoptTemplate(tile);
+    KeepShopTemplate(shop, tile);
     eng::GameObject* section = SectionTemplate(world, tile);
-    shop.AdoptTemplate(section);
+    KeepShopTemplate(shop, section);
     shop.m_SectionTemplate = section;
     eng::GameObject* item = ItemButtonTemplate(world, content);
-    shop.AdoptTemplate(item);
+    KeepShopTemplate(shop, item);
     shop.m_ItemButtonTemplate = item;
 
     BuildTabs(world, root, shop, content);

@@ -102,14 +102,6 @@ void ShopUIManager::Update() {
     widgets::SetText(m_CrystalCount, std::to_string(shown));
 }
 
-void ShopUIManager::AdoptTemplate(eng::GameObject* made) { templates_.emplace_back(made); }
-
-void ShopUIManager::OnDestroy() {
-    for (const eng::ObjRef& t : templates_)
-        if (eng::GameObject* obj = t.get()) world().Destroy(obj);
-    templates_.clear();
-}
-
 // ---- tabs
 
 void ShopUIManager::ShowShopCategory(const std::string& Category, eng::Ref<eng::Image> CategoryButton) {

@@ -103,12 +103,8 @@ public:
     // "potions" (the potions held).
     static void Report(eng::Json& summary);
 
-    // Keeps a template the screen made for its lists; it goes with the shop.
-    void AdoptTemplate(eng::GameObject* made);
-
     void OnEnable() override;
     void Update() override;
-    void OnDestroy() override;
 
 private:
     void Ask(const std::string& message, bool warning, void (ShopUIManager::*onYes)());
@@ -117,5 +113,4 @@ private:
     static int HeldCount(const std::string& itemName);
 
     std::string currentCategory_;
-    std::vector<eng::ObjRef> templates_;  // made with the screen, removed with it
 };
