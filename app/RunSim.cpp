@@ -25,7 +25,7 @@
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
-#include "game/tower/MapUIManager.h"
+#include "game/tower/map/MapUIManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/NetworkReachability.h"
 

@@ -24,7 +24,7 @@
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
 #include "game/tower/TowerScreens.h"
-#include "game/tower/TowerStations.h"
+#include "game/tower/navigation/TowerStations.h"
 #include "game/ui/LoadingScreen.h"
 
 #if RUNES_HAVE_SDL

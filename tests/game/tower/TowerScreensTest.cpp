@@ -1,7 +1,7 @@
 #include "game/progress/CloudVariables.h"
-#include "game/tower/BrewingManager.h"
-#include "game/tower/PreparePotionUI.h"
 #include "game/tower/TowerScreens.h"
+#include "game/tower/brewing/BrewingManager.h"
+#include "game/tower/potions/PreparePotionUI.h"
 #include "tests/game/tower/TowerFixture.h"
 
 namespace {

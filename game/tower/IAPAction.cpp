@@ -1,3 +1,0 @@
-#include "game/tower/IAPAction.h"
-
-bool IAPAction::PerformAction() { return false; }

@@ -1,0 +1,738 @@
+#include "game/tower/brewing/BrewingManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/AudioSource.h"
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/InventoryItem.h"
+#include "game/catalogue/ItemDataScriptable.h"
+#include "game/catalogue/Potion.h"
+#include "game/catalogue/PotionDataScriptable.h"
+#include "game/catalogue/PotionRecipe.h"
+#include "game/progress/CloudVariables.h"
+#include "game/progress/InventoryManager.h"
+#include "game/progress/PlayerDataManager.h"
+#include "game/runtime/TouchInput.h"
+#include "game/runtime/UThread.h"
+#include "game/tower/TowerScreens.h"
+#include "game/tower/brewing/QuickRecipeButton.h"
+#include "game/tower/brewing/SelectIngredientButton.h"
+#include "game/ui/ScrollList.h"
+#include "game/ui/TowerPalette.h"
+#include "game/ui/WidgetParts.h"
+
+namespace {
+
+using widgets::SetShown;
+using widgets::SetText;
+
+bool Needs(const PotionRecipe& recipe, const InventoryItem& item) {
+    return std::any_of(recipe.IngredientsNeeded.begin(), recipe.IngredientsNeeded.end(), [&](const auto& entry) {
+        return entry && entry->Item && entry->Item->ItemName == item.ItemName;
+    });
+}
+
+void DestroyChildren(eng::World& world, const eng::ObjRef& holder) {
+    if (eng::GameObject* h = holder.get())
+        for (eng::Transform* child : h->transform().children()) world.Destroy(&child->gameObject());
+}
+
+template <class Entry, auto Method>
+void BindClick(eng::GameObject* entry, Entry* component) {
+    eng::Ref<Entry> self(component);
+    auto& click = entry->GetComponent<eng::Button>()->onClick;
+    click.RemoveAllListeners();
+    click.AddListener([self] {
+        if (Entry* e = self.get()) (e->*Method)();
+    });
+}
+
+}  // namespace
+
+// ---- opening and closing
+
+void BrewingManager::OnEnable() {
+    if (TouchInput* touch = TouchInput::Instance())
+        touch->AddDragMessage(TouchMessage::Bind<&BrewingManager::DragIngredient>(this));
+    if (!CloudVariables::BrewingInitialized()) {
+        PlayerDataManager* profile = PlayerDataManager::Instance();
+        if (profile && profile->hooks.ShowTutorial && m_TutorialData) profile->hooks.ShowTutorial(*m_TutorialData, {});
+        if (InventoryManager* inventory = InventoryManager::Instance())
+            for (const auto& gift : m_TutorialItems)
+                if (gift && gift->Item) inventory->AddItemToInventory(gift->Item);
+        CloudVariables::SetBrewingInitialized(true);
+        CloudVariables::Save();
+    }
+    SetText(m_IngredientName, "");
+    SetText(m_IngredientDescription, "");
+    ShowIngredientsForSlot();
+}
+
+void BrewingManager::OnDisable() {
+    if (TouchInput* touch = TouchInput::Instance())
+        touch->RemoveDragMessage(TouchMessage::Bind<&BrewingManager::DragIngredient>(this));
+    ClearSlot(0);
+    ClearSlot(1);
+}
+
+void BrewingManager::OnDestroy() {
+    // A brew still going when the screen closes ends with it; its ingredients stay with the player.
+    if (UThread* task = brewTask_.get()) task->End();
+    if (eng::GameObject* t = m_IngredientTemplate.get()) world().Destroy(t);
+    if (eng::GameObject* t = m_RecipeTemplate.get()) world().Destroy(t);
+}
+
+// ---- slots
+
+bool BrewingManager::SlotEmpty(const std::shared_ptr<InventoryItem>& slot) { return !slot || slot->ItemName.empty(); }
+
+bool BrewingManager::SameName(const std::shared_ptr<InventoryItem>& slot, const InventoryItem& item) {
+    return !SlotEmpty(slot) && slot->ItemName == item.ItemName;
+}
+
+std::shared_ptr<InventoryItem> BrewingManager::HeldIngredient(const std::string& name) {
+    InventoryManager* inventory = InventoryManager::Instance();
+    if (!inventory) return nullptr;
+    for (const auto& item : inventory->InventoryData.IngredientInventory)
+        if (item && item->ItemName == name) return item;
+    return nullptr;
+}
+
+void BrewingManager::ShowSlot(eng::Image* icon, eng::Image* marker, const InventoryItem* item) {
+    if (icon) icon->sprite = item ? item->ItemIcon : m_TransparentSprite;
+    if (marker) marker->sprite = item ? m_BubbleSprite : m_TransparentSprite;
+}
+
+void BrewingManager::ShowBrewButton() {
+    SetShown(m_BrewButton, !SlotEmpty(m_IngredientA) && !SlotEmpty(m_IngredientB) && !brewing());
+}
+
+void BrewingManager::ClearSlot(int slot) {
+    if (slot == 1) {
+        m_IngredientB = nullptr;
+        ShowSlot(m_IngredientBIcon.get(), m_SlotBubbleB.get(), nullptr);
+    } else if (slot == 0) {
+        m_IngredientA = nullptr;
+        ShowSlot(m_IngredientAIcon.get(), m_SlotBubbleA.get(), nullptr);
+    }
+    SetShown(m_BrewButton, false);
+    ShowIngredientsForSlot();
+}
+
+void BrewingManager::Play(eng::AudioSource* source, const eng::AudioClip* clip) {
+    if (source && clip) source->PlayOneShot(clip);
+}
+
+void BrewingManager::SetIngredient(const std::shared_ptr<InventoryItem>& Ingredient, bool Unequip) {
+    if (!Ingredient) return;
+    SetText(m_IngredientName, Ingredient->ItemName);
+    SetText(m_IngredientDescription, Ingredient->Description);
+    if (Unequip) {
+        if (SameName(m_IngredientA, *Ingredient)) {
+            m_IngredientA = nullptr;
+            ShowSlot(m_IngredientAIcon.get(), m_SlotBubbleA.get(), nullptr);
+        } else if (SameName(m_IngredientB, *Ingredient)) {
+            m_IngredientB = nullptr;
+            ShowSlot(m_IngredientBIcon.get(), m_SlotBubbleB.get(), nullptr);
+        }
+    } else if (SlotEmpty(m_IngredientA) && !SameName(m_IngredientB, *Ingredient)) {
+        m_IngredientA = Ingredient;
+        ShowSlot(m_IngredientAIcon.get(), m_SlotBubbleA.get(), Ingredient.get());
+        Play(m_IngredientSound.get(), Ingredient->SFX);
+    } else if (SlotEmpty(m_IngredientB) && !SameName(m_IngredientA, *Ingredient)) {
+        m_IngredientB = Ingredient;
+        ShowSlot(m_IngredientBIcon.get(), m_SlotBubbleB.get(), Ingredient.get());
+        Play(m_IngredientSound.get(), Ingredient->SFX);
+    } else {
+        Play(m_IngredientSound.get(), m_FailedIngredient);
+    }
+    ShowBrewButton();
+    ShowIngredientsForSlot();
+    EndDrag();
+}
+
+// ---- the ingredient list
+
+namespace {
+const eng::Color kEntry{0.36f, 0.24f, 0.15f, 1};
+const eng::Color kPlacedEntry{0.62f, 0.44f, 0.2f, 1};
+}  // namespace
+
+void BrewingManager::ShowIngredientsForSlot() {
+    SetShown(m_IngredientSelectObject, true);
+    DestroyChildren(world(), m_IngredientHolder);
+    InventoryManager* inventory = InventoryManager::Instance();
+    const bool none = !inventory || inventory->InventoryData.IngredientInventory.empty();
+    SetShown(m_NoIngredientMSG, none);
+    if (none) return;
+    eng::GameObject* holder = m_IngredientHolder.get();
+    eng::GameObject* templ = m_IngredientTemplate.get();
+    if (!holder || !templ) return;
+    const auto& saved = inventory->InventorySave.IngredientInventory;
+    for (const auto& item : inventory->InventoryData.IngredientInventory) {
+        if (!item || (item->ItemType != ItemType::Ingredient && item->ItemType != ItemType::FillerIngredient)) continue;
+        auto entrySave =
+            std::find_if(saved.begin(), saved.end(), [&](const ItemSave& s) { return s.ID == item->ItemName; });
+        eng::GameObject* entry = world().Instantiate(*templ, holder);
+        entry->SetName(kIngredientPrefix + item->ItemName);
+        entry->transform().localScale = {1, 1, 1};
+        auto* button = entry->GetComponent<SelectIngredientButton>();
+        button->SetupButton(item, entrySave == saved.end() ? nullptr : &*entrySave);
+        button->Unequip = SameName(m_IngredientA, *item) || SameName(m_IngredientB, *item);
+        // An ingredient in the cauldron shows it: a tap takes it out again.
+        if (eng::Image* backing = entry->GetComponent<eng::Image>())
+            backing->color = button->Unequip ? kPlacedEntry : kEntry;
+        BindClick<SelectIngredientButton, &SelectIngredientButton::OnClick>(entry, button);
+    }
+    if (ScrollList* list = m_IngredientList.get()) list->Layout();
+}
+
+// ---- dragging
+
+void BrewingManager::BeginDrag(const std::shared_ptr<InventoryItem>& item) {
+    if (!item || SameName(m_IngredientA, *item) || SameName(m_IngredientB, *item)) return;
+    m_DragItem = item;
+    if (eng::Image* image = m_DragIngredient.get()) image->sprite = item->ItemIcon;
+    SetText(m_IngredientName, item->ItemName);
+    SetText(m_IngredientDescription, item->Description);
+    m_IsDragging = true;
+    // The finger now carries an ingredient: the list under it stays where it is.
+    if (ScrollList* list = m_IngredientList.get()) list->Hold();
+}
+
+void BrewingManager::DragIngredient(eng::Touch touch) {
+    if (!m_IsDragging) return;
+    if (eng::Image* image = m_DragIngredient.get()) {
+        auto* rt = image->gameObject().GetComponent<eng::RectTransform>();
+        const eng::Canvas* canvas = nullptr;
+        for (const eng::Transform* t = &image->gameObject().transform(); t && !canvas; t = t->parent())
+            canvas = t->gameObject().GetComponent<eng::Canvas>();
+        const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
+        if (rt) rt->anchoredPosition = touch.position * (1.0f / scale);
+    }
+    if (touch.phase == eng::TouchPhase::Ended) {
+        const eng::Image* a = m_SlotBubbleA.get();
+        const eng::Image* b = m_SlotBubbleB.get();
+        const auto* ra = a ? a->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+        const auto* rb = b ? b->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+        if (ra && rb) {
+            const eng::Vec2 middle = (ra->ScreenRect().center() + rb->ScreenRect().center()) * 0.5f;
+            if ((touch.position - middle).Magnitude() <= DragDistance) {
+                SetIngredient(m_DragItem, false);
+                return;
+            }
+        }
+        EndDrag();
+    } else if (touch.phase == eng::TouchPhase::Canceled) {
+        // A touch the platform took away places nothing, but the ingredient must not stay on the finger.
+        EndDrag();
+    }
+}
+
+void BrewingManager::EndDrag() {
+    if (eng::Image* image = m_DragIngredient.get()) image->sprite = m_TransparentSprite;
+    m_IsDragging = false;
+}
+
+// ---- brewing
+
+void BrewingManager::BeginBrewing() {
+    if (brewing() || SlotEmpty(m_IngredientA) || SlotEmpty(m_IngredientB)) return;
+    SetShown(m_BrewButton, false);
+    eng::Ref<BrewingManager> self(this);
+    brewTask_ = UThread::StartThread(
+        [self](UThread& task) {
+            if (BrewingManager* m = self.get())
+                m->WaitForBrew(task);
+            else
+                task.End();
+        },
+        kBrewTask);
+}
+
+void BrewingManager::WaitForBrew(UThread& task) {
+    if (!AudioStarted) {
+        AudioStarted = true;
+        if (eng::AudioSource* s = m_BrewingSound.get()) s->Play();
+        if (eng::ParticleSystem* ps = m_BrewParticles.get()) {
+            ps->gameObject().SetActive(true);
+            ps->Play();
+        }
+    }
+    if (task.timeLive() < BrewTime) return;
+    if (eng::ParticleSystem* ps = m_BrewParticles.get()) {
+        ps->Stop();
+        ps->gameObject().SetActive(false);
+    }
+    brewTask_.Reset();
+    BrewPotion();
+    AudioStarted = false;
+    task.End();
+}
+
+void BrewingManager::BrewPotion() {
+    ShowSlot(m_IngredientAIcon.get(), nullptr, nullptr);
+    ShowSlot(m_IngredientBIcon.get(), nullptr, nullptr);
+    InventoryManager* inventory = InventoryManager::Instance();
+    // A slot emptied by a tap while the pot bubbled: nothing to brew, nothing used up.
+    if (SlotEmpty(m_IngredientA) || SlotEmpty(m_IngredientB) || !inventory) {
+        if (eng::AudioSource* s = m_BrewingSound.get()) s->Stop();
+        ShowSlot(m_IngredientAIcon.get(), m_SlotBubbleA.get(),
+                 SlotEmpty(m_IngredientA) ? nullptr : m_IngredientA.get());
+        ShowSlot(m_IngredientBIcon.get(), m_SlotBubbleB.get(),
+                 SlotEmpty(m_IngredientB) ? nullptr : m_IngredientB.get());
+        ShowBrewButton();
+        return;
+    }
+    const std::shared_ptr<InventoryItem> a = m_IngredientA;
+    const std::shared_ptr<InventoryItem> b = m_IngredientB;
+    std::vector<std::shared_ptr<PotionRecipe>> candidates;
+    if (a->ItemType != ItemType::FillerIngredient)
+        for (const auto& r : AllPotions)
+            if (r && Needs(*r, *a)) candidates.push_back(r);
+    if (b->ItemType != ItemType::FillerIngredient) {
+        if (!candidates.empty()) {
+            std::erase_if(candidates, [&](const auto& r) { return !Needs(*r, *b); });
+        } else {
+            for (const auto& r : AllPotions)
+                if (r && Needs(*r, *b)) candidates.push_back(r);
+        }
+    }
+
+    inventory->RemoveFromInventory(a);
+    inventory->RemoveFromInventory(b);
+    m_IngredientA = nullptr;
+    m_IngredientB = nullptr;
+    ShowIngredientsForSlot();
+    SetText(m_IngredientName, "");
+    SetText(m_IngredientDescription, "");
+
+    const std::shared_ptr<PotionRecipe> recipe = candidates.empty() ? m_MysteryPotion : candidates.front();
+    const std::shared_ptr<Potion> source =
+        recipe && recipe->ResultingPotion ? recipe->ResultingPotion->potion : nullptr;
+    std::shared_ptr<Potion> made = source ? inventory->AddItemToInventory(source, world().random.Range(1, 5)) : nullptr;
+    SetShown(m_FinishedPotionPanel, true);
+    if (candidates.empty()) {
+        if (eng::Image* icon = m_FinishedPotionIcon.get()) icon->sprite = source ? source->icon : nullptr;
+        SetText(m_FinishedPotionName, source ? source->name : "");
+        SetText(m_FinishedPotionPotency, "???");
+        SetShown(m_NewRecipeLearned, false);
+    } else {
+        if (eng::Image* icon = m_FinishedPotionIcon.get()) icon->sprite = made ? made->icon : nullptr;
+        SetText(m_FinishedPotionName, made ? made->name : "");
+        SetText(m_FinishedPotionPotency,
+                made ? std::to_string(static_cast<long long>(std::floor(made->Effectiveness()))) + "%" : "");
+        const auto& known = inventory->InventorySave.KnownPotions;
+        const bool learned = std::find(known.begin(), known.end(), recipe->RecipeName) == known.end();
+        SetShown(m_NewRecipeLearned, learned);
+        if (learned) {
+            inventory->AddKnownPotion(recipe->RecipeName);
+            TowerScreens::Note("learned", recipe->RecipeName);
+        }
+    }
+    if (made) TowerScreens::Note("brewed", made->name);
+    if (eng::AudioSource* s = m_BrewingSound.get()) s->Stop();
+    Play(m_BrewCompleteSound.get(), m_BrewCompleteSound ? m_BrewCompleteSound->clip : nullptr);
+    SetShown(m_ResetButton, true);
+}
+
+void BrewingManager::ResetBrewing() {
+    Play(m_PutAwaySound.get(), m_PutAwaySound ? m_PutAwaySound->clip : nullptr);
+    if (eng::Image* m = m_SlotBubbleA.get()) m->sprite = m_TransparentSprite;
+    if (eng::Image* m = m_SlotBubbleB.get()) m->sprite = m_TransparentSprite;
+    SetShown(m_ResetButton, false);
+    SetShown(m_FinishedPotionPanel, false);
+    SetShown(m_NewRecipeLearned, false);
+}
+
+// ---- the recipe list and quick brewing
+
+void BrewingManager::ShowKnownRecipes() {
+    SetShown(m_KnownRecipesObject, true);
+    DestroyChildren(world(), m_RecipeHolder);
+    InventoryManager* inventory = InventoryManager::Instance();
+    const bool none = !inventory || inventory->InventorySave.KnownPotions.empty();
+    SetShown(m_NoRecipeMSG, none);
+    if (none) return;
+    eng::GameObject* holder = m_RecipeHolder.get();
+    eng::GameObject* templ = m_RecipeTemplate.get();
+    if (!holder || !templ) return;
+    std::vector<std::string> listed;
+    for (const std::string& name : inventory->InventorySave.KnownPotions) {
+        // A learned name no recipe carries has nothing to show; a name learned twice is listed once.
+        auto recipe = std::find_if(AllPotions.begin(), AllPotions.end(),
+                                   [&](const auto& r) { return r && r->RecipeName == name; });
+        if (recipe == AllPotions.end() || std::find(listed.begin(), listed.end(), name) != listed.end()) continue;
+        listed.push_back(name);
+        eng::GameObject* entry = world().Instantiate(*templ, holder);
+        entry->SetName(kQuickRecipePrefix + name);
+        entry->transform().localScale = {1, 1, 1};
+        auto* button = entry->GetComponent<QuickRecipeButton>();
+        button->SetupButton(*recipe);
+        BindClick<QuickRecipeButton, &QuickRecipeButton::OnClick>(entry, button);
+    }
+    if (ScrollList* list = m_RecipeList.get()) list->Layout();
+}
+
+void BrewingManager::ShowDialog(const std::string& message, bool warning, std::function<void()> onYes) {
+    SetShown(m_ConfirmationPanel, true);
+    SetText(m_ConfirmationText, message);
+    SetShown(m_ConfirmationNoButton, !warning);
+    SetText(m_ConfirmationYesLabel, warning ? "OK" : "Yes");
+    onConfirmation_ = warning ? nullptr : std::move(onYes);
+}
+
+void BrewingManager::PositiveConfirmation() {
+    SetShown(m_ConfirmationPanel, false);
+    std::function<void()> run = std::move(onConfirmation_);
+    onConfirmation_ = nullptr;
+    if (run) run();
+}
+
+void BrewingManager::NegativeConfirmation() {
+    SetShown(m_ConfirmationPanel, false);
+    onConfirmation_ = nullptr;
+}
+
+void BrewingManager::ConfirmQuickBrewing(const std::shared_ptr<PotionRecipe>& recipe) {
+    if (!recipe) return;
+    m_SelectedQuickRecipe = recipe;
+    const auto& needed = recipe->IngredientsNeeded;
+    auto held = [](const std::shared_ptr<ItemDataScriptable>& entry) {
+        return entry && entry->Item && HeldIngredient(entry->Item->ItemName) != nullptr;
+    };
+    eng::Ref<BrewingManager> self(this);
+    if (needed.size() >= 2 && held(needed[0]) && held(needed[1])) {
+        ShowDialog(kMessageBrew, false, [self] {
+            if (BrewingManager* m = self.get()) m->QuickBrewWithIngredients();
+        });
+        return;
+    }
+    AlternaToUse =
+        static_cast<int32_t>(std::count_if(needed.begin(), needed.end(), [&](const auto& e) { return !held(e); }));
+    PlayerDataManager* profile = PlayerDataManager::Instance();
+    if (!profile || profile->IngredientAlternative < AlternaToUse) {
+        ShowDialog(kMessageShort, true, nullptr);
+        return;
+    }
+    ShowDialog(kMessageAlterna, false, [self] {
+        if (BrewingManager* m = self.get()) m->QuickBrewWithAlternative();
+    });
+}
+
+void BrewingManager::AddPotion(const std::shared_ptr<PotionRecipe>& recipe) {
+    InventoryManager* inventory = InventoryManager::Instance();
+    if (!inventory || !recipe || !recipe->ResultingPotion || !recipe->ResultingPotion->potion) return;
+    auto made = inventory->AddItemToInventory(recipe->ResultingPotion->potion, world().random.Range(1, 5));
+    if (made) TowerScreens::Note("brewed", made->name);
+    Play(m_BrewCompleteSound.get(), m_BrewCompleteSound ? m_BrewCompleteSound->clip : nullptr);
+}
+
+void BrewingManager::QuickBrewWithIngredients() {
+    const std::shared_ptr<PotionRecipe> recipe = m_SelectedQuickRecipe;
+    InventoryManager* inventory = InventoryManager::Instance();
+    if (!recipe || !inventory) return;
+    for (const auto& entry : recipe->IngredientsNeeded)
+        if (entry && entry->Item)
+            if (auto held = HeldIngredient(entry->Item->ItemName)) inventory->RemoveFromInventory(held);
+    ShowIngredientsForSlot();
+    ShowKnownRecipes();
+    AddPotion(recipe);
+}
+
+void BrewingManager::QuickBrewWithAlternative() {
+    const std::shared_ptr<PotionRecipe> recipe = m_SelectedQuickRecipe;
+    InventoryManager* inventory = InventoryManager::Instance();
+    PlayerDataManager* profile = PlayerDataManager::Instance();
+    if (!recipe || !inventory || !profile) return;
+    // The count was taken when the dialog opened; the player cannot have spent alterna since, but a cloud
+    // reload could have lowered it.
+    if (profile->IngredientAlternative < AlternaToUse) return;
+    profile->RemoveAltIngredient(AlternaToUse);
+    for (const auto& entry : recipe->IngredientsNeeded)
+        if (entry && entry->Item)
+            if (auto held = HeldIngredient(entry->Item->ItemName)) inventory->RemoveFromInventory(held);
+    AddPotion(recipe);
+    ShowKnownRecipes();
+}
+
+// ---- the screen
+
+namespace {
+
+using widgets::Caption;
+using widgets::Centre;
+using widgets::Picture;
+using widgets::Place;
+using widgets::Placed;
+using widgets::Top;
+using widgets::Widget;
+
+// A labelled button whose tap runs `method` on the manager.
+template <auto Method>
+eng::GameObject* ManagerButton(eng::World& world, BrewingManager& manager, const std::string& name,
+                               eng::GameObject* parent, const Place& place, const std::string& label,
+                               eng::Color colour = palette::kButton, eng::Color text = palette::kInk) {
+    eng::GameObject* obj = Widget(world, name, parent, place);
+    Picture(obj, colour, true);
+    Caption(Widget(world, name + "Label", obj, widgets::Stretch()), label, 52, text);
+    eng::Ref<BrewingManager> self(&manager);
+    obj->AddComponent<eng::Button>().onClick.AddListener([self] {
+        if (BrewingManager* m = self.get()) (m->*Method)();
+    });
+    return obj;
+}
+
+eng::AudioSource& Source(eng::World& world, eng::GameObject* parent, const std::string& name,
+                         const eng::AudioClip* clip) {
+    auto& source = world.CreateObject(name, parent)->AddComponent<eng::AudioSource>();
+    source.clip = clip;
+    return source;
+}
+
+std::string SettingText(const eng::Json* section, const char* key, const char* fallback) {
+    if (section && section->is_object() && section->contains(key) && (*section)[key].is_string())
+        return (*section)[key].get<std::string>();
+    return fallback;
+}
+
+eng::GameObject* IngredientTemplate(eng::World& world, const ContentDatabase& content) {
+    eng::GameObject* entry = Placed(world.CreateTemplate("Ingredient"), Centre({}, {210, 250}));
+    Picture(entry, palette::kWood, true);
+    entry->AddComponent<eng::Button>();
+    auto& button = entry->AddComponent<SelectIngredientButton>();
+    eng::GameObject* icon =
+        Widget(world, "IngredientIcon", entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {160, 160}});
+    button.m_IngredientIcon = &Picture(icon, content.Picture("transparent"), eng::Color::White());
+    eng::GameObject* count =
+        Widget(world, "IngredientCount", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 8}, {190, 62}});
+    button.m_ItemCountText = &Caption(count, "0", 44, palette::kGold);
+    return entry;
+}
+
+eng::GameObject* RecipeTemplate(eng::World& world, const ContentDatabase& content) {
+    eng::GameObject* entry = Placed(world.CreateTemplate("QuickRecipe"), Centre({}, {900, 210}));
+    Picture(entry, palette::kWood, true);
+    entry->AddComponent<eng::Button>();
+    auto& button = entry->AddComponent<QuickRecipeButton>();
+    const eng::Sprite* none = content.Picture("transparent");
+    button.m_PotionIcon =
+        &Picture(Widget(world, "RecipePotion", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {170, 170}}), none,
+                 eng::Color::White());
+    eng::GameObject* name = Widget(world, "RecipeName", entry, {{0, 1}, {0, 1}, {0, 1}, {200, -14}, {470, 70}});
+    button.m_PotionName = &Caption(name, "", 44, palette::kParchment);
+    button.m_PotionName->alignment = eng::TextAnchor::MiddleLeft;
+    button.m_IngredientOne =
+        &Picture(Widget(world, "RecipeIngredientOne", entry, {{0, 0}, {0, 0}, {0, 0}, {200, 16}, {104, 104}}), none,
+                 eng::Color::White());
+    Caption(Widget(world, "RecipePlus", entry, {{0, 0}, {0, 0}, {0, 0}, {304, 16}, {60, 104}}), "+", 52,
+            palette::kParchment);
+    button.m_IngredientTwo =
+        &Picture(Widget(world, "RecipeIngredientTwo", entry, {{0, 0}, {0, 0}, {0, 0}, {364, 16}, {104, 104}}), none,
+                 eng::Color::White());
+    Picture(Widget(world, "AlternaIcon", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-120, 18}, {90, 90}}),
+            content.Picture("use_brewing"), eng::Color::White());
+    eng::GameObject* alterna =
+        Widget(world, "AlternaCount", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 18}, {90, 80}});
+    button.m_AlternaCount = &Caption(alterna, "0", 48, palette::kGold);
+    Caption(Widget(world, "AlternaLabel", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, -58}, {200, 50}}), "alterna",
+            32, palette::kParchment);
+    return entry;
+}
+
+}  // namespace
+
+eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject* canvas,
+                                             const ContentDatabase& content) {
+    eng::GameObject* root = Placed(world.CreateObject("BrewingScreen", canvas), widgets::Stretch());
+    root->SetActive(false);  // built whole, then enabled: opening needs every element in place
+    Picture(root, palette::kBacking, true);
+    auto& m = root->AddComponent<BrewingManager>();
+
+    const eng::Json* settings = content.Settings("brewing");
+    if (settings && settings->is_object()) {
+        if (settings->contains("BrewTime") && (*settings)["BrewTime"].is_number())
+            m.BrewTime = (*settings)["BrewTime"].get<float>();
+        if (settings->contains("DragDistance") && (*settings)["DragDistance"].is_number())
+            m.DragDistance = (*settings)["DragDistance"].get<float>();
+    }
+    for (const auto& r : content.recipes)
+        if (r && r->RecipeName != content.mysteryRecipe) m.AllPotions.push_back(r);
+    m.m_MysteryPotion = content.Recipe(content.mysteryRecipe);
+    m.m_TutorialData = content.Tutorial(SettingText(content.Settings("tutorials"), "Brewing", "brewing"));
+    for (const std::string& name : content.SettingNames("brewing", "TutorialItems").Names())
+        if (auto item = content.Item(name)) m.m_TutorialItems.push_back(item);
+    m.m_TransparentSprite = content.Picture(SettingText(settings, "transparent", "transparent"));
+    m.m_BubbleSprite = content.Picture("bubble");
+    if (!m.m_BubbleSprite) m.m_BubbleSprite = content.Picture(SettingText(settings, "bubble", "mote"));
+    const eng::Json* sounds = settings && settings->contains("sounds") ? &(*settings)["sounds"] : nullptr;
+
+    Caption(Widget(world, "BrewingTitle", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-300, 110}}),
+            "Brewing Workbench", 72, palette::kGold);
+    Caption(Widget(world, "BrewingHint", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -170}, {-120, 70}}),
+            "Tap or drag two ingredients into the cauldron.", 38, palette::kParchment);
+
+    // The cauldron, with the two slots over its mouth; a dragged ingredient is let go over its middle.
+    eng::GameObject* cauldron = Widget(world, kCauldron, root, Top({0, -600}, {600, 520}));
+    Picture(cauldron, content.Picture("cauldron"), eng::Color::White());
+    // The pot simmers while it waits; the brew itself adds its own sparks.
+    auto& steam = Widget(world, "CauldronSteam", root, Top({0, -420}, {40, 40}))->AddComponent<eng::ParticleSystem>();
+    steam.looping = true;
+    steam.emissionRate = 5;
+    steam.startLifetime = 2.2f;
+    steam.startSpeed = 0.5f;
+    steam.startSize = 0.45f;
+    steam.startColor = {0.6f, 0.9f, 0.55f, 0.45f};
+    steam.look = "smoke_puff";
+    eng::GameObject* bubbleA = Widget(world, "SlotA", root, Top({-150, -600}, {240, 240}));
+    m.m_SlotBubbleA = &Picture(bubbleA, m.m_TransparentSprite, eng::Color::White());
+    m.m_IngredientAIcon = &Picture(Widget(world, "SlotAIcon", bubbleA, Centre({}, {170, 170})), m.m_TransparentSprite,
+                                   eng::Color::White());
+    eng::GameObject* bubbleB = Widget(world, "SlotB", root, Top({150, -600}, {240, 240}));
+    m.m_SlotBubbleB = &Picture(bubbleB, m.m_TransparentSprite, eng::Color::White());
+    m.m_IngredientBIcon = &Picture(Widget(world, "SlotBIcon", bubbleB, Centre({}, {170, 170})), m.m_TransparentSprite,
+                                   eng::Color::White());
+    eng::GameObject* particles = Widget(world, "BrewParticles", root, Top({0, -440}, {40, 40}));
+    auto& ps = particles->AddComponent<eng::ParticleSystem>();
+    ps.looping = true;
+    ps.playOnAwake = false;
+    ps.emissionRate = 24;
+    ps.startLifetime = 1.2f;
+    ps.startSpeed = 1.4f;
+    ps.startSize = 0.5f;
+    ps.startColor = {0.75f, 0.5f, 1.0f, 0.9f};
+    ps.look = "mote";
+    m.m_BrewParticles = &ps;
+    particles->SetActive(false);
+
+    m.m_IngredientName =
+        &Caption(Widget(world, "IngredientName", root, Top({0, -1010}, {980, 70})), "", 50, palette::kGold);
+    m.m_IngredientDescription = &Caption(Widget(world, "IngredientDescription", root, Top({0, -1110}, {980, 110})), "",
+                                         36, palette::kParchment);
+
+    // The brew's outcome, under the cauldron.
+    eng::GameObject* result = Widget(world, "FinishedPotionPanel", root, Top({0, -1090}, {900, 250}));
+    Picture(result, palette::kWood);
+    m.m_FinishedPotionPanel = result;
+    m.m_FinishedPotionIcon =
+        &Picture(Widget(world, "FinishedPotionIcon", result, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {200, 200}}),
+                 m.m_TransparentSprite, eng::Color::White());
+    m.m_FinishedPotionName =
+        &Caption(Widget(world, "FinishedPotionName", result, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {250, 40}, {-280, 70}}),
+                 "", 50, palette::kParchment);
+    m.m_FinishedPotionName->alignment = eng::TextAnchor::MiddleLeft;
+    m.m_FinishedPotionPotency = &Caption(
+        Widget(world, "FinishedPotionPotency", result, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {250, -40}, {-280, 60}}), "",
+        44, palette::kGold);
+    m.m_FinishedPotionPotency->alignment = eng::TextAnchor::MiddleLeft;
+    eng::GameObject* learned =
+        Widget(world, "NewRecipeLearned", result, {{1, 1}, {1, 1}, {1, 0.5f}, {-20, 0}, {340, 70}});
+    Picture(learned, {0.55f, 0.2f, 0.45f, 1});
+    Caption(Widget(world, "NewRecipeLabel", learned, widgets::Stretch()), "New recipe!", 40, palette::kParchment);
+    m.m_NewRecipeLearned = learned;
+    learned->SetActive(false);
+    result->SetActive(false);
+
+    m.m_BrewButton =
+        ManagerButton<&BrewingManager::BeginBrewing>(world, m, kBrewButton, root, Top({0, -1300}, {460, 150}), "Brew");
+    m.m_BrewButton.get()->SetActive(false);
+    m.m_ResetButton = ManagerButton<&BrewingManager::ResetBrewing>(
+        world, m, kResetButton, root, Top({0, -1300}, {460, 150}), "Clear", palette::kWood, palette::kParchment);
+    m.m_ResetButton.get()->SetActive(false);
+
+    // The held ingredients along the bottom, in the thumb's reach.
+    ScrollList& ingredients = ScrollList::Create(
+        world, root, "IngredientList", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 240}, {-40, 290}}, palette::kListShade, true);
+    ingredients.spacing = 18;
+    m.m_IngredientList = &ingredients;
+    m.m_IngredientSelectObject = &ingredients.gameObject();
+    m.m_IngredientHolder = ingredients.content();
+    eng::GameObject* noIngredients =
+        Widget(world, "NoIngredientMessage", &ingredients.gameObject(), widgets::Stretch());
+    Caption(noIngredients, "You hold no ingredients.\nFind them in the dungeons or the shop.", 40, palette::kParchment);
+    m.m_NoIngredientMSG = noIngredients;
+    m.m_IngredientTemplate = IngredientTemplate(world, content);
+
+    ManagerButton<&BrewingManager::ShowKnownRecipes>(world, m, kRecipesButton, root,
+                                                     {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {520, 150}}, "Recipes");
+
+    // The recipe list, over the workbench.
+    eng::GameObject* recipes = Widget(world, "KnownRecipesPanel", root, widgets::Stretch());
+    Picture(recipes, {0, 0, 0, 0.7f}, true);
+    eng::GameObject* sheet = Widget(world, "RecipeSheet", recipes, Centre({0, 0}, {1000, 1600}));
+    Picture(sheet, palette::kBacking, true);
+    Caption(Widget(world, "RecipesTitle", sheet, Top({0, -70}, {900, 100})), "Recipes", 68, palette::kGold);
+    ScrollList& recipeList = ScrollList::Create(
+        world, sheet, "RecipeList", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -380}}, palette::kListShade);
+    m.m_RecipeList = &recipeList;
+    m.m_RecipeHolder = recipeList.content();
+    eng::GameObject* noRecipes = Widget(world, "NoRecipeMessage", &recipeList.gameObject(), widgets::Stretch());
+    Caption(noRecipes, "No recipes yet.\nBrew two ingredients together to learn one.", 40, palette::kParchment);
+    m.m_NoRecipeMSG = noRecipes;
+    m.m_RecipeTemplate = RecipeTemplate(world, content);
+    eng::GameObject* closeRecipes =
+        Widget(world, kRecipesClose, sheet, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {460, 140}});
+    Picture(closeRecipes, palette::kButton, true);
+    Caption(Widget(world, "RecipesCloseLabel", closeRecipes, widgets::Stretch()), "Back", 52, palette::kInk);
+    eng::ObjRef recipesRef(recipes);
+    closeRecipes->AddComponent<eng::Button>().onClick.AddListener([recipesRef] {
+        if (eng::GameObject* r = recipesRef.get()) r->SetActive(false);
+    });
+    m.m_KnownRecipesObject = recipes;
+    recipes->SetActive(false);
+
+    // The quick brew's question, over everything.
+    eng::GameObject* confirm = Widget(world, "BrewConfirmation", root, widgets::Stretch());
+    Picture(confirm, {0, 0, 0, 0.7f}, true);
+    eng::GameObject* box = Widget(world, "ConfirmationBox", confirm, Centre({0, 0}, {880, 520}));
+    Picture(box, palette::kWood, true);
+    m.m_ConfirmationText =
+        &Caption(Widget(world, "ConfirmationText", box, Top({0, -130}, {800, 180})), "", 52, palette::kParchment);
+    ManagerButton<&BrewingManager::PositiveConfirmation>(
+        world, m, kConfirmYes, box, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-200, 50}, {340, 150}}, "Yes");
+    if (eng::GameObject* yes =
+            box->transform().children().back() ? &box->transform().children().back()->gameObject() : nullptr)
+        m.m_ConfirmationYesLabel = yes->GetComponentInChildren<eng::Text>();
+    m.m_ConfirmationNoButton = ManagerButton<&BrewingManager::NegativeConfirmation>(
+        world, m, kConfirmNo, box, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {200, 50}, {340, 150}}, "No", palette::kWood,
+        palette::kParchment);
+    m.m_ConfirmationPanel = confirm;
+    confirm->SetActive(false);
+
+    // The ingredient on the finger, above all.
+    eng::GameObject* drag = Widget(world, "DragIngredient", root, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {}, {180, 180}});
+    m.m_DragIngredient = &Picture(drag, m.m_TransparentSprite, eng::Color::White());
+
+    m.m_IngredientSound = &Source(world, root, "IngredientSound", nullptr);
+    m.m_FailedIngredient = content.Sound(SettingText(sounds, "failed", "sfx_ingredient_fail"));
+    eng::AudioSource& brewingSound =
+        Source(world, root, "BrewingSound", content.Sound(SettingText(sounds, "brew", "sfx_brew")));
+    brewingSound.loop = true;
+    m.m_BrewingSound = &brewingSound;
+    m.m_BrewCompleteSound =
+        &Source(world, root, "BrewCompleteSound", content.Sound(SettingText(sounds, "done", "sfx_brew_done")));
+    m.m_PutAwaySound =
+        &Source(world, root, "PutAwaySound", content.Sound(SettingText(sounds, "putAway", "sfx_put_away")));
+
+    root->SetActive(true);
+    return root;
+}
+
+// ---- the headless summary
+
+void BrewingManager::Report(eng::Json& summary) {
+    InventoryManager* inventory = InventoryManager::Instance();
+    if (!inventory) return;
+    summary["recipes"] = inventory->InventorySave.KnownPotions;
+    eng::Json ingredients = eng::Json::object();
+    for (const ItemSave& s : inventory->InventorySave.IngredientInventory) ingredients[s.ID] = s.count;
+    summary["ingredients"] = ingredients;
+    if (PlayerDataManager* profile = PlayerDataManager::Instance()) summary["alterna"] = profile->IngredientAlternative;
+}

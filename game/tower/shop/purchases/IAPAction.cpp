@@ -1,0 +1,3 @@
+#include "game/tower/shop/purchases/IAPAction.h"
+
+bool IAPAction::PerformAction() { return false; }
