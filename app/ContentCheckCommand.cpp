@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "app/Args.h"
-#include "game/catalogue/ContentCheck.h"
+#include "game/catalogue/content/ContentCheck.h"
 
 namespace app {
 

@@ -14,7 +14,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIHitTest.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"

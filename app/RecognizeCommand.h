@@ -12,7 +12,7 @@
 
 #include "app/Command.h"
 #include "engine/Math.h"
-#include "game/combat/TraceGrid.h"
+#include "game/combat/tracing/TraceGrid.h"
 #include "platform/headless/TouchScript.h"
 
 class ContentDatabase;

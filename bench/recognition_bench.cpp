@@ -8,11 +8,11 @@
 #include <string>
 
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/Spell.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
-#include "game/combat/TraceGrid.h"
+#include "game/combat/tracing/TraceGrid.h"
 #include "game/scenes/DungeonScene.h"
 #include "platform/headless/HeadlessPlatform.h"
 

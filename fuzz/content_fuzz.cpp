@@ -6,8 +6,8 @@
 
 #include "engine/Log.h"
 #include "fuzz/FuzzCheck.h"
-#include "game/catalogue/ContentCheck.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentCheck.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "services/ContentFiles.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "fuzz/FuzzCheck.h"
-#include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/DataManager.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/progress/SaveFileFormat.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "app/RecognizeCommand.h"
 #include "engine/Log.h"
 #include "fuzz/FuzzCheck.h"
-#include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/Spell.h"
+#include "game/catalogue/content/ContentDatabase.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "app/RecognizeCommand.h"
 #include "bench/recognition_accuracy/StrokeSet.h"
-#include "game/combat/TraceGrid.h"
+#include "game/combat/tracing/TraceGrid.h"
 
 struct TracedDrawing {
     const Drawing* drawing = nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "game/combat/StrokeMatcher.h"
+#include "game/combat/tracing/StrokeMatcher.h"
 
 bool StrokeTemplateMaker::Training(int subject) const {
     return std::find(train_.begin(), train_.end(), subject) != train_.end();

@@ -26,11 +26,11 @@
 #include "bench/recognition_accuracy/StrokeTemplateMaker.h"
 #include "engine/LineRenderer.h"
 #include "engine/Log.h"
-#include "game/catalogue/ContentDatabase.h"
-#include "game/catalogue/RuneStrokesFile.h"
 #include "game/catalogue/Spell.h"
+#include "game/catalogue/content/ContentDatabase.h"
+#include "game/catalogue/content/RuneStrokesFile.h"
 #include "game/combat/PlayerWizard.h"
-#include "game/combat/StrokeMatcher.h"
+#include "game/combat/tracing/StrokeMatcher.h"
 
 namespace {
 

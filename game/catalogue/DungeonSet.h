@@ -11,9 +11,9 @@
 #include "engine/AudioClip.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
-#include "game/catalogue/LootTable.h"
-#include "game/catalogue/LootType.h"
 #include "game/catalogue/PotionRecipe.h"
+#include "game/catalogue/loot/LootTable.h"
+#include "game/catalogue/loot/LootType.h"
 
 class DungeonSet {
 public:

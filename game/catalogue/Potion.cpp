@@ -4,7 +4,7 @@
 
 #include "engine/NumberFormat.h"
 #include "engine/World.h"
-#include "game/combat/PotionAction.h"
+#include "game/combat/potion_effects/PotionAction.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/NumberFormat.h"
-#include "game/combat/SpellAction.h"
+#include "game/combat/spell_actions/SpellAction.h"
 
 namespace {
 

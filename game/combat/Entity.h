@@ -11,7 +11,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/Ref.h"
 #include "game/catalogue/Element.h"
-#include "game/catalogue/LootType.h"
+#include "game/catalogue/loot/LootType.h"
 
 namespace eng {
 class Animator;

@@ -7,7 +7,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/World.h"
-#include "game/catalogue/ContentLimits.h"
+#include "game/catalogue/content/ContentLimits.h"
 
 namespace {
 constexpr const char* kMainTex = "_MainTex";

@@ -9,7 +9,7 @@
 #include "engine/Sprite.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/catalogue/Loot.h"
+#include "game/catalogue/loot/Loot.h"
 
 class LootIcon : public eng::ComponentBase<LootIcon> {
 public:

@@ -5,8 +5,8 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/StoredForms.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/progress/CloudVariables.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"

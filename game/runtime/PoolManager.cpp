@@ -5,7 +5,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/catalogue/ContentLimits.h"
+#include "game/catalogue/content/ContentLimits.h"
 
 void PoolManager::Awake() {
     if (!UnusedObjectsParent) UnusedObjectsParent = world().CreateObject("UnusedObjectsParent", &gameObject());

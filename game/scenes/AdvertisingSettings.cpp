@@ -2,7 +2,7 @@
 
 #include "engine/Json.h"
 #include "engine/Log.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/dungeon/AdManager.h"
 #include "services/NetworkReachability.h"
 

@@ -8,7 +8,7 @@
 
 #include "engine/AnimatorController.h"
 #include "engine/Ref.h"
-#include "game/catalogue/ContentDefinitions.h"
+#include "game/catalogue/content/ContentDefinitions.h"
 #include "game/fx/MonsterAudioData.h"
 
 namespace eng {

@@ -7,9 +7,9 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
-#include "game/catalogue/ContentDatabase.h"
-#include "game/catalogue/ContentEntry.h"
-#include "game/catalogue/SettingsReader.h"
+#include "game/catalogue/content/ContentDatabase.h"
+#include "game/catalogue/content/ContentEntry.h"
+#include "game/catalogue/content/SettingsReader.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/ButtonAudio.h"
 

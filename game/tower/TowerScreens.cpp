@@ -5,7 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/runtime/TouchInput.h"
 #include "game/tower/brewing/BrewingManager.h"
 #include "game/tower/map/MapUIManager.h"

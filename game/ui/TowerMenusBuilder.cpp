@@ -11,7 +11,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/tower/TowerScreens.h"
 #include "game/ui/ConfirmationMessage.h"
 #include "game/ui/GameUIManager.h"

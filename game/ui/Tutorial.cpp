@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/runtime/UThread.h"
 #include "game/ui/GameUIManager.h"

@@ -1,6 +1,6 @@
 #include "game/ui/TutorialData.h"
 
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 
 ATAction ATActionFromName(const std::string& name) {
     if (name == "Brewing") return ATAction::Brewing;

@@ -6,7 +6,7 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "platform/sound/SoundSynth.h"
 
 namespace plat {

@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/fx/PostProcessOutline.h"
 #include "platform/sdl/PictureRaster.h"
 

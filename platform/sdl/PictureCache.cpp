@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "platform/sdl/PictureRaster.h"
 
 namespace plat {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "game/catalogue/ContentDefinitions.h"
+#include "game/catalogue/content/ContentDefinitions.h"
 
 namespace plat {
 

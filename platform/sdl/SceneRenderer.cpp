@@ -7,7 +7,7 @@
 
 #include "engine/Camera.h"
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/fx/PostProcessOutline.h"
 #include "game/fx/PostProcessOutlineRenderer.h"
 #include "platform/sdl/AdCardPainter.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "platform/sound/SoundSynth.h"
 
 namespace plat {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/Log.h"
-#include "game/catalogue/ContentLimits.h"
+#include "game/catalogue/content/ContentLimits.h"
 
 namespace plat {
 

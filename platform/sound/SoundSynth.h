@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "game/catalogue/ContentDefinitions.h"
+#include "game/catalogue/content/ContentDefinitions.h"
 
 namespace plat {
 

@@ -15,7 +15,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/Enemy.h"
 #include "game/progress/ProgressCommands.h"
 #include "platform/web/BrowserImports.h"

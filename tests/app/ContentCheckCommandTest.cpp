@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "app/ContentCheckCommand.h"
-#include "game/catalogue/ContentCheck.h"
+#include "game/catalogue/content/ContentCheck.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "app/Args.h"
 #include "app/RecognizeCommand.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/tower/map/MapButton.h"
 #include "game/tower/map/MapUIManager.h"
 #include "game/ui/ScrollList.h"

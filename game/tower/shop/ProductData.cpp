@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "engine/Log.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/tower/shop/purchases/PurchaseAlterna.h"
 #include "game/tower/shop/purchases/PurchaseCrystals.h"
 #include "game/tower/shop/purchases/PurchaseItemBundle.h"

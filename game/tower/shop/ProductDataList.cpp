@@ -1,6 +1,6 @@
 #include "game/tower/shop/ProductDataList.h"
 
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 
 ProductDataList ProductDataList::Make(const std::string& key, const ContentDatabase& content) {
     ProductDataList list;

@@ -1,6 +1,6 @@
 #include "game/tower/shop/SectionList.h"
 
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 
 SectionList SectionList::Make(const SectionDefinition& definition, const ContentDatabase& content) {
     SectionList s;

@@ -10,7 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/tower/shop/PackItem.h"
 #include "game/tower/shop/PackOpenerManager.h"
 #include "game/tower/shop/ProductButton.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "platform/sdl/PictureRaster.h"
 #include "platform/sdl/PngWriter.h"
 

@@ -6,7 +6,7 @@
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/PotionBelt.h"
 #include "game/catalogue/PotionBuff.h"
-#include "game/combat/PotionAction.h"
+#include "game/combat/potion_effects/PotionAction.h"
 
 namespace {
 

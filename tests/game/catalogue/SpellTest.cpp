@@ -2,7 +2,7 @@
 
 #include "game/catalogue/Spell.h"
 #include "game/catalogue/SpellData.h"
-#include "game/combat/SpellAction.h"
+#include "game/combat/spell_actions/SpellAction.h"
 
 namespace {
 

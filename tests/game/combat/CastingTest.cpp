@@ -7,8 +7,8 @@
 #include "engine/AudioSource.h"
 #include "engine/LineRenderer.h"
 #include "game/catalogue/Spell.h"
-#include "game/combat/SADirectDamage.h"
-#include "game/combat/SAShield.h"
+#include "game/combat/spell_actions/SADirectDamage.h"
+#include "game/combat/spell_actions/SAShield.h"
 #include "tests/game/combat/CombatFixture.h"
 
 namespace {

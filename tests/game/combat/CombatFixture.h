@@ -9,14 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/LiveTasks.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/Element.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/runtime/PoolManager.h"
@@ -24,6 +23,7 @@
 #include "game/scenes/DungeonScene.h"
 #include "game/ui/HUD.h"
 #include "game/ui/HudBuilder.h"
+#include "tests/support/LiveTasks.h"
 
 namespace combat_test {
 

@@ -4,7 +4,7 @@
 #include "engine/MeshRenderer.h"
 #include "engine/SkinnedMeshRenderer.h"
 #include "engine/World.h"
-#include "game/catalogue/ContentLimits.h"
+#include "game/catalogue/content/ContentLimits.h"
 #include "game/combat/EyeHandler.h"
 
 namespace {

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "tests/support/LiveTasks.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/Potion.h"
 #include "game/combat/MagicMissile.h"
-#include "game/combat/PARevive.h"
 #include "game/combat/PlayerWizard.h"
-#include "game/combat/PotionAction.h"
+#include "game/combat/potion_effects/PARevive.h"
+#include "game/combat/potion_effects/PotionAction.h"
 #include "game/progress/InventoryManager.h"
 #include "tests/game/combat/WizardTestWorld.h"
+#include "tests/support/LiveTasks.h"
 
 namespace {
 

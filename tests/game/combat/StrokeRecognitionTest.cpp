@@ -8,7 +8,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/combat/PlayerWizard.h"
-#include "game/combat/StrokeMatcher.h"
+#include "game/combat/tracing/StrokeMatcher.h"
 #include "tests/game/combat/WizardTestWorld.h"
 
 namespace {

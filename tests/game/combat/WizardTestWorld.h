@@ -18,7 +18,7 @@
 #include "game/catalogue/Spell.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
-#include "game/combat/TraceGrid.h"
+#include "game/combat/tracing/TraceGrid.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/runtime/TouchInput.h"
 #include "game/scenes/DungeonScene.h"

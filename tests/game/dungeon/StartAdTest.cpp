@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIHitTest.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/dungeon/AdManager.h"
 #include "game/dungeon/StartAd.h"
 #include "game/scenes/AdvertisingSettings.h"

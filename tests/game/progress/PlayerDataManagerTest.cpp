@@ -1,7 +1,7 @@
 #include <functional>
 
-#include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/StoredForms.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/progress/PlayerDataManager.h"
 #include "tests/game/progress/ProgressFixture.h"
 

@@ -7,7 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/catalogue/ContentLimits.h"
+#include "game/catalogue/content/ContentLimits.h"
 #include "game/runtime/PoolManager.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/dungeon/AdManager.h"
 #include "game/scenes/AdvertisingSettings.h"
 #include "services/NetworkReachability.h"

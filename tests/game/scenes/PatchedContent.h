@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/Json.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 
 // Loads into `content` the shipped content in which the keys of `values` (a JSON object) replace those of
 // `section` in `file`.

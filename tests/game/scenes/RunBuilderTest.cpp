@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/dungeon/RestEvent.h"
 #include "game/scenes/EventTemplates.h"

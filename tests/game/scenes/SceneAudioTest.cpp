@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/fx/AudioManager.h"
 #include "game/scenes/SceneAudio.h"
 #include "tests/game/scenes/PatchedContent.h"

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/scenes/StartScene.h"
 #include "tests/game/scenes/PatchedContent.h"

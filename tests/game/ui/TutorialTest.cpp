@@ -7,7 +7,7 @@
 #include "engine/World.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/Tutorial.h"

@@ -11,7 +11,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "platform/sdl/ShotRenderer.h"
 #include "services/LocalAdvertising.h"
 #include "tests/platform/sdl/Pixels.h"

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "game/catalogue/ContentDatabase.h"
 #include "engine/World.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "platform/sdl/AudioOutput.h"
 
 // SDL's dummy audio driver stands in for a sound card, so the test runs on machines without one.

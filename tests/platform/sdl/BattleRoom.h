@@ -8,8 +8,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
 #include "game/catalogue/DungeonSet.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/scenes/DungeonScene.h"

@@ -6,7 +6,7 @@
 #include "engine/AudioSource.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "platform/sound/SoundRecorder.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/catalogue/ContentLimits.h"
+#include "game/catalogue/content/ContentLimits.h"
 #include "platform/sound/SoundSynth.h"
 
 namespace {

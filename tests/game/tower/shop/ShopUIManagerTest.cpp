@@ -5,7 +5,7 @@
 #include "engine/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/progress/CloudVariables.h"
 #include "game/tower/shop/PackItem.h"
 #include "game/tower/shop/PackOpenerManager.h"

@@ -1,7 +1,0 @@
-#include "game/combat/PAMagicRegen.h"
-
-bool PAMagicRegen::Drink(PlayerWizard& player, Potion& potionData) {
-    PotionAction::Drink(player, potionData);
-    PlayEffects();
-    return true;
-}
