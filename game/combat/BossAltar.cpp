@@ -5,16 +5,14 @@
 #include "engine/World.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/progress/InventoryManager.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/ui/HUD.h"
 
 void BossAltar::Awake() {
     Entity::Awake();
     // Wired on the live copy only: a listener on the template would call the template's altar.
     if (eng::Button* button = summonButton.get()) {
-        eng::Ref<BossAltar> self = this;
-        button->onClick.AddListener([self] {
-            if (BossAltar* altar = self.get()) altar->SummonBoss();
-        });
+        button->onClick.AddListener(IfOwnerLives(this, &BossAltar::SummonBoss));
     }
 }
 

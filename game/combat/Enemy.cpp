@@ -67,15 +67,8 @@ void Enemy::Damage(float damage, Element damageType) {
 
     flashTimer = 0;
     if (!flashThread.Running()) {
-        eng::Ref<Enemy> self = this;
-        flashThread = UThread::StartThread(
-            [self](UThread& task) {
-                if (Enemy* enemy = self.get())
-                    enemy->HitFlash(task);
-                else
-                    task.End();
-            },
-            gameObject().name(), " HitFlashThread");
+        flashThread =
+            UThread::StartThread(WhileOwnerLives(this, &Enemy::HitFlash), gameObject().name(), " HitFlashThread");
     }
 
     eng::Animator* a = anim.get();

@@ -35,17 +35,6 @@ constexpr eng::Color kFailGlow{2, 0, 0, 2};
 
 HUD* Hud() { return HUD::Instance(); }
 
-// Tasks outlive the dungeon scene, so each call first checks that its player is still there.
-CustomUpdate Bound(PlayerWizard* player, void (PlayerWizard::*method)(UThread&)) {
-    eng::Ref<PlayerWizard> self(player);
-    return [self, method](UThread& task) {
-        if (PlayerWizard* p = self.get())
-            (p->*method)(task);
-        else
-            task.End();
-    };
-}
-
 void ShowLine(const eng::Ref<eng::LineRenderer>& line, bool show) {
     if (eng::LineRenderer* l = line.get()) l->SetEnabled(show);
 }
@@ -188,8 +177,8 @@ void PlayerWizard::Damage(float damage, Element damageType) {
         if (scaled > 0 && health > 0) {
             camShake.timer = 0;  // a running shake starts again at full strength
             if (!camShake.task.Running() && !shutDown_)
-                camShake.task =
-                    UThread::StartThread(Bound(this, &PlayerWizard::ShakeCamera), "PlayerWizard - CameraShake");
+                camShake.task = UThread::StartThread(WhileOwnerLives(this, &PlayerWizard::ShakeCamera),
+                                                     "PlayerWizard - CameraShake");
         }
     }
     if (health <= 0) {
@@ -512,7 +501,8 @@ void PlayerWizard::DecideTrace() {
             finished->SetEnabled(true);
         }
         canCast = false;
-        comboCastThread = UThread::StartThread(Bound(this, &PlayerWizard::FailSpell), "PlayerWizard - ComboSpell");
+        comboCastThread =
+            UThread::StartThread(WhileOwnerLives(this, &PlayerWizard::FailSpell), "PlayerWizard - ComboSpell");
         Play(sounds.sfxSpellFail);
         lastTrace = {TraceOutcome::Kind::Failed, nullptr, match, lastTrace.count + 1};
         if (HUD* hud = Hud())
@@ -537,7 +527,8 @@ void PlayerWizard::DecideTrace() {
         if (eng::ParticleSystem* ps = traceDisplay.castSuccessEffect.get()) ps->Play();
         Play(sounds.sfxSpellSuccess);
         canCast = false;
-        comboCastThread = UThread::StartThread(Bound(this, &PlayerWizard::CastSpell), "PlayerWizard - ComboSpell");
+        comboCastThread =
+            UThread::StartThread(WhileOwnerLives(this, &PlayerWizard::CastSpell), "PlayerWizard - ComboSpell");
         if (HUD* hud = Hud()) hud->ToggleGuide(false);
         lastTrace = {TraceOutcome::Kind::Cast, best, match, lastTrace.count + 1};
     }

@@ -20,6 +20,7 @@
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/SceneNames.h"
 #include "game/ui/HUD.h"
@@ -107,10 +108,7 @@ void DungeonManager::ShowRoom() {
         // The tutorial runner installs itself on the profile; without one the battle goes on at once.
         PlayerDataManager* profile = PlayerDataManager::Instance();
         if (m_TutorialData && profile && profile->hooks.ShowTutorial) {
-            eng::Ref<DungeonManager> self(this);
-            profile->hooks.ShowTutorial(*m_TutorialData, [self] {
-                if (DungeonManager* m = self.get()) m->AfterTutorial();
-            });
+            profile->hooks.ShowTutorial(*m_TutorialData, IfOwnerLives(this, &DungeonManager::AfterTutorial));
         } else {
             AfterTutorial();
         }

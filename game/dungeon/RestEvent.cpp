@@ -6,6 +6,7 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/dungeon/AdManager.h"
 #include "game/dungeon/DungeonManager.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/ui/HUD.h"
 #include "game/ui/WidgetParts.h"
 #include "services/NetworkReachability.h"
@@ -26,14 +27,11 @@ float HealthShare(const PlayerWizard& player) { return player.maxHealth > 0 ? pl
 }  // namespace
 
 void RestEvent::Awake() {
-    eng::Ref<RestEvent> self(this);
     const std::pair<const char*, void (RestEvent::*)()> controls[] = {
         {"AcceptAd", &RestEvent::ShowAd}, {"DeclineAd", &RestEvent::NoAd}, {"MoveOnButton", &RestEvent::MoveOn}};
     for (const auto& control : controls)
         if (eng::Button* button = NamedButton(gameObject(), control.first))
-            button->onClick.AddListener([self, method = control.second] {
-                if (RestEvent* r = self.get()) (r->*method)();
-            });
+            button->onClick.AddListener(IfOwnerLives(this, control.second));
 }
 
 void RestEvent::Start() {
@@ -136,13 +134,8 @@ void RestEvent::ShowAd() {
         NoAd();
         return;
     }
-    eng::Ref<RestEvent> self(this);
-    ads->AfterAdFinished.push_back([self] {
-        if (RestEvent* r = self.get()) r->RewardAd();
-    });
-    ads->AfterAdFailed.push_back([self] {
-        if (RestEvent* r = self.get()) r->NoAd();
-    });
+    ads->AfterAdFinished.push_back(IfOwnerLives(this, &RestEvent::RewardAd));
+    ads->AfterAdFailed.push_back(IfOwnerLives(this, &RestEvent::NoAd));
     ads->ShowRewardedAd();
 }
 

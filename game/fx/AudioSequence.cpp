@@ -4,15 +4,7 @@
 
 void AudioSequence::OnEnable() {
     SequenceProgress = 0;
-    eng::Ref<AudioSequence> self(this);
-    UThread::StartThread(
-        [self](UThread& task) {
-            if (AudioSequence* s = self.get())
-                s->Step(task);
-            else
-                task.End();
-        },
-        "default");
+    UThread::StartThread(WhileOwnerLives(this, &AudioSequence::Step), "default");
 }
 
 void AudioSequence::Step(UThread& task) {

@@ -54,15 +54,7 @@ void MusicPlayer::CrossFadeTo(const eng::AudioClip* clip, float volume, float se
     }
     fadeSeconds_ = seconds;
     fade_.End();
-    eng::Ref<MusicPlayer> self(this);
-    fade_ = UThread::StartThread(
-        [self](UThread& task) {
-            if (MusicPlayer* m = self.get())
-                m->Fade(task);
-            else
-                task.End();
-        },
-        "Music Fade");
+    fade_ = UThread::StartThread(WhileOwnerLives(this, &MusicPlayer::Fade), "Music Fade");
     // A cut (no fade time) is heard at once rather than a frame later.
     if (seconds <= 0) {
         for (size_t i = 0; i < sources_.size(); ++i) sources_[i]->volume = ramps_[i].to;

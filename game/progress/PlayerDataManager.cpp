@@ -11,6 +11,7 @@
 #include "game/progress/InventoryManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/progress/StartupLoader.h"
+#include "game/runtime/OwnerGuard.h"
 #include "services/CloudSaveService.h"
 
 namespace {
@@ -202,10 +203,7 @@ void PlayerDataManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*
 
 void PlayerDataManager::NewGame() {
     if (m_StartingTutorial && hooks.ShowTutorial) {
-        eng::Ref<PlayerDataManager> self = this;
-        hooks.ShowTutorial(*m_StartingTutorial, [self] {
-            if (PlayerDataManager* p = self.get()) p->ActivateNavigation();
-        });
+        hooks.ShowTutorial(*m_StartingTutorial, IfOwnerLives(this, &PlayerDataManager::ActivateNavigation));
     } else {
         // No tutorial to wait for: the tower's spots would otherwise stay hidden and the player could go nowhere.
         ActivateNavigation();
@@ -252,16 +250,13 @@ void PlayerDataManager::VerifyReview() {
     if (eng::GameObject* panel = m_ReviewMessage.get()) panel->SetActive(true);
     CloudVariables::SetReviewAsked(true);
     CloudVariables::Save();
-    eng::Ref<PlayerDataManager> self = this;
-    UThread::StartThread(
-        [self](UThread& task) {
-            PlayerDataManager* p = self.get();
-            if (!p) return task.End();
-            if (!p->hooks.HasNavigation()) return;
-            p->hooks.SetNavigationPoints(false);
-            task.End();
-        },
-        "default");
+    UThread::StartThread(WhileOwnerLives(this, &PlayerDataManager::HideNavigationForReview), "default");
+}
+
+void PlayerDataManager::HideNavigationForReview(UThread& task) {
+    if (!hooks.HasNavigation()) return;
+    hooks.SetNavigationPoints(false);
+    task.End();
 }
 
 void PlayerDataManager::BeginReview() {
@@ -272,17 +267,14 @@ void PlayerDataManager::BeginReview() {
 void PlayerDataManager::CancelReview() { StartReviewClosing(); }
 
 void PlayerDataManager::StartReviewClosing() {
-    eng::Ref<PlayerDataManager> self = this;
-    UThread::StartThread(
-        [self](UThread& task) {
-            if (task.timeLive() < kReviewCloseDelay) return;
-            if (PlayerDataManager* p = self.get()) {
-                if (eng::GameObject* panel = p->m_ReviewMessage.get()) panel->SetActive(false);
-                p->ActivateNavigation();
-            }
-            task.End();
-        },
-        "default");
+    UThread::StartThread(WhileOwnerLives(this, &PlayerDataManager::CloseReviewWhenDue), "default");
+}
+
+void PlayerDataManager::CloseReviewWhenDue(UThread& task) {
+    if (task.timeLive() < kReviewCloseDelay) return;
+    if (eng::GameObject* panel = m_ReviewMessage.get()) panel->SetActive(false);
+    ActivateNavigation();
+    task.End();
 }
 
 // Each waiting step resumes on a later frame, once the store's operation has completed.
@@ -292,27 +284,25 @@ void PlayerDataManager::StartReviewRequest() {
         eng::LogWarning("profile: no store review client");
         return;
     }
-    std::shared_ptr<const svc::ReviewOperation> request = m_ReviewManager->RequestReviewFlow();
-    std::shared_ptr<const svc::ReviewOperation> launch;
-    eng::Ref<PlayerDataManager> self = this;
-    m_ReviewTask = UThread::StartThread(
-        [self, request, launch](UThread& task) mutable {
-            PlayerDataManager* p = self.get();
-            if (!p || !p->m_ReviewManager) return task.End();
-            if (!launch) {
-                if (!request->isDone) return;
-                if (request->error || !request->info) {
-                    eng::LogInfo("profile: store review request failed: " + request->error.value_or("no information"));
-                    return task.End();
-                }
-                p->m_ReviewInfo = request->info;
-                launch = p->m_ReviewManager->LaunchReviewFlow(*p->m_ReviewInfo);
-                return;
-            }
-            if (!launch->isDone) return;
-            // Whether the store showed its dialog is the store's business; the game goes on either way.
-            p->m_ReviewInfo.reset();
-            task.End();
-        },
-        "Review Request");
+    reviewRequest_ = m_ReviewManager->RequestReviewFlow();
+    reviewLaunch_.reset();
+    m_ReviewTask = UThread::StartThread(WhileOwnerLives(this, &PlayerDataManager::FollowReview), "Review Request");
+}
+
+void PlayerDataManager::FollowReview(UThread& task) {
+    if (!m_ReviewManager || !reviewRequest_) return task.End();
+    if (!reviewLaunch_) {
+        if (!reviewRequest_->isDone) return;
+        if (reviewRequest_->error || !reviewRequest_->info) {
+            eng::LogInfo("profile: store review request failed: " + reviewRequest_->error.value_or("no information"));
+            return task.End();
+        }
+        m_ReviewInfo = reviewRequest_->info;
+        reviewLaunch_ = m_ReviewManager->LaunchReviewFlow(*m_ReviewInfo);
+        return;
+    }
+    if (!reviewLaunch_->isDone) return;
+    // Whether the store showed its dialog is the store's business; the game goes on either way.
+    m_ReviewInfo.reset();
+    task.End();
 }

@@ -83,9 +83,15 @@ private:
     void StoreEndlessUnlocks();
     void StartReviewRequest();
     void StartReviewClosing();
+    void HideNavigationForReview(UThread& task);
+    void CloseReviewWhenDue(UThread& task);
+    void FollowReview(UThread& task);
     void ActivateNavigation();
 
     std::shared_ptr<svc::StoreReviewService> m_ReviewManager;
     std::optional<svc::ReviewInfo> m_ReviewInfo;
     TaskRef m_ReviewTask;
+    // The store's two steps, followed by the review task: asking for the flow, then launching it.
+    std::shared_ptr<const svc::ReviewOperation> reviewRequest_;
+    std::shared_ptr<const svc::ReviewOperation> reviewLaunch_;
 };

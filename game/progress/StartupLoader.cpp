@@ -23,15 +23,7 @@ void StartupLoader::Start() {
 void StartupLoader::AfterInitialize() {
     if (phase_ != Phase::Initialising) return;
     phase_ = Phase::Loading;
-    eng::Ref<StartupLoader> self = this;
-    loadTask_ = UThread::StartThread(
-        [self](UThread& thread) {
-            if (StartupLoader* loader = self.get())
-                loader->WaitAndLoad(thread);
-            else
-                thread.End();
-        },
-        "Load Cloud");
+    loadTask_ = UThread::StartThread(WhileOwnerLives(this, &StartupLoader::WaitAndLoad), "Load Cloud");
 }
 
 void StartupLoader::AskSignIn() {}

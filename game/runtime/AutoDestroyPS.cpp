@@ -25,23 +25,19 @@ void AutoDestroyPS::OnEnable() {
     // One timer per showing: a timer left over from an earlier showing that was handed back early must not
     // cut this one short.
     if (UThread* previous = m_ReturnTask.get()) previous->End();
-    eng::ObjRef self = &gameObject();
-    eng::Ref<AutoDestroyPS> effect = this;
-    m_ReturnTask = UThread::StartThread(
-        [self, effect](UThread& ut) {
-            // The task outlives scene changes; the effect may have gone with its scene.
-            eng::GameObject* obj = self.get();
-            AutoDestroyPS* ps = effect.get();
-            if (!obj || !ps) return ut.End();
-            if (ut.timeLive() < ps->timeLeft) return;
-            StopEverySystem(*obj);
-            if (PoolManager* pools = PoolManager::Instance())
-                pools->ReturnInstance(obj);
-            else
-                obj->SetActive(false);
-            ut.End();
-        },
-        "Particle Return");
+    // The task outlives scene changes; the effect may have gone with its scene.
+    m_ReturnTask = UThread::StartThread(WhileOwnerLives(this, &AutoDestroyPS::ReturnWhenShown), "Particle Return");
+}
+
+void AutoDestroyPS::ReturnWhenShown(UThread& task) {
+    if (task.timeLive() < timeLeft) return;
+    eng::GameObject& obj = gameObject();
+    StopEverySystem(obj);
+    if (PoolManager* pools = PoolManager::Instance())
+        pools->ReturnInstance(&obj);
+    else
+        obj.SetActive(false);
+    task.End();
 }
 
 void AutoDestroyPS::OnInstantiated(const eng::InstantiateMap& /*map*/) { m_ReturnTask.Reset(); }

@@ -16,6 +16,7 @@ public:
     void OnInstantiated(const eng::InstantiateMap& map) override;
 
 private:
+    void ReturnWhenShown(UThread& task);
     float ShowingLength() const;
     TaskRef m_ReturnTask;  // the pooled showing's return timer
 };

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/Component.h"
 #include "engine/InplaceFunction.h"
@@ -59,6 +61,18 @@ CustomUpdate WhileOwnerLives(Owner* owner, void (Owner::*method)(UThread&)) {
     return [self, method](UThread& task) {
         if (Owner* o = self.get())
             (o->*method)(task);
+        else
+            task.End();
+    };
+}
+
+// The same for a shared record (a spell action): the task ends once the last owner of the record lets it go.
+template <class Base, class Derived>
+requires std::is_base_of_v<Base, Derived> CustomUpdate WhileOwnerLives(std::weak_ptr<Base> owner,
+                                                                       void (Derived::*method)(UThread&)) {
+    return [owner = std::move(owner), method](UThread& task) {
+        if (std::shared_ptr<Base> o = owner.lock())
+            (static_cast<Derived&>(*o).*method)(task);
         else
             task.End();
     };

@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/runtime/UThread.h"
 
 namespace {
@@ -20,10 +21,7 @@ UThreadPool& UThreadPool::For(eng::World& world) {
 }
 
 void UThreadPool::Awake() {
-    eng::Ref<UThreadPool> self = this;
-    endOfFrameHook_ = world().AddEndOfFrameHook([self] {
-        if (UThreadPool* pool = self.get()) pool->CloseEndedRuns();
-    });
+    endOfFrameHook_ = world().AddEndOfFrameHook(IfOwnerLives(this, &UThreadPool::CloseEndedRuns));
 }
 
 void UThreadPool::OnDestroy() { world().RemoveEndOfFrameHook(endOfFrameHook_); }

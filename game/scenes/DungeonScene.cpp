@@ -25,6 +25,7 @@
 #include "game/fx/PostProcessManager.h"
 #include "game/fx/TapSpawner.h"
 #include "game/runtime/AutoDestroyPS.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/TouchInput.h"
 #include "game/scenes/EventTemplates.h"
@@ -266,14 +267,11 @@ eng::GameObject* BuildTapSparks(eng::World& world, const ContentDatabase& conten
 }
 
 void ConnectHud(HUD& hud, PlayerWizard& player) {
-    eng::Ref<PlayerWizard> self(&player);
     for (int slot = 0; slot < PlayerWizard::kBeltSlots; ++slot) {
         eng::Image* image = hud.potionImageSlots[static_cast<size_t>(slot)].get();
         eng::Button* button = image ? image->gameObject().GetComponent<eng::Button>() : nullptr;
         if (!button) continue;
-        button->onClick.AddListener([self, slot] {
-            if (PlayerWizard* p = self.get()) p->ConsumePotion(slot);
-        });
+        button->onClick.AddListener(IfOwnerLives(&player, [slot](PlayerWizard& p) { p.ConsumePotion(slot); }));
     }
 }
 

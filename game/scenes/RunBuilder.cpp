@@ -22,6 +22,7 @@
 #include "game/dungeon/RestEvent.h"
 #include "game/fx/AudioManager.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/scenes/EventTemplates.h"
 #include "game/ui/WidgetParts.h"
 
@@ -119,12 +120,11 @@ void BuildLootPanel(const Maker& m, const ContentDatabase& content, eng::GameObj
 
     eng::Button& close =
         Control(m, "CloseLoot", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {420, 130}}, "Continue", kControl);
-    eng::Ref<DungeonManager> self(&run);
     eng::ObjRef panelRef(panel);
-    close.onClick.AddListener([self, panelRef] {
+    close.onClick.AddListener(IfOwnerLives(&run, [panelRef](DungeonManager& d) {
         if (eng::GameObject* p = panelRef.get()) p->SetActive(false);
-        if (DungeonManager* d = self.get()) d->SkipRoom();
-    });
+        d.SkipRoom();
+    }));
     panel->SetActive(false);
     run.m_LootDisplay = panel;
 }
@@ -162,10 +162,7 @@ eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& w
 void BuildExit(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
     eng::Button& exit =
         Control(m, "ExitButton", canvas, {{1, 1}, {1, 1}, {1, 1}, {-30, -130}, {200, 110}}, "Leave", kControl);
-    eng::Ref<DungeonManager> self(&run);
-    exit.onClick.AddListener([self] {
-        if (DungeonManager* d = self.get()) d->BeginLeaveDungeon();
-    });
+    exit.onClick.AddListener(IfOwnerLives(&run, &DungeonManager::BeginLeaveDungeon));
     run.m_ExitButton = &exit.gameObject();
 }
 

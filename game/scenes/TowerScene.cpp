@@ -24,6 +24,7 @@
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/fx/PostProcessOutline.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/runtime/TouchInput.h"
 #include "game/scenes/SceneAudio.h"
 #include "game/scenes/SceneNames.h"
@@ -279,19 +280,12 @@ eng::GameObject* BuildRailView(eng::World& world, eng::GameObject* canvas, const
     stations.m_StationHint = &widgets::Caption(
         widgets::Placed(world.CreateObject("StationHint", plate), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -112}, {-40, 56}}),
         "Drag to look round the room", 38, kPlateText);
-    eng::Ref<TowerStations> self = &stations;
     TextButton(world, TowerScene::kVisit, plate, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 28}, {420, 120}}, "Step closer",
-               48, [self] {
-                   if (TowerStations* s = self.get()) s->Visit();
-               });
+               48, IfOwnerLives(&stations, [](TowerStations& s) { s.Visit(); }));
     PictureButton(world, TowerScene::kTurnLeft, view, {{0, 0}, {0, 0}, {0, 0}, {40, 250}, {130, 130}},
-                  content.Picture("nav_arrow_left"), [self] {
-                      if (TowerStations* s = self.get()) s->Turn(-1);
-                  });
+                  content.Picture("nav_arrow_left"), IfOwnerLives(&stations, [](TowerStations& s) { s.Turn(-1); }));
     PictureButton(world, TowerScene::kTurnRight, view, {{1, 0}, {1, 0}, {1, 0}, {-40, 250}, {130, 130}},
-                  content.Picture("nav_arrow_right"), [self] {
-                      if (TowerStations* s = self.get()) s->Turn(1);
-                  });
+                  content.Picture("nav_arrow_right"), IfOwnerLives(&stations, [](TowerStations& s) { s.Turn(1); }));
     return view;
 }
 
@@ -340,11 +334,8 @@ void BuildUnlockPanel(eng::World& world, eng::GameObject* canvas, MapFragmentVer
         &widgets::Caption(widgets::Placed(world.CreateObject("UnlockText", panel),
                                           {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 10}, {-60, 170}}),
                           "", 56, {0.3f, 0.16f, 0.08f, 1});
-    eng::Ref<MapFragmentVerificationManager> self = &verification;
     TextButton(world, TowerScene::kCloseUnlock, panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {380, 120}},
-               "Onward!", 52, [self] {
-                   if (MapFragmentVerificationManager* m = self.get()) m->ClosePanel();
-               });
+               "Onward!", 52, IfOwnerLives(&verification, &MapFragmentVerificationManager::ClosePanel));
     panel->SetActive(false);
     verification.m_VerificationObject = panel;
 }

@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "game/progress/CloudVariables.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/runtime/UThread.h"
 #include "services/CloudSaveService.h"
 
@@ -27,17 +28,11 @@ void GameUIManager::Start() {
     if (svc::CloudSaveService* service = CloudVariables::Service())
         service->AddNewValuesHandler(NewValues::Bind<&GameUIManager::UpdateFromCloud>(this));
     if (PlayerDataManager* profile = PlayerDataManager::Instance()) {
-        eng::Ref<GameUIManager> self(this);
-        profile->hooks.RefreshMenus = [self] {
-            if (GameUIManager* m = self.get()) m->UpdateFromCloud();
-        };
+        profile->hooks.RefreshMenus = IfOwnerLives(this, [](GameUIManager& menus) { menus.UpdateFromCloud(); });
     }
     if (eng::InputField* field = PlayerNameInput.get()) {
         field->characterLimit = kNameLimit;
-        eng::Ref<GameUIManager> self(this);
-        field->onSubmit = [self](const std::string&) {
-            if (GameUIManager* m = self.get()) m->FinalizeName();
-        };
+        field->onSubmit = IfOwnerLives(this, [](GameUIManager& menus, const std::string&) { menus.FinalizeName(); });
     }
     UpdateFromCloud();
 }
@@ -123,14 +118,7 @@ void GameUIManager::FinalizeName() {
     if (field) field->DeactivateInputField();
     if (profile) profile->UpdatePlayerName(name);
     CloudVariables::Save();
-    eng::Ref<GameUIManager> self(this);
-    m_RenameTask = UThread::StartThread(
-        [self](UThread& task) {
-            GameUIManager* m = self.get();
-            if (!m) return task.End();
-            m->CloseRename(task);
-        },
-        "default");
+    m_RenameTask = UThread::StartThread(WhileOwnerLives(this, &GameUIManager::CloseRename), "default");
     UpdateFromCloud();
 }
 
@@ -149,15 +137,8 @@ void GameUIManager::AnimateCrystals(const char* trigger, eng::Color flash) {
     if (eng::Animator* animator = CrystalAnimator.get()) animator->SetTrigger(trigger);
     rollFrom_ = shownCrystals_;
     flash_ = flash;
-    eng::Ref<GameUIManager> self(this);
     m_CrystalTask.End();
-    m_CrystalTask = UThread::StartThread(
-        [self](UThread& task) {
-            GameUIManager* m = self.get();
-            if (!m) return task.End();
-            m->RollCrystals(task);
-        },
-        "Crystal Count");
+    m_CrystalTask = UThread::StartThread(WhileOwnerLives(this, &GameUIManager::RollCrystals), "Crystal Count");
     UpdateFromCloud();
 }
 

@@ -100,29 +100,7 @@ void HUD::FlashPlayerMagic() {
         manaFlashUT->ResetTimeLive();
         return;
     }
-    eng::Ref<HUD> self(this);
-    manaFlashUT = UThread::StartThread(
-        [self](UThread& ut) {
-            HUD* hud = self.get();
-            if (!hud) {
-                ut.End();
-                return;
-            }
-            const float t = ut.timeLive();
-            if (!Player().exists || t >= hud->lowManaFlashTime) {
-                hud->EndManaFlash();
-                ut.End();
-                return;
-            }
-            eng::MeshRenderer* bar = hud->playerMagicBar.get();
-            eng::Image* crystal = hud->playerMagicCrystal.get();
-            const float q = t / (hud->lowManaFlashTime * 0.5f);
-            const float c = std::cos(2.0f * eng::kPi * (q - std::floor(q)));
-            const eng::Color colour = eng::Color::LerpUnclamped(hud->lowManaColor, hud->manaColor, (c + 1.0f) * 0.5f);
-            if (bar) bar->material().SetColor("_Tint", colour);
-            if (crystal) crystal->color = colour;
-        },
-        "HUD - Low Mana Flash");
+    manaFlashUT = UThread::StartThread(WhileOwnerLives(this, &HUD::FlashMana), "HUD - Low Mana Flash");
 }
 
 void HUD::EndManaFlash() {
@@ -139,37 +117,7 @@ void HUD::UpdateEnemyHealth(float percent) {
         if (eng::Image* white = enemyHealthBarWhite.get()) white->SetFillAmount(percent);
     } else if (!enemyHealthUT.Running()) {
         enemyHealthWhiteTimer = enemyHealthMoveTime;
-        eng::Ref<HUD> self(this);
-        enemyHealthUT = UThread::StartThread(
-            [self](UThread& ut) {
-                HUD* hud = self.get();
-                if (!hud) {
-                    ut.End();
-                    return;
-                }
-                const float dt = hud->world().time.deltaTime;
-                hud->enemyHealthWhiteTimer -= dt;
-                const PlayerState player = Player();
-                if (!player.exists) {
-                    hud->enemyHealthUT.End();
-                    return;
-                }
-                if (hud->enemyHealthWhiteTimer >= 0 && player.health > 0) return;
-                eng::Image* white = hud->enemyHealthBarWhite.get();
-                eng::Image* red = hud->enemyHealthBar.get();
-                if (!white || !red) {
-                    hud->enemyHealthUT.End();
-                    return;
-                }
-                // Compared before the fill clamps at 0, so draining down to an empty red bar still ends the task.
-                const float drained = white->fillAmount() - dt * hud->enemyHealthWhiteDecayRate;
-                white->SetFillAmount(drained);
-                if (drained < red->fillAmount() || player.health <= 0) {
-                    white->SetFillAmount(red->fillAmount());
-                    hud->enemyHealthUT.End();
-                }
-            },
-            "HUD - Enemy HP White");
+        enemyHealthUT = UThread::StartThread(WhileOwnerLives(this, &HUD::DrainEnemyHealth), "HUD - Enemy HP White");
     }
     if (bar) bar->SetFillAmount(percent);
 }
@@ -179,35 +127,7 @@ void HUD::DisplayEnemyName(const std::string& name) {
     if (eng::Text* text = enemyName.get()) text->text = name;
     // The previous enemy's fade would hide this plate early when its time runs out.
     enemyNameUT.End();
-    eng::Ref<HUD> self(this);
-    enemyNameUT = UThread::StartThread(
-        [self](UThread& ut) {
-            HUD* hud = self.get();
-            if (!hud) {
-                ut.End();
-                return;
-            }
-            const float t = ut.timeLive();
-            eng::Image* plate = hud->enemyNamePlate.get();
-            eng::Text* text = hud->enemyName.get();
-            if (t < hud->enemyNameDisplayTime) {
-                const float f = t / hud->enemyNameDisplayTime;
-                float alpha = 1.0f;
-                if (f < 0.25f)
-                    alpha = 4.0f * f;
-                else if (f > 0.75f)
-                    alpha = 1.0f - 4.0f * (f - 0.75f);
-                alpha = eng::Clamp01(alpha);
-                if (plate) plate->color = plate->color.WithAlpha(alpha);
-                if (text) text->color = text->color.WithAlpha(alpha);
-            }
-            const PlayerState player = Player();
-            if (t >= hud->enemyNameDisplayTime || !player.exists || player.health <= 0) {
-                if (plate) plate->gameObject().SetActive(false);
-                hud->enemyNameUT.End();
-            }
-        },
-        "HUD - Name Display");
+    enemyNameUT = UThread::StartThread(WhileOwnerLives(this, &HUD::FadeEnemyName), "HUD - Name Display");
 }
 
 void HUD::UpdateDamageFilter(float percent) {
@@ -262,17 +182,7 @@ void HUD::ToggleInactiveHelp(bool enable) {
     eng::GameObject& obj = help->gameObject();
     if (enable && !obj.activeSelf()) {
         help->color = eng::Color::Clear();
-        eng::Ref<HUD> self(this);
-        eng::Ref<eng::Text> textRef(help);
-        UThread::StartThread(
-            [self, textRef](UThread& ut) {
-                eng::Text* text = textRef.get();
-                const bool last = !self || !text || !text->gameObject().activeSelf();
-                const float t = ut.timeLive();
-                if (text) text->color = eng::Color::Lerp(eng::Color::Clear(), eng::Color::White(), t * 0.5f);
-                if (last || t >= 2.0f) ut.End();
-            },
-            "Inactive Help Message");
+        UThread::StartThread(WhileOwnerLives(this, &HUD::FadeInInactiveHelp), "Inactive Help Message");
     }
     obj.SetActive(enable);
 }
@@ -288,23 +198,7 @@ void HUD::ShowTraceFailure(TraceFailure reason) {
         traceFeedbackUT->ResetTimeLive();
         return;
     }
-    eng::Ref<HUD> self(this);
-    traceFeedbackUT = UThread::StartThread(
-        [self](UThread& ut) {
-            HUD* hud = self.get();
-            eng::Text* shown = hud ? hud->traceFeedback.get() : nullptr;
-            if (!shown) {
-                ut.End();
-                return;
-            }
-            const float fade = 0.3f, t = ut.timeLive(), hold = std::max(hud->traceFeedbackTime - fade, 0.0f);
-            shown->color = shown->color.WithAlpha(t <= hold ? 1.0f : eng::Clamp01(1.0f - (t - hold) / fade));
-            if (t >= hud->traceFeedbackTime) {
-                shown->gameObject().SetActive(false);
-                hud->traceFeedbackUT.End();
-            }
-        },
-        "HUD - Trace Feedback");
+    traceFeedbackUT = UThread::StartThread(WhileOwnerLives(this, &HUD::FadeTraceFeedback), "HUD - Trace Feedback");
 }
 
 void HUD::EnableHUD(bool enable) {
@@ -384,4 +278,88 @@ void HUD::OnInstantiated(const eng::InstantiateMap& map) {
     manaFlashUT.Reset();
     traceFeedbackUT.Reset();
     m_Initialised = false;
+}
+
+void HUD::FlashMana(UThread& task) {
+    const float t = task.timeLive();
+    if (!Player().exists || t >= lowManaFlashTime) {
+        EndManaFlash();
+        task.End();
+        return;
+    }
+    eng::MeshRenderer* bar = playerMagicBar.get();
+    eng::Image* crystal = playerMagicCrystal.get();
+    const float q = t / (lowManaFlashTime * 0.5f);
+    const float c = std::cos(2.0f * eng::kPi * (q - std::floor(q)));
+    const eng::Color colour = eng::Color::LerpUnclamped(lowManaColor, manaColor, (c + 1.0f) * 0.5f);
+    if (bar) bar->material().SetColor("_Tint", colour);
+    if (crystal) crystal->color = colour;
+}
+
+void HUD::DrainEnemyHealth(UThread& /*task*/) {
+    const float dt = world().time.deltaTime;
+    enemyHealthWhiteTimer -= dt;
+    const PlayerState player = Player();
+    if (!player.exists) {
+        enemyHealthUT.End();
+        return;
+    }
+    if (enemyHealthWhiteTimer >= 0 && player.health > 0) return;
+    eng::Image* white = enemyHealthBarWhite.get();
+    eng::Image* red = enemyHealthBar.get();
+    if (!white || !red) {
+        enemyHealthUT.End();
+        return;
+    }
+    // Compared before the fill clamps at 0, so draining down to an empty red bar still ends the task.
+    const float drained = white->fillAmount() - dt * enemyHealthWhiteDecayRate;
+    white->SetFillAmount(drained);
+    if (drained < red->fillAmount() || player.health <= 0) {
+        white->SetFillAmount(red->fillAmount());
+        enemyHealthUT.End();
+    }
+}
+
+void HUD::FadeEnemyName(UThread& task) {
+    const float t = task.timeLive();
+    eng::Image* plate = enemyNamePlate.get();
+    eng::Text* text = enemyName.get();
+    if (t < enemyNameDisplayTime) {
+        const float f = t / enemyNameDisplayTime;
+        float alpha = 1.0f;
+        if (f < 0.25f)
+            alpha = 4.0f * f;
+        else if (f > 0.75f)
+            alpha = 1.0f - 4.0f * (f - 0.75f);
+        alpha = eng::Clamp01(alpha);
+        if (plate) plate->color = plate->color.WithAlpha(alpha);
+        if (text) text->color = text->color.WithAlpha(alpha);
+    }
+    const PlayerState player = Player();
+    if (t >= enemyNameDisplayTime || !player.exists || player.health <= 0) {
+        if (plate) plate->gameObject().SetActive(false);
+        enemyNameUT.End();
+    }
+}
+
+void HUD::FadeTraceFeedback(UThread& task) {
+    eng::Text* shown = traceFeedback.get();
+    if (!shown) {
+        task.End();
+        return;
+    }
+    const float fade = 0.3f, t = task.timeLive(), hold = std::max(traceFeedbackTime - fade, 0.0f);
+    shown->color = shown->color.WithAlpha(t <= hold ? 1.0f : eng::Clamp01(1.0f - (t - hold) / fade));
+    if (t >= traceFeedbackTime) {
+        shown->gameObject().SetActive(false);
+        traceFeedbackUT.End();
+    }
+}
+
+void HUD::FadeInInactiveHelp(UThread& task) {
+    eng::Text* text = inactiveText.get();
+    const bool last = !text || !text->gameObject().activeSelf();
+    const float t = task.timeLive();
+    if (text) text->color = eng::Color::Lerp(eng::Color::Clear(), eng::Color::White(), t * 0.5f);
+    if (last || t >= 2.0f) task.End();
 }

@@ -102,5 +102,11 @@ private:
     eng::GameObject* AddTimer(const eng::Sprite* icon);
     // Puts back the colours the low-magic flash animates and ends its task.
     void EndManaFlash();
+    // The HUD's timed displays, each run by its task while the HUD lives.
+    void FlashMana(UThread& task);
+    void DrainEnemyHealth(UThread& task);
+    void FadeEnemyName(UThread& task);
+    void FadeTraceFeedback(UThread& task);
+    void FadeInInactiveHelp(UThread& task);
     bool m_Initialised = false;
 };

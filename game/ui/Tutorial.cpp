@@ -5,6 +5,7 @@
 #include "engine/GameObject.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/runtime/UThread.h"
 #include "game/ui/GameUIManager.h"
 
@@ -43,9 +44,7 @@ void Tutorial::InstallProfileHooks() {
         if (afterTutorial) t->RunAfter.push_back(std::move(afterTutorial));
     };
     profile->hooks.InsideTutorial = [self] { return self.get() && self->InTutorial; };
-    profile->hooks.NextTutorialStage = [self] {
-        if (Tutorial* t = self.get()) t->NextStage();
-    };
+    profile->hooks.NextTutorialStage = IfOwnerLives(this, &Tutorial::NextStage);
 }
 
 void Tutorial::ShowTutorial(const TutorialDefinition& tutorial) { ShowTutorial(TutorialData::From(tutorial)); }
@@ -150,14 +149,7 @@ std::string Tutorial::GetFinalText(const std::string& rawText) const {
 
 void Tutorial::EndTutorial() {
     InTutorial = false;
-    eng::Ref<Tutorial> self(this);
-    m_ExitTask = UThread::StartThread(
-        [self](UThread& task) {
-            Tutorial* t = self.get();
-            if (!t) return task.End();
-            t->ExitTutorial(task);
-        },
-        "Exit Tutorial");
+    m_ExitTask = UThread::StartThread(WhileOwnerLives(this, &Tutorial::ExitTutorial), "Exit Tutorial");
 }
 
 void Tutorial::ExitTutorial(UThread& task) {
@@ -168,20 +160,12 @@ void Tutorial::ExitTutorial(UThread& task) {
     after.swap(RunAfter);
     RunAll(after);
     switch (m_TutorialData.AfterAction) {
-        case ATAction::Journey: {
-            eng::Ref<Tutorial> self(this);
-            RunOnLeave.push_back([self] {
-                if (Tutorial* t = self.get()) t->NavigateToJourney();
-            });
+        case ATAction::Journey:
+            RunOnLeave.push_back(IfOwnerLives(this, &Tutorial::NavigateToJourney));
             break;
-        }
-        case ATAction::Spell: {
-            eng::Ref<Tutorial> self(this);
-            RunOnLeave.push_back([self] {
-                if (Tutorial* t = self.get()) t->NavigateToSpell();
-            });
+        case ATAction::Spell:
+            RunOnLeave.push_back(IfOwnerLives(this, &Tutorial::NavigateToSpell));
             break;
-        }
         case ATAction::Brewing:
             if (TransitionToCamera) TransitionToCamera(kBrewingStation);
             break;

@@ -7,15 +7,7 @@
 
 void SADirectDamage::Cast(PlayerWizard& player, Entity* entity, Spell& spellData) {
     SpellAction::Cast(player, entity, spellData);
-    std::weak_ptr<SpellAction> self = weak_from_this();
-    UThread::StartThread(
-        [self](UThread& task) {
-            if (auto action = self.lock())
-                static_cast<SADirectDamage&>(*action).DamagePlayer(task);
-            else
-                task.End();
-        },
-        "default");
+    UThread::StartThread(WhileOwnerLives(weak_from_this(), &SADirectDamage::DamagePlayer), "default");
 }
 
 void SADirectDamage::DamagePlayer(UThread& task) {

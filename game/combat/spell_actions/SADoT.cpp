@@ -17,15 +17,7 @@ void SADoT::Cast(PlayerWizard& player, Entity* entity, Spell& spellData) {
     RemoveTimer();
     dotHits = 0;
     if (HUD* hud = HUD::Instance()) PotionTimer = hud->AddSpellTimer(spellData);
-    std::weak_ptr<SpellAction> self = weak_from_this();
-    thread = UThread::StartThread(
-        [self](UThread& task) {
-            if (auto action = self.lock())
-                static_cast<SADoT&>(*action).DamagePlayerOverTime(task);
-            else
-                task.End();
-        },
-        "Damage Over Time");
+    thread = UThread::StartThread(WhileOwnerLives(weak_from_this(), &SADoT::DamagePlayerOverTime), "Damage Over Time");
 }
 
 void SADoT::DamagePlayerOverTime(UThread& task) {

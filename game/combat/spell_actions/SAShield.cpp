@@ -15,15 +15,7 @@ void SAShield::Cast(PlayerWizard& player, Entity* entity, Spell& spellData) {
     player.immunities.push_back(Element::All);
     PotionTimer.Reset();
     if (HUD* hud = HUD::Instance()) PotionTimer = hud->AddSpellTimer(spellData);
-    std::weak_ptr<SpellAction> self = weak_from_this();
-    UThread::StartThread(
-        [self](UThread& task) {
-            if (auto action = self.lock())
-                static_cast<SAShield&>(*action).ProtectPlayer(task);
-            else
-                task.End();
-        },
-        "default");
+    UThread::StartThread(WhileOwnerLives(weak_from_this(), &SAShield::ProtectPlayer), "default");
 }
 
 void SAShield::ProtectPlayer(UThread& task) {

@@ -18,6 +18,7 @@
 #include "game/progress/CloudVariables.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/runtime/TouchInput.h"
 #include "game/runtime/UThread.h"
 #include "game/tower/TowerScreens.h"
@@ -245,15 +246,7 @@ void BrewingManager::EndDrag() {
 void BrewingManager::BeginBrewing() {
     if (brewing() || SlotEmpty(m_IngredientA) || SlotEmpty(m_IngredientB)) return;
     SetShown(m_BrewButton, false);
-    eng::Ref<BrewingManager> self(this);
-    brewTask_ = UThread::StartThread(
-        [self](UThread& task) {
-            if (BrewingManager* m = self.get())
-                m->WaitForBrew(task);
-            else
-                task.End();
-        },
-        kBrewTask);
+    brewTask_ = UThread::StartThread(WhileOwnerLives(this, &BrewingManager::WaitForBrew), kBrewTask);
 }
 
 void BrewingManager::WaitForBrew(UThread& task) {
@@ -407,11 +400,8 @@ void BrewingManager::ConfirmQuickBrewing(const std::shared_ptr<PotionRecipe>& re
     auto held = [](const std::shared_ptr<ItemDataScriptable>& entry) {
         return entry && entry->Item && HeldIngredient(entry->Item->ItemName) != nullptr;
     };
-    eng::Ref<BrewingManager> self(this);
     if (needed.size() >= 2 && held(needed[0]) && held(needed[1])) {
-        ShowDialog(kMessageBrew, false, [self] {
-            if (BrewingManager* m = self.get()) m->QuickBrewWithIngredients();
-        });
+        ShowDialog(kMessageBrew, false, IfOwnerLives(this, &BrewingManager::QuickBrewWithIngredients));
         return;
     }
     AlternaToUse =
@@ -421,9 +411,7 @@ void BrewingManager::ConfirmQuickBrewing(const std::shared_ptr<PotionRecipe>& re
         ShowDialog(kMessageShort, true, nullptr);
         return;
     }
-    ShowDialog(kMessageAlterna, false, [self] {
-        if (BrewingManager* m = self.get()) m->QuickBrewWithAlternative();
-    });
+    ShowDialog(kMessageAlterna, false, IfOwnerLives(this, &BrewingManager::QuickBrewWithAlternative));
 }
 
 void BrewingManager::AddPotion(const std::shared_ptr<PotionRecipe>& recipe) {

@@ -26,14 +26,13 @@ void MenuNavigationPanel::Toggle() {
         Open();
         m_Open = true;
     }
-    eng::Ref<MenuNavigationPanel> self = this;
-    UThread::StartThread(
-        [self](UThread& task) {
-            if (task.timeLive() < kCoolDown && self.get()) return;
-            if (MenuNavigationPanel* p = self.get()) p->m_CoolDownDone = true;
-            task.End();
-        },
-        "default");
+    UThread::StartThread(WhileOwnerLives(this, &MenuNavigationPanel::CoolDown), "default");
+}
+
+void MenuNavigationPanel::CoolDown(UThread& task) {
+    if (task.timeLive() < kCoolDown) return;
+    m_CoolDownDone = true;
+    task.End();
 }
 
 void MenuNavigationPanel::Update() {

@@ -7,6 +7,8 @@
 #include "engine/Sprite.h"
 #include "game/runtime/Singleton.h"
 
+class UThread;
+
 namespace eng {
 class Animator;
 class Image;
@@ -41,5 +43,6 @@ public:
     void Update() override;
 
 private:
+    void CoolDown(UThread& task);
     float openness_ = 1;
 };

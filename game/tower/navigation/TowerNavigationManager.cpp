@@ -7,6 +7,7 @@
 #include "engine/RailCart.h"
 #include "engine/World.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/runtime/TouchInput.h"
 #include "game/tower/navigation/NavigationSpot.h"
 
@@ -27,9 +28,7 @@ void TowerNavigationManager::Start() {
     if (PlayerDataManager* profile = PlayerDataManager::Instance()) {
         eng::Ref<TowerNavigationManager> self = this;
         profile->hooks.NavigationExists = [self] { return self.get() != nullptr; };
-        profile->hooks.SetNavigationPoints = [self](bool active) {
-            if (TowerNavigationManager* n = self.get()) n->SetSpots(active);
-        };
+        profile->hooks.SetNavigationPoints = IfOwnerLives(this, &TowerNavigationManager::SetSpots);
         if (profile->IsInitialized) ActivateNavigationPoints();
     }
 }

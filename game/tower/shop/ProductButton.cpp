@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/tower/shop/ProductData.h"
 #include "game/tower/shop/ShopUIManager.h"
 #include "game/ui/WidgetParts.h"
@@ -22,11 +23,8 @@ void ProductButton::SetupButton(std::shared_ptr<ProductData> product) {
     widgets::SetSprite(m_CurrencyIcon, m_CrystalIcon);
     widgets::SetText(m_ProductName, p->StoreTitle);
     if (eng::Button* button = gameObject().GetComponent<eng::Button>()) {
-        eng::Ref<ProductButton> self(this);
         button->onClick.RemoveAllListeners();
-        button->onClick.AddListener([self] {
-            if (ProductButton* b = self.get()) b->Purchase();
-        });
+        button->onClick.AddListener(IfOwnerLives(this, &ProductButton::Purchase));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/tower/shop/ShopUIManager.h"
 #include "game/ui/WidgetParts.h"
 
@@ -52,11 +53,8 @@ void ShopItemButton::ClickButton() {
 void ShopItemButton::BindClick() {
     eng::Button* button = gameObject().GetComponent<eng::Button>();
     if (!button) return;
-    eng::Ref<ShopItemButton> self(this);
     button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([self] {
-        if (ShopItemButton* b = self.get()) b->ClickButton();
-    });
+    button->onClick.AddListener(IfOwnerLives(this, &ShopItemButton::ClickButton));
 }
 
 void ShopItemButton::OnInstantiated(const eng::InstantiateMap& map) {

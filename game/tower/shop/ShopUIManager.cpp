@@ -12,6 +12,7 @@
 #include "game/progress/CloudVariables.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/tower/TowerScreens.h"
 #include "game/tower/shop/PackOpenerManager.h"
 #include "game/tower/shop/ShopCategoryButton.h"
@@ -182,12 +183,7 @@ void ShopUIManager::Ask(const std::string& message, bool warning, void (ShopUIMa
     if (!dialog) dialog = ConfirmationMessage::Instance();
     if (!dialog) return;
     ConfirmationFunction yes;
-    if (onYes) {
-        eng::Ref<ShopUIManager> self(this);
-        yes = [self, onYes] {
-            if (ShopUIManager* shop = self.get()) (shop->*onYes)();
-        };
-    }
+    if (onYes) yes = IfOwnerLives(this, onYes);
     dialog->Ask(message, warning ? ConfirmationType::Warning : ConfirmationType::Decision, std::move(yes));
 }
 

@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "game/progress/SpellManager.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/tower/spells/SpellPrepUIManager.h"
 
 namespace {
@@ -67,19 +68,14 @@ void KnownSpellButton::ApplyLook() {
 }
 
 void KnownSpellButton::BindButtons() {
-    eng::Ref<KnownSpellButton> self(this);
     if (auto* card = gameObject().GetComponent<eng::Button>()) {
         card->onClick.RemoveAllListeners();
-        card->onClick.AddListener([self] {
-            if (KnownSpellButton* b = self.get()) b->ShowDescription();
-        });
+        card->onClick.AddListener(IfOwnerLives(this, &KnownSpellButton::ShowDescription));
     }
     eng::Image* toggleImage = PrepareButton.get();
     if (auto* toggle = toggleImage ? toggleImage->gameObject().GetComponent<eng::Button>() : nullptr) {
         toggle->onClick.RemoveAllListeners();
-        toggle->onClick.AddListener([self] {
-            if (KnownSpellButton* b = self.get()) b->ClickButton();
-        });
+        toggle->onClick.AddListener(IfOwnerLives(this, &KnownSpellButton::ClickButton));
     }
 }
 

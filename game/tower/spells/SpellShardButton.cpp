@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "game/progress/SpellManager.h"
+#include "game/runtime/OwnerGuard.h"
 #include "game/tower/spells/SpellPrepUIManager.h"
 
 std::optional<int32_t> SpellShardButton::LearnedLevel(const std::string& spellName, const SpellSave& save) {
@@ -51,11 +52,8 @@ void SpellShardButton::OnClick() {
 void SpellShardButton::BindButton() {
     auto* button = gameObject().GetComponent<eng::Button>();
     if (!button) return;
-    eng::Ref<SpellShardButton> self(this);
     button->onClick.RemoveAllListeners();
-    button->onClick.AddListener([self] {
-        if (SpellShardButton* b = self.get()) b->OnClick();
-    });
+    button->onClick.AddListener(IfOwnerLives(this, &SpellShardButton::OnClick));
 }
 
 void SpellShardButton::OnInstantiated(const eng::InstantiateMap& map) {
