@@ -45,7 +45,7 @@ public:
         DungeonManager* run = DungeonManager::Instance();
         if (!run) return;
         if (PlayerWizard* p = PlayerWizard::Instance()) died_ = died_ || p->health <= 0;
-        completed_ = completed_ || run->FinishRoomState == 3;
+        completed_ = completed_ || run->FinishRoomState == RoomChange::kRunFinished;
         if (closed_) return;
         if (completed_) {
             // Past the last entry: the room the player was in is the run's last.

@@ -93,7 +93,7 @@ struct Battle {
         const eng::Vec3 s = parts.camera->WorldToScreenPoint(enemy->Center());
         t.position = {s.x, s.y};
         t.phase = eng::TouchPhase::Ended;
-        player->MagicMissile(t);
+        player->FireMagicMissile(t);
     }
     void Frame() {
         world.Step(kDt);

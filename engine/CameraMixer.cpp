@@ -20,10 +20,6 @@ void CameraMixer::SetWeight(int child, float weight) {
     weights_[static_cast<size_t>(child)] = Clamp01(weight);
 }
 
-int CameraMixer::GetPriority(int child) const {
-    return child >= 0 && static_cast<size_t>(child) < priorities_.size() ? priorities_[static_cast<size_t>(child)] : 0;
-}
-
 void CameraMixer::SetPriority(int child, int priority) {
     Grow();
     if (child < 0 || static_cast<size_t>(child) >= priorities_.size()) return;

@@ -20,7 +20,6 @@ public:
     int childCount() const { return static_cast<int>(ChildCameras.size()); }
     float GetWeight(int child) const;
     void SetWeight(int child, float weight);  // kept to 0..1; a child outside the list is ignored
-    int GetPriority(int child) const;
     void SetPriority(int child, int priority);
 
     // Moves the own camera to the blend at once.

@@ -58,7 +58,6 @@ void Transform::SetPosition(Vec3 world) { localPosition = parent_ ? parent_->Inv
 
 void Transform::SetRotation(Quat world) { localRotation = parent_ ? parent_->rotation().Inverse() * world : world; }
 
-void Transform::Rotate(Vec3 axis, float degrees) { localRotation = localRotation * Quat::AngleAxis(degrees, axis); }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;

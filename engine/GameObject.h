@@ -47,7 +47,6 @@ public:
     Vec3 forward() const { return rotation() * Vec3::Forward(); }
     Vec3 up() const { return rotation() * Vec3::Up(); }
     Vec3 right() const { return rotation() * Vec3::Right(); }
-    void Rotate(Vec3 axis, float degrees);  // about its own position, axis in local space
 
 private:
     friend class GameObject;

@@ -12,6 +12,11 @@ returns something, named after the field it reads: `transform()`, `isPaused()`) 
 regular expression cannot tell from an operation; their names are gathered from the sources on every run and
 what clang-tidy says of them is dropped here (as an IgnoredRegexp of 140 names it would slow clang-tidy down
 2.5 times: every method of the standard library is matched against it).
+
+The design's `m_` fields are let through in any case, so a slip in one (`m_WaitbeforeAd` for the content key
+"WaitBeforeAd") is caught by a pass of its own before clang-tidy runs (`case_slips`): a prefixed field spelled,
+past its first letter, in other case than the same name elsewhere in the sources (a name or a quoted key).
+`--slips-only [--root DIR]` runs that pass alone, without a build.
 """
 import argparse
 import json
@@ -32,12 +37,14 @@ ACCESSOR = re.compile(
     r"[ \t]*(?:const\b[ \t]*)?(?:noexcept\b[ \t]*)?(?:override\b[ \t]*)?(?:final\b[ \t]*)?(?:\{|;|=)",
     re.M)
 ANSI = re.compile(r"\x1b\[[0-9;]*m")
+TOKEN = re.compile(r'"(?:[^"\\\n]|\\.)*"|//[^\n]*|/\*.*?\*/|[A-Za-z_][A-Za-z0-9_]*', re.S)
+QUOTED_NAME = re.compile(r'"([A-Za-z_][A-Za-z0-9_]*)"')
 DIAGNOSTIC = re.compile(r"^(?P<file>/[^:]+):(?P<line>\d+):(?P<col>\d+): (?:warning|error): (?P<text>.*)$")
 
 
-def source_files():
+def source_files(root=ROOT):
     for d in SOURCE_DIRS:
-        for base, _, names in os.walk(os.path.join(ROOT, d)):
+        for base, _, names in os.walk(os.path.join(root, d)):
             for n in names:
                 if n.endswith((".h", ".cpp")):
                     yield os.path.join(base, n)
@@ -52,6 +59,34 @@ def accessor_names():
                 if words and words[0] not in NOT_A_TYPE and words[-1] not in NOT_A_TYPE:
                     names.add(m.group("name"))
     return sorted(names)
+
+
+def case_slips(root=ROOT):
+    """Each `m_` field whose name, past its first letter, is spelled in other case somewhere else."""
+    fields, others = {}, {}
+    for path in sorted(source_files(root)):
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for m in TOKEN.finditer(text):
+            token = m.group(0)
+            if token.startswith(("//", "/*")):
+                continue
+            quoted = QUOTED_NAME.fullmatch(token)
+            name = quoted.group(1) if quoted else None if token.startswith('"') else token.rstrip("_")
+            if not name:
+                continue
+            where = "%s:%d" % (os.path.relpath(path, root), text.count("\n", 0, m.start()) + 1)
+            if not quoted and name.startswith("m_"):
+                fields.setdefault(name[2:], where)
+            else:
+                others.setdefault(name.lower(), {}).setdefault(name, where)
+    mixed = lambda n: not (n.islower() or n.isupper())
+    found = []
+    for field, where in sorted(fields.items()):
+        for other, elsewhere in sorted(others.get(field.lower(), {}).items()):
+            if other[1:] != field[1:] and mixed(field) and mixed(other):
+                found.append("%s: m_%s is spelled %s at %s" % (where, field, other, elsewhere))
+    return found
 
 
 def read_database(build_dir):
@@ -130,11 +165,22 @@ def run_all(entries, jobs, out_dir, header_filter, size):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("build_dir")
+    parser.add_argument("build_dir", nargs="?")
+    parser.add_argument("--slips-only", action="store_true", help="only the case-slip pass; no build needed")
+    parser.add_argument("--root", default=ROOT, help="the tree the case-slip pass reads")
     parser.add_argument("-j", type=int, default=os.cpu_count() or 2)
     parser.add_argument("--batch", type=int, default=12, help="sources per clang-tidy run (1: each alone)")
     parser.add_argument("-v", "--verbose", action="store_true", help="say why each split batch did not compile")
     args = parser.parse_args()
+
+    slips = case_slips(args.root)
+    for slip in slips:
+        print(slip)
+    if args.slips_only:
+        print("naming: %d field names spelled in other case elsewhere" % len(slips))
+        return 1 if slips else 0
+    if not args.build_dir:
+        parser.error("a build folder is needed (or --slips-only)")
 
     entries = read_database(args.build_dir)
     project = "^" + re.escape(ROOT) + "/(" + "|".join(SOURCE_DIRS) + ")/"
@@ -164,8 +210,8 @@ def main():
     if failed:
         print(summary + ": clang could not compile %d of them" % len(failed))
         return 1
-    if found:
-        print(summary + ": %d names break the rule of CONVENTIONS.md" % len(found))
+    if found or slips:
+        print(summary + ": %d names break the rule of CONVENTIONS.md" % (len(found) + len(slips)))
         return 1
     print(summary + ": every name follows the rule")
     return 0

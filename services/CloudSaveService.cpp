@@ -461,7 +461,6 @@ void CloudSaveService::SeeStamp(int64_t timeMs) {
 // ---------------------------------------------------------------- events
 
 void CloudSaveService::RemoveInitializeCompleteHandler(Handler handler) { RemoveHandler(initializeComplete_, handler); }
-void CloudSaveService::RemoveSignInFailedHandler(Handler handler) { RemoveHandler(signInFailed_, handler); }
 void CloudSaveService::RemoveNewValuesHandler(NewValuesHandler handler) { RemoveHandler(newValues_, handler); }
 
 // ---------------------------------------------------------------- start-up and cloud
@@ -505,12 +504,6 @@ bool CloudSaveService::TrySignIn() {
         return true;
     }
     eng::LogInfo("cloud save: not signed in (" + error + "); playing on this device only");
-    return false;
-}
-
-bool CloudSaveService::SignIn() {
-    if (TrySignIn()) return true;
-    Raise(signInFailed_);
     return false;
 }
 

@@ -74,8 +74,6 @@ public:
     void Initialize(bool cloudSaveEnabled, bool autoSignIn, bool autoCloudLoad);
     bool IsInitialized() const { return initialized_; }
     bool IsSignedIn() const { return signedIn_; }
-    // Signs in at once; raises sign-in-failed when the cloud cannot be reached.
-    bool SignIn();
     // Pulls the cloud's values and merges them; raises new-values with the keys whose value changed.
     void Load();
 
@@ -84,7 +82,6 @@ public:
     void AddSignInFailedHandler(Handler handler) { signInFailed_.push_back(handler); }
     void AddNewValuesHandler(NewValuesHandler handler) { newValues_.push_back(handler); }
     void RemoveInitializeCompleteHandler(Handler handler);
-    void RemoveSignInFailedHandler(Handler handler);
     void RemoveNewValuesHandler(NewValuesHandler handler);
 
     // --- variables

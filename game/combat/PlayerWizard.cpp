@@ -68,7 +68,7 @@ void PlayerWizard::SetupPlayer() {
         hud->UpdatePlayerMagic(0);
     }
     if (TouchInput* touch = TouchInput::Instance()) {
-        touch->AddTapMessage(TouchMessage::Bind<&PlayerWizard::MagicMissile>(this));
+        touch->AddTapMessage(TouchMessage::Bind<&PlayerWizard::FireMagicMissile>(this));
         touch->AddDragMessage(TouchMessage::Bind<&PlayerWizard::TraceRune>(this));
     }
     // Our cameras carry their own shake amplitude; without a scene camera the main one shakes.
@@ -143,7 +143,7 @@ void PlayerWizard::ShutDown() {
 void PlayerWizard::OnDestroy() {
     trace.texture.reset();
     if (TouchInput* touch = TouchInput::Instance()) {
-        touch->RemoveTapMessage(TouchMessage::Bind<&PlayerWizard::MagicMissile>(this));
+        touch->RemoveTapMessage(TouchMessage::Bind<&PlayerWizard::FireMagicMissile>(this));
         touch->RemoveDragMessage(TouchMessage::Bind<&PlayerWizard::TraceRune>(this));
     }
 }
@@ -295,7 +295,7 @@ void PlayerWizard::ResetInactivity() {
     if (HUD* hud = Hud()) hud->ToggleInactiveHelp(false);
 }
 
-void PlayerWizard::MagicMissile(eng::Touch tap) {
+void PlayerWizard::FireMagicMissile(eng::Touch tap) {
     ResetInactivity();
     Entity* target = spawnedEvent.get();
     if (!missiles.objectTemplate || !target || isPaused_ ||

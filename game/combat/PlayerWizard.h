@@ -196,7 +196,7 @@ public:
 
     // --- input handlers, registered with TouchInput at set-up
     void TraceRune(eng::Touch drag);
-    void MagicMissile(eng::Touch tap);
+    void FireMagicMissile(eng::Touch tap);
 
     // --- recognition
     // The trace's score against the rune when it exceeds matchPercent, else -1. A missing rune never matches.

@@ -265,7 +265,7 @@ void DungeonManager::SetOverlay(eng::Color from, eng::Color to, float t) {
 
 void DungeonManager::FinishRoom(UThread& task) {
     const float dt = world().time.deltaTime;
-    if (FinishRoomState == 0) {
+    if (FinishRoomState == RoomChange::kIdle) {
         if (FadeTimer < FadeTime) {
             FadeTimer += dt;
             SetOverlay(ClearScreen, BlackScreen, FadeTime > 0 ? FadeTimer / FadeTime : 1.0f);
@@ -273,9 +273,9 @@ void DungeonManager::FinishRoom(UThread& task) {
         }
         if (ChoosenSet) world().renderSettings.skybox.name = ChoosenSet->SkyboxMaterial;
         FadeTimer = 0;
-        FinishRoomState = 1;
+        FinishRoomState = RoomChange::kAdvancing;
     }
-    if (FinishRoomState == 1) {
+    if (FinishRoomState == RoomChange::kAdvancing) {
         ++RoomCount;
         ++TotalRoomCount;
         SetStageCaption();
@@ -284,17 +284,17 @@ void DungeonManager::FinishRoom(UThread& task) {
         if (RoomCount >= entries) {
             FinishDungeon();
             task.End();
-            FinishRoomState = 3;
+            FinishRoomState = RoomChange::kRunFinished;
             m_FinishRoomTask.Reset();
             return;
         }
         ShowRoom();
-        FinishRoomState = 2;
+        FinishRoomState = RoomChange::kFadingIn;
     }
-    if (FinishRoomState == 2) {
+    if (FinishRoomState == RoomChange::kFadingIn) {
         if (FadeTimer >= FadeTime) {
             UThread::StartThread(WhileOwnerLives(this, &DungeonManager::ShowRoomNumber), "ShowRoomNumber");
-            FinishRoomState = 0;
+            FinishRoomState = RoomChange::kIdle;
             FadeTimer = 0;
             eng::GameObject* event = SpawnedEvent.get();
             if (event && !event->GetComponent<RestEvent>()) EnableHud(true);
@@ -363,14 +363,14 @@ void DungeonManager::Leave(UThread& task, float fadeLength) {
     if (!player) task.End();  // after this call
     if (player) player->ShutDown();
     if (HUD* hud = HUD::Instance()) hud->ShutDown();
-    if (FadeTimer < fadeLength && FinishRoomState == 0) {
+    if (FadeTimer < fadeLength && FinishRoomState == RoomChange::kIdle) {
         FadeTimer += world().time.deltaTime;
         SetOverlay(ClearScreen, BlackScreen, fadeLength > 0 ? FadeTimer / fadeLength : 1.0f);
         return;
     }
-    if (FadeTimer >= fadeLength && FinishRoomState == 0) {
+    if (FadeTimer >= fadeLength && FinishRoomState == RoomChange::kIdle) {
         FadeTimer = 0;
-        FinishRoomState = 1;
+        FinishRoomState = RoomChange::kAdvancing;
     }
     world().LoadScene(scenes::kTower);
     task.End();

@@ -25,6 +25,10 @@
 
 struct TutorialDefinition;
 
+// Where the room change stands: fading out (or nothing happening), the next room being placed, fading in, or the
+// run over. Its values are the stored numbers 0 to 3.
+enum class RoomChange : int32_t { kIdle = 0, kAdvancing = 1, kFadingIn = 2, kRunFinished = 3 };
+
 class DungeonManager : public Singleton<DungeonManager> {
 public:
     // A loot draw that keeps giving a second boss shard is given up after this many tries (a table of boss
@@ -38,7 +42,7 @@ public:
     bool m_LastWasObstacle = false;
     int32_t RoomCount = 0;
     int32_t TotalRoomCount = 0;
-    int32_t FinishRoomState = 0;  // 0 idle or fading out, 1 advancing, 2 fading in, 3 run finished
+    RoomChange FinishRoomState = RoomChange::kIdle;
     eng::ObjRef m_LootDisplay;
     eng::ObjRef m_LootTemplate;
     eng::ObjRef m_LootParent;

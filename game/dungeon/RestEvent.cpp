@@ -88,7 +88,7 @@ void RestEvent::WaitTillHealing(UThread& task) {
         task.End();
         return;
     }
-    if (task.timeLive() < m_WaitbeforeAd) return;
+    if (task.timeLive() < m_WaitBeforeAd) return;
     HealOnce();
     if (svc::NetworkReachability::InternetReachable())
         UThread::StartThread(WhileOwnerLives(this, &RestEvent::WaitTillAd), "Wait To Show Ad");
@@ -105,7 +105,7 @@ void RestEvent::OfflineAnswer() {
 }
 
 void RestEvent::WaitTillAd(UThread& task) {
-    if (task.timeLive() < m_WaitbeforeAd) return;
+    if (task.timeLive() < m_WaitBeforeAd) return;
     SetShown(AdQuestionPanel, true);
     task.End();
 }

@@ -27,7 +27,7 @@ public:
     std::string NewSkybox;  // the sky recipe of the rest room
     eng::Ref<eng::Image> m_HealthFill;
     eng::Ref<eng::RectTransform> m_HealthBarEnd;
-    float m_WaitbeforeAd = 2;
+    float m_WaitBeforeAd = 2;
     float m_ShowHealingTime = 1;
     float m_StartingHealthPercentage = 0;
     float m_AfterHealPercentage = 0;

@@ -136,11 +136,6 @@ void EventTemplates::FillDungeonSet(DungeonSet& set) {
     fill(set.RoomTemplates, set.RoomNames, [this](const std::string& n) { return Room(n); });
 }
 
-void EventTemplates::FillDungeonSets() {
-    for (const auto& set : content_.dungeons)
-        if (set) FillDungeonSet(*set);
-}
-
 std::shared_ptr<const eng::AnimatorController> EventTemplates::Controller(const AnimationDefinition& animation,
                                                                           const std::string& name) {
     auto c = std::make_shared<eng::AnimatorController>();

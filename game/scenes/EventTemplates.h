@@ -34,7 +34,6 @@ public:
 
     // Points a dungeon set's template references at this world's templates, built from its content names.
     void FillDungeonSet(DungeonSet& set);
-    void FillDungeonSets();
 
     // The animation states of an entity: "Idle" (resting, loops), "Attack" (the blow's AnimDamage event at
     // attackEventTime), "Hit", "Die" (then holding still in "Dead"); triggers "attack", "hit", "die".

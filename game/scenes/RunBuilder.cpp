@@ -222,7 +222,7 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     ContentEntry restSettings = settings.Section("rest");
     rest.MinHealing = restSettings.Number("MinHealing", rest.MinHealing);
     rest.MaxHealing = restSettings.Number("MaxHealing", rest.MaxHealing);
-    rest.m_WaitbeforeAd = restSettings.Number("WaitBeforeAd", rest.m_WaitbeforeAd);
+    rest.m_WaitBeforeAd = restSettings.Number("WaitBeforeAd", rest.m_WaitBeforeAd);
     rest.m_ShowHealingTime = restSettings.Number("ShowHealingTime", rest.m_ShowHealingTime);
     rest.NewSkybox = restSettings.Text("Skybox", "sky_rest");
 

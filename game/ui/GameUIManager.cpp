@@ -59,7 +59,7 @@ void GameUIManager::UpdateFromCloud(const std::vector<std::string>& /*args*/) {
 
 void GameUIManager::ShowCounts() {
     const PlayerDataManager* profile = PlayerDataManager::Instance();
-    if (eng::Text* crystals = CrystalCount.get()) crystals->text = std::to_string(shownCrystals_);
+    if (eng::Text* crystals = CrystalCountText.get()) crystals->text = std::to_string(shownCrystals_);
     if (!profile) return;
     if (eng::Text* stamina = StaminaCount.get())
         stamina->text =
@@ -130,8 +130,8 @@ void GameUIManager::CloseRename(UThread& task) {
     task.End();
 }
 
-void GameUIManager::AddCrystals() { AnimateCrystals("AddCrystals", crystalGainColour); }
-void GameUIManager::RemoveCrystals() { AnimateCrystals("RemoveCrystals", crystalLossColour); }
+void GameUIManager::PlayCrystalGain() { AnimateCrystals("AddCrystals", crystalGainColour); }
+void GameUIManager::PlayCrystalLoss() { AnimateCrystals("RemoveCrystals", crystalLossColour); }
 
 void GameUIManager::AnimateCrystals(const char* trigger, eng::Color flash) {
     if (eng::Animator* animator = CrystalAnimator.get()) animator->SetTrigger(trigger);
@@ -147,7 +147,7 @@ void GameUIManager::RollCrystals(UThread& task) {
     const PlayerDataManager* profile = PlayerDataManager::Instance();
     const int target = profile ? profile->CrystalCount : shownCrystals_;
     const float t = std::clamp(task.timeLive() / kCrystalRollTime, 0.0f, 1.0f);
-    eng::Text* counter = CrystalCount.get();
+    eng::Text* counter = CrystalCountText.get();
     if (t >= 1.0f) {
         shownCrystals_ = target;
         if (counter) {

@@ -28,7 +28,7 @@ public:
     eng::ObjRef OpenCloseButton;
     eng::Ref<eng::InputField> PlayerNameInput;
     eng::Ref<eng::Text> PlayerName;
-    eng::Ref<eng::Text> CrystalCount;
+    eng::Ref<eng::Text> CrystalCountText;
     eng::Ref<eng::Animator> CrystalAnimator;
     eng::ObjRef RenamePanel;
     eng::Ref<eng::Text> StaminaCount;
@@ -54,8 +54,9 @@ public:
     void OpenRename();
     void CloseRename(UThread& task);
     void ActivateUI();
-    void AddCrystals();
-    void RemoveCrystals();
+    // The crystal display's gain and loss animations; the count itself changes in the profile.
+    void PlayCrystalGain();
+    void PlayCrystalLoss();
 
     // Whether the rename panel is up (the player is typing a name).
     bool Typing() const;

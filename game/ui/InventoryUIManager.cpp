@@ -26,13 +26,6 @@ ItemSave SaveOf(const std::vector<ItemSave>& saves, const InventoryItem& item) {
 
 void InventoryUIManager::OnEnable() { DisplayCategory(kIngredients); }
 
-int InventoryUIManager::entryCount() const {
-    const eng::GameObject* parent = m_ItemButtonParent.get();
-    if (!parent) return 0;
-    int n = 0;
-    for (const eng::Transform* child : parent->transform().children()) n += child->gameObject().activeSelf();
-    return n;
-}
 
 void InventoryUIManager::DisplayCategory(int itemType) {
     m_Category = itemType;

@@ -39,8 +39,6 @@ public:
     void SelectItem(const Potion& potion);
 
     int32_t category() const { return m_Category; }
-    // The entries listed now (those being removed left out).
-    int entryCount() const;
 
     void OnEnable() override;
 

@@ -102,7 +102,7 @@ void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIM
     menus.PlayerName = &Caption(Widget(world, "PlayerName", plateObj, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-20, 80}}),
                                 "", 50, palette::kInk);
 
-    menus.CrystalCount = &Counter(world, "Crystals", bar, 388, 220, "Crystals", content.Picture("crystal_icon"));
+    menus.CrystalCountText = &Counter(world, "Crystals", bar, 388, 220, "Crystals", content.Picture("crystal_icon"));
     menus.crystalColour = palette::kPale;
     menus.StaminaCount = &Counter(world, "Stamina", bar, 620, 170, "Stamina", nullptr);
     menus.AlternaCount = &Counter(world, "Alterna", bar, 802, 150, "Alterna", nullptr);

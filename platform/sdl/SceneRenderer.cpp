@@ -119,7 +119,6 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const ContentDatabase& cont
 
 SceneRenderer::~SceneRenderer() = default;
 
-bool SceneRenderer::hasFonts() const { return text_->ready(); }
 
 void SceneRenderer::Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                               const std::vector<int>& indices) {

@@ -36,7 +36,6 @@ public:
 
     // Draws into the renderer's target, which must be `world.input` screen-sized; the caller presents it.
     void Render(const eng::World& world);
-    bool hasFonts() const;
 
 private:
     void DrawSky(const eng::World& world, eng::Color fallback);

@@ -42,9 +42,9 @@ void ShowCrystalChange(bool gained) {
     GameUIManager* menus = GameUIManager::Instance();
     if (!menus) return;
     if (gained) {
-        menus->AddCrystals();
+        menus->PlayCrystalGain();
     } else {
-        menus->RemoveCrystals();
+        menus->PlayCrystalLoss();
     }
     menus->UpdateFromCloud();
 }

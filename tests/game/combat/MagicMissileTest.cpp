@@ -83,7 +83,7 @@ TEST_F(MissileFlight, FacesAlongItsMovement) {
 
 class MissileTap : public combat_test::SceneFixture {
 protected:
-    void Tap(eng::Vec3 at) { player->MagicMissile(TouchAt(at)); }
+    void Tap(eng::Vec3 at) { player->FireMagicMissile(TouchAt(at)); }
     void TapEnemy() { Tap(enemy->Center()); }
     int InFlight() const { return static_cast<int>(player->activeMissiles.size()); }
 };

@@ -203,11 +203,11 @@ TEST_F(DungeonManagerTest, ARoomChangeFadesToBlackSwitchesRoomsAndFadesBackThenS
     run->SkipRoom();
     run->SkipRoom();
     // Up to the frame the last entry is passed; the tower loads in the frame after it.
-    for (int i = 0; i < 90 && run->FinishRoomState != 3; ++i) Frame();
+    for (int i = 0; i < 90 && run->FinishRoomState != RoomChange::kRunFinished; ++i) Frame();
     ASSERT_EQ(Scene(), scenes::kDungeon);
     EXPECT_EQ(run->RoomCount, 2);
     EXPECT_EQ(run->TotalRoomCount, 2);
-    EXPECT_EQ(run->FinishRoomState, 3);
+    EXPECT_EQ(run->FinishRoomState, RoomChange::kRunFinished);
     Frames(2);
     EXPECT_EQ(Scene(), scenes::kTower);
 }

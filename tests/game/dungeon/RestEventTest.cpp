@@ -61,7 +61,7 @@ TEST_F(RestEventTest, TheRollIsHealedAfterTwoSecondsAndTheAdvertisementHealsItAg
     EXPECT_FLOAT_EQ(rest->HealthBack, 0.5f);
     EXPECT_FLOAT_EQ(Bar(), 0.3f);
     Seconds(1.9f);
-    EXPECT_FLOAT_EQ(player->health, 3) << "not before m_WaitbeforeAd";
+    EXPECT_FLOAT_EQ(player->health, 3) << "not before m_WaitBeforeAd";
     Seconds(0.15f);
     EXPECT_FLOAT_EQ(player->health, 8);
     EXPECT_TRUE(rest->GreaterHealParticle->activeSelf());

@@ -72,7 +72,7 @@ TEST_F(TowerMenusTest, ThePanelShowsTheProfileAndTheNavigationButtonsWaitForItsL
     profile->IngredientAlternative = 3;
     Step();
     EXPECT_EQ(menus->PlayerName->text, "Apprentice");
-    EXPECT_EQ(menus->CrystalCount->text, "250");
+    EXPECT_EQ(menus->CrystalCountText->text, "250");
     EXPECT_EQ(menus->StaminaCount->text, "7/10");
     EXPECT_EQ(menus->AlternaCount->text, "3");
     EXPECT_FALSE(Shown("NavigationButtons"));
@@ -126,18 +126,18 @@ TEST_F(TowerMenusTest, ABlankNameKeepsTheOldOneAndTheFieldKeepsItsLimit) {
 TEST_F(TowerMenusTest, GainingCrystalsRollsTheCounterToTheNewCount) {
     Step();
     profile->CrystalCount = 310;
-    menus->AddCrystals();
+    menus->PlayCrystalGain();
     EXPECT_EQ(menus->shownCrystals(), 250);
     Step(18);  // about half way
     EXPECT_GT(menus->shownCrystals(), 250);
     EXPECT_LT(menus->shownCrystals(), 310);
     Step(30);
-    EXPECT_EQ(menus->CrystalCount->text, "310");
-    EXPECT_EQ(menus->CrystalCount->gameObject().transform().localScale.x, 1.0f);
+    EXPECT_EQ(menus->CrystalCountText->text, "310");
+    EXPECT_EQ(menus->CrystalCountText->gameObject().transform().localScale.x, 1.0f);
     profile->CrystalCount = 200;
-    menus->RemoveCrystals();
+    menus->PlayCrystalLoss();
     Step(40);
-    EXPECT_EQ(menus->CrystalCount->text, "200");
+    EXPECT_EQ(menus->CrystalCountText->text, "200");
 }
 
 TEST_F(TowerMenusTest, AWarningOnlyClosesWhileADecisionRunsItsCallbackOnYesOnly) {

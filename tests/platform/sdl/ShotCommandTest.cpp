@@ -139,7 +139,7 @@ TEST_F(ShotCommand, TapsShowMissilesInFlight) {
         room.Step();
         eng::Touch tap;
         tap.position = {270, 375};  // on the rat, from the bottom-left
-        room.parts.player->MagicMissile(tap);
+        room.parts.player->FireMagicMissile(tap);
         if (room.parts.player->activeMissiles.empty()) GTEST_SKIP() << "the player wizard fires no missiles yet";
     }
     const std::string script = Script("taps.json", R"([{"frame": 5, "tap": "enemy"}, {"frame": 8, "tap": "enemy"},

@@ -8,6 +8,6 @@ bool PurchaseCrystals::PerformAction() {
     PlayerDataManager* profile = PlayerDataManager::Instance();
     if (!profile || CrystalsToAdd <= 0) return false;
     profile->AddCrystals(CrystalsToAdd);
-    if (GameUIManager* menus = GameUIManager::Instance()) menus->AddCrystals();
+    if (GameUIManager* menus = GameUIManager::Instance()) menus->PlayCrystalGain();
     return true;
 }
