@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "platform/headless/TouchScript.h"
@@ -91,6 +93,38 @@ TEST(TouchScript, DragAndGrantEntriesKeepTheirNames) {
     EXPECT_EQ("drag", e[1].kind);
     EXPECT_EQ("Ingredient_Moonpetal", e[1].argument);
     EXPECT_EQ("Cauldron", e[1].target);
+}
+
+// A script written backwards (or shuffled) used to be sorted by inserting each entry in its place, a move of every
+// entry already read: 100,000 entries took seconds, minutes under the sanitizers. Reading now grows with the
+// script's length: four times the entries take about four times as long, where inserting took sixteen.
+TEST(TouchScript, ReadingTakesTimeInProportionToTheScriptsLength) {
+    auto backwards = [](long entries) {
+        std::string text = "[";
+        for (long i = 0; i < entries; ++i)
+            text += (i ? "," : "") + std::string(R"({"frame":)") + std::to_string(entries - i) +
+                    R"(,"phase":"moved","x":1,"y":2})";
+        return text + "]";
+    };
+    // The least of a few timings: a busy machine only ever makes one slower.
+    auto seconds = [](const std::string& text, size_t expected) {
+        double best = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            const auto start = std::chrono::steady_clock::now();
+            std::string error;
+            auto script = plat::TouchScript::Parse(text, &error);
+            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            EXPECT_TRUE(script && script->entries().size() == expected) << error;
+            EXPECT_TRUE(script && std::is_sorted(script->entries().begin(), script->entries().end(),
+                                                 [](const auto& a, const auto& b) { return a.frame < b.frame; }));
+        }
+        return best;
+    };
+    const long small = 20000;
+    const double shortTime = seconds(backwards(small), small);
+    const double longTime = seconds(backwards(4 * small), 4 * small);
+    EXPECT_LT(longTime, 8 * shortTime) << shortTime << " s for " << small << " entries, " << longTime << " s for "
+                                       << 4 * small;
 }
 
 }  // namespace
