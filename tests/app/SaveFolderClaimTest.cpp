@@ -92,10 +92,10 @@ TEST(SaveFolderClaim, ASecondGameOnAHeldSaveIsRefusedAndTheFirstLosesNothing) {
     ASSERT_EQ(0, RunRunes({"sim", "--data-dir", dir, "--frames", "300"}).exitCode);
     const eng::Json before = SaveOf(dir);
 
-    // The first game plays an hour of frames, so there is time to find it holding the save; it is then held still
+    // The first game plays half an hour of frames, so there is time to find it holding the save; it is then held still
     // while the others try, so the test does not depend on how fast it plays.
     testing_app::RunesInBackground first(
-        {"sim", "--data-dir", dir, "--scene", "Tower", "--script", potions, "--frames", "216000"});
+        {"sim", "--data-dir", dir, "--scene", "Tower", "--script", potions, "--frames", "108000"});
     const std::string holder = "runes sim --scene Tower, process " + std::to_string(first.pid());
     const std::string lockPath = dir + "/" + svc::SaveFolderLock::kFileName;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -145,31 +145,31 @@ TEST(SaveFolderClaim, ASecondGameOnAHeldSaveIsRefusedAndTheFirstLosesNothing) {
 class PlayersOwnSave : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = testing_app::TempDir();
-        std::filesystem::create_directories(root_ + "/tmp");
-        env_ = {"XDG_DATA_HOME=" + root_ + "/xdg", "TMPDIR=" + root_ + "/tmp"};
-        own_ = root_ + "/xdg/runes";
-        grant_ = root_ + "/grant.json";
-        std::ofstream(grant_) << R"([{"frame": 0, "grant": "Crystals:100000"}])";
+        root = testing_app::TempDir();
+        std::filesystem::create_directories(root + "/tmp");
+        environment = {"XDG_DATA_HOME=" + root + "/xdg", "TMPDIR=" + root + "/tmp"};
+        own = root + "/xdg/runes";
+        grant = root + "/grant.json";
+        std::ofstream(grant) << R"([{"frame": 0, "grant": "Crystals:100000"}])";
     }
-    void TearDown() override { std::filesystem::remove_all(root_); }
+    void TearDown() override { std::filesystem::remove_all(root); }
 
-    testing_app::ProcessResult Runes(const std::vector<std::string>& args) { return RunRunes(args, "", env_); }
-    bool TmpIsEmpty() const { return std::filesystem::is_empty(root_ + "/tmp"); }
+    testing_app::ProcessResult Runes(const std::vector<std::string>& args) { return RunRunes(args, "", environment); }
+    bool TmpIsEmpty() const { return std::filesystem::is_empty(root + "/tmp"); }
 
-    std::string root_, own_, grant_;
-    std::vector<std::string> env_;
+    std::string root, own, grant;
+    std::vector<std::string> environment;
 };
 
 // Each form of `runes sim` that plays a saved game used to write the player's real save when given no folder,
 // grants included; now each plays on a scratch folder that is gone when it ends.
 TEST_F(PlayersOwnSave, ASimulationWithoutADataDirPlaysOnAScratchFolderItRemoves) {
-    const std::string cloud = root_ + "/cloud.db";
+    const std::string cloud = root + "/cloud.db";
     struct Case {
         std::vector<std::string> args;
         const char* shows;  // a part of the output that says the simulation really played
     } cases[] = {
-        {{"sim", "--scene", "Tower", "--script", grant_}, "\"grants\":1"},
+        {{"sim", "--scene", "Tower", "--script", grant}, "\"grants\":1"},
         {{"sim", "--run", "cellar", "--bot", "--seed", "3"}, "\"outcome\":"},
         {{"sim", "--cloud", cloud, "--frames", "300"}, "\"IsInitialized\":true"},
     };
@@ -177,7 +177,7 @@ TEST_F(PlayersOwnSave, ASimulationWithoutADataDirPlaysOnAScratchFolderItRemoves)
         auto r = Runes(c.args);
         EXPECT_EQ(0, r.exitCode) << Joined(c.args) << ": " << r.err;
         EXPECT_NE(std::string::npos, r.out.find(c.shows)) << r.out;
-        EXPECT_FALSE(std::filesystem::exists(own_)) << Joined(c.args) << " touched the player's own save";
+        EXPECT_FALSE(std::filesystem::exists(own)) << Joined(c.args) << " touched the player's own save";
         EXPECT_TRUE(TmpIsEmpty()) << Joined(c.args) << " left its scratch folder behind";
     }
     EXPECT_TRUE(std::filesystem::exists(cloud)) << "a cloud that is named is still the cloud";
@@ -186,19 +186,19 @@ TEST_F(PlayersOwnSave, ASimulationWithoutADataDirPlaysOnAScratchFolderItRemoves)
 // A grant is a developer's shortcut: on the player's own folder it is refused before anything is read or
 // written, however the folder is spelled.
 TEST_F(PlayersOwnSave, AScriptThatGrantsIsRefusedOnThePlayersOwnFolder) {
-    std::filesystem::create_directories(root_ + "/xdg");
-    std::filesystem::create_symlink(root_ + "/xdg", root_ + "/link");
-    for (const std::string& spelling : {own_, own_ + "/", root_ + "/tmp/../xdg/runes", root_ + "/link/runes"}) {
-        auto r = Runes({"sim", "--data-dir", spelling, "--scene", "Tower", "--script", grant_});
+    std::filesystem::create_directories(root + "/xdg");
+    std::filesystem::create_symlink(root + "/xdg", root + "/link");
+    for (const std::string& spelling : {own, own + "/", root + "/tmp/../xdg/runes", root + "/link/runes"}) {
+        auto r = Runes({"sim", "--data-dir", spelling, "--scene", "Tower", "--script", grant});
         EXPECT_EQ(2, r.exitCode) << spelling << ": " << r.err;
         EXPECT_EQ(1u, Lines(r.err)) << r.err;
         EXPECT_NE(std::string::npos, r.err.find("grants")) << r.err;
-        EXPECT_FALSE(std::filesystem::exists(own_ + "/cloudsave.db")) << spelling;
+        EXPECT_FALSE(std::filesystem::exists(own + "/cloudsave.db")) << spelling;
     }
     // Named outright, the player's folder is played on as asked when nothing is granted.
-    auto plain = Runes({"sim", "--data-dir", own_, "--scene", "Tower", "--frames", "5"});
+    auto plain = Runes({"sim", "--data-dir", own, "--scene", "Tower", "--frames", "5"});
     EXPECT_EQ(0, plain.exitCode) << plain.err;
-    EXPECT_TRUE(std::filesystem::exists(own_ + "/cloudsave.db"));
+    EXPECT_TRUE(std::filesystem::exists(own + "/cloudsave.db"));
 }
 
 }  // namespace
