@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "platform/headless/TouchScript.h"
@@ -95,36 +93,26 @@ TEST(TouchScript, DragAndGrantEntriesKeepTheirNames) {
     EXPECT_EQ("Cauldron", e[1].target);
 }
 
-// A script written backwards (or shuffled) used to be sorted by inserting each entry in its place, a move of every
-// entry already read: 100,000 entries took seconds, minutes under the sanitizers. Reading now grows with the
-// script's length: four times the entries take about four times as long, where inserting took sixteen.
-TEST(TouchScript, ReadingTakesTimeInProportionToTheScriptsLength) {
-    auto backwards = [](long entries) {
-        std::string text = "[";
-        for (long i = 0; i < entries; ++i)
-            text += (i ? "," : "") + std::string(R"({"frame":)") + std::to_string(entries - i) +
-                    R"(,"phase":"moved","x":1,"y":2})";
-        return text + "]";
-    };
-    // The least of a few timings: a busy machine only ever makes one slower.
-    auto seconds = [](const std::string& text, size_t expected) {
-        double best = 1e9;
-        for (int round = 0; round < 3; ++round) {
-            const auto start = std::chrono::steady_clock::now();
-            std::string error;
-            auto script = plat::TouchScript::Parse(text, &error);
-            best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-            EXPECT_TRUE(script && script->entries().size() == expected) << error;
-            EXPECT_TRUE(script && std::is_sorted(script->entries().begin(), script->entries().end(),
-                                                 [](const auto& a, const auto& b) { return a.frame < b.frame; }));
+// A script written backwards comes out in frame order, and entries of one frame keep the order they were
+// written in (a press before the lift of the same frame). How long reading takes is measured in bench/.
+TEST(TouchScript, AScriptWrittenOutOfOrderIsReadInFrameOrderKeepingEachFramesOrder) {
+    std::string text = "[";
+    const long entries = 2000;
+    for (long i = 0; i < entries; ++i)
+        text += (i ? "," : "") + std::string(R"({"frame":)") + std::to_string((entries - i) / 2) +
+                R"(,"phase":"moved","x":)" + std::to_string(i) + R"(,"y":2})";
+    text += "]";
+    std::string error;
+    auto script = plat::TouchScript::Parse(text, &error);
+    ASSERT_TRUE(script) << error;
+    const auto& read = script->entries();
+    ASSERT_EQ(read.size(), static_cast<size_t>(entries));
+    for (size_t i = 1; i < read.size(); ++i) {
+        ASSERT_LE(read[i - 1].frame, read[i].frame) << "entry " << i;
+        if (read[i - 1].frame == read[i].frame) {
+            EXPECT_LT(read[i - 1].x, read[i].x) << "entry " << i;
         }
-        return best;
-    };
-    const long small = 20000;
-    const double shortTime = seconds(backwards(small), small);
-    const double longTime = seconds(backwards(4 * small), 4 * small);
-    EXPECT_LT(longTime, 8 * shortTime) << shortTime << " s for " << small << " entries, " << longTime << " s for "
-                                       << 4 * small;
+    }
 }
 
 }  // namespace
