@@ -1,11 +1,14 @@
 // The services a headless session of the game plays with: the save in the data folder, local advertising and the
-// play statistics beside the save. A save that cannot be used is said once and the session plays in memory.
+// play statistics beside the save. The folder is held for the session; a save that cannot be used is said once and
+// the session plays in memory.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "app/SaveFolderClaim.h"
 #include "services/AnalyticsService.h"
 #include "services/CloudSaveService.h"
 #include "services/LocalAdvertising.h"
@@ -19,17 +22,21 @@ namespace app {
 
 class HeadlessServices {
 public:
-    // `dataDir` absent: the player's own data folder.
+    // `dataDir` absent: a scratch folder removed afterwards, so a simulation plays on the player's own save only
+    // when --data-dir names it. `who` names this session to another game that finds the folder held.
     HeadlessServices(eng::World& world, const ContentDatabase& content, const std::optional<std::string>& dataDir,
-                     std::ostream& err);
+                     const std::string& who, std::ostream& err);
 
-    const std::string& dataDir() const { return config_.dataDir; }
+    // False when the session must not play (another game holds the folder): nothing was opened, and `err` had
+    // the one line saying so.
+    bool ready() const { return save_ != nullptr; }
+    const std::string& dataDir() const { return claim_.dir(); }
 
 private:
-    svc::CloudSaveConfig config_;
-    svc::CloudSaveService save_;
-    svc::LocalAdvertising advertising_;
-    svc::LocalAnalytics analytics_;
+    SaveFolderClaim claim_;
+    std::unique_ptr<svc::CloudSaveService> save_;
+    std::unique_ptr<svc::LocalAdvertising> advertising_;
+    std::unique_ptr<svc::LocalAnalytics> analytics_;
 };
 
 }  // namespace app

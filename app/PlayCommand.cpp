@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/Args.h"
+#include "app/SaveFolderClaim.h"
 
 #if RUNES_HAVE_SDL
 #include <algorithm>
@@ -168,6 +169,14 @@ int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
         return 2;
     }
 #if RUNES_HAVE_SDL
+    // Held before anything reads the save, and for the whole game: a second copy on the same save is refused.
+    const SaveFolderClaim claim(
+        args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
+        SaveFolderClaim::WithoutDataDir::PlayersOwn, "runes play");
+    if (!claim.ok()) {
+        io.err << "runes play: " << claim.refusal() << "\n";
+        return 1;
+    }
     eng::SetLogLevel(eng::LogLevel::Warning);
     ContentDatabase& content = ContentDatabase::Game();
     eng::World world;
@@ -183,8 +192,7 @@ int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
     }
 
     svc::CloudSaveConfig config;
-    config.dataDir = svc::ResolveDataDir(args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir"))
-                                                                 : std::nullopt);
+    config.dataDir = claim.dir();
     svc::CloudSaveService service(world, config);
     if (!service.HasStore())
         io.err << "runes play: the save in " << config.dataDir << " cannot be used; playing without saving\n";

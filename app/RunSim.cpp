@@ -167,7 +167,8 @@ int RunDungeonSim(const std::vector<std::string>& argv, CommandIO& io) {
     plat::HeadlessPlatform platform(world);
     const HeadlessServices services(
         world, *content, args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
-        io.err);
+        "runes sim --run " + set->DungeonID, io.err);
+    if (!services.ready()) return 1;
     if (args->Has("--offline")) svc::NetworkReachability::SetOffline(true);
     if (!BeginRun(world, platform, *content, set, args->Has("--endless"), &error)) {
         io.err << "runes sim: " << error << " from the save in " << services.dataDir() << "\n";

@@ -161,12 +161,7 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
         platform.onCommand = [&tower](const plat::ScriptEntry& e) { tower->OnCommand(e); };
         if (script) {
             // The script's frames count from the station's opening.
-            plat::TouchScript shifted;
-            for (plat::ScriptEntry e : script->entries()) {
-                e.frame += platform.frame();
-                shifted.Add(e);
-            }
-            script = shifted;
+            script = script->Shifted(platform.frame());
         }
     } else if (scene == scenes::kDungeon) {
         battle = std::make_unique<BattleSim>(world, content, &platform);

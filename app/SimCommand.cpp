@@ -6,6 +6,7 @@
 #include "app/Args.h"
 #include "app/BattleSim.h"
 #include "app/RunSim.h"
+#include "app/SaveFolderClaim.h"
 #include "app/TowerSim.h"
 #include "engine/Json.h"
 #include "engine/World.h"
@@ -60,8 +61,16 @@ int RunSim(const std::vector<std::string>& argv, CommandIO& io) {
             io.err << "runes sim: --script cannot be combined with --data-dir or --cloud yet\n";
             return 2;
         }
+        // Without --data-dir the start-up plays on a scratch folder: the player's own save is never a side effect.
+        const SaveFolderClaim claim(
+            args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
+            SaveFolderClaim::WithoutDataDir::Scratch, "runes sim");
+        if (!claim.ok()) {
+            io.err << "runes sim: " << claim.refusal() << "\n";
+            return 1;
+        }
         StartupSimOptions options;
-        if (args->Has("--data-dir")) options.dataDir = args->Get("--data-dir");
+        options.dataDir = claim.dir();
         options.cloudPath = args->Get("--cloud");
         options.frames = *frames;
         options.seed = static_cast<uint64_t>(*seed);

@@ -26,6 +26,7 @@
 #include "game/tower/TowerScreens.h"
 #include "game/tower/navigation/TowerStations.h"
 #include "game/ui/LoadingScreen.h"
+#include "services/DataFolder.h"
 
 #if RUNES_HAVE_SDL
 #include "platform/sdl/ButtonPresser.h"
@@ -222,14 +223,23 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
             return 1;
         }
     }
+    const std::optional<std::string> dataDir =
+        args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt;
+    // What a script grants is a developer's shortcut: it must never reach the player's own progress.
+    if (script && dataDir && svc::IsPlayersDataDir(*dataDir) &&
+        std::any_of(script->entries().begin(), script->entries().end(),
+                    [](const plat::ScriptEntry& e) { return e.kind == "grant"; })) {
+        io.err << "runes sim: the script grants things, which is refused on the player's own save in " << *dataDir
+               << "; give --data-dir another folder\n";
+        return 2;
+    }
     eng::SetLogLevel(eng::LogLevel::Warning);
     ContentDatabase& content = ContentDatabase::Game();
     eng::World world;
     world.random.Seed(static_cast<uint64_t>(*seed));
     plat::HeadlessPlatform platform(world);
-    const HeadlessServices services(
-        world, content, args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
-        io.err);
+    const HeadlessServices services(world, content, dataDir, "runes sim --scene Tower", io.err);
+    if (!services.ready()) return 1;
     if (!StartTower(world, platform, content, &error)) {
         io.err << "runes sim: " << error << " from the save in " << services.dataDir() << "\n";
         world.Quit();
@@ -245,16 +255,12 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
     // The script's frames count from the tower's first frame.
     long length = *frames;
     if (script) {
-        plat::TouchScript shifted;
         const long start = platform.frame();
-        long last = start;
-        for (plat::ScriptEntry e : script->entries()) {
-            e.frame += start;
+        long last = 0;
+        for (const plat::ScriptEntry& e : script->entries())
             last = std::max(last, e.frame + (e.kind == "drag" ? TowerDriver::kDragFrames : 0));
-            shifted.Add(e);
-        }
-        platform.SetScript(shifted);
-        if (!args->Has("--frames")) length = last - start + TowerDriver::kSettleFrames;
+        platform.SetScript(script->Shifted(start));
+        if (!args->Has("--frames")) length = last + TowerDriver::kSettleFrames;
     } else if (!args->Has("--frames")) {
         length = 60;
     }

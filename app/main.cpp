@@ -35,7 +35,7 @@ const std::vector<Command>& Commands() {
         {"sim",
          "--frames N [--seed S] [--script FILE] | --data-dir DIR [--cloud PATH] --frames N |\n"
          "      --battle ENEMY|first [--spells A,B,...] [--potions P,Q,...] [--script FILE] [--frames N] |\n"
-         "      --data-dir DIR --run DUNGEON_ID [--endless] --bot [--seed S] [--offline] [--verbose]",
+         "      [--data-dir DIR] --run DUNGEON_ID [--endless] --bot [--seed S] [--offline] [--verbose]",
          "run the game headless for N frames replaying a touch script, the real start-up with saves, one "
          "battle, or a dungeon run played by the bot; prints JSON lines",
          RunSim},

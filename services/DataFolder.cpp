@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 namespace svc {
@@ -40,6 +41,18 @@ std::string ResolveDataDir(const std::optional<std::string>& overrideDir) {
     std::string xdg = Env("XDG_DATA_HOME");
     if (!xdg.empty() && xdg.front() == '/') return DataFilePath(xdg, "runes");
     return DataFilePath(HomeDir(), ".local/share/runes");
+}
+
+bool IsPlayersDataDir(const std::string& dir) {
+    if (dir.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path given = std::filesystem::weakly_canonical(std::filesystem::absolute(dir, ec), ec);
+    if (ec) return false;
+    const std::filesystem::path own = std::filesystem::weakly_canonical(ResolveDataDir(), ec);
+    if (ec) return false;
+    // A trailing separator makes an empty last part: the same folder either way.
+    auto bare = [](std::filesystem::path p) { return p.has_filename() ? p : p.parent_path(); };
+    return bare(given) == bare(own);
 }
 
 }  // namespace svc

@@ -41,9 +41,25 @@ bool FloatNumber(const eng::Json& j) {
 }  // namespace
 
 void TouchScript::Add(const ScriptEntry& e) {
+    // Entries mostly come in frame order: appending keeps a long script's building linear.
+    if (entries_.empty() || entries_.back().frame <= e.frame) {
+        entries_.push_back(e);
+        return;
+    }
     auto pos = std::upper_bound(entries_.begin(), entries_.end(), e.frame,
                                 [](long f, const ScriptEntry& x) { return f < x.frame; });
     entries_.insert(pos, e);
+}
+
+TouchScript TouchScript::Shifted(long frames) const {
+    TouchScript shifted = *this;
+    for (ScriptEntry& e : shifted.entries_) e.frame += frames;
+    return shifted;
+}
+
+void TouchScript::SortByFrame() {
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const ScriptEntry& a, const ScriptEntry& b) { return a.frame < b.frame; });
 }
 
 std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::string* error) {
@@ -56,6 +72,7 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
     if (!json) return fail("not valid JSON: " + parseError);
     if (!json->is_array()) return fail("the script must be a JSON list of entries");
     TouchScript script;
+    script.entries_.reserve(json->size());
     for (size_t i = 0; i < json->size(); ++i) {
         const eng::Json& j = (*json)[i];
         std::string where = "entry " + std::to_string(i);
@@ -98,8 +115,11 @@ std::optional<TouchScript> TouchScript::Parse(const std::string& text, std::stri
             if (!j["ui"].is_boolean()) return fail(where + ": \"ui\" must be true or false");
             e.overUI = j["ui"].get<bool>();
         }
-        script.Add(e);
+        // Kept in the order written and sorted once at the end: inserting each in its place would cost a script
+        // written backwards a move of every entry before it.
+        script.entries_.push_back(std::move(e));
     }
+    script.SortByFrame();
     return script;
 }
 

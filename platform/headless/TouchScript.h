@@ -37,8 +37,12 @@ public:
     const std::vector<ScriptEntry>& entries() const { return entries_; }  // sorted by frame, stable
     long lastFrame() const { return entries_.empty() ? -1 : entries_.back().frame; }
     void Add(const ScriptEntry& e);
+    // The same entries `frames` later (a script whose frames count from a later start).
+    TouchScript Shifted(long frames) const;
 
 private:
+    void SortByFrame();
+
     std::vector<ScriptEntry> entries_;
 };
 

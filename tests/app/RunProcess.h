@@ -12,8 +12,29 @@ struct ProcessResult {
     std::string err;
 };
 
-// stdinText is fed to the program's standard input.
-ProcessResult RunRunes(const std::vector<std::string>& args, const std::string& stdinText = "");
+// stdinText is fed to the program's standard input; `env` entries ("NAME=VALUE") are set for it alone.
+ProcessResult RunRunes(const std::vector<std::string>& args, const std::string& stdinText = "",
+                       const std::vector<std::string>& env = {});
 std::string TempDir();  // a fresh directory under /tmp
+
+// A `runes` running beside the test, its standard input empty; a process still running when this goes is killed.
+class RunesInBackground {
+public:
+    explicit RunesInBackground(const std::vector<std::string>& args, const std::vector<std::string>& env = {});
+    ~RunesInBackground();
+    RunesInBackground(const RunesInBackground&) = delete;
+    RunesInBackground& operator=(const RunesInBackground&) = delete;
+
+    int pid() const { return pid_; }
+    bool Running();
+    // Waits for it to end.
+    ProcessResult Wait();
+
+private:
+    std::string dir_;
+    int pid_ = -1;
+    int status_ = 0;
+    bool reaped_ = false;
+};
 
 }  // namespace testing_app

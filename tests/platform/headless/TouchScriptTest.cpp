@@ -93,4 +93,26 @@ TEST(TouchScript, DragAndGrantEntriesKeepTheirNames) {
     EXPECT_EQ("Cauldron", e[1].target);
 }
 
+// A script written backwards comes out in frame order, and entries of one frame keep the order they were
+// written in (a press before the lift of the same frame). How long reading takes is measured in bench/.
+TEST(TouchScript, AScriptWrittenOutOfOrderIsReadInFrameOrderKeepingEachFramesOrder) {
+    std::string text = "[";
+    const long entries = 2000;
+    for (long i = 0; i < entries; ++i)
+        text += (i ? "," : "") + std::string(R"({"frame":)") + std::to_string((entries - i) / 2) +
+                R"(,"phase":"moved","x":)" + std::to_string(i) + R"(,"y":2})";
+    text += "]";
+    std::string error;
+    auto script = plat::TouchScript::Parse(text, &error);
+    ASSERT_TRUE(script) << error;
+    const auto& read = script->entries();
+    ASSERT_EQ(read.size(), static_cast<size_t>(entries));
+    for (size_t i = 1; i < read.size(); ++i) {
+        ASSERT_LE(read[i - 1].frame, read[i].frame) << "entry " << i;
+        if (read[i - 1].frame == read[i].frame) {
+            EXPECT_LT(read[i - 1].x, read[i].x) << "entry " << i;
+        }
+    }
+}
+
 }  // namespace
