@@ -11,11 +11,13 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/ContentDatabase.h"
+#include "game/catalogue/ContentEntry.h"
 #include "game/catalogue/InventoryItem.h"
 #include "game/catalogue/ItemDataScriptable.h"
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/PotionDataScriptable.h"
 #include "game/catalogue/PotionRecipe.h"
+#include "game/catalogue/SettingsReader.h"
 #include "game/progress/CloudVariables.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
@@ -557,11 +559,11 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
     auto& m = root->AddComponent<BrewingManager>();
 
     const eng::Json* settings = content.Settings("brewing");
-    if (settings && settings->is_object()) {
-        if (settings->contains("BrewTime") && (*settings)["BrewTime"].is_number())
-            m.BrewTime = (*settings)["BrewTime"].get<float>();
-        if (settings->contains("DragDistance") && (*settings)["DragDistance"].is_number())
-            m.DragDistance = (*settings)["DragDistance"].get<float>();
+    {
+        SettingsReader reader(content);
+        ContentEntry brewing = reader.Section("brewing");
+        m.BrewTime = brewing.Bounded("BrewTime", m.BrewTime);
+        m.DragDistance = brewing.Bounded("DragDistance", m.DragDistance);
     }
     for (const auto& r : content.recipes)
         if (r && r->RecipeName != content.mysteryRecipe) m.AllPotions.push_back(r);
