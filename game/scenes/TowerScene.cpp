@@ -80,43 +80,35 @@ eng::GameObject* Quad(eng::World& world, const std::string& name, eng::GameObjec
 void BuildRoom(eng::World& world, const TowerRoomLayout& room, const std::vector<StationLayout>& stations,
                TowerStations& owner) {
     eng::GameObject* root = world.CreateObject("Tower Room");
-    const float radius = room.radius;
-    const float height = room.wallHeight;
-    const int panels = room.panels;
-    const int windowEvery = room.windowEvery;
-    const std::string& wall = room.wall;
-    const std::string& window = room.window;
     // The floor in tiles and the rug in quarters: one picture stretched over the whole room would blur. A wide
     // room takes larger tiles rather than more of them.
-    const std::string& floor = room.floor;
-    const std::string& rug = room.rug;
-    const float tile = std::max(room.floorTile, radius / kMostFloorTiles);
-    const int tiles = static_cast<int>(std::ceil(radius / tile));
+    const float tile = std::max(room.floorTile, room.radius / kMostFloorTiles);
+    const int tiles = static_cast<int>(std::ceil(room.radius / tile));
     for (int i = -tiles; i < tiles; ++i)
         for (int j = -tiles; j < tiles; ++j)
-            Quad(world, "Floor", root, floor,
+            Quad(world, "Floor", root, room.floor,
                  {(static_cast<float>(i) + 0.5f) * tile, 0, (static_cast<float>(j) + 0.5f) * tile},
                  eng::Quat::Euler(90, 0, 0), {tile, tile, 1});
     const float rugSize = room.rugRadius;
     for (int k = 0; k < 4; ++k) {
         const eng::Quat turn = eng::Quat::Euler(0, 90.0f * static_cast<float>(k), 0);
-        Quad(world, "Rug", root, rug, turn * eng::Vec3{rugSize * 0.5f, 0.005f, rugSize * 0.5f},
+        Quad(world, "Rug", root, room.rug, turn * eng::Vec3{rugSize * 0.5f, 0.005f, rugSize * 0.5f},
              turn * eng::Quat::Euler(90, 0, 0), {rugSize, rugSize, 1});
     }
-    const float step = 360.0f / static_cast<float>(panels);
-    const float width = 2 * radius * std::tan(step * 0.5f * eng::kDeg2Rad) * 1.02f;
-    for (int i = 0; i < panels; ++i) {
+    const float step = 360.0f / static_cast<float>(room.panels);
+    const float width = 2 * room.radius * std::tan(step * 0.5f * eng::kDeg2Rad) * 1.02f;
+    for (int i = 0; i < room.panels; ++i) {
         const float angle = static_cast<float>(i) * step;
-        Quad(world, "Wall", root, i % windowEvery == 0 ? window : wall, OnCircle(angle, radius, height * 0.5f),
-             eng::Quat::Euler(0, angle, 0), {width, height, 1});
+        Quad(world, "Wall", root, i % room.windowEvery == 0 ? room.window : room.wall,
+             OnCircle(angle, room.radius, room.wallHeight * 0.5f), eng::Quat::Euler(0, angle, 0),
+             {width, room.wallHeight, 1});
     }
     // A candle on the floor between each pair of neighbouring stations.
-    const std::string& candle = room.candle;
-    const float stationRadius = room.stationRadius;
     for (size_t i = 0; i + 1 < stations.size(); ++i) {
         const float angle = (stations[i].angle + stations[i + 1].angle) * 0.5f;
-        owner.m_Flames.push_back(Quad(world, "Candle", root, candle, OnCircle(angle, stationRadius + 0.4f, 0.35f),
-                                      eng::Quat::Euler(0, angle, 0), {0.45f, 0.7f, 1}));
+        owner.m_Flames.push_back(Quad(world, "Candle", root, room.candle,
+                                      OnCircle(angle, room.stationRadius + 0.4f, 0.35f), eng::Quat::Euler(0, angle, 0),
+                                      {0.45f, 0.7f, 1}));
     }
 }
 
