@@ -140,8 +140,8 @@ std::vector<float> ContentEntry::NumbersIn(const char* key, std::vector<float> f
 const SettingBound& ContentEntry::BoundOf(const char* key) const {
     const SettingBound* bound = settingbounds::Find(file_, entry_, key);
     assert(bound && "ContentEntry::Bounded: the setting has no range; give it one in SettingBounds.cpp");
-    static const SettingBound kAnything{"", "", "", -std::numeric_limits<float>::max(),
-                                        std::numeric_limits<float>::max()};
+    // Without a row (a mistake the assert names) the value is only held to what a count can be.
+    static const SettingBound kAnything{"", "", "", -2147483648.0, 2147483647.0};
     return bound ? *bound : kAnything;
 }
 
