@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const std::string folder = ContentDatabase::DefaultFolder();
     g_order = ContentDatabase::FileNames();
     g_order.push_back("scene_dungeon.json");
+    g_order.push_back("scene_tower.json");
     for (const std::string& name : g_order)
         if (std::optional<std::string> text = svc::ReadContentFile(folder, name)) g_shipped[name] = *text;
     return 0;

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/Log.h"
+#include "engine/Saturating.h"
 #include "engine/Utf8.h"
 #include "services/CloudSaveFocusWatcher.h"
 #include "services/DataFolder.h"
@@ -108,19 +109,6 @@ std::string Counted(size_t n, const char* one, const char* many) {
 }
 
 std::string FileName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-
-// Sums that pin at the ends of the range instead of wrapping, whatever a store or a cloud holds.
-int64_t SaturatingAdd(int64_t a, int64_t b) {
-    int64_t out;
-    if (!__builtin_add_overflow(a, b, &out)) return out;
-    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
-
-int64_t SaturatingSub(int64_t a, int64_t b) {
-    int64_t out;
-    if (!__builtin_sub_overflow(a, b, &out)) return out;
-    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
 
 template <class H>
 void RemoveHandler(std::vector<H>& list, const H& handler) {
@@ -343,7 +331,8 @@ CloudSaveService::Entry* CloudSaveService::FindForWrite(const std::string& key, 
 
 int64_t CloudSaveService::RawTotal(const Entry& entry) const {
     int64_t total = std::get<int32_t>(entry.decl->defaultValue);
-    for (const auto& [device, c] : entry.counters) total = SaturatingAdd(total, SaturatingSub(c.added, c.removed));
+    for (const auto& [device, c] : entry.counters)
+        total = eng::SaturatingAdd(total, eng::SaturatingSub(c.added, c.removed));
     return total;
 }
 
@@ -429,15 +418,15 @@ void CloudSaveService::SetCurrency(const std::string& key, int32_t value) {
     Entry* e = FindForWrite(key, CloudType::Currency);
     if (!e) return;
     // Against the unclamped total, so that a write always reads back as written (once at or above 0).
-    int64_t diff = SaturatingSub(value, RawTotal(*e));
+    int64_t diff = eng::SaturatingSub<int64_t>(value, RawTotal(*e));
     if (diff == 0) return;
     StoredCounter& mine = e->counters[deviceId_];
     mine.key = key;
     mine.device = deviceId_;
     if (diff > 0)
-        mine.added = SaturatingAdd(mine.added, diff);
+        mine.added = eng::SaturatingAdd(mine.added, diff);
     else
-        mine.removed = SaturatingSub(mine.removed, diff);
+        mine.removed = eng::SaturatingSub(mine.removed, diff);
     e->dirty = true;
     e->unpushed = true;
 }

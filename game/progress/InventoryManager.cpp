@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/Saturating.h"
 #include "game/catalogue/DataManager.h"
 #include "game/catalogue/StoredForms.h"
 #include "game/progress/CloudVariables.h"
@@ -80,7 +81,8 @@ void InventoryManager::Add(const std::shared_ptr<InventoryItem>& item, int count
         auto it = std::find_if(lists.working->begin(), lists.working->end(),
                                [&](const auto& held) { return held->ItemName == item->ItemName; });
         if (it != lists.working->end()) {
-            (*lists.saved)[static_cast<size_t>(it - lists.working->begin())].count += count;
+            int32_t& held = (*lists.saved)[static_cast<size_t>(it - lists.working->begin())].count;
+            held = eng::SaturatingAdd(held, count);
         } else {
             lists.working->push_back(item);
             lists.saved->push_back({item->ItemName, count});
@@ -105,7 +107,7 @@ void InventoryManager::Remove(const std::shared_ptr<InventoryItem>& item, int co
     if (it != lists.working->end()) {
         auto i = it - lists.working->begin();
         ItemSave& saved = (*lists.saved)[static_cast<size_t>(i)];
-        saved.count -= count;
+        saved.count = eng::SaturatingSub(saved.count, count);
         if (saved.count <= 0) {
             lists.working->erase(it);
             lists.saved->erase(lists.saved->begin() + i);

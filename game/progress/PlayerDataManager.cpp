@@ -5,8 +5,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Saturating.h"
 #include "engine/World.h"
 #include "game/catalogue/StoredForms.h"
+#include "game/catalogue/content/ContentLimits.h"
 #include "game/progress/CloudVariables.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/SpellManager.h"
@@ -18,9 +20,12 @@ namespace {
 
 constexpr float kReviewCloseDelay = 0.25f;
 
-EndlessModeUnlock AllLocked(int32_t count) {
-    return EndlessModeUnlock{std::vector<bool>(static_cast<size_t>(std::max(count, 0)), false)};
+// The endless list holds one entry per dungeon set; a count past the content's bound would only fill memory.
+size_t EndlessLength(int32_t dungeonSetCount) {
+    return static_cast<size_t>(std::clamp(dungeonSetCount, 0, contentlimits::kMaxDungeonSets));
 }
+
+EndlessModeUnlock AllLocked(int32_t count) { return EndlessModeUnlock{std::vector<bool>(EndlessLength(count), false)}; }
 
 }  // namespace
 
@@ -52,12 +57,12 @@ void PlayerDataManager::OnDestroy() { CloudVariables::Save(); }
 // ---------------------------------------------------------------- operations
 
 void PlayerDataManager::AddCrystals(int Amount) {
-    CrystalCount += Amount;
+    CrystalCount = eng::SaturatingAdd<int32_t>(CrystalCount, Amount);
     CloudVariables::SetCrystalCurrency(CrystalCount);
 }
 
 void PlayerDataManager::RemoveCrystals(int Amount) {
-    CrystalCount -= Amount;
+    CrystalCount = eng::SaturatingSub<int32_t>(CrystalCount, Amount);
     CloudVariables::SetCrystalCurrency(CrystalCount);
 }
 
@@ -68,7 +73,7 @@ void PlayerDataManager::AddStamina(int Amount) {
 }
 
 void PlayerDataManager::RemoveStamina(int Amount) {
-    StaminaCount -= Amount;
+    StaminaCount = eng::SaturatingSub<int32_t>(StaminaCount, Amount);
     CloudVariables::SetStamina(StaminaCount);
     CloudVariables::SetAdTimer(AdTimer);
     CloudVariables::Save();
@@ -84,7 +89,7 @@ void PlayerDataManager::ResetAdTimer() {
 }
 
 void PlayerDataManager::AddMapFragment(int Amount) {
-    MapFragments += Amount;
+    MapFragments = eng::SaturatingAdd<int32_t>(MapFragments, Amount);
     CloudVariables::SetMapFragment(MapFragments);
     CloudVariables::Save();
 }
@@ -95,19 +100,19 @@ void PlayerDataManager::ClearMapFragment() {
 }
 
 void PlayerDataManager::UnlockNextStage() {
-    UnlockedStages += 1;
+    UnlockedStages = eng::SaturatingAdd<int32_t>(UnlockedStages, 1);
     CloudVariables::SetUnlockedStages(UnlockedStages);
     CloudVariables::Save();
 }
 
 void PlayerDataManager::AddAltIngredient(int Amount) {
-    IngredientAlternative += Amount;
+    IngredientAlternative = eng::SaturatingAdd<int32_t>(IngredientAlternative, Amount);
     CloudVariables::SetAlternaCount(IngredientAlternative);
     CloudVariables::Save();
 }
 
 void PlayerDataManager::RemoveAltIngredient(int Amount) {
-    IngredientAlternative -= Amount;
+    IngredientAlternative = eng::SaturatingSub<int32_t>(IngredientAlternative, Amount);
     CloudVariables::SetAlternaCount(IngredientAlternative);
     CloudVariables::Save();
 }
@@ -123,8 +128,9 @@ void PlayerDataManager::UpdateEndlessUnlock(int index, bool Unlock) {
     if (!EndlessModeUnlocks || EndlessModeUnlocks->UnlockedStages.empty())
         EndlessModeUnlocks = AllLocked(DungeonSetCount);
     auto& stages = EndlessModeUnlocks->UnlockedStages;
-    if (index < 0) {
-        eng::LogWarning("profile: endless unlock for stage " + std::to_string(index) + " ignored");
+    if (index < 0 || index >= contentlimits::kMaxDungeonSets) {
+        eng::LogWarning("profile: endless unlock for stage " + std::to_string(index) + " ignored: stages run 0.." +
+                        std::to_string(contentlimits::kMaxDungeonSets - 1));
     } else {
         if (static_cast<size_t>(index) >= stages.size()) {
             // A stage past the list still keeps its unlock; the stages between stay locked.
@@ -185,8 +191,7 @@ void PlayerDataManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*
             EndlessModeUnlocks = AllLocked(DungeonSetCount);
         }
         auto& stages = EndlessModeUnlocks->UnlockedStages;
-        if (DungeonSetCount >= 0 && static_cast<size_t>(DungeonSetCount) >= stages.size())
-            stages.resize(static_cast<size_t>(DungeonSetCount), false);
+        if (EndlessLength(DungeonSetCount) >= stages.size()) stages.resize(EndlessLength(DungeonSetCount), false);
         IsInitialized = true;
         ActivateNavigation();
     } else {

@@ -140,7 +140,7 @@ eng::Json StartupSummary() {
     if (InventoryManager* inv = InventoryManager::Instance()) {
         const InventorySave& saved = inv->InventorySave;
         auto units = [](const std::vector<ItemSave>& list) {
-            long n = 0;
+            int64_t n = 0;  // a sum of counts each near the 32-bit limit needs the room
             for (const ItemSave& e : list) n += e.count;
             return n;
         };

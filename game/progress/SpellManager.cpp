@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/Saturating.h"
 #include "game/catalogue/DataManager.h"
 #include "game/catalogue/StoredForms.h"
 #include "game/progress/CloudVariables.h"
@@ -26,8 +27,9 @@ void SpellManager::UnlockSpell(const std::shared_ptr<Spell>& spell) {
     auto it = std::find_if(learned.begin(), learned.end(), [&](const auto& s) { return s->name == spell->name; });
     if (it != learned.end()) {
         auto i = static_cast<size_t>(it - learned.begin());
-        learned[i]->level += 1;
-        spellSave.spells[i].level += 1;
+        // The top level stays the top level: one more craft must not wrap it round to the lowest.
+        learned[i]->level = eng::SaturatingAdd(learned[i]->level, 1);
+        spellSave.spells[i].level = eng::SaturatingAdd(spellSave.spells[i].level, 1);
     } else {
         learned.push_back(spell);
         spellSave.spells.push_back({spell->name, 0});

@@ -74,16 +74,16 @@ eng::ParticleSystem* SceneEffect(eng::World& world, const ContentDatabase& conte
 eng::Camera* BuildCamera(eng::World& world, const ContentDatabase& content) {
     SettingsReader settings(content);
     ContentEntry cam = settings.Section("camera").Section("dungeon");
-    const eng::Vec3 position = cam.Vector3("position", {0, 1.5f, -5});
-    const eng::Vec3 lookAt = cam.Vector3("lookAt", {0, 1, 0});
+    const eng::Vec3 position = cam.BoundedVector3("position", {0, 1.5f, -5});
+    const eng::Vec3 lookAt = cam.BoundedVector3("lookAt", {0, 1, 0});
     eng::GameObject* obj = world.CreateObject("Main Camera");
     obj->transform().SetPosition(position);
     eng::Vec3 forward = lookAt - position;
     if (forward.SqrMagnitude() > 0) obj->transform().SetRotation(eng::Quat::LookRotation(forward));
     auto& camera = obj->AddComponent<eng::Camera>();
-    camera.fieldOfView = cam.Number("fieldOfView", camera.fieldOfView);
-    camera.nearClipPlane = cam.Number("near", camera.nearClipPlane);
-    camera.farClipPlane = cam.Number("far", camera.farClipPlane);
+    camera.fieldOfView = cam.Bounded("fieldOfView", camera.fieldOfView);
+    camera.nearClipPlane = cam.Bounded("near", camera.nearClipPlane);
+    camera.farClipPlane = cam.Bounded("far", camera.farClipPlane);
     return &camera;
 }
 
@@ -139,14 +139,14 @@ void BuildPools(eng::World& world, const ContentDatabase& content, PoolManager& 
 }
 
 void ReadPlayerNumbers(ContentEntry& s, PlayerWizard& p) {
-    p.maxHealth = s.Number("maxHealth", p.maxHealth);
-    p.maxMagic = s.Number("maxMagic", p.maxMagic);
-    p.castTimeLimit = s.Number("castTimeLimit", p.castTimeLimit);
-    p.comboCastTimeLimit = s.Number("comboCastTimeLimit", p.comboCastTimeLimit);
-    p.failSpellDelay = s.Number("failSpellDelay", p.failSpellDelay);
-    p.camShake.duration = s.Number("camShakeDuration", p.camShake.duration);
-    p.camShake.amplitude = s.Number("camShakeAmplitude", p.camShake.amplitude);
-    p.camShake.damageFilterStr = s.Number("camDamageFilterStr", p.camShake.damageFilterStr);
+    p.maxHealth = s.Bounded("maxHealth", p.maxHealth);
+    p.maxMagic = s.Bounded("maxMagic", p.maxMagic);
+    p.castTimeLimit = s.Bounded("castTimeLimit", p.castTimeLimit);
+    p.comboCastTimeLimit = s.Bounded("comboCastTimeLimit", p.comboCastTimeLimit);
+    p.failSpellDelay = s.Bounded("failSpellDelay", p.failSpellDelay);
+    p.camShake.duration = s.Bounded("camShakeDuration", p.camShake.duration);
+    p.camShake.amplitude = s.Bounded("camShakeAmplitude", p.camShake.amplitude);
+    p.camShake.damageFilterStr = s.Bounded("camDamageFilterStr", p.camShake.damageFilterStr);
 }
 
 void ReadRecognizer(ContentEntry& s, PlayerWizard& p) {
@@ -173,13 +173,13 @@ void ReadPlayerSettings(const ContentDatabase& content, PlayerWizard& p) {
     p.health = p.maxHealth;
 
     ContentEntry m = settings.Section("missiles");
-    p.missiles.damage = m.Number("damage", p.missiles.damage);
-    p.missiles.maxInPlay = m.Int("maxInFlight", p.missiles.maxInPlay);
-    p.missiles.flightTime = m.Number("travelTime", p.missiles.flightTime);
-    p.missiles.magicRate = m.Number("magicPerHit", p.missiles.magicRate);
-    p.missiles.amplitude = m.Number("amplitude", p.missiles.amplitude);
-    p.missiles.spawnDistance = m.Number("spawnDistance", p.missiles.spawnDistance);
-    p.missiles.spawnDeadzone = m.Number("spawnDeadzone", p.missiles.spawnDeadzone);
+    p.missiles.damage = m.Bounded("damage", p.missiles.damage);
+    p.missiles.maxInPlay = m.BoundedInt("maxInFlight", p.missiles.maxInPlay);
+    p.missiles.flightTime = m.Bounded("travelTime", p.missiles.flightTime);
+    p.missiles.magicRate = m.Bounded("magicPerHit", p.missiles.magicRate);
+    p.missiles.amplitude = m.Bounded("amplitude", p.missiles.amplitude);
+    p.missiles.spawnDistance = m.Bounded("spawnDistance", p.missiles.spawnDistance);
+    p.missiles.spawnDeadzone = m.Bounded("spawnDeadzone", p.missiles.spawnDeadzone);
 }
 
 std::shared_ptr<eng::Material> LineMaterial(const std::string& name, eng::Color colour) {

@@ -108,8 +108,8 @@ void BuildBanner(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
 void BuildLootPanel(const Maker& m, const ContentDatabase& content, eng::GameObject* canvas, DungeonManager& run) {
     SettingsReader settings(content);
     ContentEntry loot = settings.Section("loot");
-    run.m_ChestWaitTime = loot.Number("ChestWaitTime", run.m_ChestWaitTime);
-    run.m_LootDisplayTime = loot.Number("LootDisplayTime", run.m_LootDisplayTime);
+    run.m_ChestWaitTime = loot.Bounded("ChestWaitTime", run.m_ChestWaitTime);
+    run.m_LootDisplayTime = loot.Bounded("LootDisplayTime", run.m_LootDisplayTime);
 
     eng::GameObject* panel = m.Widget("LootPanel", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 140}, {1000, 760}});
     Picture(panel, nullptr, kPanel, true);
@@ -220,10 +220,10 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     auto& rest = root->AddComponent<RestEvent>();
     SettingsReader settings(content);
     ContentEntry restSettings = settings.Section("rest");
-    rest.MinHealing = restSettings.Number("MinHealing", rest.MinHealing);
-    rest.MaxHealing = restSettings.Number("MaxHealing", rest.MaxHealing);
-    rest.m_WaitBeforeAd = restSettings.Number("WaitBeforeAd", rest.m_WaitBeforeAd);
-    rest.m_ShowHealingTime = restSettings.Number("ShowHealingTime", rest.m_ShowHealingTime);
+    rest.MinHealing = restSettings.Bounded("MinHealing", rest.MinHealing);
+    rest.MaxHealing = restSettings.Bounded("MaxHealing", rest.MaxHealing);
+    rest.m_WaitBeforeAd = restSettings.Bounded("WaitBeforeAd", rest.m_WaitBeforeAd);
+    rest.m_ShowHealingTime = restSettings.Bounded("ShowHealingTime", rest.m_ShowHealingTime);
     rest.NewSkybox = restSettings.Text("Skybox", "sky_rest");
 
     eng::GameObject* canvas = m.Canvas("Rest Canvas", 15, root);
@@ -308,10 +308,10 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
     auto& run = root->AddComponent<DungeonManager>();
     SettingsReader settings(content);
     ContentEntry timing = settings.Section("run");
-    run.FadeTime = timing.Number("FadeTime", run.FadeTime);
-    run.FailFadeTime = timing.Number("FailFadeTime", run.FailFadeTime);
-    run.m_ClearEnemyTime = timing.Number("ClearEnemyTime", run.m_ClearEnemyTime);
-    run.BossAltarOutroTime = timing.Number("BossAltarOutroTime", run.BossAltarOutroTime);
+    run.FadeTime = timing.Bounded("FadeTime", run.FadeTime);
+    run.FailFadeTime = timing.Bounded("FailFadeTime", run.FailFadeTime);
+    run.m_ClearEnemyTime = timing.Bounded("ClearEnemyTime", run.m_ClearEnemyTime);
+    run.BossAltarOutroTime = timing.Bounded("BossAltarOutroTime", run.BossAltarOutroTime);
     run.ClearScreen = timing.Colour("ClearScreen", run.ClearScreen);
     run.BlackScreen = timing.Colour("BlackScreen", run.BlackScreen);
 

@@ -16,7 +16,6 @@
 namespace {
 
 constexpr int kDefaultMonsterSources = 3;
-constexpr int kMostMonsterSources = 16;
 
 eng::AudioSource& Source(eng::World& world, eng::GameObject* parent, const std::string& name, float volume) {
     auto& source = world.CreateObject(name, parent)->AddComponent<eng::AudioSource>();
@@ -32,24 +31,20 @@ AudioManager& SceneAudio::Build(eng::World& world, const ContentDatabase& conten
     eng::GameObject* root = world.CreateObject("AudioManager");
     auto& manager = root->AddComponent<AudioManager>();
     manager.SceneMusic = music;
-    manager.MusicVolume = audio.Number("MusicVolume", manager.MusicVolume);
-    manager.MusicFadeTime = audio.Number("MusicFadeTime", manager.MusicFadeTime);
+    manager.MusicVolume = audio.Bounded("MusicVolume", manager.MusicVolume);
+    manager.MusicFadeTime = audio.Bounded("MusicFadeTime", manager.MusicFadeTime);
 
     for (const std::string& name : audio.SoundNames("ButtonClicks"))
         if (const eng::AudioClip* clip = content.Sound(name)) manager.ButtonClicks.push_back(clip);
-    manager.ButtonClickAudioSource = &Source(world, root, "Button Clicks", audio.Number("ClickVolume", 0.7f));
-    manager.EffectAudioSource = &Source(world, root, "Effects", audio.Number("EffectVolume", 1.0f));
+    manager.ButtonClickAudioSource = &Source(world, root, "Button Clicks", audio.Bounded("ClickVolume", 0.7f));
+    manager.EffectAudioSource = &Source(world, root, "Effects", audio.Bounded("EffectVolume", 1.0f));
 
-    int ring = audio.AtMost("MonsterSources", audio.Int("MonsterSources", kDefaultMonsterSources), kMostMonsterSources);
-    if (ring < 1) {
-        audio.Problem("\"MonsterSources\" must be at least 1");
-        ring = kDefaultMonsterSources;
-    }
-    const float monsterVolume = audio.Number("MonsterVolume", 0.9f);
+    const int ring = audio.BoundedInt("MonsterSources", kDefaultMonsterSources);
+    const float monsterVolume = audio.Bounded("MonsterVolume", 0.9f);
     for (int i = 0; i < ring; ++i)
         manager.MonsterAudioSource.push_back(&Source(world, root, "Monster " + std::to_string(i), monsterVolume));
 
-    const float stingVolume = audio.Number("EntranceVolume", 0.8f);
+    const float stingVolume = audio.Bounded("EntranceVolume", 0.8f);
     const std::pair<const char*, eng::Ref<eng::AudioSource>*> stings[] = {
         {"BattleEntrance", &manager.BattleEntrance},
         {"ObstacleEntrance", &manager.ObstacleEntrance},

@@ -29,11 +29,20 @@ T& KeptAlive(eng::World& world, const char* name) {
     return object->AddComponent<T>();
 }
 
+// The endless unlocks keep one entry per dungeon: a count that content check reports as not the number of
+// dungeons is that number here, so a slip in the settings can neither fill memory nor leave dungeons out.
+int32_t DungeonSetCount(ContentEntry& player, const ContentDatabase& content) {
+    const auto dungeons = static_cast<int32_t>(content.dungeons.size());
+    const int32_t given = player.Int("DungeonSetCount", dungeons);
+    if (given != dungeons) player.Problem("\"DungeonSetCount\" must equal the number of dungeons");
+    return dungeons;
+}
+
 void SetUpProfile(PlayerDataManager& profile, const ContentDatabase& content) {
     SettingsReader settings(content);
     ContentEntry player = settings.Section("player");
-    profile.DungeonSetCount = player.Int("DungeonSetCount", static_cast<int32_t>(content.dungeons.size()));
-    profile.AdDisplayTime = player.Number("AdDisplayTime", profile.AdDisplayTime);
+    profile.DungeonSetCount = DungeonSetCount(player, content);
+    profile.AdDisplayTime = player.Bounded("AdDisplayTime", profile.AdDisplayTime);
     for (const std::string& name : content.SettingNames("player", "InitialSpells").Names()) {
         if (auto entry = content.SpellEntry(name))
             profile.InitialSpells.push_back(entry);

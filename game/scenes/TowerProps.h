@@ -1,13 +1,13 @@
-// The tower's living details from scene_tower.json: the outline settings of its post-processing, and props set
-// on the stations (bottles whose liquid wobbles, rings that turn, crystals that keep facing the camera). Each prop
-// is scenery with its effect components; nothing in the game calls them. Bad entries warn and are skipped.
+// The tower's living details from its layout: the outline settings of its post-processing, and props set on the
+// stations (bottles whose liquid wobbles, rings that turn, crystals that keep facing the camera). Each prop is
+// scenery with its effect components; nothing in the game calls them. The layout's numbers are already checked.
 #pragma once
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "game/catalogue/TowerLayout.h"
 
 namespace eng {
 class World;
@@ -23,8 +23,8 @@ public:
         float width = 0, height = 0;
     };
 
-    // The "outline" entry's settings, the defaults for what it leaves out; none without the entry.
-    static std::shared_ptr<PostProcessOutline> ReadOutline(const eng::Json* scene);
-    static void Build(eng::World& world, const eng::Json* scene, const std::vector<Anchor>& stations,
+    // The outline's settings, the defaults for what it leaves out; none without one.
+    static std::shared_ptr<PostProcessOutline> ReadOutline(const std::optional<TowerOutlineLayout>& layout);
+    static void Build(eng::World& world, const std::vector<TowerPropLayout>& props, const std::vector<Anchor>& stations,
                       float stationRadius);
 };

@@ -46,36 +46,8 @@ const eng::Color kPlateText{0.98f, 0.93f, 0.83f, 1};
 const eng::Color kPlateAmber{1.0f, 0.83f, 0.5f, 1};
 const eng::Color kPlate{0.13f, 0.08f, 0.06f, 0.86f};
 const eng::Color kPanelButton{0.42f, 0.24f, 0.13f, 1};
-
-// Numbers of scene_tower.json, each with its default; a wrong type is one warning and the default.
-class Reader {
-public:
-    Reader(const eng::Json* json, std::string where) : json_(json), where_(std::move(where)) {}
-    Reader Child(const char* key) const {
-        const eng::Json* c = Has(key) ? &(*json_)[key] : nullptr;
-        return Reader(c && c->is_object() ? c : nullptr, where_ + "." + key);
-    }
-    float Number(const char* key, float fallback) const {
-        if (!Has(key)) return fallback;
-        const eng::Json& v = (*json_)[key];
-        if (v.is_number()) return v.get<float>();
-        eng::LogWarning(std::string(TowerScene::kSceneFile) + ": " + where_ + "." + key + " must be a number");
-        return fallback;
-    }
-    std::string Text(const char* key, const std::string& fallback) const {
-        if (!Has(key)) return fallback;
-        const eng::Json& v = (*json_)[key];
-        if (v.is_string()) return v.get<std::string>();
-        eng::LogWarning(std::string(TowerScene::kSceneFile) + ": " + where_ + "." + key + " must be a text");
-        return fallback;
-    }
-    const eng::Json* Raw(const char* key) const { return Has(key) ? &(*json_)[key] : nullptr; }
-
-private:
-    bool Has(const char* key) const { return json_ && json_->is_object() && json_->contains(key); }
-    const eng::Json* json_;
-    std::string where_;
-};
+// Floor tiles from the middle to the wall, at most: the room's size is bounded, its tile count must be too.
+constexpr float kMostFloorTiles = 16;
 
 struct StationLayout {
     TowerStations::Station station;
@@ -84,31 +56,10 @@ struct StationLayout {
     float width = 2.4f, height = 2.4f;
 };
 
-std::vector<StationLayout> ReadStations(const Reader& scene) {
+std::vector<StationLayout> Stations(const TowerLayout& tower) {
     std::vector<StationLayout> out;
-    const eng::Json* list = scene.Raw("stations");
-    if (!list || !list->is_array()) return out;
-    for (size_t i = 0; i < list->size(); ++i) {
-        Reader r(&(*list)[i], "stations[" + std::to_string(i) + "]");
-        StationLayout s;
-        s.station.name = r.Text("name", "");
-        s.station.title = r.Text("title", s.station.name);
-        s.station.screen = r.Text("screen", s.station.name);
-        s.station.index = static_cast<int32_t>(r.Number("station", 0));
-        s.angle = r.Number("angle", 0);
-        s.look = r.Text("look", "");
-        if (const eng::Json* size = r.Raw("size");
-            size && size->is_array() && size->size() == 2 && (*size)[0].is_number() && (*size)[1].is_number()) {
-            s.width = (*size)[0].get<float>();
-            s.height = (*size)[1].get<float>();
-        }
-        if (s.station.name.empty() || s.station.index <= 0) {
-            eng::LogWarning(std::string(TowerScene::kSceneFile) + ": stations[" + std::to_string(i) +
-                            "] needs a name and a station number above 0");
-            continue;
-        }
-        out.push_back(s);
-    }
+    for (const TowerStationLayout& s : tower.stations)
+        out.push_back({{s.name, s.title, s.screen, s.station, 0.0f}, s.angle, s.look, s.width, s.height});
     return out;
 }
 
@@ -127,43 +78,38 @@ eng::GameObject* Quad(eng::World& world, const std::string& name, eng::GameObjec
 }
 
 // The round room: a floor with its rug, a ring of stone panels with night windows, candles between stations.
-void BuildRoom(eng::World& world, const Reader& room, const std::vector<StationLayout>& stations,
+void BuildRoom(eng::World& world, const TowerRoomLayout& room, const std::vector<StationLayout>& stations,
                TowerStations& owner) {
     eng::GameObject* root = world.CreateObject("Tower Room");
-    const float radius = room.Number("radius", 6.4f);
-    const float height = room.Number("wallHeight", 7.5f);
-    const int panels = std::clamp(static_cast<int>(room.Number("panels", 28)), 8, 64);
-    const int windowEvery = std::max(1, static_cast<int>(room.Number("windowEvery", 4)));
-    const std::string wall = room.Text("wall", "tower_wall"), window = room.Text("window", "tower_window");
-    // The floor in tiles and the rug in quarters: one picture stretched over the whole room would blur.
-    const std::string floor = room.Text("floor", "tower_floor"), rug = room.Text("rug", "tower_rug");
-    const float tile = std::max(0.5f, room.Number("floorTile", 2.2f));
-    const int tiles = static_cast<int>(std::ceil(radius / tile));
+    // The floor in tiles and the rug in quarters: one picture stretched over the whole room would blur. A wide
+    // room takes larger tiles rather than more of them.
+    const float tile = std::max(room.floorTile, room.radius / kMostFloorTiles);
+    const int tiles = static_cast<int>(std::ceil(room.radius / tile));
     for (int i = -tiles; i < tiles; ++i)
         for (int j = -tiles; j < tiles; ++j)
-            Quad(world, "Floor", root, floor,
+            Quad(world, "Floor", root, room.floor,
                  {(static_cast<float>(i) + 0.5f) * tile, 0, (static_cast<float>(j) + 0.5f) * tile},
                  eng::Quat::Euler(90, 0, 0), {tile, tile, 1});
-    const float rugSize = room.Number("rugRadius", 3.4f);
+    const float rugSize = room.rugRadius;
     for (int k = 0; k < 4; ++k) {
         const eng::Quat turn = eng::Quat::Euler(0, 90.0f * static_cast<float>(k), 0);
-        Quad(world, "Rug", root, rug, turn * eng::Vec3{rugSize * 0.5f, 0.005f, rugSize * 0.5f},
+        Quad(world, "Rug", root, room.rug, turn * eng::Vec3{rugSize * 0.5f, 0.005f, rugSize * 0.5f},
              turn * eng::Quat::Euler(90, 0, 0), {rugSize, rugSize, 1});
     }
-    const float step = 360.0f / static_cast<float>(panels);
-    const float width = 2 * radius * std::tan(step * 0.5f * eng::kDeg2Rad) * 1.02f;
-    for (int i = 0; i < panels; ++i) {
+    const float step = 360.0f / static_cast<float>(room.panels);
+    const float width = 2 * room.radius * std::tan(step * 0.5f * eng::kDeg2Rad) * 1.02f;
+    for (int i = 0; i < room.panels; ++i) {
         const float angle = static_cast<float>(i) * step;
-        Quad(world, "Wall", root, i % windowEvery == 0 ? window : wall, OnCircle(angle, radius, height * 0.5f),
-             eng::Quat::Euler(0, angle, 0), {width, height, 1});
+        Quad(world, "Wall", root, i % room.windowEvery == 0 ? room.window : room.wall,
+             OnCircle(angle, room.radius, room.wallHeight * 0.5f), eng::Quat::Euler(0, angle, 0),
+             {width, room.wallHeight, 1});
     }
     // A candle on the floor between each pair of neighbouring stations.
-    const std::string candle = room.Text("candle", "tower_candle");
-    const float stationRadius = room.Number("stationRadius", 5.0f);
     for (size_t i = 0; i + 1 < stations.size(); ++i) {
         const float angle = (stations[i].angle + stations[i + 1].angle) * 0.5f;
-        owner.m_Flames.push_back(Quad(world, "Candle", root, candle, OnCircle(angle, stationRadius + 0.4f, 0.35f),
-                                      eng::Quat::Euler(0, angle, 0), {0.45f, 0.7f, 1}));
+        owner.m_Flames.push_back(Quad(world, "Candle", root, room.candle,
+                                      OnCircle(angle, room.stationRadius + 0.4f, 0.35f), eng::Quat::Euler(0, angle, 0),
+                                      {0.45f, 0.7f, 1}));
     }
 }
 
@@ -173,12 +119,12 @@ struct Rig {
     eng::RailCart* cart = nullptr;
 };
 
-Rig BuildRig(eng::World& world, const Reader& rail, const Reader& transition, const Reader& room,
-             const std::vector<StationLayout>& stations) {
+Rig BuildRig(eng::World& world, const TowerLayout& tower, const std::vector<StationLayout>& stations) {
+    const TowerRailLayout& rail = tower.rail;
     Rig rig;
     eng::GameObject* main = world.CreateObject("Main Camera");
     rig.main = &main->AddComponent<eng::Camera>();
-    rig.main->fieldOfView = rail.Number("fieldOfView", 62);
+    rig.main->fieldOfView = rail.fieldOfView;
     rig.main->backgroundColor = {0.08f, 0.06f, 0.1f, 1};
     rig.mixer = &main->AddComponent<eng::CameraMixer>();
 
@@ -187,21 +133,21 @@ Rig BuildRig(eng::World& world, const Reader& rail, const Reader& transition, co
     railView.isMain = false;
     railView.fieldOfView = rig.main->fieldOfView;
     rig.cart = &railCam->AddComponent<eng::RailCart>();
-    rig.cart->centre = {0, rail.Number("height", 1.7f), 0};
-    rig.cart->radius = rail.Number("radius", -1.2f);
-    rig.cart->pitch = rail.Number("pitch", 8);
-    rig.cart->startAngle = rail.Number("startAngle", -125);
-    rig.cart->endAngle = rail.Number("endAngle", 125);
-    rig.cart->pathLength = std::max(1.0f, rail.Number("pathLength", 250));
+    rig.cart->centre = {0, rail.height, 0};
+    rig.cart->radius = rail.radius;
+    rig.cart->pitch = rail.pitch;
+    rig.cart->startAngle = rail.startAngle;
+    rig.cart->endAngle = rail.endAngle;
+    rig.cart->pathLength = rail.pathLength;
     rig.mixer->ChildCameras.push_back(railCam);
 
     // Station n's camera is child n of the mixer; numbers without a station get the rail's view.
     int highest = 0;
     for (const StationLayout& s : stations) highest = std::max(highest, static_cast<int>(s.station.index));
     rig.mixer->ChildCameras.resize(static_cast<size_t>(highest) + 1, railCam);
-    const float distance = transition.Number("stationDistance", 2.6f);
-    const float eye = transition.Number("stationHeight", 1.5f);
-    const float stationRadius = room.Number("stationRadius", 5.0f);
+    const float distance = tower.transition.stationDistance;
+    const float eye = tower.transition.stationHeight;
+    const float stationRadius = tower.room.stationRadius;
     for (const StationLayout& s : stations) {
         eng::GameObject* cam = world.CreateObject("Station Camera " + s.station.name);
         cam->transform().SetPosition(OnCircle(s.angle, stationRadius - distance, eye));
@@ -218,11 +164,11 @@ Rig BuildRig(eng::World& world, const Reader& rail, const Reader& transition, co
 
 // Each station is scenery; its navigation spot is a glowing mark above it and a touch box over the whole of it,
 // hidden with the other spots while the camera is away from the rail.
-std::vector<eng::ObjRef> BuildStations(eng::World& world, const Reader& room,
+std::vector<eng::ObjRef> BuildStations(eng::World& world, const TowerRoomLayout& room,
                                        const std::vector<StationLayout>& stations, TowerStations& owner) {
     std::vector<eng::ObjRef> spots;
-    const float stationRadius = room.Number("stationRadius", 5.0f);
-    const std::string mark = room.Text("spotMark", "tower_spot");
+    const float stationRadius = room.stationRadius;
+    const std::string& mark = room.spotMark;
     for (const StationLayout& s : stations) {
         const eng::Quat facing = eng::Quat::Euler(0, s.angle, 0);
         const eng::Vec3 centre = OnCircle(s.angle, stationRadius, s.height * 0.5f);
@@ -351,27 +297,26 @@ std::vector<std::shared_ptr<DungeonSet>> InStageOrder(const ContentDatabase& con
 
 void TowerScene::Build(eng::World& world, const ContentDatabase& content) {
     world.renderSettings.skybox.name = "sky_tower";
-    const Reader scene(content.SceneFile(kSceneFile), "");
-    const Reader room = scene.Child("room"), rail = scene.Child("rail"), transition = scene.Child("transition");
-    std::vector<StationLayout> layout = ReadStations(scene);
+    const TowerLayout& tower = content.tower;
+    std::vector<StationLayout> layout = Stations(tower);
 
     world.CreateObject("TouchInput")->AddComponent<TouchInput>();
     eng::GameObject* navObj = world.CreateObject("TowerNavigation");
     navObj->SetActive(false);  // the fields first, then its start
     auto& stations = navObj->AddComponent<TowerStations>();
-    BuildRoom(world, room, layout, stations);
-    const Rig rig = BuildRig(world, rail, transition, room, layout);
+    BuildRoom(world, tower.room, layout, stations);
+    const Rig rig = BuildRig(world, tower, layout);
 
     auto& nav = navObj->AddComponent<TowerNavigationManager>();
     nav.cam = rig.main;
     nav.ActiveCamera = rig.main;
     nav.MainCameraDolly = rig.cart;
     nav.MixingCamera = rig.mixer;
-    nav.TransitionTime = transition.Number("TransitionTime", nav.TransitionTime);
-    nav.WaitBeforeMenuTime = transition.Number("WaitBeforeMenuTime", nav.WaitBeforeMenuTime);
-    nav.DollySpeed = rail.Number("DollySpeed", nav.DollySpeed);
-    nav.InertiaTime = rail.Number("InertiaTime", nav.InertiaTime);
-    nav.NavigationSpots = BuildStations(world, room, layout, stations);
+    nav.TransitionTime = tower.transition.TransitionTime.value_or(nav.TransitionTime);
+    nav.WaitBeforeMenuTime = tower.transition.WaitBeforeMenuTime.value_or(nav.WaitBeforeMenuTime);
+    nav.DollySpeed = tower.rail.DollySpeed.value_or(nav.DollySpeed);
+    nav.InertiaTime = tower.rail.InertiaTime.value_or(nav.InertiaTime);
+    nav.NavigationSpots = BuildStations(world, tower.room, layout, stations);
     for (const eng::ObjRef& spot : nav.NavigationSpots)
         if (eng::GameObject* o = spot.get()) o->SetActive(Ready());
     nav.CameraPositions.assign(rig.mixer->ChildCameras.size(), 0);
@@ -391,11 +336,11 @@ void TowerScene::Build(eng::World& world, const ContentDatabase& content) {
 
     // The station the player has in view is outlined; the room's props give it life.
     auto profile = std::make_shared<eng::PostProcessProfile>();
-    if (auto outline = TowerProps::ReadOutline(content.SceneFile(kSceneFile))) profile->settings.push_back(outline);
+    if (auto outline = TowerProps::ReadOutline(tower.outline)) profile->settings.push_back(outline);
     world.renderSettings.postProcess = profile;
     std::vector<TowerProps::Anchor> anchors;
     for (const StationLayout& s : layout) anchors.push_back({s.station.name, s.angle, s.width, s.height});
-    TowerProps::Build(world, content.SceneFile(kSceneFile), anchors, room.Number("stationRadius", 5.0f));
+    TowerProps::Build(world, tower.props, anchors, tower.room.stationRadius);
 
     eng::GameObject* ui = widgets::Placed(world.CreateObject("Tower Interface"), widgets::Stretch());
     widgets::PortraitCanvas(ui);

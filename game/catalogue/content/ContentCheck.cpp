@@ -1,13 +1,16 @@
 #include "game/catalogue/content/ContentCheck.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 
 #include "engine/NumberFormat.h"
 #include "game/catalogue/content/ContentFiles.h"
 #include "game/catalogue/content/ContentLimits.h"
+#include "game/catalogue/content/SettingBounds.h"
 #include "services/ContentFiles.h"
 
 namespace {
@@ -30,6 +33,7 @@ public:
         Shards();
         Recipes();
         SettingsReferences();
+        SettingNumbers();
         Pools();
         MysteryCycles();
         return std::move(problems_);
@@ -300,6 +304,42 @@ private:
             if (!count.is_number_integer() || count.get<int64_t>() != static_cast<int64_t>(db_.dungeons.size()))
                 Problem(kSettings, "player", "\"DungeonSetCount\" must equal the number of dungeons");
         }
+    }
+
+    // Every number of the settings files against its range; the scene builders hold each inside with the same words.
+    void SettingNumbers() {
+        for (const SettingBound& b : settingbounds::All()) {
+            const eng::Json* value = SettingValue(b);
+            if (!value) continue;
+            if (!InRange(*value, b)) Problem(b.file, b.entry, RangeRule(b));
+        }
+    }
+    const eng::Json* SettingValue(const SettingBound& b) const {
+        const eng::Json* at = b.file == std::string(kSettings) ? &db_.AllSettings() : db_.SceneFile(b.file);
+        std::istringstream path(b.entry);
+        for (std::string word; at && path >> word;) {
+            auto it = at->is_object() ? at->find(word) : at->end();
+            at = at->is_object() && it != at->end() ? &*it : nullptr;
+        }
+        if (!at || !at->is_object()) return nullptr;
+        auto it = at->find(b.key);
+        return it == at->end() ? nullptr : &*it;
+    }
+    static bool InRange(const eng::Json& value, const SettingBound& b) {
+        auto one = [&](const eng::Json& n) {
+            if (!n.is_number()) return false;
+            const double d = n.get<double>();
+            return d >= b.least && d <= b.most && (!b.whole || d == std::trunc(d));
+        };
+        if (!b.vector) return one(value);
+        return value.is_array() && value.size() == 3 && std::all_of(value.begin(), value.end(), one);
+    }
+    static std::string RangeRule(const SettingBound& b) {
+        const std::string range =
+            eng::FormatGeneral(static_cast<float>(b.least)) + ".." + eng::FormatGeneral(static_cast<float>(b.most));
+        if (b.vector) return Quoted(b.key) + " must be [x, y, z], each in " + range;
+        if (b.whole) return Quoted(b.key) + " must be a whole number in " + range;
+        return Quoted(b.key) + " must lie in " + range;
     }
 
     // The scene makes every pool's copies when a run starts: a count beyond the bound would never finish.

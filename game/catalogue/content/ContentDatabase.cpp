@@ -54,6 +54,7 @@ void ContentDatabase::Clear() {
     potionActions.clear();
     spellContent.clear();
     potionContent.clear();
+    tower = TowerLayout{};
     spritesByName_.clear();
     clipsByName_.clear();
     spriteStore_.clear();

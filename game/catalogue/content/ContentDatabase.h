@@ -22,6 +22,7 @@
 #include "game/catalogue/SpellData.h"
 #include "game/catalogue/content/ContentDefinitions.h"
 #include "game/catalogue/content/NameListSetting.h"
+#include "game/catalogue/TowerLayout.h"
 
 class DataManager;
 class SpellAction;
@@ -173,6 +174,7 @@ public:
     std::vector<ActionDefinition> potionActions;
     std::map<std::string, SpellContent> spellContent;    // by spell name
     std::map<std::string, PotionContent> potionContent;  // by potion name
+    TowerLayout tower;                                   // scene_tower.json, checked
 
     // Files read, in order (for the checker's messages and summary).
     static const std::vector<std::string>& FileNames();

@@ -1,12 +1,17 @@
 #include "game/catalogue/content/ContentEntry.h"
 
+#include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <optional>
 
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/catalogue/content/SettingBounds.h"
 
 namespace {
+
+std::string RangeText(float least, float most) { return eng::FormatGeneral(least) + ".." + eng::FormatGeneral(most); }
 
 const char* TypeName(const eng::Json& value) {
     if (value.is_null()) return "null";
@@ -89,6 +94,72 @@ int32_t ContentEntry::Int(const char* key, int32_t fallback) {
         return fallback;
     }
     return static_cast<int32_t>(d);
+}
+
+float ContentEntry::NumberIn(const char* key, float fallback, float least, float most) {
+    const float v = Number(key, fallback);
+    if (v >= least && v <= most) return v;
+    Problem(Quoted(key) + " must lie in " + RangeText(least, most));
+    return std::clamp(v, least, most);
+}
+
+int32_t ContentEntry::IntIn(const char* key, int32_t fallback, int32_t least, int32_t most) {
+    const eng::Json* v = Typed(key, &eng::Json::is_number, "a number");
+    if (!v) return fallback;
+    const double d = v->get<double>();
+    if (d >= least && d <= most && d == std::trunc(d)) return static_cast<int32_t>(d);
+    Problem(Quoted(key) + " must be a whole number in " + std::to_string(least) + ".." + std::to_string(most));
+    // A fraction or a number past 32 bits is no count at all; a count past the range is held at its end.
+    if (d != std::trunc(d) || !(d >= -2147483648.0 && d <= 2147483647.0)) return fallback;
+    return std::clamp(static_cast<int32_t>(d), least, most);
+}
+
+std::vector<float> ContentEntry::NumbersIn(const char* key, std::vector<float> fallback, float least, float most,
+                                           const char* shape) {
+    if (!Has(key)) {
+        Raw(key);
+        return fallback;
+    }
+    const std::string rule = Quoted(key) + " must be " + shape + ", each in " + RangeText(least, most);
+    const size_t problemsBefore = problems_.size();
+    std::vector<float> numbers = Numbers(key);
+    if (problems_.size() != problemsBefore) return fallback;
+    if (numbers.size() != fallback.size()) {
+        Problem(rule);
+        return fallback;
+    }
+    bool inside = true;
+    for (float& n : numbers) {
+        inside = inside && n >= least && n <= most;
+        n = std::clamp(n, least, most);
+    }
+    if (!inside) Problem(rule);
+    return numbers;
+}
+
+const SettingBound& ContentEntry::BoundOf(const char* key) const {
+    const SettingBound* bound = settingbounds::Find(file_, entry_, key);
+    assert(bound && "ContentEntry::Bounded: the setting has no range; give it one in SettingBounds.cpp");
+    // Without a row (a mistake the assert names) the value is only held to what a count can be.
+    static const SettingBound kAnything{"", "", "", -2147483648.0, 2147483647.0};
+    return bound ? *bound : kAnything;
+}
+
+float ContentEntry::Bounded(const char* key, float fallback) {
+    const SettingBound& b = BoundOf(key);
+    return NumberIn(key, fallback, static_cast<float>(b.least), static_cast<float>(b.most));
+}
+
+int32_t ContentEntry::BoundedInt(const char* key, int32_t fallback) {
+    const SettingBound& b = BoundOf(key);
+    return IntIn(key, fallback, static_cast<int32_t>(b.least), static_cast<int32_t>(b.most));
+}
+
+eng::Vec3 ContentEntry::BoundedVector3(const char* key, eng::Vec3 fallback) {
+    const SettingBound& b = BoundOf(key);
+    const std::vector<float> c = NumbersIn(key, {fallback.x, fallback.y, fallback.z}, static_cast<float>(b.least),
+                                           static_cast<float>(b.most), "[x, y, z]");
+    return {c[0], c[1], c[2]};
 }
 
 bool ContentEntry::Bool(const char* key, bool fallback) {

@@ -21,6 +21,7 @@
 
 class ContentDatabase;
 struct ContentProblem;
+struct SettingBound;
 
 class ContentEntry {
 public:
@@ -64,6 +65,21 @@ public:
     std::vector<Element> Elements(const char* key);
     LootType LootTypeOf(const char* key, LootType fallback);
 
+    // A number in least..most. Beyond them it is a problem and the nearer end is used: every value the check
+    // reports is one the game holds inside its range, so none can size memory, loop or overflow a conversion.
+    float NumberIn(const char* key, float fallback, float least, float most);
+    // A whole number in least..most. A fraction or a number past 32 bits is a problem and `fallback`; a whole
+    // number beyond the range is a problem and the nearer end.
+    int32_t IntIn(const char* key, int32_t fallback, int32_t least, int32_t most);
+    // `count` numbers, each in least..most, named by `shape` in the problem ("[width, height]"). Absent is
+    // `fallback`; a list of another length or type is a problem and `fallback`; numbers beyond are held inside.
+    std::vector<float> NumbersIn(const char* key, std::vector<float> fallback, float least, float most,
+                                 const char* shape);
+    // The same, in the range SettingBounds gives this file, entry and key.
+    float Bounded(const char* key, float fallback);
+    int32_t BoundedInt(const char* key, int32_t fallback);
+    eng::Vec3 BoundedVector3(const char* key, eng::Vec3 fallback);
+
     // A number that sizes memory or a loop: beyond its bound (ContentLimits.h) it is a problem and the bound
     // is used, so the game still runs on content that has one.
     template <class T>
@@ -103,6 +119,8 @@ public:
     static bool FitsFloat(const eng::Json& number);
 
 private:
+    const SettingBound& BoundOf(const char* key) const;
+
     // A word naming one value of `T`; absent is `fallback`, an unknown word a problem ("unknown <what>").
     template <class T>
     T WordOf(const char* key, T fallback, std::optional<T> (*parse)(const std::string&), const char* what);

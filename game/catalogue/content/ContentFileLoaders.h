@@ -2,6 +2,8 @@
 // Each reads its files into the loader's database in the order ContentLoader::Run gives, and records problems.
 #pragma once
 
+#include "engine/Json.h"
+
 class ContentLoader;
 
 namespace contentload {
@@ -23,5 +25,7 @@ void LoadEnemies(ContentLoader& loader);
 void LoadDungeons(ContentLoader& loader);
 // The shop's products with their actions, and the crystal categories of sections that list them.
 void LoadShop(ContentLoader& loader);
+// The tower room, its rail camera, stations, outline and props, from scene_tower.json's object.
+void LoadTowerScene(ContentLoader& loader, const eng::Json& root);
 
 }  // namespace contentload

@@ -16,5 +16,7 @@ inline constexpr const char* kTutorials = "tutorials.json";
 inline constexpr const char* kShop = "shop.json";
 inline constexpr const char* kSettings = "settings.json";
 inline constexpr const char* kStrokes = "strokes.json";  // optional: without it runes match their clean path
+inline constexpr const char* kDungeonScene = "scene_dungeon.json";  // optional, as the next
+inline constexpr const char* kTowerScene = "scene_tower.json";      // without it the tower stands empty
 
 }  // namespace contentfiles

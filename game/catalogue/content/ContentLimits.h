@@ -23,5 +23,15 @@ inline constexpr int32_t kMaxPictureShapes = 64;
 inline constexpr int32_t kMaxShapeNumbers = 256;
 // Things drawn for one bundle the shop sells (shop.json ProductAction.ItemCountInBundle); shipped bundles give 10.
 inline constexpr int32_t kMaxBundleItems = 100;
+// Dungeon sets, and so stage levels 0..63 (dungeons.json StageLockLevel, settings.json player.DungeonSetCount): the
+// endless unlocks keep one entry per set. The shipped game has 3.
+inline constexpr int32_t kMaxDungeonSets = 64;
+// Station numbers of the tower (scene_tower.json stations[].station): the navigation keeps a camera per number up
+// to the highest. The shipped tower numbers its six stations 1..6.
+inline constexpr int32_t kMaxTowerStations = 32;
+// Distances, sizes and heights of a scene file, in world units either way; the shipped tower is 6.4 across.
+inline constexpr float kMaxSceneExtent = 100.0f;
+// Waits, fades and other lengths of time that settings and scene files give; the shipped ones last 2 s at most.
+inline constexpr float kMaxWaitSeconds = 60.0f;
 
 }  // namespace contentlimits

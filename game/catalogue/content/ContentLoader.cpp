@@ -13,7 +13,7 @@ namespace {
 using namespace contentfiles;
 
 // Scene files other parts of the game keep beside ours; read when present.
-const std::vector<std::string> kSceneFiles = {"scene_dungeon.json", "scene_tower.json"};
+const std::vector<std::string> kSceneFiles = {kDungeonScene, kTowerScene};
 
 }  // namespace
 
@@ -125,6 +125,9 @@ void ContentLoader::LoadSettings() {
     if (root) db_.settings_ = std::move(*root);
     for (const std::string& name : kSceneFiles) {
         if (!FileExists(name)) continue;
-        if (std::optional<eng::Json> scene = ReadFile(name.c_str())) db_.sceneFiles_[name] = std::move(*scene);
+        std::optional<eng::Json> scene = ReadFile(name.c_str());
+        if (!scene) continue;
+        const eng::Json& kept = db_.sceneFiles_[name] = std::move(*scene);
+        if (name == kTowerScene) contentload::LoadTowerScene(*this, kept);
     }
 }

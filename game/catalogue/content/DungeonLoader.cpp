@@ -1,6 +1,8 @@
-#include "game/catalogue/content/ContentFileLoaders.h"
+#include <algorithm>
 
+#include "game/catalogue/content/ContentFileLoaders.h"
 #include "game/catalogue/content/ContentFiles.h"
+#include "game/catalogue/content/ContentLimits.h"
 #include "game/catalogue/content/ContentLoader.h"
 
 namespace contentload {
@@ -46,6 +48,7 @@ Loot ReadLoot(const ContentDatabase& db, ContentEntry& e) {
     if (!e.Has("SpawnChance")) e.Problem("\"SpawnChance\" is required");
     loot.SpawnChance = e.Int("SpawnChance");
     if (loot.SpawnChance < 0 || loot.SpawnChance > 100) e.Problem("\"SpawnChance\" must lie in 0..100");
+    loot.SpawnChance = std::clamp(loot.SpawnChance, 0, 100);
     return loot;
 }
 
@@ -73,9 +76,11 @@ void LoadDungeons(ContentLoader& loader) {
         d->DungeonIcon = e.Picture("DungeonIcon");
         d->BossKeyIcon = e.Picture("BossKeyIcon");
         if (!e.Has("StageLockLevel")) e.Problem("\"StageLockLevel\" is required");
-        d->StageLockLevel = e.Int("StageLockLevel");
+        // A boss's dungeon unlocks its endless mode at this level's entry: the level must name a real stage.
+        d->StageLockLevel = e.IntIn("StageLockLevel", 0, 0, contentlimits::kMaxDungeonSets - 1);
         d->MagFragmentCost = e.Int("MagFragmentCost");
         if (d->MagFragmentCost < 0) e.Problem("\"MagFragmentCost\" must not be negative");
+        d->MagFragmentCost = std::max(d->MagFragmentCost, 0);
         d->BackgroundAudio = e.Sound("BackgroundAudio");
         if (!d->BackgroundAudio) e.Problem("\"BackgroundAudio\" must name a sound");
         d->Endless = e.Bool("Endless", false);

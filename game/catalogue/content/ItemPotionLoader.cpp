@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "game/catalogue/content/ContentFileLoaders.h"
 #include "game/catalogue/content/ContentFiles.h"
 #include "game/catalogue/content/ContentLoader.h"
@@ -51,6 +53,8 @@ void LoadItems(ContentLoader& loader) {
         item.Usage = e.Text("Usage");
         if (!item.ItemIcon) e.Problem("\"ItemIcon\" must name a picture");
         if (item.ItemBuyValue < 0 || item.ItemSellValue < 0) e.Problem("values must not be negative");
+        item.ItemBuyValue = std::max(item.ItemBuyValue, 0);
+        item.ItemSellValue = std::max(item.ItemSellValue, 0);
         db.items.push_back(std::move(entry));
     });
     loader.ReadLists(

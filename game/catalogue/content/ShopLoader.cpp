@@ -1,7 +1,7 @@
-#include "game/catalogue/content/ContentFileLoaders.h"
-
+#include <algorithm>
 #include <set>
 
+#include "game/catalogue/content/ContentFileLoaders.h"
 #include "game/catalogue/content/ContentFiles.h"
 #include "game/catalogue/content/ContentLimits.h"
 #include "game/catalogue/content/ContentLoader.h"
@@ -60,6 +60,7 @@ void LoadShop(ContentLoader& loader) {
         p.StoreTitle = e.RequiredText("StoreTitle");
         p.CrystalBuyPrice = e.Number("CrystalBuyPrice");
         if (p.CrystalBuyPrice < 0) e.Problem("\"CrystalBuyPrice\" must not be negative");
+        p.CrystalBuyPrice = std::max(p.CrystalBuyPrice, 0.0f);
         p.ProductCount = e.Text("ProductCount");
         if (!ForObject(e, "ProductAction", [&](ContentEntry& a) { ReadProductAction(db, a, p.ProductAction); }))
             e.Problem("\"ProductAction\" is required");

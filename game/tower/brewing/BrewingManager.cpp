@@ -15,6 +15,7 @@
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/PotionDataScriptable.h"
 #include "game/catalogue/PotionRecipe.h"
+#include "game/catalogue/content/SettingsReader.h"
 #include "game/progress/CloudVariables.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"

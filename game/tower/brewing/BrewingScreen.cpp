@@ -12,6 +12,8 @@
 #include "game/catalogue/ItemDataScriptable.h"
 #include "game/catalogue/PotionRecipe.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/catalogue/content/ContentEntry.h"
+#include "game/catalogue/content/SettingsReader.h"
 #include "game/tower/brewing/BrewingManager.h"
 #include "game/tower/brewing/QuickRecipeButton.h"
 #include "game/tower/brewing/SelectIngredientButton.h"
@@ -112,11 +114,11 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     auto& m = root->AddComponent<BrewingManager>();
 
     const eng::Json* settings = content.Settings("brewing");
-    if (settings && settings->is_object()) {
-        if (settings->contains("BrewTime") && (*settings)["BrewTime"].is_number())
-            m.BrewTime = (*settings)["BrewTime"].get<float>();
-        if (settings->contains("DragDistance") && (*settings)["DragDistance"].is_number())
-            m.DragDistance = (*settings)["DragDistance"].get<float>();
+    {
+        SettingsReader reader(content);
+        ContentEntry brewing = reader.Section("brewing");
+        m.BrewTime = brewing.Bounded("BrewTime", m.BrewTime);
+        m.DragDistance = brewing.Bounded("DragDistance", m.DragDistance);
     }
     for (const auto& r : content.recipes)
         if (r && r->RecipeName != content.mysteryRecipe) m.AllPotions.push_back(r);

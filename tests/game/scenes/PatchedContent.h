@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "engine/Json.h"
@@ -22,6 +23,20 @@ inline void LoadPatchedContent(ContentDatabase& content, const char* file, const
     if (std::ifstream in(dir / file); in) json = eng::Json::parse(in);
     const eng::Json patch = eng::Json::parse(values);
     for (auto it = patch.begin(); it != patch.end(); ++it) json[section][it.key()] = *it;
+    std::ofstream(dir / file) << json.dump();
+    content.Load(dir.string());
+    fs::remove_all(dir);
+}
+
+// Loads into `content` the shipped content with `edit` applied to the JSON of `file`.
+inline void LoadEditedContent(ContentDatabase& content, const char* file, const std::function<void(eng::Json&)>& edit) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("runes_edited_content_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::copy(ContentDatabase::DefaultFolder(), dir, fs::copy_options::recursive);
+    eng::Json json = eng::Json::object();
+    if (std::ifstream in(dir / file); in) json = eng::Json::parse(in);
+    edit(json);
     std::ofstream(dir / file) << json.dump();
     content.Load(dir.string());
     fs::remove_all(dir);

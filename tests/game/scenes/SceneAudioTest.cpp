@@ -12,8 +12,8 @@
 #include "tests/services/TestSupport.h"
 
 // A scene's sounds come from the settings' audio section: a bad value there is one warning naming the file and
-// the key, and the scene still gets its sources with the built-in value.
-TEST(SceneAudioTest, ABadAudioSettingIsOneWarningAndTheBuiltInValueStays) {
+// the key, and the scene still gets its sources: the built-in value, or the nearer end of the value's range.
+TEST(SceneAudioTest, ABadAudioSettingIsOneWarningAndTheGameKeepsASafeValue) {
     struct Case {
         const char* values;
         const char* key;
@@ -23,8 +23,10 @@ TEST(SceneAudioTest, ABadAudioSettingIsOneWarningAndTheBuiltInValueStays) {
         return [n](const AudioManager& m) { return m.MonsterAudioSource.size() == n; };
     };
     const Case cases[] = {
-        {R"({"MonsterSources": 0})", "MonsterSources", monsterSources(3)},
+        // A count beyond its range is held at the nearer end; one that is no count keeps the built-in value.
+        {R"({"MonsterSources": 0})", "MonsterSources", monsterSources(1)},
         {R"({"MonsterSources": 1e12})", "MonsterSources", monsterSources(3)},
+        {R"({"MonsterSources": 2.5})", "MonsterSources", monsterSources(3)},
         {R"({"MonsterSources": 40})", "MonsterSources", monsterSources(16)},
         {R"({"MusicVolume": "loud"})", "MusicVolume", [](const AudioManager& m) { return m.MusicVolume == 0.6f; }},
         {R"({"ButtonClicks": ["click_a", "no_such_click"]})", "no_such_click",

@@ -9,8 +9,9 @@
 #include "tests/game/scenes/PatchedContent.h"
 #include "tests/services/TestSupport.h"
 
-// The profile's numbers from the settings: one past its range is one warning, and the built-in value stays.
-TEST(StartSceneTest, AProfileNumberPastItsRangeIsOneWarningAndTheBuiltInValueStays) {
+// The profile's numbers from the settings: one past its range is one warning, and the value the game uses is
+// the built-in one or the nearer end of the range, never the one given.
+TEST(StartSceneTest, AProfileNumberPastItsRangeIsOneWarningAndHeldInsideIt) {
     const int32_t dungeons = [] {
         ContentDatabase shipped;
         shipped.Load(ContentDatabase::DefaultFolder());
@@ -26,6 +27,15 @@ TEST(StartSceneTest, AProfileNumberPastItsRangeIsOneWarningAndTheBuiltInValueSta
          [&](const PlayerDataManager& p) { return p.DungeonSetCount == dungeons; }},
         {R"({"AdDisplayTime": 1e39})", "AdDisplayTime",
          [](const PlayerDataManager& p) { return p.AdDisplayTime == PlayerDataManager().AdDisplayTime; }},
+        // A count content check reports as not the number of dungeons: the endless list must not take it.
+        {R"({"DungeonSetCount": 1000000000})", "DungeonSetCount",
+         [&](const PlayerDataManager& p) { return p.DungeonSetCount == dungeons; }},
+        {R"({"DungeonSetCount": 1})", "DungeonSetCount",
+         [&](const PlayerDataManager& p) { return p.DungeonSetCount == dungeons; }},
+        // Inside the float range yet past a day of play: held at the day.
+        {R"({"AdDisplayTime": 3.4e38})", "AdDisplayTime",
+         [](const PlayerDataManager& p) { return p.AdDisplayTime == 86400; }},
+        {R"({"AdDisplayTime": -5})", "AdDisplayTime", [](const PlayerDataManager& p) { return p.AdDisplayTime == 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/MeshRenderer.h"
 #include "engine/RailCart.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIHitTest.h"
@@ -15,6 +18,8 @@
 #include "game/tower/navigation/TowerStations.h"
 #include "game/ui/Tutorial.h"
 #include "tests/game/progress/GameHarness.h"
+#include "tests/game/scenes/PatchedContent.h"
+#include "tests/services/TestSupport.h"
 
 namespace {
 
@@ -129,6 +134,56 @@ TEST_F(TowerSceneTest, FromTheMapTheApprenticeSetsOutWithTheChosenPotions) {
     ASSERT_FALSE(game.inventory().InventoryData.PotionInventory.empty());
     EXPECT_EQ(game.inventory().InventoryData.PotionInventory[0], player->potionBelt[0]);
     EXPECT_EQ(nullptr, player->potionBelt[1]) << "only the potion chosen";
+}
+
+}  // namespace
+
+namespace {
+
+// A scene file with values far past any tower: the check reports them, and the tower the game builds from the
+// same file holds them inside their bounds, so it neither runs out of memory nor makes a room of no size.
+TEST(TowerSceneFileTest, AHostileSceneFileBuildsATowerInsideItsBounds) {
+    struct Case {
+        const char* what;
+        std::function<void(eng::Json&)> edit;
+        std::function<void(eng::World&)> held;
+    } cases[] = {
+        {"a station numbered a billion", [](eng::Json& j) { j["stations"][0]["station"] = 1e9; },
+         [](eng::World&) {
+             const TowerNavigationManager* nav = TowerNavigationManager::Instance();
+             ASSERT_NE(nav, nullptr);
+             EXPECT_LE(nav->CameraPositions.size(), 33u) << "a camera for every number up to the highest";
+         }},
+        {"a station turned inside out",
+         [](eng::Json& j) {
+             j["stations"][0]["size"] = {-1e9, -1e9};
+         },
+         [](eng::World& w) {
+             const eng::GameObject* picture = w.FindObject("Station brewing");
+             ASSERT_NE(picture, nullptr);
+             EXPECT_GT(picture->transform().localScale.x, 0);
+             EXPECT_GT(picture->transform().localScale.y, 0);
+         }},
+        {"a room near the largest float", [](eng::Json& j) { j["room"]["radius"] = j["room"]["panels"] = 3.4e38; },
+         [](eng::World& w) {
+             std::vector<eng::MeshRenderer*> quads;
+             w.FindAll(quads, true);
+             EXPECT_LT(quads.size(), 2000u) << "the floor is tiled in a bounded number of tiles";
+         }},
+        {"a window on every 3.4e38th panel", [](eng::Json& j) { j["room"]["windowEvery"] = 3.4e38; },
+         [](eng::World& w) { EXPECT_NE(w.FindObject("Wall"), nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ContentDatabase content;
+        LoadEditedContent(content, "scene_tower.json", c.edit);
+        EXPECT_FALSE(content.problems().empty()) << "the loader reports what it held inside";
+        eng::World world;
+        testsupport::LogCapture log;
+        TowerScene::Build(world, content);
+        for (int i = 0; i < 10; ++i) world.Step(1.0f / 60);
+        c.held(world);
+    }
 }
 
 }  // namespace

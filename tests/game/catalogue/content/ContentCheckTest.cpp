@@ -165,6 +165,20 @@ TEST(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
          "the new game's tutorial must ask for a name"},
         {"tutorials.json", [](eng::Json& j) { j["tutorials"][1]["Dialogue"][0] = "Half off: 50% today!"; },
          "tutorials.json: \"brewing\": Dialogue[0] has a lone \"%\""},
+        {"scene_tower.json", [](eng::Json& j) { j["room"]["radus"] = 7; },
+         "scene_tower.json: room: unknown key \"radus\""},
+        {"scene_tower.json", [](eng::Json& j) { j["stations"][1]["station"] = j["stations"][0]["station"]; },
+         "scene_tower.json: \"potions\": \"station\" 5 is the number of another station"},
+        {"scene_tower.json", [](eng::Json& j) { j["stations"][2].erase("station"); },
+         "scene_tower.json: \"spells\": \"station\" is required"},
+        {"scene_tower.json", [](eng::Json& j) { j["stations"][3]["look"] = "station_bakery"; },
+         "scene_tower.json: \"crafting\": \"look\": unknown picture \"station_bakery\""},
+        {"scene_tower.json", [](eng::Json& j) { j["props"][0]["station"] = "cellar"; },
+         "scene_tower.json: props[0]: \"station\": unknown station \"cellar\""},
+        {"scene_tower.json", [](eng::Json& j) { j["props"][1]["liquid"]["fill"] = "half"; },
+         "scene_tower.json: props[1] liquid: \"fill\" must be a number, not a string"},
+        {"scene_tower.json", [](eng::Json& j) { j.erase("stations"); },
+         "scene_tower.json: (file): \"stations\" is required"},
     };
     for (const Case& c : cases) {
         ContentCopy copy;
@@ -279,6 +293,59 @@ TEST(ContentCheckTest, NumbersThatSizeMemoryOrLoopsAreReportedAndHeldToTheirBoun
          [](eng::Json& j) { j["spells"][0]["level"] = 1e20; },
          {"spells.json: \"Splash\": \"level\" must be a whole number in the 32-bit range"},
          [](DB db) { EXPECT_EQ(db.SpellEntry("Splash")->spell->level, 0); }},
+        // The boss of this dungeon unlocks the endless mode of its stage: a billionth stage would be a list that long.
+        {"dungeons.json",
+         [](eng::Json& j) { j["dungeons"][0]["StageLockLevel"] = 1e9; },
+         {"dungeons.json: \"cellar\": \"StageLockLevel\" must be a whole number in 0..63",
+          "dungeons.json: (file): \"StageLockLevel\"s must be 0..2 without gaps or repeats"},
+         [](DB db) { EXPECT_EQ(db.Dungeon("cellar")->StageLockLevel, 63); }},
+        // The navigation keeps a camera for every number up to the highest station's.
+        {"scene_tower.json",
+         [](eng::Json& j) { j["stations"][0]["station"] = 1e9; },
+         {"scene_tower.json: \"brewing\": \"station\" must be a whole number in 1..32"},
+         [](DB db) { EXPECT_EQ(db.tower.stations.at(0).station, 32); }},
+        {"scene_tower.json",
+         [](eng::Json& j) {
+             j["stations"][0]["size"] = {-1e9, -1e9};
+         },
+         {"scene_tower.json: \"brewing\": \"size\" must be [width, height], each in 0.01..100"},
+         [](DB db) { EXPECT_FLOAT_EQ(db.tower.stations.at(0).width, 0.01f); }},
+        {"scene_tower.json",
+         [](eng::Json& j) { j["room"]["radius"] = 3.4e38; },
+         {"scene_tower.json: room: \"radius\" must lie in 1..100"},
+         [](DB db) { EXPECT_FLOAT_EQ(db.tower.room.radius, 100.0f); }},
+        // Past 32 bits a count is no count at all: the shipped value stays.
+        {"scene_tower.json",
+         [](eng::Json& j) { j["room"]["panels"] = j["room"]["windowEvery"] = 3.4e38; },
+         {"scene_tower.json: room: \"panels\" must be a whole number in 8..64",
+          "scene_tower.json: room: \"windowEvery\" must be a whole number in 1..64"},
+         [](DB db) {
+             EXPECT_EQ(db.tower.room.panels, 28);
+             EXPECT_EQ(db.tower.room.windowEvery, 4);
+         }},
+        {"scene_tower.json",
+         [](eng::Json& j) { j["props"][9]["spin"]["speed"] = -1e30; },
+         {"scene_tower.json: props[9] spin: \"speed\" must lie in -3600..3600"},
+         [](DB db) { EXPECT_FLOAT_EQ(*db.tower.props.at(9).spin->speed, -3600.0f); }},
+        // Settings are read as each scene is built; the check reports them first, with the words the game warns in.
+        {"settings.json",
+         [](eng::Json& j) { j["run"]["FadeTime"] = 2147483648.0; },
+         {"settings.json: run: \"FadeTime\" must lie in 0..60"},
+         nullptr},
+        {"settings.json",
+         [](eng::Json& j) { j["missiles"]["maxInFlight"] = 1e9; },
+         {"settings.json: missiles: \"maxInFlight\" must be a whole number in 0..256"},
+         nullptr},
+        {"settings.json",
+         [](eng::Json& j) {
+             j["camera"]["dungeon"]["position"] = {0, 1e9, 0};
+         },
+         {"settings.json: camera dungeon: \"position\" must be [x, y, z], each in -100..100"},
+         nullptr},
+        {"scene_dungeon.json",
+         [](eng::Json& j) { j["player"]["castTimeLimit"] = 1e9; },
+         {"scene_dungeon.json: player: \"castTimeLimit\" must lie in 0..60"},
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.front());
