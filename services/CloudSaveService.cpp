@@ -611,10 +611,13 @@ void CloudSaveService::MergeRow(Entry& e, const StoredVariable& row, MergeReport
     }
     auto take = [&] {
         const bool changed = !(e.value == *theirs);
-        e.value = *theirs;
-        e.row = row;
         mergeState_.SetBase(row);
-        keep.variables.push_back(row);
+        e.value = *theirs;
+        // The device store keeps the later stamp of a variable: the cloud's older row, taken over this device's
+        // newer one, is kept as this device's write of the cloud's value.
+        const bool older = e.row && !row.stamp.IsLaterThan(e.row->stamp);
+        e.row = older ? StoredVariable{row.key, row.type, row.value, {NextStampMs(), deviceId_}} : row;
+        keep.variables.push_back(*e.row);
         if (changed && std::find(report.changed.begin(), report.changed.end(), row.key) == report.changed.end())
             report.changed.push_back(row.key);
     };
@@ -624,11 +627,16 @@ void CloudSaveService::MergeRow(Entry& e, const StoredVariable& row, MergeReport
         e.unpushed = true;
     };
     if (!e.row) return take();
-    if (*theirs == e.value) return mergeState_.SetBase(row);
     const bool theirsLater = row.stamp.IsLaterThan(e.row->stamp);
     // Written by this device: the later of the two holds everything the earlier did.
-    if (row.stamp.device == deviceId_) return theirsLater ? take() : keepMine();
+    if (row.stamp.device == deviceId_) {
+        if (*theirs == e.value) return mergeState_.SetBase(row);
+        return theirsLater ? take() : keepMine();
+    }
     const std::optional<CloudValue> base = BaseValue(e);
+    // Alike, and either known to be what both held or not known to differ from it: nothing to join. Alike but
+    // both moved away from what they last held alike: each made the same change, and both count.
+    if (*theirs == e.value && (!base || *base == e.value)) return mergeState_.SetBase(row);
     if (base && *theirs == *base) return keepMine();
     if (base && e.value == *base) return take();
 
