@@ -97,8 +97,8 @@ int RunSaveShow(const std::vector<std::string>& argv, CommandIO& io) {
     auto args = ParseOrExplain(argv, OptionSpec{{"--data-dir"}, {"--json"}}, "show", io);
     if (!args) return 2;
     std::string out, err;
-    int code = args->Has("--json") ? SaveShowJson(DataDirOption(*args), out, err)
-                                   : SaveShow(DataDirOption(*args), out, err);
+    int code =
+        args->Has("--json") ? SaveShowJson(DataDirOption(*args), out, err) : SaveShow(DataDirOption(*args), out, err);
     io.out << out;
     io.err << err;
     return code;

@@ -31,9 +31,9 @@ using CloudValue = std::variant<std::string, int32_t, bool, float>;
 // says whose write is the later, for the parts where the later one wins. nullopt when it cannot join them
 // (`base` does not read). A result that keeps one side whole because the other does not read says why in
 // `unjoined`; the side it leaves out is then kept as a backup.
-using CloudMerge = std::function<std::optional<CloudValue>(const CloudValue& base, const CloudValue& mine,
-                                                           const CloudValue& theirs, bool theirsIsLater,
-                                                           std::string* unjoined)>;
+using CloudMerge =
+    std::function<std::optional<CloudValue>(const CloudValue& base, const CloudValue& mine, const CloudValue& theirs,
+                                            bool theirsIsLater, std::string* unjoined)>;
 
 struct CloudVariableDecl {
     std::string key;

@@ -299,7 +299,8 @@ void CloudSaveService::Declare(const CloudVariableDecl& decl) {
     }
     e.decl = decl;
     declared_.push_back(decl.key);
-    assert((decl.rule != ConflictRule::Merged || decl.merge) && "CloudSaveService::Declare: a merged variable needs its merge");
+    assert((decl.rule != ConflictRule::Merged || decl.merge) &&
+           "CloudSaveService::Declare: a merged variable needs its merge");
     if (decl.rule != ConflictRule::Counter && e.row) {
         StoredVariable row = *e.row;
         e.row.reset();
@@ -644,8 +645,8 @@ void CloudSaveService::MergeRow(Entry& e, const StoredVariable& row, MergeReport
     std::optional<CloudValue> merged;
     if (base) merged = e.decl->merge(*base, e.value, *theirs, theirsLater, &unjoined);
     if (!merged) {
-        const std::string reason = base ? "the two could not be joined"
-                                        : "this device does not know what it last held alike with the cloud";
+        const std::string reason =
+            base ? "the two could not be joined" : "this device does not know what it last held alike with the cloud";
         KeepBackup(theirsLater ? *e.row : row, reason, report);
         return theirsLater ? take() : keepMine();
     }
@@ -685,7 +686,8 @@ void CloudSaveService::KeepBackup(const StoredVariable& row, const std::string& 
 void CloudSaveService::TellMerge(const MergeReport& report) {
     if (report.joined.empty() && report.backups.empty()) return;
     std::string line = report.joined.empty() ? "Two games met that could not be joined" : kJoinedNotice;
-    for (const auto& [key, name] : report.backups) line += "; the \"" + key + "\" it replaced is kept as backup " + name;
+    for (const auto& [key, name] : report.backups)
+        line += "; the \"" + key + "\" it replaced is kept as backup " + name;
     if (!report.backups.empty()) line += " (runes save restore NAME brings one back)";
     Tell(line, !report.backups.empty());
 }

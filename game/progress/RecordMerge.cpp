@@ -111,9 +111,11 @@ std::optional<svc::CloudValue> MergeStored(const char* key, const svc::CloudValu
 
 InventorySave MergeInventory(const InventorySave& base, const InventorySave& mine, const InventorySave& theirs) {
     InventorySave out;
-    out.IngredientInventory = MergeItems(base.IngredientInventory, mine.IngredientInventory, theirs.IngredientInventory);
+    out.IngredientInventory =
+        MergeItems(base.IngredientInventory, mine.IngredientInventory, theirs.IngredientInventory);
     out.PotionInventory = MergePotions(base.PotionInventory, mine.PotionInventory, theirs.PotionInventory);
-    out.SpellShardInventory = MergeItems(base.SpellShardInventory, mine.SpellShardInventory, theirs.SpellShardInventory);
+    out.SpellShardInventory =
+        MergeItems(base.SpellShardInventory, mine.SpellShardInventory, theirs.SpellShardInventory);
     out.FamiliarInventory = MergeItems(base.FamiliarInventory, mine.FamiliarInventory, theirs.FamiliarInventory);
     out.KnownPotions = Union(mine.KnownPotions, theirs.KnownPotions);
     return out;

@@ -32,7 +32,8 @@ std::map<std::string, long> Held(const eng::Json& save) {
 std::map<std::string, int> Spells(const eng::Json& save) {
     std::map<std::string, int> levels;
     if (save["UnlockedSpells"].is_object())
-        for (const eng::Json& s : save["UnlockedSpells"]["spells"]) levels[s["id"].get<std::string>()] = s["level"].get<int>();
+        for (const eng::Json& s : save["UnlockedSpells"]["spells"])
+            levels[s["id"].get<std::string>()] = s["level"].get<int>();
     return levels;
 }
 
@@ -106,7 +107,8 @@ TEST(TwoDeviceSim, TwoDevicesMeetingLoseNothingEitherPlayed) {
         const std::string aScript = Script(dir, "a.json", kCraftAndBuy);
         auto run = [&](std::vector<std::string> args, const std::string& device) {
             for (std::string& arg : args)
-                if (arg.find('/') == std::string::npos && arg.size() > 5 && arg.ends_with(".json")) arg = dir + "/" + arg;
+                if (arg.find('/') == std::string::npos && arg.size() > 5 && arg.ends_with(".json"))
+                    arg = dir + "/" + arg;
             args.insert(args.begin() + 1, {"--data-dir", device});
             auto r = RunRunes(args);
             EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -136,7 +138,8 @@ TEST(TwoDeviceSim, TwoDevicesMeetingLoseNothingEitherPlayed) {
         for (const auto& [spell, level] : Spells(bPlayed)) spells[spell] = std::max(spells[spell], level);
         EXPECT_EQ(Spells(aAfter), spells);
         EXPECT_EQ(aAfter["CrystalCurrency"], aBefore["CrystalCurrency"].get<int>() +
-                                                 bPlayed["CrystalCurrency"].get<int>() - kit["CrystalCurrency"].get<int>());
+                                                 bPlayed["CrystalCurrency"].get<int>() -
+                                                 kit["CrystalCurrency"].get<int>());
         EXPECT_EQ(aAfter["MapFragment"], aBefore["MapFragment"].get<int>() + bPlayed["MapFragment"].get<int>());
         EXPECT_EQ(aAfter["PlayerName"], std::string(c.name) == "rename" ? "Bran" : aBefore["PlayerName"]);
         EXPECT_EQ(bAfter["Inventory"], aAfter["Inventory"]) << "both devices hold the joined game";

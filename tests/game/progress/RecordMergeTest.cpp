@@ -26,8 +26,15 @@ TEST(RecordMergeTest, HeldCountsAddTheChangesEachSideMade) {
         {"one used some, one gained", {{"Moss", 5}}, {{"Moss", 2}}, {{"Moss", 9}}, {{"Moss", 6}}},
         {"one used all, one kept", {{"Moss", 5}}, {}, {{"Moss", 5}}, {}},
         {"both used more than was held", {{"Moss", 5}}, {{"Moss", 1}}, {{"Moss", 0}}, {}},
-        {"each found something new, mine first", {}, {{"Owl Feather", 1}}, {{"Moss", 2}}, {{"Owl Feather", 1}, {"Moss", 2}}},
-        {"the cloud's new item after mine", {{"Moss", 1}}, {{"Moss", 1}, {"Root", 2}}, {{"Ember", 3}, {"Moss", 1}},
+        {"each found something new, mine first",
+         {},
+         {{"Owl Feather", 1}},
+         {{"Moss", 2}},
+         {{"Owl Feather", 1}, {"Moss", 2}}},
+        {"the cloud's new item after mine",
+         {{"Moss", 1}},
+         {{"Moss", 1}, {"Root", 2}},
+         {{"Ember", 3}, {"Moss", 1}},
          {{"Moss", 1}, {"Root", 2}, {"Ember", 3}}},
         {"at the limit it stays at the limit", {{"Moss", 1}}, {{"Moss", kMax}}, {{"Moss", kMax}}, {{"Moss", kMax}}},
     };
@@ -65,7 +72,8 @@ TEST(RecordMergeTest, RecipesSpellsAndEndlessUnlocksAreTheUnion) {
     InventorySave mine, theirs;
     mine.KnownPotions = {"Healing", "Mana"};
     theirs.KnownPotions = {"Fire Tonic", "Healing"};
-    EXPECT_EQ(MergeInventory({}, mine, theirs).KnownPotions, (std::vector<std::string>{"Healing", "Mana", "Fire Tonic"}));
+    EXPECT_EQ(MergeInventory({}, mine, theirs).KnownPotions,
+              (std::vector<std::string>{"Healing", "Mana", "Fire Tonic"}));
 
     SpellSave base{{}, {{"Splash", 0}}};
     SpellSave me{{}, {{"Splash", 2}, {"Shield", 0}}};
