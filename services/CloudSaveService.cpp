@@ -536,11 +536,13 @@ void CloudSaveService::Load() {
     if (!changed.empty()) Raise(newValues_, changed);
 }
 
-std::vector<std::string> CloudSaveService::PullAndMerge(bool beforePush) {
+std::vector<std::string> CloudSaveService::PullAndMerge(bool beforePush, bool* pulled) {
     std::string error;
     auto remote = remote_->Pull(&error);
+    if (pulled) *pulled = remote.has_value();
     if (!remote) {
-        eng::LogWarning("cloud save: cannot load from the cloud: " + error);
+        // Before a push this is tried at every save; one line says it until the cloud answers again.
+        if (!beforePush || !pushFailing_) eng::LogWarning("cloud save: cannot load from the cloud: " + error);
         return {};
     }
     MergeReport report;
@@ -770,7 +772,13 @@ void CloudSaveService::Sync() {
     for (const auto& [key, e] : entries_)
         if (e.unpushed && e.decl && e.decl->rule == ConflictRule::Merged) mergedToPush = true;
     std::vector<std::string> changed;
-    if (mergedToPush) changed = PullAndMerge(true);
+    bool pulled = true;
+    if (mergedToPush) changed = PullAndMerge(true, &pulled);
+    // Not joined with the cloud's latest, nothing is pushed: it stays to push at a later save.
+    if (!pulled) {
+        pushFailing_ = true;
+        return;
+    }
     Push();
     if (!changed.empty() && !closing_) Raise(newValues_, changed);
 }

@@ -175,7 +175,8 @@ private:
     bool TrySignIn();
     // `beforePush`: only the merged variables about to be pushed, so that a push never writes over what
     // another device pushed meanwhile.
-    std::vector<std::string> PullAndMerge(bool beforePush);
+    // `pulled`: whether the cloud answered.
+    std::vector<std::string> PullAndMerge(bool beforePush, bool* pulled = nullptr);
     void MergeRow(Entry& entry, const StoredVariable& row, MergeReport& report, CloudSnapshot& keep);
     std::optional<CloudValue> BaseValue(const Entry& entry) const;
     void KeepBackup(const StoredVariable& row, const std::string& why, MergeReport& report);

@@ -4,10 +4,12 @@
 #include <sstream>
 
 #include "services/CloudSaveService.h"
+#include "services/FileCloudRemote.h"
 #include "services/SqliteStore.h"
 #include "tests/services/TestSupport.h"
 
 using namespace svc;
+using testsupport::LogCapture;
 using testsupport::TempDir;
 
 namespace {
@@ -38,13 +40,37 @@ std::optional<CloudValue> JoinBags(const CloudValue&, const CloudValue& mine, co
     return CloudValue(out);
 }
 
+// A cloud file that can stop answering, as a network does.
+class FlakyCloud : public CloudRemote {
+public:
+    explicit FlakyCloud(const std::string& path) : file_(path) {}
+    bool Connect(std::string* error) override { return Reachable(error) && file_.Connect(error); }
+    std::optional<CloudSnapshot> Pull(std::string* error) override {
+        if (!Reachable(error)) return std::nullopt;
+        return file_.Pull(error);
+    }
+    bool Push(const CloudSnapshot& rows, std::string* error) override {
+        return Reachable(error) && file_.Push(rows, error);
+    }
+    bool up = true;
+
+private:
+    bool Reachable(std::string* error) const {
+        if (!up && error) *error = "the network is down";
+        return up;
+    }
+    FileCloudRemote file_;
+};
+
 // One run of one device: its world, its data folder, maybe a cloud; initialised and settled.
 class Device {
 public:
-    Device(const std::string& dataDir, const std::string& cloudPath, int64_t* clockMs) {
+    Device(const std::string& dataDir, const std::string& cloudPath, int64_t* clockMs,
+           std::shared_ptr<CloudRemote> remote = nullptr) {
         CloudSaveConfig c;
         c.dataDir = dataDir;
         c.cloudPath = cloudPath;
+        c.remote = std::move(remote);
         c.clockMs = [clockMs] { return *clockMs; };
         service = std::make_unique<CloudSaveService>(world, c);
         service->Declare({"Count", CloudType::Int, int32_t{0}, ConflictRule::Merged, JoinCounts});
@@ -182,6 +208,28 @@ TEST_F(CloudMergeTest, TwoDevicesPlayingAtOnceNeverPushOverEachOther) {
     EXPECT_EQ(a.Count(), 6);
     b.service->Load();
     EXPECT_EQ(b.Count(), 6);
+}
+
+// A cloud that stops answering holds back the push of a joined variable, with one line for all the saves that
+// could not reach it; once it answers, what this device did meanwhile is joined with what others pushed.
+TEST_F(CloudMergeTest, WhileTheCloudIsUnreachableNothingIsPushedAndItIsJoinedOnceItAnswers) {
+    auto flaky = std::make_shared<FlakyCloud>(Cloud());
+    Device a(A(), "", &clockMs, flaky);
+    Device b(B(), Cloud(), &clockMs);
+    ASSERT_TRUE(a.service->IsSignedIn());
+    LogCapture log;
+    flaky->up = false;
+    a.Add(2);
+    a.Add(2);
+    EXPECT_EQ(log.CountContaining("cannot load from the cloud"), 1u);
+    clockMs += 10;
+    b.Add(3);
+    flaky->up = true;
+    clockMs += 10;
+    a.Add(1);
+    EXPECT_EQ(a.Count(), 8);
+    b.service->Load();
+    EXPECT_EQ(b.Count(), 8);
 }
 
 // A new game's starting record is what its play is joined against: the starting kit itself is not added twice.
