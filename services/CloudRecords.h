@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,7 +16,10 @@ enum class CloudType { Text, Int, Bool, Float, Currency };
 
 // LatestWrite: the write with the later stamp wins. Counter: every device's running additions and
 // subtractions are kept apart and summed, so spending on one device never undoes earning on another.
-enum class ConflictRule { LatestWrite, Counter };
+// Merged: when both devices changed the value since they last held the same one, the declaration's merge
+// joins the two changes against that value; where it cannot, the later write wins and the value it replaced
+// is kept as a backup.
+enum class ConflictRule { LatestWrite, Counter, Merged };
 
 const char* CloudTypeName(CloudType type);
 std::optional<CloudType> CloudTypeFromName(const std::string& name);
@@ -23,11 +27,20 @@ std::optional<CloudType> CloudTypeFromName(const std::string& name);
 // A typed value as the game sees it; currency counters read and write 32-bit integers.
 using CloudValue = std::variant<std::string, int32_t, bool, float>;
 
+// Joins what `mine` and `theirs` each changed since `base`, the value both devices last held; `theirsIsLater`
+// says whose write is the later, for the parts where the later one wins. nullopt when it cannot join them
+// (`base` does not read). A result that keeps one side whole because the other does not read says why in
+// `unjoined`; the side it leaves out is then kept as a backup.
+using CloudMerge =
+    std::function<std::optional<CloudValue>(const CloudValue& base, const CloudValue& mine, const CloudValue& theirs,
+                                            bool theirsIsLater, std::string* unjoined)>;
+
 struct CloudVariableDecl {
     std::string key;
     CloudType type = CloudType::Text;
     CloudValue defaultValue = std::string();
     ConflictRule rule = ConflictRule::LatestWrite;
+    CloudMerge merge = nullptr;  // Merged only
 };
 
 // Who wrote a value and when: wall-clock milliseconds, then the device id to break ties the same way everywhere.
@@ -58,6 +71,15 @@ struct StoredCounter {
     int64_t added = 0;
     int64_t removed = 0;
     bool operator==(const StoredCounter&) const = default;
+};
+
+// A value a merge or a restore replaced, kept on the device until the player brings it back.
+struct CloudBackup {
+    std::string name;  // "<key>-YYYYMMDD-HHMMSS" in UTC, with "-2", "-3", ... when that name is taken
+    StoredVariable row;
+    int64_t madeMs = 0;
+    std::string why;
+    bool operator==(const CloudBackup&) const = default;
 };
 
 struct CloudSnapshot {

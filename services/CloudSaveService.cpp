@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 
+#include "engine/Fail.h"
 #include "engine/Log.h"
 #include "engine/Saturating.h"
 #include "engine/Utf8.h"
@@ -158,6 +159,7 @@ CloudSaveService::CloudSaveService(eng::World& world, CloudSaveConfig config)
 }
 
 CloudSaveService::~CloudSaveService() {
+    closing_ = true;
     FlushNow();
     self_.reset();
     world_.RemoveEndOfFrameHook(frameHook_);
@@ -173,6 +175,7 @@ CloudSaveService* CloudSaveService::Current() { return LiveServices().empty() ? 
 void CloudSaveService::OpenStore() {
     if (config_.dataDir.empty()) {
         deviceId_ = config_.deviceId.empty() ? MakeDeviceId() : config_.deviceId;
+        mergeState_.StartInMemory();
         return;
     }
     storePath_ = DataFilePath(config_.dataDir, kStoreFileName);
@@ -247,6 +250,7 @@ void CloudSaveService::TakeDeviceId(const StoreReading& reading) {
 }
 
 void CloudSaveService::TakeRows(const StoreReading& reading) {
+    mergeState_.Take(reading.meta, reading.rows.empty());
     for (const StoredVariable& row : reading.rows.variables) {
         SeeStamp(row.stamp.timeMs);
         entries_[row.key].row = row;
@@ -254,11 +258,16 @@ void CloudSaveService::TakeRows(const StoreReading& reading) {
     for (const StoredCounter& c : reading.rows.counters) entries_[c.key].counters[c.device] = c;
 }
 
-void CloudSaveService::Tell(const std::string& line) {
+void CloudSaveService::Tell(const std::string& line, bool problem) {
     // One line wherever it is shown, whatever a reason from SQLite holds.
-    notice_ = line;
-    std::replace(notice_.begin(), notice_.end(), '\n', ' ');
-    eng::LogError("cloud save: " + notice_);
+    std::string told = line;
+    std::replace(told.begin(), told.end(), '\n', ' ');
+    notice_ += (notice_.empty() ? "" : "; ") + told;
+    if (problem)
+        eng::LogError("cloud save: " + told);
+    else
+        eng::LogInfo("cloud save: " + told);
+    if (!closing_) Raise(noticeTold_, told);
 }
 
 bool CloudSaveService::HasStoredValue(const std::string& key) const {
@@ -278,13 +287,15 @@ void CloudSaveService::Declare(const CloudVariableDecl& decl) {
     }
     e.decl = decl;
     declared_.push_back(decl.key);
-    if (decl.rule == ConflictRule::LatestWrite && e.row) {
+    assert((decl.rule != ConflictRule::Merged || decl.merge) &&
+           "CloudSaveService::Declare: a merged variable needs its merge");
+    if (decl.rule != ConflictRule::Counter && e.row) {
         StoredVariable row = *e.row;
         e.row.reset();
         Adopt(e, row, true);
     }
     if (decl.rule == ConflictRule::Counter) e.row.reset();
-    if (decl.rule == ConflictRule::LatestWrite) e.counters.clear();
+    if (decl.rule != ConflictRule::Counter) e.counters.clear();
     if (!e.row) e.value = decl.defaultValue;
 }
 
@@ -396,6 +407,8 @@ void CloudSaveService::Set(const std::string& key, const CloudValue& value) {
     e.row = StoredVariable{key, CloudTypeName(decl->type), Encode(value), {stamp, deviceId_}};
     e.dirty = true;
     e.unpushed = true;
+    // A new game's own starting record is what its later changes are joined against when it meets the cloud.
+    if (starting && decl->rule == ConflictRule::Merged) mergeState_.SetBase(*e.row);
 }
 
 void CloudSaveService::SetText(const std::string& key, const std::string& value) {
@@ -472,7 +485,7 @@ void CloudSaveService::CompleteInitialize() {
     if (cloudSaveEnabled_ && autoSignIn_) {
         signInFailed = !TrySignIn();
         if (signedIn_ && autoCloudLoad_) {
-            changed = PullAndMerge();
+            changed = PullAndMerge(false);
             Push();
         }
     }
@@ -498,33 +511,50 @@ bool CloudSaveService::TrySignIn() {
 
 void CloudSaveService::Load() {
     if (!signedIn_) return;
-    std::vector<std::string> changed = PullAndMerge();
+    std::vector<std::string> changed = PullAndMerge(false);
+    // A join made here reaches the cloud with the next save.
+    for (const auto& [key, e] : entries_)
+        if (e.unpushed) saveRequested_ = true;
     if (!changed.empty()) Raise(newValues_, changed);
 }
 
-std::vector<std::string> CloudSaveService::PullAndMerge() {
+std::vector<std::string> CloudSaveService::PullAndMerge(bool beforePush, bool* pulled) {
     std::string error;
     auto remote = remote_->Pull(&error);
+    if (pulled) *pulled = remote.has_value();
     if (!remote) {
-        eng::LogWarning("cloud save: cannot load from the cloud: " + error);
+        // Before a push this is tried at every save; one line says it until the cloud answers again.
+        if (!beforePush || !pushFailing_) eng::LogWarning("cloud save: cannot load from the cloud: " + error);
         return {};
     }
-    std::vector<std::string> changed;
+    MergeReport report;
     auto noteChange = [&](const std::string& key) {
-        if (std::find(changed.begin(), changed.end(), key) == changed.end()) changed.push_back(key);
+        if (std::find(report.changed.begin(), report.changed.end(), key) == report.changed.end())
+            report.changed.push_back(key);
     };
     CloudSnapshot accepted;
     for (const StoredVariable& row : remote->variables) {
         SeeStamp(row.stamp.timeMs);
+        if (beforePush) {
+            auto it = entries_.find(row.key);
+            if (it != entries_.end() && it->second.decl && it->second.decl->rule == ConflictRule::Merged &&
+                it->second.unpushed)
+                MergeRow(it->second, row, report, accepted);
+            continue;
+        }
         Entry& e = entries_[row.key];
         if (e.decl && e.decl->rule == ConflictRule::Counter) continue;
+        if (e.decl && e.decl->rule == ConflictRule::Merged) {
+            MergeRow(e, row, report, accepted);
+            continue;
+        }
         if (e.row && !row.stamp.IsLaterThan(e.row->stamp)) continue;
         CloudValue before = e.value;
         if (!Adopt(e, row, true)) continue;
         if (e.decl && !(e.value == before)) noteChange(row.key);
         accepted.variables.push_back(row);
     }
-    for (const StoredCounter& c : remote->counters) {
+    for (const StoredCounter& c : beforePush ? std::vector<StoredCounter>() : remote->counters) {
         if (c.added < 0 || c.removed < 0 || c.added > SqliteStore::kMaxRunningTotal ||
             c.removed > SqliteStore::kMaxRunningTotal) {
             eng::LogWarning("cloud save: the cloud's \"" + c.key + "\" has a running total out of range; ignored");
@@ -541,14 +571,127 @@ std::vector<std::string> CloudSaveService::PullAndMerge() {
         accepted.counters.push_back(mine);
         if (e.decl && !(CurrentValue(e) == before)) noteChange(c.key);
     }
-    // What came from the cloud is kept on the device at once: a restart without the cloud still has it.
-    if (store_ && !store_->Merge(accepted, &error))
+    // What came from the cloud, and what was joined with it, is kept on the device at once: a restart without
+    // the cloud still has it.
+    if (store_ && !WriteToStore(accepted, &error))
         eng::LogWarning("cloud save: cannot keep the cloud's values in " + storePath_ + ": " + error);
+    TellMerge(report);
     // In declaration order, so listeners see a stable list.
     std::vector<std::string> ordered;
     for (const std::string& key : declared_)
-        if (std::find(changed.begin(), changed.end(), key) != changed.end()) ordered.push_back(key);
+        if (std::find(report.changed.begin(), report.changed.end(), key) != report.changed.end())
+            ordered.push_back(key);
     return ordered;
+}
+
+// The cloud's row of a merged variable against this device's. When only one side changed the value since both
+// last held the same one, that side's value stands; when both did, the declaration's merge joins them.
+void CloudSaveService::MergeRow(Entry& e, const StoredVariable& row, MergeReport& report, CloudSnapshot& keep) {
+    std::string why;
+    std::optional<CloudValue> theirs = Decode(*e.decl, row, &why);
+    if (!theirs) {
+        eng::LogWarning("cloud save: the cloud's value of \"" + row.key + "\" is unreadable (" + why +
+                        "); kept this device's");
+        return;
+    }
+    auto take = [&] {
+        const bool changed = !(e.value == *theirs);
+        mergeState_.SetBase(row);
+        e.value = *theirs;
+        // The device store keeps the later stamp of a variable: the cloud's older row, taken over this device's
+        // newer one, is kept as this device's write of the cloud's value.
+        const bool older = e.row && !row.stamp.IsLaterThan(e.row->stamp);
+        e.row = older ? StoredVariable{row.key, row.type, row.value, {NextStampMs(), deviceId_}} : row;
+        keep.variables.push_back(*e.row);
+        if (changed && std::find(report.changed.begin(), report.changed.end(), row.key) == report.changed.end())
+            report.changed.push_back(row.key);
+    };
+    // Ours goes up with the next push; the cloud's row is what both hold until then.
+    auto keepMine = [&] {
+        mergeState_.SetBase(row);
+        e.unpushed = true;
+    };
+    if (!e.row) return take();
+    const bool theirsLater = row.stamp.IsLaterThan(e.row->stamp);
+    // Written by this device: the later of the two holds everything the earlier did.
+    if (row.stamp.device == deviceId_) {
+        if (*theirs == e.value) return mergeState_.SetBase(row);
+        return theirsLater ? take() : keepMine();
+    }
+    const std::optional<CloudValue> base = BaseValue(e);
+    // Alike, and either known to be what both held or not known to differ from it: nothing to join. Alike but
+    // both moved away from what they last held alike: each made the same change, and both count.
+    if (*theirs == e.value && (!base || *base == e.value)) return mergeState_.SetBase(row);
+    if (base && *theirs == *base) return keepMine();
+    if (base && e.value == *base) return take();
+
+    std::string unjoined;
+    std::optional<CloudValue> merged;
+    if (base) merged = e.decl->merge(*base, e.value, *theirs, theirsLater, &unjoined);
+    if (!merged) {
+        const std::string reason =
+            base ? "the two could not be joined" : "this device does not know what it last held alike with the cloud";
+        KeepBackup(theirsLater ? *e.row : row, reason, report);
+        return theirsLater ? take() : keepMine();
+    }
+    report.joined.push_back(row.key);
+    if (!unjoined.empty()) {
+        if (!(*merged == e.value)) KeepBackup(*e.row, unjoined, report);
+        if (!(*merged == *theirs)) KeepBackup(row, unjoined, report);
+    }
+    if (*merged == *theirs) return take();
+    const bool changed = !(*merged == e.value);
+    e.value = *merged;
+    e.row = StoredVariable{row.key, CloudTypeName(e.decl->type), Encode(*merged), {NextStampMs(), deviceId_}};
+    e.dirty = true;
+    keepMine();
+    keep.variables.push_back(*e.row);
+    if (changed) report.changed.push_back(row.key);
+}
+
+std::optional<CloudValue> CloudSaveService::BaseValue(const Entry& e) const {
+    if (const StoredVariable* base = mergeState_.Base(e.decl->key)) {
+        std::string why;
+        std::optional<CloudValue> value = Decode(*e.decl, *base, &why);
+        if (!value) eng::LogWarning("cloud save: the kept base of \"" + e.decl->key + "\" is unreadable (" + why + ")");
+        return value;
+    }
+    if (mergeState_.basesFromStart()) return e.decl->defaultValue;
+    return std::nullopt;
+}
+
+void CloudSaveService::KeepBackup(const StoredVariable& row, const std::string& why, MergeReport& report) {
+    const CloudBackup& backup = mergeState_.AddBackup(row, config_.clockMs(), why);
+    report.backups.emplace_back(row.key, backup.name);
+    eng::LogWarning("cloud save: \"" + row.key + "\" of device " + row.stamp.device + " is kept as backup " +
+                    backup.name + " (" + why + ")");
+}
+
+void CloudSaveService::TellMerge(const MergeReport& report) {
+    if (report.joined.empty() && report.backups.empty()) return;
+    std::string line = report.joined.empty() ? "Two games met that could not be joined" : kJoinedNotice;
+    for (const auto& [key, name] : report.backups)
+        line += "; the \"" + key + "\" it replaced is kept as backup " + name;
+    if (!report.backups.empty()) line += " (runes save restore NAME brings one back)";
+    Tell(line, !report.backups.empty());
+}
+
+bool CloudSaveService::Restore(const std::string& name, std::string* error) {
+    const CloudBackup* found = mergeState_.FindBackup(name);
+    if (!found) return eng::Fail(error, "there is no backup named \"" + name + "\"");
+    const StoredVariable restored = found->row;
+    auto it = entries_.find(restored.key);
+    if (it == entries_.end() || !it->second.decl || it->second.decl->rule == ConflictRule::Counter)
+        return eng::Fail(error, "\"" + restored.key + "\" is not a variable a backup can bring back");
+    Entry& e = it->second;
+    std::string why;
+    std::optional<CloudValue> value = Decode(*e.decl, restored, &why);
+    if (!value) return eng::Fail(error, "the backup does not read as \"" + restored.key + "\" (" + why + ")");
+    if (e.row && e.value == *value) return eng::Fail(error, "\"" + restored.key + "\" already holds that value");
+    if (e.row) mergeState_.AddBackup(*e.row, config_.clockMs(), "replaced by restoring " + name);
+    Set(restored.key, *value);
+    Save();
+    return true;
 }
 
 // ---------------------------------------------------------------- saving
@@ -564,6 +707,19 @@ bool CloudSaveService::FlushNow() {
     return Flush();
 }
 
+bool CloudSaveService::WriteToStore(const CloudSnapshot& rows, std::string* error) {
+    std::map<std::string, std::string> meta = mergeState_.TakePending();
+    if (!store_ || store_->Merge(rows, error, meta)) return true;
+    mergeState_.ReturnPending(std::move(meta));
+    return false;
+}
+
+void CloudSaveService::KeepMergeState() {
+    std::string error;
+    if (store_ && mergeState_.HasPending() && !WriteToStore({}, &error))
+        eng::LogWarning("cloud save: cannot keep what the cloud now holds in " + storePath_ + ": " + error);
+}
+
 bool CloudSaveService::Flush() {
     saveRequested_ = false;
     CloudSnapshot rows;
@@ -573,9 +729,9 @@ bool CloudSaveService::Flush() {
         if (auto mine = e.counters.find(deviceId_); mine != e.counters.end()) rows.counters.push_back(mine->second);
     }
     bool ok = true;
-    if (store_ && !rows.empty()) {
+    if (store_ && (!rows.empty() || mergeState_.HasPending())) {
         std::string error;
-        ok = store_->Merge(rows, &error);
+        ok = WriteToStore(rows, &error);
         if (!ok) {
             if (!flushFailing_)
                 eng::LogError("cloud save: save to " + storePath_ + " failed (" + error + "); retrying each frame");
@@ -587,8 +743,26 @@ bool CloudSaveService::Flush() {
     }
     if (ok)
         for (auto& [key, e] : entries_) e.dirty = false;
-    if (signedIn_) Push();
+    if (signedIn_) Sync();
     return ok;
+}
+
+// A merged variable about to be pushed is first joined with what the cloud holds now: another device may have
+// pushed since this one last looked, and a push alone would write over it.
+void CloudSaveService::Sync() {
+    bool mergedToPush = false;
+    for (const auto& [key, e] : entries_)
+        if (e.unpushed && e.decl && e.decl->rule == ConflictRule::Merged) mergedToPush = true;
+    std::vector<std::string> changed;
+    bool pulled = true;
+    if (mergedToPush) changed = PullAndMerge(true, &pulled);
+    // Not joined with the cloud's latest, nothing is pushed: it stays to push at a later save.
+    if (!pulled) {
+        pushFailing_ = true;
+        return;
+    }
+    Push();
+    if (!changed.empty() && !closing_) Raise(newValues_, changed);
 }
 
 bool CloudSaveService::Push() {
@@ -607,7 +781,12 @@ bool CloudSaveService::Push() {
         return false;
     }
     pushFailing_ = false;
-    for (auto& [key, e] : entries_) e.unpushed = false;
+    for (auto& [key, e] : entries_) {
+        // The cloud now holds this device's value: later changes are joined against it.
+        if (e.unpushed && e.row && e.decl && e.decl->rule == ConflictRule::Merged) mergeState_.SetBase(*e.row);
+        e.unpushed = false;
+    }
+    KeepMergeState();
     return true;
 }
 

@@ -2,7 +2,8 @@
 // once signed in, merged with a shared cloud. Writes change memory at once; Save writes every changed variable
 // in one transaction at the end of that frame (at once when focus is lost, or on exit). A device store that does
 // not read in full is never written: it is copied aside, what still reads goes on in a fresh store, and notice()
-// holds the one line that tells the player.
+// holds the one line that tells the player. Merged variables changed on two devices are joined against the value
+// both last held (kept per device); a value a join had to replace is kept as a backup the player can restore.
 // Lifetime: make it after its World and destroy it before; game code finds it through Current().
 #pragma once
 
@@ -17,6 +18,7 @@
 #include "engine/Delegate.h"
 #include "engine/Ref.h"
 #include "engine/World.h"
+#include "services/CloudMergeState.h"
 #include "services/CloudRecords.h"
 #include "services/CloudRemote.h"
 #include "services/SqliteStore.h"
@@ -41,13 +43,17 @@ public:
     static constexpr const char* kStoreFileName = "cloudsave.db";
     using Handler = eng::Delegate<void()>;
     using NewValuesHandler = eng::Delegate<void(const std::vector<std::string>&)>;
+    using NoticeHandler = eng::Delegate<void(const std::string&)>;
+    static constexpr const char* kJoinedNotice =
+        "Two games were joined: what was played on this device and what the cloud held are both kept";
 
     CloudSaveService(eng::World& world, CloudSaveConfig config);
     ~CloudSaveService();
 
     // While one lives, what is written for the first time on this device is a new game's starting record: it
     // carries the oldest stamp, so any other record of the variable (the cloud's, from a game played elsewhere)
-    // wins when they meet. A game started offline then never writes its starting kit over progress in the cloud.
+    // wins when they meet, and a merged variable's starting record is the value its later changes are joined
+    // against. A game started offline then never writes its starting kit over progress in the cloud.
     class StartingRecords {
     public:
         explicit StartingRecords(CloudSaveService& service) : service_(service), was_(service.startingRecords_) {
@@ -83,6 +89,8 @@ public:
     void AddNewValuesHandler(NewValuesHandler handler) { newValues_.push_back(handler); }
     void RemoveInitializeCompleteHandler(Handler handler);
     void RemoveNewValuesHandler(NewValuesHandler handler);
+    // Raised with each new line of notice() once it is told (a join, a backup, a damaged store found later).
+    void AddNoticeHandler(NoticeHandler handler) { noticeTold_.push_back(handler); }
 
     // --- variables
     // Once per key; the stored value, if any, is read now. A second declaration must match the first.
@@ -121,14 +129,29 @@ public:
     // Why the device store could not be read in full, or is not ours to write; empty when it was sound.
     const std::string& storeProblem() const { return storeProblem_; }
     // One line for the player about the save, when the store was damaged or cannot be used (what was kept,
-    // what was lost, where the damaged file went); empty otherwise. It is logged once as well.
+    // what was lost, where the damaged file went) or when two games were joined (and what backup holds the value
+    // a join replaced); empty otherwise. Lines told later in the session are added with "; ". Each is logged.
     const std::string& notice() const { return notice_; }
     // The player's data folder this service was made with (empty when it keeps everything in memory).
     const std::string& dataDir() const { return config_.dataDir; }
     const std::string& storePath() const { return storePath_; }
     const std::string& deviceId() const { return deviceId_; }
 
+    // --- backups
+    // The values that joins which could not combine two games, and restores, replaced; oldest first.
+    const std::vector<CloudBackup>& backups() const { return mergeState_.backups(); }
+    // Makes the backup's value the variable's value again (a write like any other), keeping the value it
+    // replaces as a backup of its own, and asks for a save. False and `error` when there is no such backup,
+    // its variable is not declared here, or the backed-up value does not read as that variable.
+    bool Restore(const std::string& name, std::string* error);
+
 private:
+    // What one pull did: keys whose value changed, keys joined from both sides, backups made (key, name).
+    struct MergeReport {
+        std::vector<std::string> changed;
+        std::vector<std::string> joined;
+        std::vector<std::pair<std::string, std::string>> backups;
+    };
     struct Entry {
         std::optional<CloudVariableDecl> decl;
         std::optional<StoredVariable> row;              // latest-write variables: the winning row
@@ -142,14 +165,24 @@ private:
     void SalvageStore(const StoreReading& reading);
     void TakeRows(const StoreReading& reading);
     void TakeDeviceId(const StoreReading& reading);
-    void Tell(const std::string& line);
+    void Tell(const std::string& line, bool problem = true);
     void EndOfFrame();
     void OnFocus(bool focused);
     void CompleteInitialize();
     bool TrySignIn();
-    std::vector<std::string> PullAndMerge();
+    // `beforePush`: only the merged variables about to be pushed, so that a push never writes over what
+    // another device pushed meanwhile.
+    // `pulled`: whether the cloud answered.
+    std::vector<std::string> PullAndMerge(bool beforePush, bool* pulled = nullptr);
+    void MergeRow(Entry& entry, const StoredVariable& row, MergeReport& report, CloudSnapshot& keep);
+    std::optional<CloudValue> BaseValue(const Entry& entry) const;
+    void KeepBackup(const StoredVariable& row, const std::string& why, MergeReport& report);
+    void TellMerge(const MergeReport& report);
     bool Flush();
+    void Sync();
     bool Push();
+    bool WriteToStore(const CloudSnapshot& rows, std::string* error);
+    void KeepMergeState();
     int64_t NextStampMs();
     void SeeStamp(int64_t timeMs);
     int64_t RawTotal(const Entry& entry) const;
@@ -172,6 +205,8 @@ private:
     std::vector<Handler> initializeComplete_;
     std::vector<Handler> signInFailed_;
     std::vector<NewValuesHandler> newValues_;
+    std::vector<NoticeHandler> noticeTold_;
+    CloudMergeState mergeState_;
 
     bool initRequested_ = false;
     bool initialized_ = false;
@@ -185,6 +220,7 @@ private:
     bool pushFailing_ = false;
     int64_t lastStampMs_ = 0;
     bool startingRecords_ = false;
+    bool closing_ = false;  // the destructor's last flush tells nobody
 
     int frameHook_ = 0;
     eng::ObjRef watcherObject_;

@@ -478,8 +478,8 @@ StoreReading SqliteStore::ReadWhole(const std::string& path) {
     return r;
 }
 
-bool SqliteStore::Merge(const CloudSnapshot& rows, std::string* error) {
-    if (rows.empty()) return true;
+bool SqliteStore::Merge(const CloudSnapshot& rows, std::string* error, const std::map<std::string, std::string>& meta) {
+    if (rows.empty() && meta.empty()) return true;
     if (!Exec("BEGIN IMMEDIATE;", error)) return false;
     std::string why;
     bool ok = [&] {
@@ -520,6 +520,14 @@ bool SqliteStore::Merge(const CloudSnapshot& rows, std::string* error) {
             counter.Int(4, c.removed);
             if (counter.Step() != SQLITE_DONE) return Fail(&why, sqlite3_errmsg(db_));
             counter.Reset();
+        }
+        Statement setting(db_, "INSERT OR REPLACE INTO meta(name, value) VALUES(?1, ?2);", &why);
+        if (!setting) return false;
+        for (const auto& [name, value] : meta) {
+            setting.Text(1, name);
+            setting.Text(2, value);
+            if (setting.Step() != SQLITE_DONE) return Fail(&why, sqlite3_errmsg(db_));
+            setting.Reset();
         }
         return true;
     }();

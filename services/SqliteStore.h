@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -44,8 +45,9 @@ public:
     std::optional<CloudSnapshot> Load(std::string* error, std::vector<std::string>* notes = nullptr);
     // Per variable the later stamp is kept, per counter entry the larger running totals, all in one transaction;
     // merging the same rows twice changes nothing, so stores can exchange rows freely. A stored stamp past any
-    // real clock, or a stored running total that does not read, gives way to the row merged in.
-    bool Merge(const CloudSnapshot& rows, std::string* error);
+    // real clock, or a stored running total that does not read, gives way to the row merged in. `meta`:
+    // settings written (replaced) in the same transaction.
+    bool Merge(const CloudSnapshot& rows, std::string* error, const std::map<std::string, std::string>& meta = {});
 
     std::optional<std::string> Meta(const std::string& name, std::string* error = nullptr);
     bool SetMeta(const std::string& name, const std::string& value, std::string* error);

@@ -1,6 +1,7 @@
 #include "game/progress/CloudVariables.h"
 
 #include "engine/Log.h"
+#include "game/progress/RecordMerge.h"
 #include "services/CloudSaveService.h"
 
 using svc::CloudType;
@@ -13,6 +14,11 @@ namespace {
 CloudVariableDecl Var(const char* key, CloudType type, CloudValue value) {
     ConflictRule rule = type == CloudType::Currency ? ConflictRule::Counter : ConflictRule::LatestWrite;
     return {key, type, std::move(value), rule};
+}
+
+// Progress that two devices may both have added to since they last met: it is joined, not replaced.
+CloudVariableDecl Merged(const char* key, CloudType type, CloudValue value, svc::CloudMerge merge) {
+    return {key, type, std::move(value), ConflictRule::Merged, std::move(merge)};
 }
 
 uint64_t g_declaredOn = 0;  // serial of the service the table was last declared on
@@ -68,21 +74,21 @@ const std::vector<CloudVariableDecl>& CloudVariables::Table() {
         Var("GameCurrency", CloudType::Currency, int32_t{0}),
         Var("CrystalCurrency", CloudType::Currency, int32_t{200}),
         Var("AreasUnlocked", CloudType::Int, int32_t{0}),
-        Var("Inventory", CloudType::Text, std::string("0")),
+        Merged("Inventory", CloudType::Text, std::string("0"), recordmerge::MergeStoredInventory),
         Var("Stamina", CloudType::Int, int32_t{2}),
         Var("MaxStamina", CloudType::Int, int32_t{2}),
-        Var("MapFragment", CloudType::Int, int32_t{0}),
-        Var("UnlockedStages", CloudType::Int, int32_t{0}),
+        Merged("MapFragment", CloudType::Int, int32_t{0}, recordmerge::MergeStoredCount),
+        Merged("UnlockedStages", CloudType::Int, int32_t{0}, recordmerge::MergeStoredHighest),
         Var("PreparedSpellBook", CloudType::Text, std::string()),
-        Var("UnlockedSpells", CloudType::Text, std::string()),
+        Merged("UnlockedSpells", CloudType::Text, std::string(), recordmerge::MergeStoredSpells),
         Var("GameInitialized", CloudType::Bool, false),
-        Var("AlternaCount", CloudType::Int, int32_t{0}),
+        Merged("AlternaCount", CloudType::Int, int32_t{0}, recordmerge::MergeStoredCount),
         Var("BrewingInitialized", CloudType::Bool, false),
         Var("SpellBookInitialized", CloudType::Bool, false),
         Var("ShopInitialized", CloudType::Bool, false),
         Var("MapInitialized", CloudType::Bool, false),
         Var("BattleInitialized", CloudType::Bool, false),
-        Var("DungeonsUnlocked", CloudType::Text, std::string()),
+        Merged("DungeonsUnlocked", CloudType::Text, std::string(), recordmerge::MergeStoredEndlessUnlocks),
         Var("SpellCraftingInitialized", CloudType::Bool, false),
         Var("ReviewAsked", CloudType::Bool, false),
         Var("AdTimer", CloudType::Float, 0.0f),

@@ -1,5 +1,6 @@
 #include "game/progress/StartupLoader.h"
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/progress/CloudVariables.h"
@@ -15,6 +16,7 @@ void StartupLoader::Start() {
     }
     // A damaged or unusable save is told to the player at once, before the tower appears.
     SaveNoticeBanner::Show(world(), service->notice());
+    service->AddNoticeHandler(svc::CloudSaveService::NoticeHandler::Bind<&StartupLoader::ShowSaveNotice>(this));
     service->AddInitializeCompleteHandler(svc::CloudSaveService::Handler::Bind<&StartupLoader::AfterInitialize>(this));
     service->AddSignInFailedHandler(svc::CloudSaveService::Handler::Bind<&StartupLoader::AskSignIn>(this));
     service->Initialize(cloudSaveEnabled, autoSignIn, autoCloudLoad);
@@ -27,6 +29,12 @@ void StartupLoader::AfterInitialize() {
 }
 
 void StartupLoader::AskSignIn() {}
+
+void StartupLoader::ShowSaveNotice(const std::string& line) {
+    // One banner at a time: the newer line takes the place of one still showing.
+    if (eng::GameObject* shown = world().FindObject(SaveNoticeBanner::kObjectName)) world().Destroy(shown);
+    SaveNoticeBanner::Show(world(), line);
+}
 
 void StartupLoader::WaitAndLoad(UThread& thread) {
     if (!startedLoad) {

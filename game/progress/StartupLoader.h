@@ -33,6 +33,8 @@ public:
     void AfterInitialize();
     // Handler of the service's sign-in-failed event: the game simply goes on with what is on the device.
     void AskSignIn();
+    // Handler of the service's later notices (two games joined, a value kept as a backup): shown as at start.
+    void ShowSaveNotice(const std::string& line);
     // The per-frame body of the "Load Cloud" task.
     void WaitAndLoad(UThread& thread);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Text.h"
+#include "game/catalogue/DataManager.h"
+#include "game/progress/SaveNoticeBanner.h"
 #include "tests/game/progress/GameHarness.h"
 #include "tests/services/TestSupport.h"
 
@@ -83,6 +86,46 @@ TEST(TwoDeviceTest, ANewGameStartedOfflineGivesWayToTheGameInTheCloud) {
     again.Settle();
     EXPECT_EQ(again.profile().PlayerName, "Bran") << "the cloud still holds the tablet's game";
     EXPECT_EQ(again.inventory().InventoryData.PotionInventory.size(), tabletPotions);
+}
+
+int HeldCount(GameRun& game, const std::string& item) {
+    for (const ItemSave& e : game.inventory().InventorySave.IngredientInventory)
+        if (e.ID == item) return e.count;
+    return 0;
+}
+
+std::shared_ptr<InventoryItem> Catalogue(const std::string& item) { return DataManager::Instance()->GetItem(item); }
+
+// The join is told to the player on screen, like every other line about the save.
+TEST(TwoDeviceTest, JoiningTwoGamesIsToldOnScreen) {
+    TempDir dir;
+    const std::string cloud = dir.Sub("cloud.db");
+    int64_t now = 1'700'000'000'000;
+    {
+        GameRun tablet(dir.Sub("tablet"), cloud, "tablet");
+        tablet.clockMs = now;
+        tablet.Settle();
+        tablet.inventory().AddItemToInventory(Catalogue("Moonpetal"), 3);
+        tablet.Frames(2);
+        now = tablet.clockMs + 1000;
+    }
+    {
+        GameRun phone(dir.Sub("phone"), dir.Sub("unreachable/cloud.db"), "phone");
+        phone.clockMs = now;
+        phone.Settle();
+        phone.inventory().AddItemToInventory(Catalogue("Glowcap"), 2);
+        phone.Frames(2);
+        now = phone.clockMs + 1000;
+    }
+    GameRun phone(dir.Sub("phone"), cloud, "phone");
+    phone.clockMs = now;
+    phone.Settle();
+    eng::GameObject* banner = phone.world.FindObject(SaveNoticeBanner::kObjectName);
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(banner->GetComponentInChildren<eng::Text>(), nullptr);
+    EXPECT_EQ(banner->GetComponentInChildren<eng::Text>()->text, svc::CloudSaveService::kJoinedNotice);
+    EXPECT_EQ(HeldCount(phone, "Moonpetal"), 3);
+    EXPECT_EQ(HeldCount(phone, "Glowcap"), 2);
 }
 
 }  // namespace
