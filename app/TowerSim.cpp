@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonPresser.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
@@ -26,10 +27,6 @@
 #include "game/tower/TowerScreens.h"
 #include "game/tower/navigation/TowerStations.h"
 #include "game/ui/LoadingScreen.h"
-
-#if RUNES_HAVE_SDL
-#include "platform/sdl/ButtonPresser.h"
-#endif
 
 namespace app {
 
@@ -235,9 +232,7 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
         world.Quit();
         return 1;
     }
-#if RUNES_HAVE_SDL
-    plat::ButtonPresser::Install(world);
-#endif
+    eng::ButtonPresser::Install(world);
     if (!open.empty()) TowerScreens::Open(world, open);
 
     TowerDriver driver(world, platform, content);

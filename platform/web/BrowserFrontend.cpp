@@ -13,8 +13,8 @@
 
 #include "engine/AudioSource.h"
 #include "engine/World.h"
+#include "engine/ui/ButtonPresser.h"
 #include "platform/sdl/AudioOutput.h"
-#include "platform/sdl/ButtonPresser.h"
 #include "platform/sdl/KeyboardText.h"
 #include "platform/sdl/PointerInput.h"
 #include "platform/sdl/SceneRenderer.h"
@@ -150,7 +150,7 @@ bool SdlPlatform::Open(std::string*) {
     if (options_.sound)
         world_.audio.output = [](const eng::AudioEvent& e) { ThePage().earlySounds.push_back(e); };
     world_.SetRealClock([] { return emscripten_get_now() / 1000.0; });
-    ButtonPresser::Install(world_);
+    eng::ButtonPresser::Install(world_);
     UpdateSizes();
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &OnTouch);
     emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &OnTouch);
