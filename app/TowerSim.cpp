@@ -6,6 +6,7 @@
 
 #include "app/Args.h"
 #include "app/HeadlessServices.h"
+#include "app/TowerSummary.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -265,8 +266,7 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
     summary["grants"] = driver.grants;
     summary["drags"] = driver.drags;
     summary["problems"] = driver.problems;
-    TowerScreens::Report(summary);
-    TowerStations::Report(summary);
+    WriteTowerSummary(world, summary);
     io.out << eng::JsonDump(summary) << "\n";
     world.Quit();
     return driver.problems > 0 ? 1 : 0;
