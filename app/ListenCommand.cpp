@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonPresser.h"
 #include "engine/ui/UIHitTest.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/scenes/AdvertisingSettings.h"
@@ -24,9 +25,6 @@
 #include "platform/sound/WavWriter.h"
 #include "services/CloudSaveService.h"
 #include "services/LocalAdvertising.h"
-#if RUNES_HAVE_SDL
-#include "platform/sdl/ButtonPresser.h"
-#endif
 
 namespace app {
 
@@ -142,10 +140,8 @@ int RunListen(const std::vector<std::string>& argv, CommandIO& io) {
             if (!button || !button->Click()) eng::LogWarning("listen: no button \"" + e.argument + "\" to click");
         };
     }
-#if RUNES_HAVE_SDL
-    // Touches on buttons press them as in the window (a build without the frontend clicks them by name only).
-    plat::ButtonPresser::Install(world);
-#endif
+    // Touches on buttons press them as in the window.
+    eng::ButtonPresser::Install(world);
     if (script) platform.SetScript(*script);
     for (long i = 0; i < *frames; ++i) {
         if (battle)

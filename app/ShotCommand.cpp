@@ -16,6 +16,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonPresser.h"
 #include "engine/ui/UIHitTest.h"
 #include "game/catalogue/DungeonSet.h"
 #include "game/catalogue/content/ContentDatabase.h"
@@ -27,7 +28,6 @@
 #include "game/tower/TowerScreens.h"
 #include "game/tower/navigation/TowerStations.h"
 #include "platform/headless/HeadlessPlatform.h"
-#include "platform/sdl/ButtonPresser.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/ShotRenderer.h"
 #include "services/CloudSaveService.h"
@@ -197,7 +197,7 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
             if (!button || !button->Click()) eng::LogWarning("shot: no button \"" + e.argument + "\" to click");
         };
     }
-    plat::ButtonPresser::Install(world);
+    eng::ButtonPresser::Install(world);
     if (script) platform.SetScript(*script);
     for (long i = 0; i < *frames; ++i) {
         if (battle) {

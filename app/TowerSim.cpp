@@ -6,11 +6,13 @@
 
 #include "app/Args.h"
 #include "app/HeadlessServices.h"
+#include "app/TowerSummary.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ButtonPresser.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
@@ -27,10 +29,6 @@
 #include "game/tower/navigation/TowerStations.h"
 #include "game/ui/LoadingScreen.h"
 #include "services/DataFolder.h"
-
-#if RUNES_HAVE_SDL
-#include "platform/sdl/ButtonPresser.h"
-#endif
 
 namespace app {
 
@@ -245,9 +243,7 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
         world.Quit();
         return 1;
     }
-#if RUNES_HAVE_SDL
-    plat::ButtonPresser::Install(world);
-#endif
+    eng::ButtonPresser::Install(world);
     if (!open.empty()) TowerScreens::Open(world, open);
 
     TowerDriver driver(world, platform, content);
@@ -276,8 +272,7 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
     summary["grants"] = driver.grants;
     summary["drags"] = driver.drags;
     summary["problems"] = driver.problems;
-    TowerScreens::Report(summary);
-    TowerStations::Report(summary);
+    WriteTowerSummary(world, summary);
     io.out << eng::JsonDump(summary) << "\n";
     world.Quit();
     return driver.problems > 0 ? 1 : 0;

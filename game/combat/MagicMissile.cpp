@@ -1,5 +1,7 @@
 #include "game/combat/MagicMissile.h"
 
+#include "engine/GlowRenderer.h"
+
 eng::Vec3 MagicMissile::SpawnOffset(float h, float v, float deadzone, float distance) {
     eng::Vec3 n = eng::Vec3(h, v, 0).Normalized();
     return {h + n.x * deadzone, v + n.y * deadzone, distance};
@@ -9,6 +11,7 @@ void MagicMissile::Launch(eng::Vec3 playerPosition, eng::Vec3 hitPoint, float am
                           float missileDamage) {
     trans = &transform();
     if (!ps) ps = gameObject().GetComponentInChildren<eng::ParticleSystem>(true);
+    ShowGlow();
     initPos = trans->position();
     gravity = {(playerPosition.x - initPos.x) * amplitude, (playerPosition.y - initPos.y) * amplitude, 0};
     const float duration = flightTime;
@@ -23,6 +26,14 @@ void MagicMissile::Launch(eng::Vec3 playerPosition, eng::Vec3 hitPoint, float am
     }
     time = 0;
     damage = missileDamage;
+}
+
+void MagicMissile::ShowGlow() {
+    eng::GlowRenderer* glow = gameObject().GetComponent<eng::GlowRenderer>();
+    if (!glow) glow = &gameObject().AddComponent<eng::GlowRenderer>();
+    glow->color = kGlowColour;
+    glow->radius = kGlowRadius;
+    glow->colorFrom = ps;
 }
 
 bool MagicMissile::Advance(float deltaTime, float flightTime) {

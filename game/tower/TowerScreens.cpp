@@ -12,9 +12,7 @@
 #include "game/tower/potions/PreparePotionUI.h"
 #include "game/tower/shop/ShopUIManager.h"
 #include "game/tower/spells/SpellScreens.h"
-#include "game/ui/GameUIManager.h"
 #include "game/ui/TowerMenusBuilder.h"
-#include "game/ui/Tutorial.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -33,15 +31,15 @@ void AddCloseButton(eng::World& world, eng::GameObject* screen) {
 
 const std::vector<TowerScreen>& TowerScreens::Table() {
     static const std::vector<TowerScreen> table = {
-        {"brewing", &BrewingManager::BuildScreen, &BrewingManager::Report},
-        {"potions", &PreparePotionUI::BuildScreen, &PreparePotionUI::Report},
-        {"spells", &BuildSpellPrepScreen, &spellscreens::ReportSpellBook},
-        {"crafting", &BuildSpellCraftingScreen, &spellscreens::ReportLearnedSpells},
-        {"inventory", &towermenus::BuildInventoryScreen, nullptr},
-        {"player", &towermenus::BuildPlayerScreen, &GameUIManager::Report},
-        {"rename", &towermenus::BuildRenameScreen, &Tutorial::Report},
-        {"map", &MapUIManager::BuildScreen, &MapUIManager::Report},
-        {"shop", &ShopUIManager::BuildScreen, &ShopUIManager::Report},
+        {"brewing", &BrewingManager::BuildScreen},
+        {"potions", &PreparePotionUI::BuildScreen},
+        {"spells", &BuildSpellPrepScreen},
+        {"crafting", &BuildSpellCraftingScreen},
+        {"inventory", &towermenus::BuildInventoryScreen},
+        {"player", &towermenus::BuildPlayerScreen},
+        {"rename", &towermenus::BuildRenameScreen},
+        {"map", &MapUIManager::BuildScreen},
+        {"shop", &ShopUIManager::BuildScreen},
     };
     return table;
 }
@@ -105,15 +103,6 @@ void TowerScreens::Note(const std::string& key, const eng::Json& value) {
     eng::Json& list = layer->notes_[key];
     if (!list.is_array()) list = eng::Json::array();
     list.push_back(value);
-}
-
-void TowerScreens::Report(eng::Json& summary) {
-    if (TowerScreens* layer = Instance()) {
-        summary["open"] = layer->open_.get() ? layer->openName_ : std::string();
-        for (auto it = layer->notes_.begin(); it != layer->notes_.end(); ++it) summary[it.key()] = it.value();
-    }
-    for (const TowerScreen& row : Table())
-        if (row.report) row.report(summary);
 }
 
 void TowerScreens::OnDestroy() {

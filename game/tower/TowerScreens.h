@@ -1,6 +1,6 @@
-// The tower's stations by name: one row per screen (its builder and what it adds to the headless summary), and
-// the layer they open on, a canvas of its own above the tower. One station is open at a time.
-// Each screen adds its own row to the table in TowerScreens.cpp and nothing else of it.
+// The tower's stations by name: one row per screen (its builder), and the layer they open on, a canvas of its own
+// above the tower. One station is open at a time. Each screen adds its own row to the table in TowerScreens.cpp
+// and nothing else of it.
 #pragma once
 
 #include <string>
@@ -20,8 +20,6 @@ struct TowerScreen {
     const char* name;
     // Builds the screen's root object under `canvas` (a stretched widget of the layer) and returns it.
     eng::GameObject* (*build)(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
-    // Adds the screen's keys to the headless summary (what it did, what the save now holds); may be null.
-    void (*report)(eng::Json& summary);
 };
 
 class TowerScreens : public Singleton<TowerScreens> {
@@ -47,8 +45,7 @@ public:
     // What the screens did this visit, by key ("brewed", "learned", ...): screens append as they act, and it
     // outlives their closing.
     static void Note(const std::string& key, const eng::Json& value);
-    // The notes and every screen's report, into `summary`.
-    static void Report(eng::Json& summary);
+    const eng::Json& notes() const { return notes_; }
 
     void OnDestroy() override;
 

@@ -80,17 +80,6 @@ void GameUIManager::ActivateUI() {
     if (eng::GameObject* toggle = OpenCloseButton.get()) toggle->SetActive(true);
 }
 
-void GameUIManager::Report(eng::Json& summary) {
-    const GameUIManager* m = Instance();
-    const PlayerDataManager* profile = PlayerDataManager::Instance();
-    const eng::Text* name = m ? m->PlayerName.get() : nullptr;
-    summary["name"] = name ? name->text : std::string();
-    summary["crystals"] = m ? m->shownCrystals() : 0;
-    summary["stamina"] = profile ? profile->StaminaCount : 0;
-    summary["alterna"] = profile ? profile->IngredientAlternative : 0;
-    summary["typing"] = m && m->Typing();
-}
-
 bool GameUIManager::Typing() const {
     const eng::GameObject* panel = RenamePanel.get();
     return panel && panel->activeSelf();

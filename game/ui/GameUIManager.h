@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/Animator.h"
-#include "engine/Json.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "engine/ui/InputField.h"
@@ -62,8 +61,6 @@ public:
     bool Typing() const;
     // The crystal count as the counter shows it this frame.
     int shownCrystals() const { return shownCrystals_; }
-    // The headless summary's "name" and "crystals" as the panel shows them, "stamina", "alterna" and "typing".
-    static void Report(eng::Json& summary);
 
     void Start() override;
     void OnDestroy() override;

@@ -175,19 +175,6 @@ void Tutorial::ExitTutorial(UThread& task) {
     task.End();
 }
 
-void Tutorial::Report(eng::Json& summary) {
-    const Tutorial* t = Instance();
-    eng::Json out = eng::Json::object();
-    const eng::GameObject* holder = t ? t->m_TutorialHolder.get() : nullptr;
-    out["script"] = t ? t->m_TutorialData.name : std::string();
-    out["running"] = t && t->InTutorial;
-    out["step"] = t ? t->StageIndex : -1;
-    out["stage"] = t ? t->CurrentStage() : std::string();
-    out["shown"] = holder && holder->activeSelf();
-    out["waitingOnLeave"] = t && !t->RunOnLeave.empty();
-    summary["tutorial"] = std::move(out);
-}
-
 bool Tutorial::RunLeaveActions() {
     if (RunOnLeave.empty()) return false;
     const std::vector<AfterTutorial> actions = RunOnLeave;

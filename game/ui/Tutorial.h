@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/AudioSource.h"
-#include "engine/Json.h"
 #include "engine/Ref.h"
 #include "engine/ui/Text.h"
 #include "game/runtime/Singleton.h"
@@ -54,8 +53,6 @@ public:
     // The text of the current step; empty outside a script.
     std::string CurrentStage() const;
     bool Closing() const { return m_ExitTask.Running(); }
-    // The headless summary's "tutorial": the script, its step and whether the panel is up.
-    static void Report(eng::Json& summary);
 
     void Start() override;
 

@@ -1,5 +1,5 @@
 // Draws one frame of the world with an SDL renderer, after the world has stepped: the sky, what the main camera
-// sees (pictures, particles, trace lines, missiles) far to near, then every canvas on top. Never changes the
+// sees (pictures, particles, trace lines, glows) far to near, then every canvas on top. Never changes the
 // world. The same code draws into a window and, through SDL's software renderer, into a screenshot surface.
 // The profile's outline effect is laid over the camera's picture, under the interface.
 #pragma once

@@ -6,13 +6,13 @@
 #include "engine/Animator.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/GlowRenderer.h"
 #include "engine/LineRenderer.h"
 #include "engine/MeshRenderer.h"
 #include "engine/ParticleSystem.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/combat/MagicMissile.h"
 #include "game/fx/LiquidShaderController.h"
 #include "platform/sdl/LiquidShader.h"
 
@@ -21,6 +21,7 @@ namespace plat {
 namespace {
 
 constexpr float kNearestParticleDepth = 2.0f;
+constexpr float kLeastGlowPixels = 3.0f;  // a far glow stays a visible point
 
 bool InInterface(const eng::GameObject& obj) {
     for (const eng::Transform* t = &obj.transform(); t; t = t->parent())
@@ -246,17 +247,17 @@ std::vector<ViewItem> SceneView::Collect(const eng::World& world, const eng::Cam
     for (const eng::ParticleSystem* ps : systems)
         if (!InInterface(ps->gameObject())) AddParticles(*ps, project, focal, items);
 
-    std::vector<MagicMissile*> missiles;
-    world.FindAll<MagicMissile>(missiles);
-    for (const MagicMissile* m : missiles) {
-        const eng::Vec3 s = project(m->gameObject().transform().position());
+    std::vector<eng::GlowRenderer*> glows;
+    world.FindAll<eng::GlowRenderer>(glows);
+    for (const eng::GlowRenderer* g : glows) {
+        if (!g->enabled()) continue;
+        const eng::Vec3 s = project(g->gameObject().transform().position());
         if (s.z <= camera.nearClipPlane) continue;
         ViewItem glow;
         glow.kind = ViewItem::Kind::Glow;
-        const eng::ParticleSystem* ps = m->ps.get();
-        glow.colour = ps ? ps->startColor : eng::Color{0.7f, 0.45f, 1, 1};
+        glow.colour = g->CurrentColor();
         glow.centre = {s.x, s.y};
-        glow.radius = std::max(3.0f, 0.07f * focal / s.z);
+        glow.radius = std::max(kLeastGlowPixels, g->radius * focal / s.z);
         glow.depth = s.z;
         items.push_back(std::move(glow));
     }

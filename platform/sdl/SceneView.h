@@ -1,6 +1,6 @@
 // What the main camera sees this frame, as a list of screen-space items sorted far to near: pictures of mesh
-// renderers (posed by their animator's state), particles, trace lines and missile glows. Reads the world only,
-// never changes it, and knows nothing of SDL, so tests can check what would be drawn where.
+// renderers (posed by their animator's state), particles, trace lines and glows (eng::GlowRenderer). Reads the
+// world's engine components only, never changes it, and knows nothing of SDL, so tests can check what is drawn.
 #pragma once
 
 #include <string>

@@ -7,8 +7,8 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/ui/ButtonPresser.h"
 #include "platform/sdl/AudioOutput.h"
-#include "platform/sdl/ButtonPresser.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/KeyboardText.h"
 #include "platform/sdl/PointerInput.h"
@@ -73,7 +73,7 @@ bool SdlPlatform::Open(std::string* error) {
     world_.SetRealClock([] {
         return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
     });
-    ButtonPresser::Install(world_);
+    eng::ButtonPresser::Install(world_);
     UpdateSizes();
     return true;
 }

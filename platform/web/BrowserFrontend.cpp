@@ -2,6 +2,8 @@
 // session set-up runs unchanged in the phone build: the frame loop runs on the browser's animation frames, touches
 // and pointer events become the shared pointer code's events, page visibility is the focus, and the shared scene
 // drawer draws through the page's WebGL drawer. The loop never returns: the page is the session.
+#include "platform/web/BrowserFrontend.h"
+
 #include <SDL.h>
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -13,13 +15,12 @@
 
 #include "engine/AudioSource.h"
 #include "engine/World.h"
+#include "engine/ui/ButtonPresser.h"
 #include "platform/sdl/AudioOutput.h"
-#include "platform/sdl/ButtonPresser.h"
 #include "platform/sdl/KeyboardText.h"
 #include "platform/sdl/PointerInput.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlPlatform.h"
-#include "platform/web/BattleConsole.h"
 #include "platform/web/BrowserImports.h"
 #include "services/CloudSaveService.h"
 
@@ -35,9 +36,9 @@ struct Page {
     PointerInput* pointer = nullptr;
     KeyboardText* keyboard = nullptr;
     std::function<void()> afterStep;
+    std::function<void(const eng::World&)> watcher;
     double last = 0;
     int cssW = 0, cssH = 0;
-    BattleConsole console{std::cout};
     std::vector<eng::AudioEvent> earlySounds;
 };
 
@@ -132,6 +133,8 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 
 }  // namespace
 
+void WatchEachFrame(std::function<void(const eng::World&)> watcher) { ThePage().watcher = std::move(watcher); }
+
 SdlPlatform::SdlPlatform(eng::World& world, const ContentDatabase& content, WindowOptions options)
     : world_(world), content_(content), options_(std::move(options)), pointer_(std::make_unique<PointerInput>()),
       keyboard_(std::make_unique<KeyboardText>(world)) {}
@@ -150,7 +153,7 @@ bool SdlPlatform::Open(std::string*) {
     if (options_.sound)
         world_.audio.output = [](const eng::AudioEvent& e) { ThePage().earlySounds.push_back(e); };
     world_.SetRealClock([] { return emscripten_get_now() / 1000.0; });
-    ButtonPresser::Install(world_);
+    eng::ButtonPresser::Install(world_);
     UpdateSizes();
     emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, &OnTouch);
     emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, &OnTouch);
@@ -187,7 +190,7 @@ void SdlPlatform::PollEvents(bool&) {
     keyboard_->Follow();
     ++frames_;
     if (page.afterStep) page.afterStep();
-    page.console.Watch(world_);
+    if (page.watcher) page.watcher(world_);
     scene_->Render(world_);
     BrowserPresent();
     if (runes_storage_changed()) runes_storage_sync();

@@ -457,13 +457,3 @@ eng::GameObject* BrewingManager::BuildScreen(eng::World& world, eng::GameObject*
                                              const ContentDatabase& content) {
     return brewingscreen::Build(world, canvas, content);
 }
-
-void BrewingManager::Report(eng::Json& summary) {
-    InventoryManager* inventory = InventoryManager::Instance();
-    if (!inventory) return;
-    summary["recipes"] = inventory->InventorySave.KnownPotions;
-    eng::Json ingredients = eng::Json::object();
-    for (const ItemSave& s : inventory->InventorySave.IngredientInventory) ingredients[s.ID] = s.count;
-    summary["ingredients"] = ingredients;
-    if (PlayerDataManager* profile = PlayerDataManager::Instance()) summary["alterna"] = profile->IngredientAlternative;
-}

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "engine/Input.h"
-#include "engine/Json.h"
 #include "engine/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -109,8 +108,6 @@ public:
 
     // The tower screen "brewing".
     static eng::GameObject* BuildScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
-    // "recipes": the learned recipes; "ingredients": the held ingredients by name with their counts.
-    static void Report(eng::Json& summary);
 
 private:
     static bool SlotEmpty(const std::shared_ptr<InventoryItem>& slot);

@@ -192,13 +192,3 @@ void MapUIManager::ListenForPreparation() {
 eng::GameObject* MapUIManager::BuildScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content) {
     return mapscreen::Build(world, canvas, content);
 }
-
-void MapUIManager::Report(eng::Json& summary) {
-    if (PlayerDataManager* profile = PlayerDataManager::Instance()) {
-        summary["unlockedStages"] = profile->UnlockedStages;
-        summary["mapFragments"] = profile->MapFragments;
-        summary["stamina"] = profile->StaminaCount;
-        summary["selected"] = profile->SelectedDungeonSet ? profile->SelectedDungeonSet->DungeonID : std::string();
-        summary["endless"] = profile->EndlessMode;
-    }
-}

@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "engine/Json.h"
 #include "engine/Ref.h"
 #include "game/runtime/Singleton.h"
 
@@ -48,8 +47,6 @@ public:
 
     // The tower screen "map": the scroll of dungeon cards, wired to the tower's MapUIManager.
     static eng::GameObject* BuildScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
-    // "unlockedStages", "mapFragments", "stamina", and the dungeon chosen ("selected", "endless").
-    static void Report(eng::Json& summary);
 
     // A run of `set` straight from the tower, without the map's screens: the set and mode into the profile, a
     // loadout where none was prepared, the dungeon loaded (tools and the bot use it).

@@ -145,9 +145,3 @@ std::string TowerStations::Names() const {
     for (const Station& s : stations) names += (names.empty() ? "" : ", ") + s.name;
     return names;
 }
-
-void TowerStations::Report(eng::Json& summary) {
-    if (const TowerStations* s = Instance()) summary["spot"] = s->SpotName();
-    if (const TowerNavigationManager* nav = TowerNavigationManager::Instance())
-        summary["railPosition"] = nav->CurrentDollyPosition;
-}

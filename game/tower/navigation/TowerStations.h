@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
 #include "engine/Ref.h"
 #include "game/runtime/Singleton.h"
 #include "game/runtime/TaskRef.h"
@@ -56,8 +55,6 @@ public:
 
     // The station names in rail order, joined by ", " (for messages).
     std::string Names() const;
-
-    static void Report(eng::Json& summary);
 
     void Update() override;
 

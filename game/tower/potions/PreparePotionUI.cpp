@@ -150,13 +150,3 @@ eng::GameObject* PreparePotionUI::BuildScreen(eng::World& world, eng::GameObject
                                               const ContentDatabase& content) {
     return potionsscreen::Build(world, canvas, content);
 }
-
-void PreparePotionUI::Report(eng::Json& summary) {
-    InventoryManager* inventory = InventoryManager::Instance();
-    if (!inventory) return;
-    eng::Json belt = eng::Json::array();
-    for (const auto& p : inventory->PreparedPotions.potions)
-        if (p) belt.push_back(p->name);
-    summary["belt"] = belt;
-    summary["potions"] = inventory->InventoryData.PotionInventory.size();
-}

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/Delegate.h"
-#include "engine/Json.h"
 #include "engine/Ref.h"
 #include "game/catalogue/PotionBelt.h"
 #include "game/runtime/Singleton.h"
@@ -59,8 +58,6 @@ public:
 
     // The tower screen "potions".
     static eng::GameObject* BuildScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
-    // "belt": the names of the prepared potions, in belt order.
-    static void Report(eng::Json& summary);
 
 private:
     void StoreBelt();

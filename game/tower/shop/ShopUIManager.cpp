@@ -322,14 +322,3 @@ eng::GameObject* ShopUIManager::BuildScreen(eng::World& world, eng::GameObject* 
                                             const ContentDatabase& content) {
     return shopscreen::Build(world, canvas, content);
 }
-
-void ShopUIManager::Report(eng::Json& summary) {
-    const ShopUIManager* shop = Instance();
-    summary["shopCategory"] = shop ? shop->currentCategory_ : std::string();
-    eng::Json pack = eng::Json::array();
-    if (const PackOpenerManager* opener = PackOpenerManager::Instance())
-        for (const std::string& name : opener->EntryNames()) pack.push_back(name);
-    summary["pack"] = pack;
-    if (const InventoryManager* inventory = InventoryManager::Instance())
-        summary["potions"] = static_cast<int>(inventory->InventoryData.PotionInventory.size());
-}

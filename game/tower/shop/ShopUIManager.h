@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
 #include "engine/Math.h"
 #include "engine/Ref.h"
 #include "game/catalogue/InventoryItem.h"
@@ -99,9 +98,6 @@ public:
 
     // The tower screen "shop": the tabs, the two scrolling views, the amount panel and the pack window.
     static eng::GameObject* BuildScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
-    // "shopCategory" (the tab shown, "" when the shop is closed), "pack" (the pack window's entries) and
-    // "potions" (the potions held).
-    static void Report(eng::Json& summary);
 
     void OnEnable() override;
     void Update() override;

@@ -11,7 +11,6 @@
 #include "engine/ui/Text.h"
 #include "game/catalogue/DataManager.h"
 #include "game/catalogue/content/ContentDatabase.h"
-#include "game/progress/SpellManager.h"
 #include "game/tower/spells/KnownSpellButton.h"
 #include "game/tower/spells/RuneDiagram.h"
 #include "game/tower/spells/SpellPrepUIManager.h"
@@ -279,24 +278,6 @@ const TutorialDefinition* CraftingTutorial(const ContentDatabase& content) {
 }
 
 }  // namespace
-
-void spellscreens::ReportSpellBook(eng::Json& summary) {
-    SpellManager* spells = SpellManager::Instance();
-    if (!spells) return;
-    eng::Json book = eng::Json::array();
-    for (const auto& spell : spells->PreparedSpellBook->spells)
-        if (spell) book.push_back(spell->name);
-    summary["preparedSpells"] = book;
-}
-
-void spellscreens::ReportLearnedSpells(eng::Json& summary) {
-    SpellManager* spells = SpellManager::Instance();
-    if (!spells) return;
-    eng::Json learned = eng::Json::array();
-    for (const SpellSaveData& entry : spells->spellSave.spells)
-        learned.push_back(eng::Json{{"name", entry.id}, {"level", entry.level}});
-    summary["learnedSpells"] = learned;
-}
 
 eng::GameObject* BuildSpellPrepScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content) {
     eng::GameObject* root = Screen(world, spellscreens::kPrepScreen, canvas, "Spell Book");

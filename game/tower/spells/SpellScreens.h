@@ -3,8 +3,6 @@
 // action in the thumb's reach at the bottom. The screen object is returned enabled, its lists already built.
 #pragma once
 
-#include "engine/Json.h"
-
 namespace eng {
 class GameObject;
 class World;
@@ -21,11 +19,6 @@ constexpr const char* kSlotPrefix = "SpellBookSlot";  // SpellBookSlot0 .. Spell
 // and "SpellShard <shard item>".
 constexpr const char* kUnlockButton = "SpellShardUnlockButton";
 constexpr const char* kRewardClose = "RewardClose";
-
-// The headless summary's keys: "preparedSpells", the book in page order as names; "learnedSpells", every
-// learned spell as {"name", "level"} with its stored level.
-void ReportSpellBook(eng::Json& summary);
-void ReportLearnedSpells(eng::Json& summary);
 
 }  // namespace spellscreens
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/GlowRenderer.h"
 #include "engine/World.h"
 #include "game/combat/MagicMissile.h"
 #include "tests/game/combat/CombatFixture.h"
@@ -184,6 +186,27 @@ TEST_F(MissileTap, WithNoSpawnOffsetItStartsStraightInFrontAndLandsBeforeTheHitP
     const eng::Vec3 landing = m->PositionAt(player->missiles.flightTime);
     EXPECT_NEAR(enemy->Center().x, landing.x, 1e-3f);
     EXPECT_LT(landing.z, enemy->Center().z - 0.5f);
+}
+
+TEST_F(MissileFlight, ALaunchedMissileGlowsInItsTrailsColourAndKeepsOneGlowBetweenFlights) {
+    MagicMissile& bare = Launch({0, 1, 0.5f}, {0, 1, 0}, {0, 1, 4});
+    const eng::GlowRenderer* plain = bare.gameObject().GetComponent<eng::GlowRenderer>();
+    ASSERT_TRUE(plain) << "the renderer draws a missile's head only from its glow hint";
+    EXPECT_EQ(plain->CurrentColor(), MagicMissile::kGlowColour) << "no trail: the missile's own colour";
+    EXPECT_EQ(plain->radius, MagicMissile::kGlowRadius);
+
+    eng::GameObject* o = world.CreateObject("MagicMissile");
+    auto& trail = world.CreateObject("Trail", o)->AddComponent<eng::ParticleSystem>();
+    trail.startColor = {0.2f, 0.9f, 0.4f, 1};
+    auto& m = o->AddComponent<MagicMissile>();
+    m.Launch({0, 1, 0}, {0, 1, 4}, 1.0f, 1.0f, 1.0f);
+    m.Launch({0, 1, 0}, {0.5f, 1, 4}, 1.0f, 1.0f, 1.0f);  // the pooled object flies again
+    std::vector<eng::GlowRenderer*> glows;
+    o->GetComponents(glows);
+    ASSERT_EQ(glows.size(), 1u);
+    EXPECT_EQ(glows[0]->CurrentColor(), trail.startColor);
+    trail.startColor = {1, 0.5f, 0, 1};
+    EXPECT_EQ(glows[0]->CurrentColor(), trail.startColor) << "the head follows its trail's colour";
 }
 
 }  // namespace

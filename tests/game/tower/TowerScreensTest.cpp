@@ -1,4 +1,3 @@
-#include "game/progress/CloudVariables.h"
 #include "game/tower/TowerScreens.h"
 #include "game/tower/brewing/BrewingManager.h"
 #include "game/tower/potions/PreparePotionUI.h"
@@ -29,28 +28,6 @@ TEST_F(TowerScreensTest, OneStationIsOpenAtATimeAndItsCloseControlPutsItAway) {
     EXPECT_EQ(TowerScreens::OpenName(world), "");
     EXPECT_FALSE(PreparePotionUI::Exists());
     EXPECT_FALSE(Shown(TowerScreens::kCloseButton));
-}
-
-TEST_F(TowerScreensTest, TheSummaryKeepsWhatTheStationsDidAfterTheyClose) {
-    Give("Moonpetal");
-    Give("Glowcap");
-    CloudVariables::SetBrewingInitialized(true);
-    TowerScreens::Open(world, "brewing");
-    Step();
-    BrewingManager& m = *BrewingManager::Instance();
-    m.SetIngredient(GameItem("Moonpetal"), false);
-    m.SetIngredient(GameItem("Glowcap"), false);
-    m.BeginBrewing();
-    Step(70);
-    TowerScreens::Close(world);
-    Step();
-    eng::Json summary = eng::Json::object();
-    TowerScreens::Report(summary);
-    EXPECT_EQ(summary["open"], "");
-    EXPECT_EQ(summary["learned"], eng::Json::array({"Healing Draught"}));
-    EXPECT_EQ(summary["brewed"], eng::Json::array({"Healing Draught"}));
-    EXPECT_EQ(summary["recipes"], eng::Json::array({"Healing Draught"}));
-    EXPECT_TRUE(summary["belt"].is_array()) << "every station reports, open or not";
 }
 
 }  // namespace

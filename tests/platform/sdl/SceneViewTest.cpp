@@ -6,10 +6,10 @@
 
 #include "engine/Animator.h"
 #include "engine/Camera.h"
+#include "engine/GlowRenderer.h"
 #include "engine/LineRenderer.h"
 #include "engine/MeshRenderer.h"
 #include "game/combat/EyeHandler.h"
-#include "game/combat/MagicMissile.h"
 #include "platform/sdl/SceneView.h"
 #include "tests/platform/sdl/BattleRoom.h"
 
@@ -117,7 +117,7 @@ TEST(SceneViewTest, AnEyeShowsTheFlipbookCellItsMaterialPointsAt) {
     EXPECT_NEAR(eye->uv[3], 0.75f, 1e-5f);
 }
 
-TEST(SceneViewTest, TraceLinesAndMissilesAreSeenInTheirColours) {
+TEST(SceneViewTest, TraceLinesAreSeenInTheirColours) {
     sdltest::BattleRoom room;
     room.Step();
     eng::Camera& cam = *room.parts.camera;
@@ -142,14 +142,56 @@ TEST(SceneViewTest, TraceLinesAndMissilesAreSeenInTheirColours) {
     EXPECT_EQ(it->colour, room.parts.player->traceDisplay.elementColours[2]->color());
     EXPECT_GT(it->widths[0], 2.0f);
     EXPECT_EQ(&items.back(), &*it) << "the trace lies in front of everything in the room";
+}
 
-    eng::GameObject* missile = room.world.CreateObject("Missile");
-    missile->transform().SetPosition({0.3f, 1.2f, -1});
-    missile->AddComponent<MagicMissile>();
-    const std::vector<plat::ViewItem> withMissile = Seen(room);
-    EXPECT_EQ(std::count_if(withMissile.begin(), withMissile.end(),
-                            [](const plat::ViewItem& i) { return i.kind == plat::ViewItem::Kind::Glow; }),
-              1);
+TEST(SceneViewTest, AGlowHintIsSeenAtItsObjectInItsColourOrItsParticlesColour) {
+    sdltest::BattleRoom room;
+    room.Step();
+    eng::Camera& cam = *room.parts.camera;
+    const float focal = plat::SceneView::FocalLength(cam, room.world.input.screenHeight);
+    const eng::Color red{1, 0, 0, 1}, green{0, 1, 0, 1};
+    struct Case {
+        const char* what;
+        float depth;
+        bool withParticles, enabled;
+        bool seen;
+        eng::Color colour;
+        float radius;  // pixels
+    };
+    const Case cases[] = {
+        {"its own colour, sized by its distance", 3, false, true, true, red, 0.07f * focal / 3},
+        {"its particles' start colour", 3, true, true, true, green, 0.07f * focal / 3},
+        {"far away it stays a point", 400, false, true, true, red, 3},
+        {"disabled", 3, false, false, false, red, 0},
+        {"nearer than the near plane", cam.nearClipPlane * 0.5f, false, true, false, red, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        eng::GameObject* o = room.world.CreateObject("Glowing");
+        // Screen points are bottom-left based: y 600 is 360 pixels from the top.
+        o->transform().SetPosition(cam.ScreenToWorldPoint({200, 600, c.depth}));
+        auto& glow = o->AddComponent<eng::GlowRenderer>();
+        glow.color = red;
+        glow.radius = 0.07f;
+        glow.SetEnabled(c.enabled);
+        if (c.withParticles) {
+            auto& ps = room.world.CreateObject("Trail", o)->AddComponent<eng::ParticleSystem>();
+            ps.startColor = green;
+            glow.colorFrom = &ps;
+        }
+        const std::vector<plat::ViewItem> items = Seen(room);
+        auto it = std::find_if(items.begin(), items.end(),
+                               [](const plat::ViewItem& i) { return i.kind == plat::ViewItem::Kind::Glow; });
+        ASSERT_EQ(it != items.end(), c.seen);
+        if (c.seen) {
+            EXPECT_EQ(it->colour, c.colour);
+            EXPECT_NEAR(it->centre.x, 200, 0.5f);
+            EXPECT_NEAR(it->centre.y, 360, 0.5f);
+            EXPECT_NEAR(it->radius, c.radius, 1e-3f);
+            EXPECT_NEAR(it->depth, c.depth, 1e-3f);
+        }
+        room.world.DestroyImmediate(o);
+    }
 }
 
 TEST(SceneViewTest, CameraShakeStaysWithinItsAmplitude) {

@@ -5,10 +5,10 @@
 #include <fstream>
 
 #include "engine/Camera.h"
+#include "engine/GlowRenderer.h"
 #include "engine/LineRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "game/combat/MagicMissile.h"
 #include "platform/sdl/ShotRenderer.h"
 #include "platform/sdl/TextPainter.h"
 #include "platform/sdl/UiView.h"
@@ -101,7 +101,7 @@ TEST(ShotRendererTest, ATraceLineShowsItsElementColourAndAMissileGlows) {
     line->SetEnabled(true);
     eng::GameObject* missile = room.world.CreateObject("Missile");
     missile->transform().SetPosition(cam.ScreenToWorldPoint({270, 200, 3}));
-    missile->AddComponent<MagicMissile>();
+    missile->AddComponent<eng::GlowRenderer>().color = {0.7f, 0.45f, 1, 1};
     const plat::RgbaImage after = Shoot(room);
 
     const Rgb was = At(before, 270, 360), is = At(after, 270, 360);

@@ -1,13 +1,11 @@
-// The frontend, and so this test program, is built only where SDL2 and SDL2_ttf are found.
-#if RUNES_HAVE_SDL
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/ui/ButtonPresser.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/sdl/ButtonPresser.h"
 
 namespace {
 
@@ -15,7 +13,7 @@ namespace {
 struct PressFixture : testing::Test {
     eng::World world;
     eng::Button* button = nullptr;
-    plat::ButtonPresser* presser = nullptr;
+    eng::ButtonPresser* presser = nullptr;
     int clicks = 0;
 
     void SetUp() override {
@@ -32,7 +30,7 @@ struct PressFixture : testing::Test {
         b->AddComponent<eng::Image>();
         button = &b->AddComponent<eng::Button>();
         button->onClick.AddListener([this] { ++clicks; });
-        presser = &plat::ButtonPresser::Install(world);
+        presser = &eng::ButtonPresser::Install(world);
     }
     void Touch(eng::TouchPhase phase, eng::Vec2 at) {
         world.input.ClearTouches();
@@ -112,5 +110,3 @@ TEST_F(PressFixture, AFingerAListScrolledLetsItsButtonGoWithoutAClick) {
     Touch(eng::TouchPhase::Ended, {50, 50});
     EXPECT_EQ(clicks, 1);
 }
-
-#endif  // RUNES_HAVE_SDL

@@ -1,5 +1,5 @@
-// Writes one console line for each thing a watcher of the page wants to see in a battle: a rune cast (or failed),
-// a missile launched, the enemy hit. Reads the world only; the browser test reads these lines.
+// Writes one console line for each thing a watcher of the phone build's page wants to see in a battle: a rune cast
+// (or failed), a missile launched, the enemy hit. Reads the world only; the browser test reads these lines.
 #pragma once
 
 #include <map>
@@ -9,7 +9,7 @@ namespace eng {
 class World;
 }
 
-namespace plat {
+namespace app {
 
 class BattleConsole {
 public:
@@ -24,4 +24,4 @@ private:
     std::map<const void*, float> health_;  // by enemy, compared only
 };
 
-}  // namespace plat
+}  // namespace app

@@ -1,11 +1,13 @@
-// The page's program: `runes play` itself, with the saves in the browser's storage (mounted and loaded by the page
-// before this runs) and offline when the browser says there is no network.
+// The phone build's program (built only by platform/web's CMake): `runes play` itself, with the saves in the
+// browser's storage (mounted and loaded by the page before this runs) and offline when the browser says there is
+// no network; the battle's console lines and the gesture and save queries are for tools that drive the page.
 #include <emscripten/emscripten.h>
 
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/BattleConsole.h"
 #include "app/BattleSim.h"
 #include "app/Command.h"
 #include "app/PlayCommand.h"
@@ -18,6 +20,7 @@
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/Enemy.h"
 #include "game/progress/ProgressCommands.h"
+#include "platform/web/BrowserFrontend.h"
 #include "platform/web/BrowserImports.h"
 
 namespace {
@@ -87,6 +90,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runes_web_saves() {
 int main() {
     std::vector<std::string> args{"--data-dir", kSaveFolder};
     if (!runes_online()) args.push_back("--offline");
+    // The session never returns (the page is the loop): the console lives as long as the page.
+    static app::BattleConsole console{std::cout};
+    plat::WatchEachFrame([](const eng::World& world) { console.Watch(world); });
     app::CommandIO io{std::cin, std::cout, std::cerr};
     return app::RunPlay(args, io);
 }

@@ -1,46 +1,46 @@
-#include "platform/sdl/ButtonPresser.h"
+#include "engine/ui/ButtonPresser.h"
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/UIHitTest.h"
 
-namespace plat {
+namespace eng {
 
-ButtonPresser& ButtonPresser::Install(eng::World& world) {
-    eng::GameObject* obj = world.CreateObject("Frontend Buttons");
+ButtonPresser& ButtonPresser::Install(World& world) {
+    GameObject* obj = world.CreateObject("Frontend Buttons");
     world.DontDestroyOnLoad(obj);
     return obj->AddComponent<ButtonPresser>();
 }
 
 void ButtonPresser::ReleaseAll() {
     for (auto& [finger, button] : held_)
-        if (eng::Button* b = button.get()) b->pressed = false;
+        if (Button* b = button.get()) b->pressed = false;
     held_.clear();
 }
 
 void ButtonPresser::Update() {
-    const eng::Input& input = world().input;
+    const Input& input = world().input;
     for (int i = 0; i < input.touchCount(); ++i) {
-        const eng::Touch& t = input.GetTouch(i);
-        eng::Button* under = eng::UIHitTest::ButtonAt(world(), t.position);
-        if (t.phase == eng::TouchPhase::Began) {
-            if (eng::Button* old = held_[t.fingerId].get()) old->pressed = false;
+        const Touch& t = input.GetTouch(i);
+        Button* under = UIHitTest::ButtonAt(world(), t.position);
+        if (t.phase == TouchPhase::Began) {
+            if (Button* old = held_[t.fingerId].get()) old->pressed = false;
             held_[t.fingerId] = (under && under->interactable) ? under : nullptr;
         }
         auto it = held_.find(t.fingerId);
         if (it == held_.end()) continue;
-        eng::Button* held = it->second.get();
+        Button* held = it->second.get();
         if (!held) {
-            if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled) held_.erase(it);
+            if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) held_.erase(it);
             continue;
         }
         // A finger that scrolled a list lets the button go: the press was a scroll, not a tap.
         if (input.FingerClaimed(t.fingerId)) under = nullptr;
-        held->pressed = under == held && t.phase != eng::TouchPhase::Canceled;
-        if (t.phase == eng::TouchPhase::Ended || t.phase == eng::TouchPhase::Canceled) {
+        held->pressed = under == held && t.phase != TouchPhase::Canceled;
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
             held->pressed = false;
             held_.erase(it);
-            if (t.phase == eng::TouchPhase::Ended && under == held && held->Click()) ++clicks;
+            if (t.phase == TouchPhase::Ended && under == held && held->Click()) ++clicks;
         }
     }
     // A finger that vanished without lifting (its touch no longer reported) lets its button go.
@@ -51,9 +51,9 @@ void ButtonPresser::Update() {
             ++it;
             continue;
         }
-        if (eng::Button* b = it->second.get()) b->pressed = false;
+        if (Button* b = it->second.get()) b->pressed = false;
         it = held_.erase(it);
     }
 }
 
-}  // namespace plat
+}  // namespace eng

@@ -1,4 +1,4 @@
-#include "platform/web/BattleConsole.h"
+#include "app/BattleConsole.h"
 
 #include <vector>
 
@@ -7,7 +7,7 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/PlayerWizard.h"
 
-namespace plat {
+namespace app {
 
 namespace {
 
@@ -57,4 +57,4 @@ void BattleConsole::Watch(const eng::World& world) {
     health_.swap(seen);
 }
 
-}  // namespace plat
+}  // namespace app
