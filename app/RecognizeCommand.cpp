@@ -16,8 +16,7 @@
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
-#include "game/combat/tracing/StrokeMatcher.h"
-#include "game/combat/tracing/TraceGrid.h"
+#include "game/combat/tracing/TraceRecognizer.h"
 #include "game/scenes/DungeonScene.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -235,10 +234,10 @@ RecognizeResult RecognizeCommand::Recognize(const Stroke& stroke) const {
         platform.QueueTouch(e);
         platform.RunFrame();
     }
-    if (!frames.empty() && frames.back().phase != eng::TouchPhase::Ended && player.trace.inProgress) {
+    if (!frames.empty() && frames.back().phase != eng::TouchPhase::Ended && player.trace.inProgress()) {
         RecognizeResult unfinished;
         unfinished.result = "fail";
-        unfinished.recognizer = PlayerWizard::RecognizerName(player.recognizer);
+        unfinished.recognizer = TraceRecognizer::MethodName(player.trace.method);
         return unfinished;
     }
     // Matching takes one frame per spell and one to decide.
@@ -251,21 +250,12 @@ RecognizeResult RecognizeCommand::Recognize(const Stroke& stroke) const {
     result.score = outcome.match;
     result.traced = outcome.kind != PlayerWizard::TraceOutcome::Kind::None &&
                     outcome.kind != PlayerWizard::TraceOutcome::Kind::Dropped;
-    result.recognizer = PlayerWizard::RecognizerName(player.recognizer);
-    result.timedOut = result.traced && player.trace.timedOut;
-    if (result.traced && player.trace.texture) {
-        const TraceGrid& trace = result.trace = TraceGrid::FromTexture(*player.trace.texture);
-        for (const auto& spell : book_) {
-            float raw = -1.0f;
-            if (player.recognizer == PlayerWizard::Recognizer::Strokes) {
-                if (player.trace.shape && spell->traceStrokes && !spell->traceStrokes->templates.empty())
-                    raw = StrokeMatcher::BestSimilarity(*player.trace.shape, *spell->traceStrokes);
-            } else if (spell->traceRune) {
-                raw = PlayerWizard::CheckSpellCast(trace, TraceGrid::FromTexture(*spell->traceRune), -1.0f);
-            }
-            result.scores.emplace_back(spell->name, raw);
-        }
-        if (eng::LineRenderer* line = player.traceDisplay.line.get()) result.tracePoints = line->GetPositions();
+    result.recognizer = TraceRecognizer::MethodName(player.trace.method);
+    result.timedOut = result.traced && player.trace.timedOut();
+    if (result.traced) {
+        result.trace = player.trace.grid();
+        for (const auto& spell : book_) result.scores.emplace_back(spell->name, player.trace.RawScore(*spell));
+        result.tracePoints = player.trace.points();
     }
     return result;
 }

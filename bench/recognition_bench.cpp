@@ -13,6 +13,7 @@
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/tracing/TraceGrid.h"
+#include "game/combat/tracing/TraceRecognizer.h"
 #include "game/scenes/DungeonScene.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -40,7 +41,7 @@ struct Dungeon {
     explicit Dungeon(int recognizer = -1) {
         DungeonScene::Parts parts = DungeonScene::Build(world, Content());
         player = parts.player;
-        if (recognizer >= 0) player->recognizer = static_cast<PlayerWizard::Recognizer>(recognizer);
+        if (recognizer >= 0) player->trace.method = static_cast<TraceRecognizer::Method>(recognizer);
         eng::GameObject* target = world.CreateObject("Target");
         target->AddComponent<BenchTarget>();
         DungeonScene::Loadout loadout;
@@ -62,10 +63,10 @@ void CheckSpellCastOneRune(benchmark::State& state, std::shared_ptr<Spell> spell
     d.Touch(eng::TouchPhase::Began, ScribblePoint(0));
     for (int i = 1; i < 119; ++i) d.Touch(eng::TouchPhase::Moved, ScribblePoint(i));
     d.Touch(eng::TouchPhase::Ended, ScribblePoint(119));
-    const eng::Texture2D& trace = *d.player->trace.texture;
+    const TraceGrid& trace = d.player->trace.grid();
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            PlayerWizard::CheckSpellCast(trace, spell->traceRune.get(), spell->traceMatchThreshold));
+            TraceRecognizer::CheckSpellCast(trace, spell->traceRune.get(), spell->traceMatchThreshold));
 }
 
 void BM_CountEqualGrids(benchmark::State& state) {
@@ -81,7 +82,7 @@ void BM_FinishTrace120Points(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         d.player->canCast = true;
-        d.player->trace.curSpellCompare = PlayerWizard::kCompareIdle;
+        d.player->trace.Reset();
         d.Touch(eng::TouchPhase::Began, ScribblePoint(0));
         for (int i = 1; i < 119; ++i) d.Touch(eng::TouchPhase::Moved, ScribblePoint(i));
         state.ResumeTiming();
@@ -99,9 +100,10 @@ void BM_MatchWholeBook(benchmark::State& state) {
     for (int i = 1; i < 119; ++i) d.Touch(eng::TouchPhase::Moved, ScribblePoint(i));
     d.Touch(eng::TouchPhase::Ended, ScribblePoint(119));
     const size_t steps = d.player->spellBook->spells.size();
+    const TraceGrid traced = d.player->trace.grid();
     for (auto _ : state) {
-        d.player->trace.curSpellCompare = 0;
-        d.player->trace.bestSpellMatch = SpellMatch{};
+        d.player->trace.Reset();
+        d.player->trace.StartMatching(traced);
         for (size_t s = 0; s < steps; ++s) d.player->Update();
     }
     state.counters["spells"] = static_cast<double>(steps);
@@ -117,15 +119,14 @@ void BM_RecogniseFinishedStroke(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         d.player->canCast = true;
-        d.player->trace.curSpellCompare = PlayerWizard::kCompareIdle;
-        d.player->trace.bestSpellMatch = SpellMatch{};
+        d.player->trace.Reset();
         d.Touch(eng::TouchPhase::Began, ScribblePoint(0));
         for (int i = 1; i < 119; ++i) d.Touch(eng::TouchPhase::Moved, ScribblePoint(i));
         state.ResumeTiming();
         d.Touch(eng::TouchPhase::Ended, ScribblePoint(119));
         for (size_t s = 0; s < steps; ++s) d.player->Update();
     }
-    state.SetLabel(PlayerWizard::RecognizerName(d.player->recognizer));
+    state.SetLabel(TraceRecognizer::MethodName(d.player->trace.method));
     state.counters["spells"] = static_cast<double>(steps);
 }
 BENCHMARK(BM_RecogniseFinishedStroke)->Arg(0)->Arg(1);

@@ -31,6 +31,7 @@
 #include "game/catalogue/content/RuneStrokesFile.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/tracing/StrokeMatcher.h"
+#include "game/combat/tracing/TraceRecognizer.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ DollarOneRecognizer MakeBaseline(const StrokeSet& set, const std::vector<std::st
 
 // --------------------------------------------------------------------------------------------- replays
 
-using Recognizer = PlayerWizard::Recognizer;
+using Recognizer = TraceRecognizer::Method;
 constexpr Recognizer kBoth[] = {Recognizer::Grid, Recognizer::Strokes};
 
 // One drawing as the game decided it with the whole book, and every book spell's score before its threshold.
@@ -148,7 +149,7 @@ app::RecognizeCommand MakeGame(const ContentDatabase& content, std::vector<std::
                                Recognizer recognizer, float castTimeLimit) {
     app::RecognizeCommand game(content, std::move(book));
     game.adjustPlayer = [recognizer, castTimeLimit](PlayerWizard& p) {
-        p.recognizer = recognizer;
+        p.trace.method = recognizer;
         if (castTimeLimit >= 0) p.castTimeLimit = castTimeLimit;
     };
     return game;
@@ -229,7 +230,6 @@ double MicrosPerTrace(const std::vector<std::vector<eng::Vec3>>& traces,
     if (traces.empty()) return 0;
     float sink = 0;
     long count = 0;
-    eng::Texture2D texture(PlayerWizard::tracePixelLimit, PlayerWizard::tracePixelLimit);
     const auto start = Clock::now();
     for (int repeat = 0; repeat < 5; ++repeat)
         for (const auto& points : traces) {
@@ -239,14 +239,13 @@ double MicrosPerTrace(const std::vector<std::vector<eng::Vec3>>& traces,
                 for (const auto& spell : book) sink += StrokeMatcher::CheckSpellCast(shape, spell->traceStrokes.get());
                 continue;
             }
-            auto b = PlayerWizard::TraceBounds::At(points[0]);
+            auto b = TraceRecognizer::TraceBounds::At(points[0]);
             for (const eng::Vec3& p : points) b.Widen(p);
-            std::array<eng::Color, PlayerWizard::tracePixelLimitSqr> cells{};
-            PlayerWizard::RasteriseTrace(eng::LineRenderer::SimplifyPoints(points, PlayerWizard::kSimplifyTolerance), b,
-                                         cells);
-            texture.SetPixels(std::vector<eng::Color>(cells.begin(), cells.end()));
+            TraceGrid grid;
+            TraceRecognizer::RasteriseTrace(
+                eng::LineRenderer::SimplifyPoints(points, TraceRecognizer::kSimplifyTolerance), b, grid);
             for (const auto& spell : book)
-                sink += PlayerWizard::CheckSpellCast(texture, spell->traceRune.get(), spell->traceMatchThreshold);
+                sink += TraceRecognizer::CheckSpellCast(grid, spell->traceRune.get(), spell->traceMatchThreshold);
         }
     if (sink == 12345.678f) std::puts("");  // keeps the work from being optimised away
     return 1e6 * std::chrono::duration<double>(Clock::now() - start).count() / static_cast<double>(count);

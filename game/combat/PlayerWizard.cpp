@@ -1,8 +1,7 @@
 #include "game/combat/PlayerWizard.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
+#include <optional>
 
 #include "engine/Collider.h"
 #include "engine/GameObject.h"
@@ -26,10 +25,6 @@ constexpr float kMissileRayLength = 10.0f;
 constexpr float kFlashDistance = 0.5f;
 // The trace is drawn just past the camera's near plane, in front of everything in the room.
 constexpr float kTraceDepth = 0.1f;
-// A finished trace is stretched over the grid's cells 1 to 15 on each axis, leaving a rim for the stamps.
-constexpr int kLastCell = PlayerWizard::tracePixelLimit - 1;
-constexpr float kGridFirst = 1.0f;
-constexpr float kGridSpan = static_cast<float>(kLastCell) - kGridFirst;
 // A failed trace's line heats up to this doubled red.
 constexpr eng::Color kFailGlow{2, 0, 0, 2};
 
@@ -59,8 +54,7 @@ void PlayerWizard::Start() {
 
 void PlayerWizard::SetupPlayer() {
     trans = &transform();
-    trace.texture = std::make_shared<eng::Texture2D>(tracePixelLimit, tracePixelLimit);
-    trace.texture->wrapMode = eng::Texture2D::WrapMode::Clamp;
+    trace.ClearGrid();
     magic = 0;
     health = maxHealth;
     if (HUD* hud = Hud()) {
@@ -141,7 +135,6 @@ void PlayerWizard::ShutDown() {
 }
 
 void PlayerWizard::OnDestroy() {
-    trace.texture.reset();
     if (TouchInput* touch = TouchInput::Instance()) {
         touch->RemoveTapMessage(TouchMessage::Bind<&PlayerWizard::FireMagicMissile>(this));
         touch->RemoveDragMessage(TouchMessage::Bind<&PlayerWizard::TraceRune>(this));
@@ -368,9 +361,9 @@ void PlayerWizard::TraceRune(eng::Touch drag) {
     const bool lifted = phase == eng::TouchPhase::Ended || phase == eng::TouchPhase::Canceled;
     if (canCast && TargetAlive() && phase == eng::TouchPhase::Began) {
         BeginTrace(p);
-    } else if (trace.inProgress && trace.timer < castTimeLimit && phase == eng::TouchPhase::Moved) {
+    } else if (trace.inProgress() && trace.timer() < castTimeLimit && phase == eng::TouchPhase::Moved) {
         ExtendTrace(p);
-    } else if (trace.inProgress && (trace.timer >= castTimeLimit || lifted)) {
+    } else if (trace.inProgress() && (trace.timer() >= castTimeLimit || lifted)) {
         FinishTrace(p);
     }
 }
@@ -380,120 +373,44 @@ void PlayerWizard::BeginTrace(eng::Vec3 p) {
         line->SetPositions({p});
         line->SetEnabled(true);
     }
-    trace.bounds = TraceBounds::At(p);
     if (eng::ParticleSystem* ps = traceDisplay.sparkle.get()) {
         ps->transform().SetPosition(p);
         ps->Play();
     }
-    trace.cells.fill(eng::Color::Clear());
-    trace.inProgress = true;
-    trace.timer = world().time.deltaTime;
+    trace.Begin(p, world().time.deltaTime);
 }
 
 void PlayerWizard::ExtendTrace(eng::Vec3 p) {
     if (eng::LineRenderer* line = traceDisplay.line.get()) line->AddPosition(p);
-    trace.bounds.Widen(p);
     if (eng::ParticleSystem* ps = traceDisplay.sparkle.get()) ps->transform().SetPosition(p);
-    trace.timer += world().time.deltaTime;
+    trace.Extend(p, world().time.deltaTime);
 }
 
 void PlayerWizard::FinishTrace(eng::Vec3 p) {
-    eng::LineRenderer* line = traceDisplay.line.get();
-    if (line) line->AddPosition(p);
+    if (eng::LineRenderer* line = traceDisplay.line.get()) line->AddPosition(p);
     if (eng::ParticleSystem* ps = traceDisplay.sparkle.get()) {
         ps->transform().SetPosition(p);
         ps->Stop();
     }
-    trace.bounds.Widen(p);
-    trace.inProgress = false;
-    const float dx = trace.bounds.maxX - trace.bounds.minX, dy = trace.bounds.maxY - trace.bounds.minY;
-    if (std::sqrt(dx * dx + dy * dy) < kMinTraceDiagonal) {
-        ShowLine(traceDisplay.line, false);
+    const bool compared = trace.Finish(p, trace.timer() >= castTimeLimit);
+    ShowLine(traceDisplay.line, false);
+    if (!compared) {
         lastTrace = {TraceOutcome::Kind::Dropped, nullptr, -1, lastTrace.count + 1};
         if (HUD* hud = Hud()) hud->ShowTraceFailure(HUD::TraceFailure::TooShort);
         return;
     }
-    // The live line keeps every point it was given; the finished line holds the simplified trace.
-    const std::vector<eng::Vec3> points = line ? line->GetPositions() : std::vector<eng::Vec3>{p};
-    trace.timedOut = trace.timer >= castTimeLimit;
-    trace.shape = recognizer == Recognizer::Strokes ? StrokeMatcher::Prepare(points) : std::nullopt;
-    std::vector<eng::Vec3> simplified = eng::LineRenderer::SimplifyPoints(points, kSimplifyTolerance);
-    ShowLine(traceDisplay.line, false);
-    if (eng::LineRenderer* finished = traceDisplay.finishedLine.get()) finished->SetPositions(simplified);
-    RasteriseTrace(simplified, trace.bounds, trace.cells);
-    if (!trace.texture) trace.texture = std::make_shared<eng::Texture2D>(tracePixelLimit, tracePixelLimit);
-    trace.texture->SetPixels(std::vector<eng::Color>(trace.cells.begin(), trace.cells.end()));
-    trace.texture->Apply();
-    trace.curSpellCompare = 0;
-}
-
-void PlayerWizard::RasteriseTrace(const std::vector<eng::Vec3>& points, const TraceBounds& bounds,
-                                  std::array<eng::Color, tracePixelLimitSqr>& cells) {
-    const float spanX = bounds.maxX - bounds.minX, spanY = bounds.maxY - bounds.minY;
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    // An axis without extent has no grid position; its NaN makes every segment's length NaN.
-    auto toGrid = [&](eng::Vec3 q) {
-        return eng::Vec2(spanX != 0 ? (q.x - bounds.minX) * kGridSpan / spanX + kGridFirst : nan,
-                         spanY != 0 ? (q.y - bounds.minY) * kGridSpan / spanY + kGridFirst : nan);
-    };
-    for (size_t i = 1; i < points.size(); ++i) StampSegment(cells, toGrid(points[i - 1]), toGrid(points[i]));
-}
-
-void PlayerWizard::StampSegment(std::array<eng::Color, tracePixelLimitSqr>& cells, eng::Vec2 a, eng::Vec2 b) {
-    const float n = std::ceil(std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y)));
-    if (std::isnan(n) || !(n > 0)) return;
-    const eng::Color drawn(0, 0, 0, 1);
-    auto mark = [&](int column, int row) { cells[static_cast<size_t>(column + tracePixelLimit * row)] = drawn; };
-    for (int k = 0; static_cast<float>(k) < n; ++k) {
-        const float f = eng::Clamp01(static_cast<float>(k) / n);
-        const float x = eng::Clamp(a.x + (b.x - a.x) * f, 0.0f, static_cast<float>(kLastCell));
-        const float y = eng::Clamp(a.y + (b.y - a.y) * f, 0.0f, static_cast<float>(kLastCell));
-        const int column = static_cast<int>(x), row = static_cast<int>(y);
-        mark(column, row);
-        if (row >= 1) mark(column, row - 1);
-        if (column >= 1) mark(column - 1, row);
-        if (row < kLastCell) mark(column, row + 1);
-        if (column < kLastCell) mark(column + 1, row);
-    }
+    if (eng::LineRenderer* finished = traceDisplay.finishedLine.get()) finished->SetPositions(trace.simplified());
 }
 
 // ---------------------------------------------------------------- matching
 
-float PlayerWizard::CheckSpellCast(const TraceGrid& trace, const TraceGrid& spellRune, float matchPercent) {
-    // The share of the grid's cells on which the two agree.
-    const float score = static_cast<float>(trace.CountEqual(spellRune)) / static_cast<float>(tracePixelLimitSqr);
-    return matchPercent < score ? score : -1.0f;
-}
-
-float PlayerWizard::CheckSpellCast(const eng::Texture2D& trace, const eng::Texture2D* spellRune, float matchPercent) {
-    if (!spellRune) return -1.0f;
-    return CheckSpellCast(TraceGrid::FromTexture(trace), TraceGrid::FromTexture(*spellRune), matchPercent);
-}
-
-float PlayerWizard::CheckSpellCast(const Spell& spell) const {
-    if (recognizer == Recognizer::Strokes) return StrokeMatcher::CheckSpellCast(trace.shape, spell.traceStrokes.get());
-    if (!trace.texture) return -1.0f;
-    return CheckSpellCast(*trace.texture, spell.traceRune.get(), spell.traceMatchThreshold);
-}
-
 void PlayerWizard::CompareNextSpell() {
-    const auto& spells = BookSpells();
-    const int32_t count = static_cast<int32_t>(spells.size());
-    if (trace.curSpellCompare >= 0 && trace.curSpellCompare < count) {
-        const std::shared_ptr<Spell>& spell = spells[static_cast<size_t>(trace.curSpellCompare)];
-        if (spell) {
-            const float score = CheckSpellCast(*spell);
-            if (score > trace.bestSpellMatch.match) trace.bestSpellMatch = {spell, score};
-        }
-        ++trace.curSpellCompare;
-    } else if (trace.curSpellCompare == count) {
-        DecideTrace();
-    }
+    if (std::optional<SpellMatch> decided = trace.CompareNext(BookSpells())) DecideTrace(*decided);
 }
 
-void PlayerWizard::DecideTrace() {
-    const std::shared_ptr<Spell> best = trace.bestSpellMatch.spell;
-    const float match = trace.bestSpellMatch.match;
+void PlayerWizard::DecideTrace(const SpellMatch& decided) {
+    const std::shared_ptr<Spell>& best = decided.spell;
+    const float match = decided.match;
     eng::LineRenderer* finished = traceDisplay.finishedLine.get();
     if (match < 0 || !best) {
         if (finished) {
@@ -506,7 +423,7 @@ void PlayerWizard::DecideTrace() {
         Play(sounds.sfxSpellFail);
         lastTrace = {TraceOutcome::Kind::Failed, nullptr, match, lastTrace.count + 1};
         if (HUD* hud = Hud())
-            hud->ShowTraceFailure(trace.timedOut ? HUD::TraceFailure::TooSlow : HUD::TraceFailure::NoRune);
+            hud->ShowTraceFailure(trace.timedOut() ? HUD::TraceFailure::TooSlow : HUD::TraceFailure::NoRune);
     } else if (magic < best->cost) {
         if (HUD* hud = Hud()) {
             hud->FlashPlayerMagic();
@@ -532,8 +449,6 @@ void PlayerWizard::DecideTrace() {
         if (HUD* hud = Hud()) hud->ToggleGuide(false);
         lastTrace = {TraceOutcome::Kind::Cast, best, match, lastTrace.count + 1};
     }
-    trace.curSpellCompare = kCompareDecided;
-    trace.bestSpellMatch = SpellMatch{};
 }
 
 void PlayerWizard::CheckSpellsCastable(float curMagic, float magicGained) {

@@ -2,12 +2,10 @@
 // the current room's target, and the finger (drags trace runes, taps fire missiles). One per dungeon scene.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,15 +18,13 @@
 #include "engine/Math.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
-#include "engine/Texture2D.h"
 #include "game/catalogue/Element.h"
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/PotionBuff.h"
 #include "game/catalogue/SpellBook.h"
 #include "game/combat/Entity.h"
 #include "game/combat/tracing/SpellMatch.h"
-#include "game/combat/tracing/StrokeMatcher.h"
-#include "game/combat/tracing/TraceGrid.h"
+#include "game/combat/tracing/TraceRecognizer.h"
 #include "game/runtime/Singleton.h"
 #include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
@@ -37,12 +33,8 @@ class MagicMissile;
 
 class PlayerWizard : public Singleton<PlayerWizard> {
 public:
-    static constexpr int tracePixelLimit = 16;
-    static constexpr int tracePixelLimitSqr = tracePixelLimit * tracePixelLimit;
-    static constexpr int32_t kCompareIdle = 999;      // no trace has been matched yet
-    static constexpr int32_t kCompareDecided = 1000;  // the last trace has been decided
-    static constexpr float kMinTraceDiagonal = 0.02f;
-    static constexpr float kSimplifyTolerance = 0.0018f;
+    static constexpr int tracePixelLimit = TraceGrid::kSide;
+    static constexpr int tracePixelLimitSqr = TraceGrid::kCells;
     static constexpr float kInactiveHelpTime = 5.0f;
     static constexpr float kResistedDamage = 0.5f;    // share of a hit of a resisted element
     static constexpr float kVulnerableDamage = 1.5f;  // share of a hit of an element the player is weak to
@@ -89,36 +81,8 @@ public:
     };
     MissileTuning missiles;
 
-    // --- the trace being drawn and matched
-    // How a finished trace is scored: cell by cell on the 16 x 16 grid, or as a stroke against the rune's
-    // templates. The matching, the thresholds' role, ties and the cast are the same for both.
-    enum class Recognizer { Grid, Strokes };
-    Recognizer recognizer = Recognizer::Grid;
-    struct TraceBounds {  // the trace's box in world units
-        float maxX = 0;
-        float minX = 0;
-        float maxY = 0;
-        float minY = 0;
-        static TraceBounds At(eng::Vec3 p) { return {.maxX = p.x, .minX = p.x, .maxY = p.y, .minY = p.y}; }
-        void Widen(eng::Vec3 p) {
-            maxX = std::max(maxX, p.x);
-            minX = std::min(minX, p.x);
-            maxY = std::max(maxY, p.y);
-            minY = std::min(minY, p.y);
-        }
-    };
-    struct TraceState {
-        std::shared_ptr<eng::Texture2D> texture;             // the finished trace's grid
-        std::array<eng::Color, tracePixelLimitSqr> cells{};  // cell (c, r) is c + 16 r
-        TraceBounds bounds;
-        bool inProgress = false;                    // a finger is drawing
-        float timer = 0;                            // how long it has drawn
-        bool timedOut = false;                      // the last trace was ended by castTimeLimit, not by the finger
-        std::optional<StrokeMatcher::Shape> shape;  // the last finished trace as a stroke; none without one
-        int32_t curSpellCompare = kCompareIdle;     // the book's spell matched next
-        SpellMatch bestSpellMatch;
-    };
-    TraceState trace;
+    // --- the trace being drawn and matched: its points, box, timer, grid and the matching position
+    TraceRecognizer trace;
     bool canCast = true;
     float castTimeLimit = 2;
 
@@ -198,18 +162,6 @@ public:
     void TraceRune(eng::Touch drag);
     void FireMagicMissile(eng::Touch tap);
 
-    // --- recognition
-    // The trace's score against the rune when it exceeds matchPercent, else -1. A missing rune never matches.
-    static float CheckSpellCast(const eng::Texture2D& trace, const eng::Texture2D* spellRune, float matchPercent);
-    static float CheckSpellCast(const TraceGrid& trace, const TraceGrid& spellRune, float matchPercent);
-    // The last finished trace's score against the spell by the chosen recognizer, or -1 below its threshold.
-    float CheckSpellCast(const Spell& spell) const;
-    static const char* RecognizerName(Recognizer r) { return r == Recognizer::Strokes ? "strokes" : "grid"; }
-    // Marks the plus-shaped stamps of one segment in grid coordinates; a segment of no length marks nothing.
-    static void StampSegment(std::array<eng::Color, tracePixelLimitSqr>& cells, eng::Vec2 a, eng::Vec2 b);
-    // Stretches simplified world points to the square 1..15 per axis and stamps every segment between them.
-    static void RasteriseTrace(const std::vector<eng::Vec3>& points, const TraceBounds& bounds,
-                               std::array<eng::Color, tracePixelLimitSqr>& cells);
     void CheckSpellsCastable(float curMagic, float magicGained);
 
     // --- per-frame tasks
@@ -229,7 +181,7 @@ private:
     void ExtendTrace(eng::Vec3 p);
     void FinishTrace(eng::Vec3 p);
     void CompareNextSpell();
-    void DecideTrace();
+    void DecideTrace(const SpellMatch& decided);
     void MoveMissiles();
     void UpdateInactivity();
     void ShowPotionSlot(int slot);

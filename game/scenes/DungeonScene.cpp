@@ -152,9 +152,9 @@ void ReadPlayerNumbers(ContentEntry& s, PlayerWizard& p) {
 void ReadRecognizer(ContentEntry& s, PlayerWizard& p) {
     const std::string name = s.Text("recognizer");
     if (name == "strokes")
-        p.recognizer = PlayerWizard::Recognizer::Strokes;
+        p.trace.method = TraceRecognizer::Method::Strokes;
     else if (name == "grid")
-        p.recognizer = PlayerWizard::Recognizer::Grid;
+        p.trace.method = TraceRecognizer::Method::Grid;
     else if (!name.empty())
         s.Problem("\"recognizer\": " + ContentEntry::Quoted(name) + " is neither \"strokes\" nor \"grid\"");
 }

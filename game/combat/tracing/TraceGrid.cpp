@@ -62,13 +62,6 @@ TraceGrid TraceGrid::FromTexture(const eng::Texture2D& texture) {
     return g;
 }
 
-TraceGrid TraceGrid::FromColors(const std::array<eng::Color, kCells>& cells) {
-    TraceGrid g;
-    for (int i = 0; i < kCells; ++i)
-        if (cells[static_cast<size_t>(i)].a != 0.0f) g.SetAlpha(i % kSide, i / kSide, cells[static_cast<size_t>(i)].a);
-    return g;
-}
-
 void TraceGrid::WriteTo(eng::Texture2D& texture) const {
     for (int r = 0; r < kSide; ++r)
         for (int c = 0; c < kSide; ++c) texture.SetPixel(c, r, eng::Color(0, 0, 0, Alpha(c, r)));

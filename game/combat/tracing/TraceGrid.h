@@ -20,14 +20,21 @@ public:
     TraceGrid() { zeros_.fill(~uint64_t{0}); }
 
     // Cell (column c, row r) is index c + 16 r; row 0 is the bottom. Out-of-grid cells are ignored.
-    void Mark(int column, int row) { SetAlpha(column, row, 1.0f); }
+    void Mark(int column, int row) {
+        // A trace's stamps are hundreds of marks on a grid of plain cells: two bits each, no search.
+        if (!others_.empty()) return SetAlpha(column, row, 1.0f);
+        if (!Inside(column, row)) return;
+        const int i = Index(column, row);
+        const uint64_t bit = uint64_t{1} << (i & 63);
+        ones_[static_cast<size_t>(i >> 6)] |= bit;
+        zeros_[static_cast<size_t>(i >> 6)] &= ~bit;
+    }
     void SetAlpha(int column, int row, float alpha);
     float Alpha(int column, int row) const;
     bool IsMarked(int column, int row) const { return Inside(column, row) && Bit(ones_, Index(column, row)); }
 
     // Read through GetPixel, so a texture of another size reads clamped at its edges as a rune image does.
     static TraceGrid FromTexture(const eng::Texture2D& texture);
-    static TraceGrid FromColors(const std::array<eng::Color, kCells>& cells);
     // Alpha 1 for marked cells, 0 for empty ones, colour (0, 0, 0, alpha).
     void WriteTo(eng::Texture2D& texture) const;
 

@@ -18,12 +18,6 @@ namespace {
 using Phase = eng::TouchPhase;
 using Kind = PlayerWizard::TraceOutcome::Kind;
 
-TraceGrid Rows(const std::vector<std::string>& rows) {
-    TraceGrid g;
-    EXPECT_TRUE(TraceGrid::FromRows(rows, g));
-    return g;
-}
-
 // A grid with the first `count` cells marked, row by row from the bottom.
 TraceGrid FirstCells(int count) {
     TraceGrid g;
@@ -56,56 +50,6 @@ std::shared_ptr<Potion> MakePotion(std::shared_ptr<PotionAction> action, float e
 
 }  // namespace
 
-// ---------------------------------------------------------------------------------------------- recognition
-
-TEST(PlayerWizardRecognition, ScoresAreSharesOfEqualCellsAboveTheThreshold) {
-    eng::Texture2D rune(16, 16), trace(16, 16);
-    FirstCells(40).WriteTo(rune);
-    FirstCells(40).WriteTo(trace);
-    EXPECT_FLOAT_EQ(PlayerWizard::CheckSpellCast(trace, &rune, 0.99f), 1.0f);  // a perfect rune
-
-    FirstCells(64).WriteTo(trace);  // rune empty, 64 cells differ: 192 / 256 = 0.75 exactly
-    eng::Texture2D empty(16, 16);
-    EXPECT_EQ(PlayerWizard::CheckSpellCast(trace, &empty, 0.75f), -1.0f) << "equal to the threshold is no match";
-    EXPECT_FLOAT_EQ(PlayerWizard::CheckSpellCast(trace, &empty, 0.7499f), 0.75f);
-    EXPECT_EQ(PlayerWizard::CheckSpellCast(trace, nullptr, 0.0f), -1.0f) << "a spell without a rune never matches";
-}
-
-TEST(PlayerWizardRecognition, AnLStretchedToTheGridWithThePlusStamp) {
-    std::array<eng::Color, 256> cells{};
-    PlayerWizard::RasteriseTrace({{0, 1, 0}, {0, 0, 0}, {1, 0, 0}}, {1, 0, 1, 0}, cells);
-    std::vector<std::string> expected(16, "###.............");
-    expected[13] = "###############.";  // row 2
-    expected[14] = "################";  // row 1
-    expected[15] = ".##############.";  // row 0, the bottom
-    std::array<eng::Color, 256> want{};
-    TraceGrid g = Rows(expected);
-    for (int i = 0; i < 256; ++i) want[static_cast<size_t>(i)] = eng::Color(0, 0, 0, g.Alpha(i % 16, i / 16));
-    EXPECT_EQ(TraceGrid::FromColors(cells).ToRows(), expected);
-    EXPECT_EQ(cells, want) << "drawn cells are (0, 0, 0, 1), empty ones (0, 0, 0, 0)";
-}
-
-TEST(PlayerWizardRecognition, SegmentStampsSkipTheEndPointAndEmptySegments) {
-    std::array<eng::Color, 256> cells{};
-    PlayerWizard::StampSegment(cells, {1, 1}, {7, 7});
-    TraceGrid g = TraceGrid::FromColors(cells);
-    EXPECT_TRUE(g.IsMarked(1, 1));
-    EXPECT_TRUE(g.IsMarked(1, 0)) << "the plus reaches one cell each way";
-    EXPECT_TRUE(g.IsMarked(0, 1));
-    EXPECT_FALSE(g.IsMarked(7, 7)) << "a segment's end is stamped only as the next one's start";
-    EXPECT_FALSE(g.IsMarked(0, 0));
-
-    for (auto [a, b] : {std::pair<eng::Vec2, eng::Vec2>{{3, 3}, {3, 3}}, {{NAN, 2}, {NAN, 9}}}) {
-        std::array<eng::Color, 256> none{};
-        PlayerWizard::StampSegment(none, a, b);
-        EXPECT_EQ(TraceGrid::FromColors(none).MarkedCount(), 0);
-    }
-    // A trace along one world x has no grid position across: it compares as an empty grid.
-    std::array<eng::Color, 256> flat{};
-    PlayerWizard::RasteriseTrace({{0.5f, 0, 0}, {0.5f, 1, 0}, {0.5f, 0.2f, 0}}, {0.5f, 0.5f, 1, 0}, flat);
-    EXPECT_EQ(TraceGrid::FromColors(flat).MarkedCount(), 0);
-}
-
 // ---------------------------------------------------------------------------------------------- tracing
 
 TEST(PlayerWizardTracing, AnLDrawnOnScreenLandsUpright) {
@@ -114,7 +58,7 @@ TEST(PlayerWizardTracing, AnLDrawnOnScreenLandsUpright) {
     w.Drag(WizardTestWorld::Path({{300, 500}, {300, 1300}, {800, 1300}}));
     // Lifting the finger starts matching; with an empty book it is decided in that same frame.
     ASSERT_EQ(w.player->lastTrace.kind, Kind::Failed);
-    TraceGrid g = TraceGrid::FromTexture(*w.player->trace.texture);
+    TraceGrid g = w.player->trace.grid();
     EXPECT_TRUE(g.IsMarked(1, 10)) << "the stroke down the left";
     EXPECT_TRUE(g.IsMarked(8, 1)) << "the stroke along the bottom";
     for (int c = 5; c < 16; ++c)
@@ -128,9 +72,9 @@ TEST(PlayerWizardTracing, TheTraceEndsAtItsTimeLimit) {
     WizardTestWorld w;
     w.Setup();
     w.Touch(Phase::Began, 300, 900);
-    for (int f = 0; f < 180 && w.player->trace.curSpellCompare == PlayerWizard::kCompareIdle; ++f)
+    for (int f = 0; f < 180 && w.player->trace.curSpellCompare() == TraceRecognizer::kCompareIdle; ++f)
         w.Touch(Phase::Moved, 300.0f + static_cast<float>(f % 2) * 200.0f, 900.0f + static_cast<float>(f));
-    ASSERT_FALSE(w.player->trace.inProgress);
+    ASSERT_FALSE(w.player->trace.inProgress());
     const int points = w.player->traceDisplay.line->positionCount();
     // Begun on the first moving frame; 2 s of moving frames at 60 per second, then the finishing point.
     EXPECT_GE(points, 120);
@@ -148,19 +92,19 @@ TEST(PlayerWizardTracing, StationaryFramesAddNeitherPointsNorTime) {
     w.Touch(Phase::Began, 300, 900);
     w.Touch(Phase::Moved, 400, 900);
     const int points = w.player->traceDisplay.line->positionCount();
-    const float timer = w.player->trace.timer;
+    const float timer = w.player->trace.timer();
     for (int f = 0; f < 10; ++f) w.Touch(Phase::Stationary, 400, 900);
     EXPECT_EQ(w.player->traceDisplay.line->positionCount(), points);
-    EXPECT_EQ(w.player->trace.timer, timer);
-    EXPECT_TRUE(w.player->trace.inProgress);
+    EXPECT_EQ(w.player->trace.timer(), timer);
+    EXPECT_TRUE(w.player->trace.inProgress());
 }
 
 TEST(PlayerWizardTracing, ATinyTraceIsDroppedSilently) {
     WizardTestWorld w;
     w.Setup();
     w.Drag({{500, 900}, {515, 900}, {530, 905}});  // about 30 pixels: far below 0.02 world units
-    EXPECT_FALSE(w.player->trace.inProgress);
-    EXPECT_EQ(w.player->trace.curSpellCompare, PlayerWizard::kCompareIdle);
+    EXPECT_FALSE(w.player->trace.inProgress());
+    EXPECT_EQ(w.player->trace.curSpellCompare(), TraceRecognizer::kCompareIdle);
     EXPECT_EQ(w.player->lastTrace.kind, Kind::Dropped);
     EXPECT_TRUE(w.player->canCast);
     EXPECT_FALSE(w.player->traceDisplay.line->enabled());
@@ -184,7 +128,7 @@ TEST(PlayerWizardTracing, NoTraceBeginsWithoutLeaveToCast) {
         c.arrange(w);
         w.Drag(WizardTestWorld::Path({{300, 500}, {300, 1300}, {800, 1300}}));
         w.Frames(3);
-        EXPECT_FALSE(w.player->trace.inProgress) << c.what;
+        EXPECT_FALSE(w.player->trace.inProgress()) << c.what;
         EXPECT_EQ(w.player->traceDisplay.line->positionCount(), 0) << c.what;
         EXPECT_EQ(w.player->lastTrace.count, 0) << c.what;
     }
@@ -228,7 +172,7 @@ TEST(PlayerWizardMatching, AnEmptyBookFailsAtTheFirstStep) {
     w.Setup({});
     w.Traced(FirstCells(30));
     w.Frames(1);
-    EXPECT_EQ(w.player->trace.curSpellCompare, PlayerWizard::kCompareDecided);
+    EXPECT_EQ(w.player->trace.curSpellCompare(), TraceRecognizer::kCompareDecided);
     EXPECT_EQ(w.player->lastTrace.kind, Kind::Failed);
     EXPECT_FALSE(w.player->canCast);
     EXPECT_TRUE(w.player->traceDisplay.finishedLine->enabled());
@@ -249,7 +193,7 @@ TEST(PlayerWizardMatching, OneSpellPerFrameAndTheDecisionAfterTheBook) {
     w.Traced(rune);
     for (int step = 1; step <= 4; ++step) {
         w.Frames(1);
-        EXPECT_EQ(w.player->trace.curSpellCompare, step);
+        EXPECT_EQ(w.player->trace.curSpellCompare(), step);
         EXPECT_EQ(w.player->lastTrace.count, 0);
     }
     w.Frames(1);  // the fifth step decides
@@ -262,8 +206,8 @@ TEST(PlayerWizardMatching, OneSpellPerFrameAndTheDecisionAfterTheBook) {
     EXPECT_FALSE(w.player->canCast);
     EXPECT_EQ(TaskCount(w.world, "PlayerWizard - ComboSpell"), 1);
     EXPECT_FALSE(w.hud->traceGuide->gameObject().activeSelf());
-    EXPECT_EQ(w.player->trace.bestSpellMatch.match, -1.0f);
-    EXPECT_EQ(w.player->trace.bestSpellMatch.spell, nullptr);
+    EXPECT_EQ(w.player->trace.bestSpellMatch().match, -1.0f);
+    EXPECT_EQ(w.player->trace.bestSpellMatch().spell, nullptr);
 }
 
 TEST(PlayerWizardMatching, EqualScoresGoToTheEarlierSlot) {
@@ -500,7 +444,7 @@ TEST(PlayerWizardLifecycle, PauseHoldsMatchingAndMissileEffects) {
     w.Traced(FirstCells(20));
     w.player->Pause(true);
     w.Frames(5);
-    EXPECT_EQ(w.player->trace.curSpellCompare, 0);
+    EXPECT_EQ(w.player->trace.curSpellCompare(), 0);
     EXPECT_TRUE(ps.isPaused());
     EXPECT_TRUE(w.player->isPaused());
     w.player->Pause(false);
@@ -531,6 +475,6 @@ TEST(PlayerWizardLifecycle, CreationTakesTheRunsEventAndGivesTheHudItsColours) {
     w.player->traceDisplay.elementColours[2]->SetColor(eng::Color(0.2f, 0.4f, 0.9f, 1));
     w.Frames(1);
     EXPECT_EQ(w.player->spawnedEvent.get(), w.target);
-    EXPECT_NE(w.player->trace.texture, nullptr) << "set up for the run";
+    EXPECT_EQ(w.touch->OnDrag.size(), 1u) << "set up for the run";
     EXPECT_EQ(w.hud->elementColours[2], eng::Color(0.2f, 0.4f, 0.9f, 1));
 }

@@ -38,15 +38,15 @@ std::shared_ptr<Spell> StrokeSpell(const std::string& name, std::shared_ptr<cons
 
 struct StrokeWorld : WizardTestWorld {
     explicit StrokeWorld(std::vector<std::shared_ptr<Spell>> book) {
-        player->recognizer = PlayerWizard::Recognizer::Strokes;
+        player->trace.method = TraceRecognizer::Method::Strokes;
         Setup(std::move(book));
         player->ChangeMagic(player->maxMagic);
     }
     // Pressed at (500, 900) and held until the touch is a drag (its trace begins there), lifted at (x, y).
     void HeldThenLiftedAt(float x, float y) {
         Touch(Phase::Began, 500, 900);
-        for (int f = 0; f < 12 && !player->trace.inProgress; ++f) Touch(Phase::Stationary, 500, 900);
-        ASSERT_TRUE(player->trace.inProgress);
+        for (int f = 0; f < 12 && !player->trace.inProgress(); ++f) Touch(Phase::Stationary, 500, 900);
+        ASSERT_TRUE(player->trace.inProgress());
         Touch(Phase::Stationary, 500, 900);  // past the drag time, so the lift ends a drag and is no tap
         Touch(Phase::Ended, x, y);
     }
@@ -65,8 +65,8 @@ TEST(StrokeRecognitionTest, ATracedCaretCastsItsSpellAfterOneStepPerSpell) {
     auto v = StrokeSpell("V", kVStrokes), caret = StrokeSpell("Caret", kCaretStrokes);
     StrokeWorld w({v, caret});
     w.Drag(WizardTestWorld::Path(kCaret));
-    ASSERT_TRUE(w.player->trace.shape.has_value()) << "the finished trace is kept as a stroke";
-    EXPECT_EQ(w.player->trace.curSpellCompare, 1) << "the lift's own frame compares the first spell";
+    ASSERT_TRUE(w.player->trace.shape().has_value()) << "the finished trace is kept as a stroke";
+    EXPECT_EQ(w.player->trace.curSpellCompare(), 1) << "the lift's own frame compares the first spell";
     w.Frames(1);
     EXPECT_EQ(w.player->lastTrace.count, 0) << "one spell per frame, then the decision";
     w.Frames(1);
@@ -100,7 +100,7 @@ TEST(StrokeRecognitionTest, EveryFailedTraceSaysWhyOnTheHud) {
         w.HeldThenLiftedAt(800, 1200);  // two points far apart: a straight line, no rune
         w.Frames(1);
         EXPECT_EQ(w.player->lastTrace.kind, Kind::Failed);
-        EXPECT_FALSE(w.player->trace.shape.has_value());
+        EXPECT_FALSE(w.player->trace.shape().has_value());
         EXPECT_EQ(w.Feedback(), w.hud->traceFailureTexts[3]);
         w.Frames(60);
         EXPECT_TRUE(w.player->canCast) << "the failed trace frees the next one";
@@ -121,7 +121,7 @@ TEST(StrokeRecognitionTest, EveryFailedTraceSaysWhyOnTheHud) {
         w.Drag(WizardTestWorld::Path(kCaret));
         w.Frames(2);
         ASSERT_EQ(w.player->lastTrace.kind, Kind::Failed);
-        EXPECT_TRUE(w.player->trace.timedOut);
+        EXPECT_TRUE(w.player->trace.timedOut());
         EXPECT_EQ(w.Feedback(), w.hud->traceFailureTexts[1]);
     }
 }
@@ -130,9 +130,9 @@ TEST(StrokeRecognitionTest, TheGridRecognizerIgnoresStrokeTemplates) {
     // A spell with templates and no rune image: only the stroke recogniser can cast it.
     auto caret = StrokeSpell("Caret", kCaretStrokes);
     StrokeWorld w({caret});
-    w.player->recognizer = PlayerWizard::Recognizer::Grid;
+    w.player->trace.method = TraceRecognizer::Method::Grid;
     w.Drag(WizardTestWorld::Path(kCaret));
     w.Frames(2);
     EXPECT_EQ(w.player->lastTrace.kind, Kind::Failed);
-    EXPECT_FALSE(w.player->trace.shape.has_value()) << "the grid has no use for the stroke";
+    EXPECT_FALSE(w.player->trace.shape().has_value()) << "the grid has no use for the stroke";
 }

@@ -143,11 +143,7 @@ public:
     }
 
     // The trace the player compares next, as if a finger had just been lifted.
-    void Traced(const TraceGrid& grid) {
-        if (!player->trace.texture) player->trace.texture = std::make_shared<eng::Texture2D>(16, 16);
-        grid.WriteTo(*player->trace.texture);
-        player->trace.curSpellCompare = 0;
-    }
+    void Traced(const TraceGrid& grid) { player->trace.StartMatching(grid); }
 
     eng::World world;
     plat::HeadlessPlatform platform;
