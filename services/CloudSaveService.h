@@ -126,6 +126,10 @@ public:
     // One line for the player about the save, when the store was damaged or cannot be used (what was kept,
     // what was lost, where the damaged file went); empty otherwise. It is logged once as well.
     const std::string& notice() const { return notice_; }
+    // Something stored did not decode: `what` says what, and what of it was kept. Before anything can be written
+    // over it, the device store is copied aside as it is (once a session), and `what` joins the line of
+    // notice(). False when no copy could be made: nothing is saved for the rest of the session then.
+    bool KeepDamagedCopy(const std::string& what);
     // The player's data folder this service was made with (empty when it keeps everything in memory).
     const std::string& dataDir() const { return config_.dataDir; }
     const std::string& storePath() const { return storePath_; }
@@ -142,10 +146,14 @@ private:
     };
 
     void OpenStore();
+    bool SetAsideStrays(const StoreReading& reading);
+    void Reopen();
     void SalvageStore(const StoreReading& reading);
     void TakeRows(const StoreReading& reading);
     void TakeDeviceId(const StoreReading& reading);
     void Tell(const std::string& line);
+    void TellMore(const std::string& part);
+    std::string NoSpaceLine() const;
     void EndOfFrame();
     void OnFocus(bool focused);
     void CompleteInitialize();
@@ -157,7 +165,7 @@ private:
     void SeeStamp(int64_t timeMs);
     int64_t RawTotal(const Entry& entry) const;
     CloudValue CurrentValue(const Entry& entry) const;
-    bool Adopt(Entry& entry, const StoredVariable& row, bool logFailure);
+    bool Adopt(Entry& entry, const StoredVariable& row, std::string* why);
     const Entry* Find(const std::string& key, CloudType type) const;
     Entry* FindForWrite(const std::string& key, CloudType type);
 
@@ -186,6 +194,11 @@ private:
     bool saveRequested_ = false;
     bool flushFailing_ = false;  // a failure is logged once, not at every retry
     bool pushFailing_ = false;
+    // A failed save is tried again from this frame on, not at every frame: on a full disk each try costs writes.
+    long long retryFrame_ = 0;
+    bool reopenWhenRoom_ = false;  // the store could not be opened for want of space: it is tried again
+    bool toldNoSpace_ = false;     // the notice says the disk is full
+    std::string damagedCopy_;      // this session's copy of the store as it was found, once one was made
     int64_t lastStampMs_ = 0;
     bool startingRecords_ = false;
 
