@@ -1,5 +1,6 @@
 #include "game/progress/StartupLoader.h"
 
+#include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/progress/CloudVariables.h"
@@ -14,10 +15,22 @@ void StartupLoader::Start() {
         return;
     }
     // A damaged or unusable save is told to the player at once, before the tower appears.
-    SaveNoticeBanner::Show(world(), service->notice());
+    ShowNotice(service->notice());
     service->AddInitializeCompleteHandler(svc::CloudSaveService::Handler::Bind<&StartupLoader::AfterInitialize>(this));
     service->AddSignInFailedHandler(svc::CloudSaveService::Handler::Bind<&StartupLoader::AskSignIn>(this));
     service->Initialize(cloudSaveEnabled, autoSignIn, autoCloudLoad);
+}
+
+void StartupLoader::Update() {
+    svc::CloudSaveService* service = svc::CloudSaveService::Current();
+    if (service && service->notice() != shownNotice_) ShowNotice(service->notice());
+}
+
+void StartupLoader::ShowNotice(const std::string& line) {
+    shownNotice_ = line;
+    if (eng::GameObject* old = banner_.get()) world().Destroy(old);
+    SaveNoticeBanner* banner = SaveNoticeBanner::Show(world(), line);
+    banner_ = banner ? &banner->gameObject() : nullptr;
 }
 
 void StartupLoader::AfterInitialize() {

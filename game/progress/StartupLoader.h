@@ -29,6 +29,9 @@ public:
     float waitTime = 2;
 
     void Start() override;
+    // A line about the save that the service has come to since it was last shown (a record that did not read at
+    // the first load, a disk that filled up) is shown to the player as well.
+    void Update() override;
     // Handler of the service's initialisation-complete event.
     void AfterInitialize();
     // Handler of the service's sign-in-failed event: the game simply goes on with what is on the device.
@@ -41,4 +44,7 @@ public:
 private:
     Phase phase_ = Phase::Initialising;
     TaskRef loadTask_;
+    std::string shownNotice_;
+    eng::ObjRef banner_;  // the line shown last, replaced by a newer one
+    void ShowNotice(const std::string& line);
 };
