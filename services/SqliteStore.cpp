@@ -498,7 +498,7 @@ bool SqliteStore::Prepare(std::string* error) {
     // The write-ahead log commits atomically; FULL makes every commit survive a power cut, not only a crash. A
     // small log is folded into the file often, so that it never grows to fill a nearly full disk.
     for (const char* sql :
-         {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=FULL;", "PRAGMA wal_autocheckpoint=128;", "BEGIN IMMEDIATE;"})
+         {"PRAGMA journal_mode=WAL;", "PRAGMA synchronous=FULL;", "PRAGMA wal_autocheckpoint=32;", "BEGIN IMMEDIATE;"})
         if (!Exec(sql, &why)) return Failed(error, why);
     bool ok = [&] {
         std::vector<std::string> extras;
