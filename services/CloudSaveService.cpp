@@ -723,7 +723,10 @@ bool CloudSaveService::Flush() {
             retryFrame_ = world_.time.frameCount + kRetryFrames;
         } else if (flushFailing_ || toldNoSpace_) {
             eng::LogInfo("cloud save: saving to " + storePath_ + " works again");
-            if (toldNoSpace_) Tell("Saving works again: there is room on the disk, and everything played is saved");
+            if (toldNoSpace_) {
+                notice_ = "Saving works again: there is room on the disk, and everything played is saved";
+                toldNoSpace_ = false;
+            }
         }
         flushFailing_ = !ok;
     }
