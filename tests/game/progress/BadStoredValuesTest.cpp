@@ -188,6 +188,11 @@ TEST(BadStoredValuesTest, GarbageArrivingFromTheCloudLeavesTheRunningGameAsItWas
         EXPECT_EQ(game.profile().PlayerName, eng::IsValidUtf8(g.value) ? g.value : "Mira");
         for (const char* key : kRecordVariables)
             EXPECT_GE(log.CountContaining(std::string("\"") + key + "\""), 1u) << key;
+        // The records in play are stored again, so the next start on this device does not meet the garbage.
+        const std::string store = svc::DataFilePath(dir.Sub("data"), svc::CloudSaveService::kStoreFileName);
+        EXPECT_EQ(DecodeInventorySave(StoredText(store, "Inventory")), before.inventory);
+        EXPECT_EQ(DecodeSpellSave(StoredText(store, "UnlockedSpells")), before.spells);
+        EXPECT_EQ(DecodeEndlessModeUnlock(StoredText(store, "DungeonsUnlocked")), before.endless);
     }
 }
 
