@@ -89,16 +89,21 @@ struct CloudSnapshot {
 };
 
 // What a look at a store file found, without writing to it. Damaged: something in it did not read (the file,
-// a table, a row); `rows` then holds every row that still read. Foreign: a sound file that is not a store of
-// this version (another program's tables, a newer format), to be left alone.
+// a table, a row); `rows` then holds every row that still read. Altered: our tables read, but the file holds
+// more than this game ever makes (a trigger, a view, another table), so it is not written as it is. Foreign:
+// a store of a newer format, to be left alone. InUse: another program holds it locked. Unreadable: it could not
+// be read for a reason outside it (no space, no permission), so nothing is known about it and it is left alone.
 struct StoreReading {
-    enum class State { Missing, Sound, Damaged, Foreign };
+    enum class State { Missing, Sound, Damaged, Altered, Foreign, InUse, Unreadable };
     State state = State::Missing;
     CloudSnapshot rows;
     std::map<std::string, std::string> meta;  // the store's own settings: format, device id
     std::string reason;                       // Damaged or Foreign: the first problem, in a few words
     std::vector<std::string> lost;            // Damaged: what did not read, in a few words each, for the player
     std::vector<std::string> notes;           // rows that read only after a repair, one log line each
+    // Suffixes of files beside the store ("-journal", "-wal", "-shm") that do not belong to it (another
+    // database's journal, something that is not a file); the reading is of the store without them.
+    std::vector<std::string> strayCompanions;
 };
 
 }  // namespace svc

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "services/CloudSaveFocusWatcher.h"
 #include "services/DataFolder.h"
 #include "services/FileCloudRemote.h"
+#include "services/LocalFiles.h"
 #include "services/StoreSalvage.h"
 
 namespace svc {
@@ -27,6 +29,9 @@ std::vector<CloudSaveService*>& LiveServices() {
     return live;
 }
 uint64_t g_nextSerial = 1;
+
+// A save that failed is tried again a second of play later, and at once when the game loses focus or ends.
+constexpr long long kRetryFrames = 60;
 
 std::string MakeDeviceId() {
     std::random_device rd;
@@ -182,34 +187,100 @@ void CloudSaveService::OpenStore() {
     // Judged before anything opens it for writing: a store that does not read in full is never written.
     StoreReading reading = SqliteStore::Read(storePath_);
     for (const std::string& note : reading.notes) eng::LogWarning("cloud save: " + storePath_ + ": " + note);
-    if (reading.state == StoreReading::State::Damaged || reading.state == StoreReading::State::Foreign)
+    if (reading.state != StoreReading::State::Sound && reading.state != StoreReading::State::Missing)
         storeProblem_ = reading.reason;
     if (config_.readOnly) {
         if (reading.state == StoreReading::State::Sound) TakeRows(reading);
         TakeDeviceId(reading);
         return;
     }
-    if (reading.state == StoreReading::State::Foreign) {
-        Tell("The save in " + storePath_ + " is not one this game can write (" + reading.reason +
-             "); it is left as it is and nothing is saved this session");
-        TakeDeviceId(reading);
-        return;
+    switch (reading.state) {
+        case StoreReading::State::Foreign:
+            Tell("The save in " + storePath_ + " is not one this game can write (" + reading.reason +
+                 "); it is left as it is and nothing is saved this session");
+            return TakeDeviceId(reading);
+        case StoreReading::State::InUse:
+            // Waiting longer would hold up the start; moving it aside would take the player's save from them.
+            Tell("The save in " + storePath_ + " is in use by another program; it is left as it is and nothing is " +
+                 "saved this session");
+            return TakeDeviceId(reading);
+        case StoreReading::State::Unreadable:
+            Tell("The save in " + storePath_ + " cannot be read now (" + reading.reason +
+                 "); it is left as it is and nothing is saved this session");
+            return TakeDeviceId(reading);
+        case StoreReading::State::Damaged:
+        case StoreReading::State::Altered:
+            return SalvageStore(reading);
+        default:
+            break;
     }
-    if (reading.state == StoreReading::State::Damaged) return SalvageStore(reading);
+    if (!SetAsideStrays(reading)) {
+        TakeDeviceId(reading);
+        return TakeRows(reading);
+    }
     std::string error;
-    store_ = SqliteStore::Open(storePath_, true, &error);
-    if (!store_) {
-        Tell("The save in " + storePath_ + " cannot be used (" + error + "); nothing is saved this session");
-        TakeDeviceId(reading);
-        return;
-    }
+    StoreFailure failure = StoreFailure::None;
+    store_ = SqliteStore::Open(storePath_, true, &error, &failure);
+    // What was read is played either way; without a store it is only never written.
     TakeDeviceId(reading);
     TakeRows(reading);
+    if (store_) return;
+    if (failure == StoreFailure::NoSpace) {
+        reopenWhenRoom_ = true;
+        Tell(NoSpaceLine());
+        toldNoSpace_ = true;
+    } else if (failure == StoreFailure::InUse) {
+        Tell("The save in " + storePath_ + " is in use by another program; it is left as it is and nothing is " +
+             "saved this session");
+    } else {
+        Tell("The save in " + storePath_ + " cannot be used (" + error + "); nothing is saved this session");
+    }
+}
+
+// A journal or log that is not the store's own would be laid over it by the first writer: it goes aside first.
+// False when one cannot be moved: then nothing may open the store for writing.
+bool CloudSaveService::SetAsideStrays(const StoreReading& reading) {
+    for (const std::string& suffix : reading.strayCompanions) {
+        std::string error;
+        const std::string aside = StoreSalvage::SetAside(storePath_, suffix, config_.clockMs(), &error);
+        const std::string what =
+            "the file " + FileName(storePath_ + suffix) + " beside the save is not this save's own";
+        if (aside.empty()) {
+            TellMore(what + ", and it cannot be moved aside (" + error + "); nothing is saved this session");
+            return false;
+        }
+        TellMore(what + "; it is moved aside as " + FileName(aside) + " and the save goes on as it was");
+    }
+    return true;
+}
+
+std::string CloudSaveService::NoSpaceLine() const {
+    return "The save in " + storePath_ + " is intact, but the disk is full, so new progress cannot be written; " +
+           "the game keeps trying and saves everything once there is room";
+}
+
+void CloudSaveService::Reopen() {
+    std::string error;
+    StoreFailure failure = StoreFailure::None;
+    store_ = SqliteStore::Open(storePath_, true, &error, &failure);
+    if (!store_) {
+        if (failure != StoreFailure::NoSpace) {
+            reopenWhenRoom_ = false;
+            eng::LogError("cloud save: " + storePath_ + " still cannot be opened (" + error +
+                          "); nothing is saved this session");
+        }
+        return;
+    }
+    reopenWhenRoom_ = false;
+    if (!store_->SetMeta("device", deviceId_, &error))
+        eng::LogWarning("cloud save: cannot keep the device id in " + storePath_ + ": " + error);
 }
 
 void CloudSaveService::SalvageStore(const StoreReading& reading) {
     const CloudSnapshot& rows = reading.rows;
-    std::string line = "The save could not be read in full (" + reading.reason + "): ";
+    const bool altered = reading.state == StoreReading::State::Altered;
+    std::string line = (altered ? "The save was changed outside the game (" : "The save could not be read in full (") +
+                       reading.reason + "): ";
     if (rows.empty()) {
         line += "nothing in it could be kept";
     } else {
@@ -221,11 +292,16 @@ void CloudSaveService::SalvageStore(const StoreReading& reading) {
         line += ", lost ";
         for (size_t i = 0; i < reading.lost.size(); ++i) line += (i ? ", " : "") + reading.lost[i];
     }
+    const bool isFile = FileExists(storePath_);
     StoreSalvage::Result salvage = StoreSalvage::Replace(storePath_, reading, config_.clockMs());
+    damagedCopy_ = salvage.damagedCopy;
     std::string error;
     if (salvage.replaced) store_ = SqliteStore::Open(storePath_, false, &error);
+    const std::string kept = !isFile   ? "; it is moved aside as "
+                             : altered ? "; the file as found is kept as "
+                                       : "; the damaged file is kept as ";
     if (store_)
-        line += "; the damaged file is kept as " + FileName(salvage.damagedCopy);
+        line += kept + FileName(salvage.damagedCopy);
     else if (salvage.replaced)
         line += "; the new save file cannot be opened (" + error + "), so nothing is saved this session";
     else
@@ -233,6 +309,32 @@ void CloudSaveService::SalvageStore(const StoreReading& reading) {
     Tell(line);
     TakeDeviceId(reading);
     TakeRows(reading);
+}
+
+bool CloudSaveService::KeepDamagedCopy(const std::string& what) {
+    if (config_.readOnly) {
+        eng::LogWarning("cloud save: " + what);
+        return false;
+    }
+    if (!store_ || !damagedCopy_.empty()) {
+        // Without a store nothing is written over anything; a copy made earlier this session holds it as found.
+        if (!store_ && reopenWhenRoom_) {
+            reopenWhenRoom_ = false;
+            TellMore(what + "; no copy of the save can be made on a full disk, so nothing is saved this session");
+            return false;
+        }
+        TellMore(what);
+        return true;
+    }
+    std::string error;
+    damagedCopy_ = StoreSalvage::KeepCopy(storePath_, config_.clockMs(), &error);
+    if (damagedCopy_.empty()) {
+        store_.reset();
+        TellMore(what + "; no copy of the save could be made (" + error + "), so nothing is saved this session");
+        return false;
+    }
+    TellMore(what + "; the save as it was is kept as " + FileName(damagedCopy_));
+    return true;
 }
 
 void CloudSaveService::TakeDeviceId(const StoreReading& reading) {
@@ -263,11 +365,21 @@ void CloudSaveService::Tell(const std::string& line, bool problem) {
     std::string told = line;
     std::replace(told.begin(), told.end(), '\n', ' ');
     notice_ += (notice_.empty() ? "" : "; ") + told;
+    toldNoSpace_ = false;
     if (problem)
         eng::LogError("cloud save: " + told);
     else
         eng::LogInfo("cloud save: " + told);
-    if (!closing_) Raise(noticeTold_, told);
+}
+
+// Adds to the line the player is shown, which stays one line; the log gets the new part alone.
+void CloudSaveService::TellMore(const std::string& part) {
+    std::string one = part;
+    std::replace(one.begin(), one.end(), '\n', ' ');
+    if (!one.empty()) one[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(one[0])));
+    notice_ = notice_.empty() ? one : notice_ + "; " + part;
+    std::replace(notice_.begin(), notice_.end(), '\n', ' ');
+    eng::LogError("cloud save: " + one);
 }
 
 bool CloudSaveService::HasStoredValue(const std::string& key) const {
@@ -292,24 +404,23 @@ void CloudSaveService::Declare(const CloudVariableDecl& decl) {
     if (decl.rule != ConflictRule::Counter && e.row) {
         StoredVariable row = *e.row;
         e.row.reset();
-        Adopt(e, row, true);
+        // A saved value that does not read is damage: kept as found before the game can write over it.
+        std::string why;
+        if (!Adopt(e, row, &why))
+            KeepDamagedCopy("the saved value of \"" + row.key + "\" does not read (" + why + ") and reads as " +
+                            "its default");
     }
     if (decl.rule == ConflictRule::Counter) e.row.reset();
     if (decl.rule != ConflictRule::Counter) e.counters.clear();
     if (!e.row) e.value = decl.defaultValue;
 }
 
-// Takes `row` as the variable's value when it reads in the declared type; a bad row is logged and dropped.
-bool CloudSaveService::Adopt(Entry& entry, const StoredVariable& row, bool logFailure) {
+// Takes `row` as the variable's value when it reads in the declared type; false and `why` for a bad row, which
+// is dropped.
+bool CloudSaveService::Adopt(Entry& entry, const StoredVariable& row, std::string* why) {
     if (entry.decl) {
-        std::string why;
-        auto value = Decode(*entry.decl, row, &why);
-        if (!value) {
-            if (logFailure)
-                eng::LogWarning("cloud save: stored value of \"" + row.key + "\" is unreadable (" + why +
-                                "); kept the previous value");
-            return false;
-        }
+        auto value = Decode(*entry.decl, row, why);
+        if (!value) return false;
         entry.value = *value;
     }
     entry.row = row;
@@ -550,7 +661,12 @@ std::vector<std::string> CloudSaveService::PullAndMerge(bool beforePush, bool* p
         }
         if (e.row && !row.stamp.IsLaterThan(e.row->stamp)) continue;
         CloudValue before = e.value;
-        if (!Adopt(e, row, true)) continue;
+        std::string why;
+        if (!Adopt(e, row, &why)) {
+            eng::LogWarning("cloud save: stored value of \"" + row.key + "\" is unreadable (" + why +
+                            "); kept the previous value");
+            continue;
+        }
         if (e.decl && !(e.value == before)) noteChange(row.key);
         accepted.variables.push_back(row);
     }
@@ -722,6 +838,7 @@ void CloudSaveService::KeepMergeState() {
 
 bool CloudSaveService::Flush() {
     saveRequested_ = false;
+    if (!store_ && reopenWhenRoom_) Reopen();
     CloudSnapshot rows;
     for (const auto& [key, e] : entries_) {
         if (!e.dirty) continue;
@@ -733,13 +850,28 @@ bool CloudSaveService::Flush() {
         std::string error;
         ok = WriteToStore(rows, &error);
         if (!ok) {
-            if (!flushFailing_)
-                eng::LogError("cloud save: save to " + storePath_ + " failed (" + error + "); retrying each frame");
+            if (store_->lastFailure() == StoreFailure::NoSpace && !toldNoSpace_) {
+                Tell(NoSpaceLine());
+                toldNoSpace_ = true;
+            } else if (!flushFailing_) {
+                eng::LogError("cloud save: save to " + storePath_ + " failed (" + error + "); retrying");
+            }
             saveRequested_ = true;
-        } else if (flushFailing_) {
+            retryFrame_ = world_.time.frameCount + kRetryFrames;
+        } else if (flushFailing_ || toldNoSpace_) {
             eng::LogInfo("cloud save: saving to " + storePath_ + " works again");
+            if (toldNoSpace_) {
+                notice_ = "Saving works again: there is room on the disk, and everything played is saved";
+                toldNoSpace_ = false;
+            }
         }
         flushFailing_ = !ok;
+    }
+    // While the store waits for room, every change stays to be written when it opens.
+    if (!store_ && reopenWhenRoom_) {
+        saveRequested_ = true;
+        retryFrame_ = world_.time.frameCount + kRetryFrames;
+        ok = false;
     }
     if (ok)
         for (auto& [key, e] : entries_) e.dirty = false;
@@ -792,7 +924,7 @@ bool CloudSaveService::Push() {
 
 void CloudSaveService::EndOfFrame() {
     if (initRequested_ && !initialized_ && world_.time.frameCount > initFrame_) CompleteInitialize();
-    if (saveRequested_) Flush();
+    if (saveRequested_ && world_.time.frameCount >= retryFrame_) Flush();
 }
 
 void CloudSaveService::OnFocus(bool focused) {

@@ -43,7 +43,6 @@ public:
     static constexpr const char* kStoreFileName = "cloudsave.db";
     using Handler = eng::Delegate<void()>;
     using NewValuesHandler = eng::Delegate<void(const std::vector<std::string>&)>;
-    using NoticeHandler = eng::Delegate<void(const std::string&)>;
     static constexpr const char* kJoinedNotice =
         "Two games were joined: what was played on this device and what the cloud held are both kept";
 
@@ -89,8 +88,6 @@ public:
     void AddNewValuesHandler(NewValuesHandler handler) { newValues_.push_back(handler); }
     void RemoveInitializeCompleteHandler(Handler handler);
     void RemoveNewValuesHandler(NewValuesHandler handler);
-    // Raised with each new line of notice() once it is told (a join, a backup, a damaged store found later).
-    void AddNoticeHandler(NoticeHandler handler) { noticeTold_.push_back(handler); }
 
     // --- variables
     // Once per key; the stored value, if any, is read now. A second declaration must match the first.
@@ -132,6 +129,10 @@ public:
     // what was lost, where the damaged file went) or when two games were joined (and what backup holds the value
     // a join replaced); empty otherwise. Lines told later in the session are added with "; ". Each is logged.
     const std::string& notice() const { return notice_; }
+    // Something stored did not decode: `what` says what, and what of it was kept. Before anything can be written
+    // over it, the device store is copied aside as it is (once a session), and `what` joins the line of
+    // notice(). False when no copy could be made: nothing is saved for the rest of the session then.
+    bool KeepDamagedCopy(const std::string& what);
     // The player's data folder this service was made with (empty when it keeps everything in memory).
     const std::string& dataDir() const { return config_.dataDir; }
     const std::string& storePath() const { return storePath_; }
@@ -162,10 +163,14 @@ private:
     };
 
     void OpenStore();
+    bool SetAsideStrays(const StoreReading& reading);
+    void Reopen();
     void SalvageStore(const StoreReading& reading);
     void TakeRows(const StoreReading& reading);
     void TakeDeviceId(const StoreReading& reading);
     void Tell(const std::string& line, bool problem = true);
+    void TellMore(const std::string& part);
+    std::string NoSpaceLine() const;
     void EndOfFrame();
     void OnFocus(bool focused);
     void CompleteInitialize();
@@ -187,7 +192,7 @@ private:
     void SeeStamp(int64_t timeMs);
     int64_t RawTotal(const Entry& entry) const;
     CloudValue CurrentValue(const Entry& entry) const;
-    bool Adopt(Entry& entry, const StoredVariable& row, bool logFailure);
+    bool Adopt(Entry& entry, const StoredVariable& row, std::string* why);
     const Entry* Find(const std::string& key, CloudType type) const;
     Entry* FindForWrite(const std::string& key, CloudType type);
 
@@ -205,7 +210,6 @@ private:
     std::vector<Handler> initializeComplete_;
     std::vector<Handler> signInFailed_;
     std::vector<NewValuesHandler> newValues_;
-    std::vector<NoticeHandler> noticeTold_;
     CloudMergeState mergeState_;
 
     bool initRequested_ = false;
@@ -218,6 +222,11 @@ private:
     bool saveRequested_ = false;
     bool flushFailing_ = false;  // a failure is logged once, not at every retry
     bool pushFailing_ = false;
+    // A failed save is tried again from this frame on, not at every frame: on a full disk each try costs writes.
+    long long retryFrame_ = 0;
+    bool reopenWhenRoom_ = false;  // the store could not be opened for want of space: it is tried again
+    bool toldNoSpace_ = false;     // the notice says the disk is full
+    std::string damagedCopy_;      // this session's copy of the store as it was found, once one was made
     int64_t lastStampMs_ = 0;
     bool startingRecords_ = false;
     bool closing_ = false;  // the destructor's last flush tells nobody

@@ -31,7 +31,9 @@ bool FileHasContent(const std::string& path) {
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path, std::string* error, size_t maxBytes) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe waits for a writer that may never come; the check below then
+    // refuses everything that is not a regular file.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         Fail(error, Errno("cannot open " + path));
         return std::nullopt;

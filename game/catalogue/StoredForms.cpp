@@ -1,5 +1,6 @@
 #include "game/catalogue/StoredForms.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -199,6 +200,143 @@ std::optional<eng::Json> Unwrap(const std::string& stored, std::string* error) {
 
 std::string Wrap(const eng::Json& json) { return eng::Base64Encode(eng::JsonDump(json)); }
 
+// ---------------------------------------------------------------- salvage
+
+int Base64Value(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+}
+
+// Base64 read four characters at a time, so that damage stays inside its group: a group that does not read
+// gives three zero bytes, which no entry of a stored record holds, and the groups after it keep their place. A
+// text cut short gives what its last, partial group holds.
+std::string LenientBase64(const std::string& text) {
+    std::string out;
+    out.reserve(text.size() / 4 * 3 + 3);
+    for (size_t at = 0; at < text.size(); at += 4) {
+        const size_t len = std::min<size_t>(4, text.size() - at);
+        size_t chars = 0;  // characters before any padding
+        bool good = true;
+        uint32_t bits = 0;
+        for (size_t i = 0; i < len; ++i) {
+            const char c = text[at + i];
+            if (c == '=' && at + 4 >= text.size() && i >= 2) break;
+            const int v = Base64Value(c);
+            if (v < 0) good = false;
+            bits |= static_cast<uint32_t>(v < 0 ? 0 : v) << (18 - 6 * i);
+            ++chars;
+        }
+        const size_t bytes = chars >= 2 ? chars - 1 : 0;
+        for (size_t i = 0; i < bytes; ++i) out += good ? static_cast<char>((bits >> (16 - 8 * i)) & 0xff) : '\0';
+    }
+    return out;
+}
+
+// Where `"key":` stands in `text`, each place with its key, in the order they come.
+std::vector<std::pair<size_t, std::string>> KeyPlaces(const std::string& text,
+                                                      std::initializer_list<const char*> keys) {
+    std::vector<std::pair<size_t, std::string>> places;
+    for (const char* key : keys) {
+        const std::string quoted = std::string("\"") + key + "\":";
+        for (size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1))
+            places.emplace_back(at + quoted.size(), key);
+    }
+    std::sort(places.begin(), places.end());
+    return places;
+}
+
+// The list a part of the text at `at` belongs to: the last key before it, or none when something between them
+// may have ended that list (a closing bracket, or spoilt bytes outside any entry, which may have held one).
+std::string ListAt(const std::vector<std::pair<size_t, std::string>>& places, const std::vector<size_t>& breaks,
+                   size_t at) {
+    auto after = std::upper_bound(places.begin(), places.end(), at,
+                                  [](size_t where, const auto& place) { return where < place.first; });
+    if (after == places.begin()) return {};
+    const size_t key = std::prev(after)->first;
+    auto between = std::lower_bound(breaks.begin(), breaks.end(), key);
+    return between != breaks.end() && *between < at ? std::string() : std::prev(after)->second;
+}
+
+// Where a list may end in `text`: each closing bracket, and each run of spoilt bytes that may have held one. A
+// list goes on across spoilt bytes when no bracket comes before the next entry: the end of a list is always
+// followed by the next one's key and its opening bracket.
+std::vector<size_t> ListBreaks(const std::string& text) {
+    std::vector<size_t> breaks;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == ']') breaks.push_back(at);
+        if (text[at] != '\0') continue;
+        const size_t end = text.find_first_not_of('\0', at);
+        if (end == std::string::npos) break;
+        const size_t bracket = text.find_first_of("[]", end);
+        const size_t entry = text.find('{', end);
+        if (bracket != std::string::npos && (entry == std::string::npos || bracket < entry)) breaks.push_back(at);
+        at = end - 1;
+    }
+    return breaks;
+}
+
+// Every object of `text` that holds no other ({...} without a brace inside) and reads as JSON, with the list it
+// stands in. An entry of a stored record is such an object; the record around it is not.
+template <class Take>
+void EachFlatObject(const std::string& text, const std::vector<std::pair<size_t, std::string>>& places, Take&& take) {
+    const std::vector<size_t> breaks = ListBreaks(text);
+    for (size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+        const size_t close = text.find_first_of("{}", open + 1);
+        if (close == std::string::npos) return;
+        if (text[close] == '{') continue;
+        std::optional<eng::Json> entry = eng::JsonParse(text.substr(open, close - open + 1));
+        if (entry && entry->is_object()) take(ListAt(places, breaks, open), *entry);
+    }
+}
+
+// The elements of the array that follows `"key":`, each as the text between its commas, up to the closing
+// bracket or the end of the text. Texts are read whole, so a comma inside a name does not split it.
+std::vector<std::string> ArrayElements(const std::string& text, const char* key) {
+    std::vector<std::string> out;
+    const std::string opening = std::string("\"") + key + "\":[";
+    size_t at = text.find(opening);
+    if (at == std::string::npos) return out;
+    at += opening.size();
+    std::string element;
+    bool inText = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (inText) {
+            element += c;
+            if (c == '\\' && at + 1 < text.size())
+                element += text[++at];
+            else if (c == '"')
+                inText = false;
+            continue;
+        }
+        if (c == '"') inText = true;
+        if (c == ',' || c == ']') {
+            if (!element.empty()) out.push_back(element);
+            element.clear();
+            if (c == ']') return out;
+            continue;
+        }
+        element += c;
+    }
+    if (!element.empty()) out.push_back(element);
+    return out;
+}
+
+std::vector<std::string> SalvageStrings(const std::string& text, const char* key, size_t& kept) {
+    std::vector<std::string> out;
+    for (const std::string& element : ArrayElements(text, key)) {
+        std::optional<eng::Json> json = eng::JsonParse(element);
+        if (!json || !json->is_string()) continue;
+        out.push_back(json->get<std::string>());
+        ++kept;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::optional<std::string> StoredFormToText(const std::string& stored, std::string* error) {
@@ -316,4 +454,66 @@ std::optional<EndlessModeUnlock> DecodeEndlessModeUnlock(const std::string& stor
     std::optional<eng::Json> json = Unwrap(stored, error);
     if (!json) return std::nullopt;
     return EndlessModeUnlockFromJson(*json, error);
+}
+
+Salvaged<InventorySave> SalvageInventorySave(const std::string& stored) {
+    const std::string text = LenientBase64(stored);
+    Salvaged<InventorySave> out;
+    InventorySave& save = out.record;
+    const auto places = KeyPlaces(
+        text, {"IngredientInventory", "PotionInventory", "SpellShardInventory", "FamiliarInventory", "KnownPotions"});
+    EachFlatObject(text, places, [&](const std::string& list, const eng::Json& entry) {
+        std::string why;
+        if (list == "PotionInventory") {
+            PotionSave potion;
+            if (ReadInt(entry, "GUID", potion.GUID, &why) && ReadString(entry, "ID", potion.ID, &why) &&
+                ReadInt(entry, "level", potion.level, &why) &&
+                ReadFloat(entry, "effectiveness", potion.effectiveness, &why)) {
+                save.PotionInventory.push_back(std::move(potion));
+                ++out.kept;
+            }
+            return;
+        }
+        std::vector<ItemSave>* items = list == "IngredientInventory"   ? &save.IngredientInventory
+                                       : list == "SpellShardInventory" ? &save.SpellShardInventory
+                                       : list == "FamiliarInventory"   ? &save.FamiliarInventory
+                                                                       : nullptr;
+        ItemSave item;
+        if (items && ReadString(entry, "ID", item.ID, &why) && ReadInt(entry, "count", item.count, &why)) {
+            items->push_back(std::move(item));
+            ++out.kept;
+        }
+    });
+    save.KnownPotions = SalvageStrings(text, "KnownPotions", out.kept);
+    return out;
+}
+
+Salvaged<SpellSave> SalvageSpellSave(const std::string& stored) {
+    const std::string text = LenientBase64(stored);
+    Salvaged<SpellSave> out;
+    const auto places = KeyPlaces(text, {"PreparedSpells", "spells"});
+    EachFlatObject(text, places, [&](const std::string& list, const eng::Json& entry) {
+        std::vector<SpellSaveData>* spells = list == "PreparedSpells" ? &out.record.PreparedSpells
+                                             : list == "spells"       ? &out.record.spells
+                                                                      : nullptr;
+        SpellSaveData spell;
+        std::string why;
+        if (spells && ReadString(entry, "id", spell.id, &why) && ReadInt(entry, "level", spell.level, &why)) {
+            spells->push_back(std::move(spell));
+            ++out.kept;
+        }
+    });
+    return out;
+}
+
+Salvaged<EndlessModeUnlock> SalvageEndlessModeUnlock(const std::string& stored) {
+    Salvaged<EndlessModeUnlock> out;
+    // Entry i is stage i: after a flag that does not read, where a lost comma may have joined two, no later flag
+    // can be placed for sure, so the stages from there on stay locked.
+    for (const std::string& element : ArrayElements(LenientBase64(stored), "UnlockedStages")) {
+        if (element != "true" && element != "false") break;
+        out.record.UnlockedStages.push_back(element == "true");
+        ++out.kept;
+    }
+    return out;
 }

@@ -25,5 +25,19 @@ std::optional<EndlessModeUnlock> EndlessModeUnlockFromJson(const eng::Json& json
 std::string EncodeEndlessModeUnlock(const EndlessModeUnlock& unlock);
 std::optional<EndlessModeUnlock> DecodeEndlessModeUnlock(const std::string& stored, std::string* error = nullptr);
 
+// What can still be read of a stored record that does not decode as a whole: every entry that reads on its own,
+// in its list and in order, and nothing that was guessed. Made for damage of a few bytes (a changed byte, a cut
+// end): a Base64 group that does not read spoils only its own three bytes, and an entry with a spoilt byte is
+// left out. `kept` counts the entries taken.
+template <class Record>
+struct Salvaged {
+    Record record;
+    size_t kept = 0;
+};
+Salvaged<InventorySave> SalvageInventorySave(const std::string& stored);
+Salvaged<SpellSave> SalvageSpellSave(const std::string& stored);
+// The stages up to the first flag that does not read; the rest count as locked, as they do before they are won.
+Salvaged<EndlessModeUnlock> SalvageEndlessModeUnlock(const std::string& stored);
+
 // The JSON text inside a stored value (Base64, then UTF-8 check), for `runes save show` and diagnostics.
 std::optional<std::string> StoredFormToText(const std::string& stored, std::string* error = nullptr);

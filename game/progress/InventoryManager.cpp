@@ -1,12 +1,11 @@
 #include "game/progress/InventoryManager.h"
 
-#include "game/catalogue/DungeonSet.h"
-
 #include <algorithm>
 
 #include "engine/Log.h"
 #include "engine/Saturating.h"
 #include "game/catalogue/DataManager.h"
+#include "game/catalogue/DungeonSet.h"
 #include "game/catalogue/StoredForms.h"
 #include "game/progress/CloudVariables.h"
 #include "game/progress/StartupLoader.h"
@@ -168,17 +167,30 @@ void InventoryManager::SetPreparedPotionBelt(PotionBelt belt) { PreparedPotions 
 void InventoryManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*/) {
     const std::string stored = CloudVariables::Inventory();
     if (stored.empty() || stored == "0" || stored == ":[]}") return;
-    std::string error;
-    std::optional<::InventorySave> save = DecodeInventorySave(stored, &error);
-    if (!save) {
-        eng::LogWarning("inventory: stored \"Inventory\" does not read (" + error + "); kept the current inventory");
-        return;
-    }
     DataManager* catalogue = DataManager::Instance();
     if (!catalogue) {
         // Without the catalogue every entry would look unknown and be dropped at the next store.
         eng::LogError("inventory: no catalogue to restore \"Inventory\" with; kept the current inventory");
         return;
+    }
+    std::string error;
+    std::optional<::InventorySave> save = DecodeInventorySave(stored, &error);
+    const bool salvaged = !save;
+    if (!save) {
+        if (holdsOwnState_) {
+            // The lists in play are whole: a value from elsewhere that does not read must not stay in the save.
+            eng::LogWarning("inventory: stored \"Inventory\" does not read (" + error +
+                            "); kept the current inventory and stored it again");
+            return Store();
+        }
+        // The player's own save is damaged: what still reads is kept, and the save as it was is copied aside
+        // before the salvage is written over it.
+        Salvaged<::InventorySave> salvage = SalvageInventorySave(stored);
+        if (svc::CloudSaveService* service = CloudVariables::Service())
+            service->KeepDamagedCopy("the saved inventory does not read (" + error + "); " +
+                                     (salvage.kept ? std::to_string(salvage.kept) + " of its entries are kept"
+                                                   : "none of its entries could be kept"));
+        save = std::move(salvage.record);
     }
     ::InventoryData data;
     data.IngredientInventory = RestoreItems(save->IngredientInventory, *catalogue, "IngredientInventory");
@@ -203,11 +215,14 @@ void InventoryManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*/
     InventorySave = std::move(*save);
     InventoryData = std::move(data);
     m_ReadStoredRecord = true;
+    holdsOwnState_ = true;
+    if (salvaged) Store();
 }
 
 std::string InventoryManager::StoredForm() const { return EncodeInventorySave(InventorySave); }
 
 void InventoryManager::Store() {
+    holdsOwnState_ = true;
     CloudVariables::SetInventory(StoredForm());
     CloudVariables::Save();
 }

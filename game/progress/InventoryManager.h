@@ -33,7 +33,9 @@ public:
     void RemoveFromInventory(const std::shared_ptr<InventoryItem>& ItemToRemove, int Count);
     void AddKnownPotion(const std::string& potion);
     void SetPreparedPotionBelt(PotionBelt belt);
-    // Rebuilds every list from "Inventory"; a value that does not read leaves the inventory as it was.
+    // Rebuilds every list from "Inventory". A value that does not read is damage when it is the first the manager
+    // reads: the service keeps the save as it was and tells the player, and what still reads of the value is
+    // loaded and stored. Later, with lists of its own in play, the manager keeps them and stores them again.
     void UpdateFromCloud(const std::vector<std::string>& stuff);
 
     // The stored form of InventorySave, as the store step writes it.
@@ -43,6 +45,7 @@ public:
 
 private:
     bool m_ReadStoredRecord = false;
+    bool holdsOwnState_ = false;  // a load or a store has happened: the lists in play are the player's
     struct ListPair {
         std::vector<std::shared_ptr<InventoryItem>>* working = nullptr;
         std::vector<ItemSave>* saved = nullptr;

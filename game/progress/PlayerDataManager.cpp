@@ -180,11 +180,24 @@ void PlayerDataManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*
         existingGame = true;
     }
     if (existingGame) {
+        bool restate = false;
         if (decoded) {
             EndlessModeUnlocks = std::move(decoded);
         } else if (EndlessModeUnlocks) {
+            // The unlocks in play are whole: a value from elsewhere that does not read must not stay in the save.
             eng::LogWarning("profile: stored \"DungeonsUnlocked\" does not read (" + why +
-                            "); kept the current endless unlocks");
+                            "); kept the current endless unlocks and stored them again");
+            restate = true;
+        } else if (!stored.empty()) {
+            // The player's own save is damaged: the stages that still read are kept, the save as it was is copied
+            // aside first.
+            Salvaged<EndlessModeUnlock> salvage = SalvageEndlessModeUnlock(stored);
+            if (svc::CloudSaveService* service = CloudVariables::Service())
+                service->KeepDamagedCopy("the saved endless unlocks do not read (" + why + "); " +
+                                         (salvage.kept ? std::to_string(salvage.kept) + " of their stages are kept"
+                                                       : "none of their stages could be kept"));
+            EndlessModeUnlocks = std::move(salvage.record);
+            restate = true;
         } else {
             eng::LogWarning("profile: stored \"DungeonsUnlocked\" does not read (" + why +
                             "); every endless mode starts locked");
@@ -192,6 +205,10 @@ void PlayerDataManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*
         }
         auto& stages = EndlessModeUnlocks->UnlockedStages;
         if (EndlessLength(DungeonSetCount) >= stages.size()) stages.resize(EndlessLength(DungeonSetCount), false);
+        if (restate) {
+            StoreEndlessUnlocks();
+            CloudVariables::Save();
+        }
         IsInitialized = true;
         ActivateNavigation();
     } else {

@@ -48,16 +48,26 @@ void SpellManager::UpdateSpellBook(const std::shared_ptr<SpellBook>& updatedSpel
 void SpellManager::UpdateFromCloud(const std::vector<std::string>& /*args*/) {
     const std::string stored = CloudVariables::UnlockedSpells();
     if (stored.empty()) return;
-    std::string error;
-    std::optional<SpellSave> save = DecodeSpellSave(stored, &error);
-    if (!save) {
-        eng::LogWarning("spells: stored \"UnlockedSpells\" does not read (" + error + "); kept the current spells");
-        return;
-    }
     DataManager* catalogue = DataManager::Instance();
     if (!catalogue) {
         eng::LogError("spells: no catalogue to restore \"UnlockedSpells\" with; kept the current spells");
         return;
+    }
+    std::string error;
+    std::optional<SpellSave> save = DecodeSpellSave(stored, &error);
+    const bool salvaged = !save;
+    if (!save) {
+        if (holdsOwnState_) {
+            eng::LogWarning("spells: stored \"UnlockedSpells\" does not read (" + error +
+                            "); kept the current spells and stored them again");
+            return Store();
+        }
+        Salvaged<SpellSave> salvage = SalvageSpellSave(stored);
+        if (svc::CloudSaveService* service = CloudVariables::Service())
+            service->KeepDamagedCopy("the saved spells do not read (" + error + "); " +
+                                     (salvage.kept ? std::to_string(salvage.kept) + " of their entries are kept"
+                                                   : "none of their entries could be kept"));
+        save = std::move(salvage.record);
     }
     // Unknown ids are dropped from the stored lists as well, so that entry i still names spell i.
     SpellInventory inventory;
@@ -93,11 +103,14 @@ void SpellManager::UpdateFromCloud(const std::vector<std::string>& /*args*/) {
     spellSave = std::move(*save);
     spellInventory = std::move(inventory);
     m_ReadStoredRecord = true;
+    holdsOwnState_ = true;
+    if (salvaged) Store();
 }
 
 std::string SpellManager::StoredForm() const { return EncodeSpellSave(spellSave); }
 
 void SpellManager::Store() {
+    holdsOwnState_ = true;
     CloudVariables::SetUnlockedSpells(StoredForm());
     CloudVariables::Save();
 }

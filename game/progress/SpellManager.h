@@ -26,7 +26,9 @@ public:
     void UnlockSpell(const std::shared_ptr<Spell>& spell);
     // Makes the caller's book the prepared one and stores its spells with their levels.
     void UpdateSpellBook(const std::shared_ptr<SpellBook>& updatedSpellBook);
-    // Rebuilds from "UnlockedSpells"; empty or unreadable leaves the collection as it was.
+    // Rebuilds from "UnlockedSpells"; empty leaves the collection as it was. A value that does not read is damage
+    // when it is the first the manager reads (the save is kept as it was, the player told, and what still reads is
+    // loaded and stored); later the collection in play is kept and stored again.
     void UpdateFromCloud(const std::vector<std::string>& args);
 
     std::string StoredForm() const;
@@ -35,5 +37,6 @@ public:
 
 private:
     bool m_ReadStoredRecord = false;
+    bool holdsOwnState_ = false;  // a load or a store has happened: the collection in play is the player's
     void Store();
 };

@@ -15,11 +15,22 @@ void StartupLoader::Start() {
         return;
     }
     // A damaged or unusable save is told to the player at once, before the tower appears.
-    SaveNoticeBanner::Show(world(), service->notice());
-    service->AddNoticeHandler(svc::CloudSaveService::NoticeHandler::Bind<&StartupLoader::ShowSaveNotice>(this));
+    ShowNotice(service->notice());
     service->AddInitializeCompleteHandler(svc::CloudSaveService::Handler::Bind<&StartupLoader::AfterInitialize>(this));
     service->AddSignInFailedHandler(svc::CloudSaveService::Handler::Bind<&StartupLoader::AskSignIn>(this));
     service->Initialize(cloudSaveEnabled, autoSignIn, autoCloudLoad);
+}
+
+void StartupLoader::Update() {
+    svc::CloudSaveService* service = svc::CloudSaveService::Current();
+    if (service && service->notice() != shownNotice_) ShowNotice(service->notice());
+}
+
+void StartupLoader::ShowNotice(const std::string& line) {
+    shownNotice_ = line;
+    if (eng::GameObject* old = banner_.get()) world().Destroy(old);
+    SaveNoticeBanner* banner = SaveNoticeBanner::Show(world(), line);
+    banner_ = banner ? &banner->gameObject() : nullptr;
 }
 
 void StartupLoader::AfterInitialize() {
@@ -29,12 +40,6 @@ void StartupLoader::AfterInitialize() {
 }
 
 void StartupLoader::AskSignIn() {}
-
-void StartupLoader::ShowSaveNotice(const std::string& line) {
-    // One banner at a time: the newer line takes the place of one still showing.
-    if (eng::GameObject* shown = world().FindObject(SaveNoticeBanner::kObjectName)) world().Destroy(shown);
-    SaveNoticeBanner::Show(world(), line);
-}
 
 void StartupLoader::WaitAndLoad(UThread& thread) {
     if (!startedLoad) {

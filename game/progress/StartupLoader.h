@@ -29,12 +29,13 @@ public:
     float waitTime = 2;
 
     void Start() override;
+    // A line about the save that the service has come to since it was last shown (a record that did not read at
+    // the first load, a disk that filled up) is shown to the player as well.
+    void Update() override;
     // Handler of the service's initialisation-complete event.
     void AfterInitialize();
     // Handler of the service's sign-in-failed event: the game simply goes on with what is on the device.
     void AskSignIn();
-    // Handler of the service's later notices (two games joined, a value kept as a backup): shown as at start.
-    void ShowSaveNotice(const std::string& line);
     // The per-frame body of the "Load Cloud" task.
     void WaitAndLoad(UThread& thread);
 
@@ -43,4 +44,7 @@ public:
 private:
     Phase phase_ = Phase::Initialising;
     TaskRef loadTask_;
+    std::string shownNotice_;
+    eng::ObjRef banner_;  // the line shown last, replaced by a newer one
+    void ShowNotice(const std::string& line);
 };

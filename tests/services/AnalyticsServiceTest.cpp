@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +70,52 @@ TEST(AnalyticsService, TextThatIsNotUtf8StillMakesAWholeLine) {
     const std::vector<std::string> lines = Lines(path);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_TRUE(eng::JsonParse(lines[0]));
+}
+
+// A disk with room for part of a line only (here a limit on the file's size, which cuts a write short the way a
+// full disk does): the line is left out whole, and the file still holds nothing but whole lines.
+TEST(AnalyticsService, AnEventThatDoesNotFitIsLeftOutWholeAndTheFileKeepsOnlyWholeLines) {
+    testsupport::TempDir dir;
+    const std::string path = dir.Sub(svc::LocalAnalytics::kFileName);
+    const std::string earlier = "{\"event\":\"earlier\",\"params\":{},\"time\":1}\n";
+    std::ofstream(path, std::ios::binary) << earlier;
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{static_cast<rlim_t>(earlier.size() + 20), static_cast<rlim_t>(earlier.size() + 20)};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        svc::LocalAnalytics analytics(path, [] { return 2.0; });
+        analytics.CustomEvent("secret_found", {{"Purchased_Item", "Potion Pack"}});
+        _exit(analytics.dropped() == 1 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the event was not counted as dropped";
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), earlier);
+
+    // With room again the next event is a line of its own.
+    svc::LocalAnalytics analytics(path, [] { return 3.0; });
+    analytics.CustomEvent("secret_found", {{"Purchased_Item", "Owl"}});
+    const std::vector<std::string> lines = Lines(path);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_TRUE(eng::JsonParse(lines[1]));
+}
+
+// A line cut off before (the game stopped in the middle of writing it) does not swallow the next event.
+TEST(AnalyticsService, ALineLeftUnfinishedBeforeIsEndedSoTheNextEventStandsAlone) {
+    testsupport::TempDir dir;
+    const std::string path = dir.Sub(svc::LocalAnalytics::kFileName);
+    std::ofstream(path, std::ios::binary) << "{\"event\":\"secret_found\",\"pa";
+    svc::LocalAnalytics analytics(path, [] { return 3.0; });
+    analytics.CustomEvent("ZoneUnlock", {{"Zone_ID", 2}});
+    const std::vector<std::string> lines = Lines(path);
+    ASSERT_EQ(lines.size(), 2u);
+    auto zone = eng::JsonParse(lines[1]);
+    ASSERT_TRUE(zone);
+    EXPECT_EQ((*zone)["event"], "ZoneUnlock");
 }
 
 TEST(AnalyticsService, RecordGoesToTheNewestLiveServiceAndIsSkippedWithoutOne) {

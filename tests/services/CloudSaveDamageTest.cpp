@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -142,6 +145,27 @@ std::vector<Damage> Damages() {
              std::ofstream(store, std::ios::binary | std::ios::trunc) << std::string(5000, 'z');
          },
          "Apprentice", 2, 200, "nothing in it could be kept"},
+        // SQLite reads a file shorter than its header as an empty database and would write a new one over it.
+        {"a one-byte file", [](const std::string& store) { fs::resize_file(store, 1); }, "Apprentice", 2, 200,
+         "fewer than any save"},
+        // Whatever the file brings along never runs: the fresh store holds the rows and nothing else.
+        {"a trigger that zeroes the crystals at the next change",
+         [](const std::string& store) {
+             Exec(store, "CREATE TRIGGER zero AFTER UPDATE ON counters BEGIN UPDATE counters SET added = 0; END;");
+         },
+         "Mira", 7, 290, "a trigger \"zero\""},
+        {"a view beside the tables", [](const std::string& store) { Exec(store, "CREATE VIEW v AS SELECT 1;"); },
+         "Mira", 7, 290, "a view \"v\""},
+        {"a name stored as bytes",
+         [](const std::string& store) {
+             Exec(store, "UPDATE variables SET value = CAST(value AS BLOB) WHERE key = 'Name';");
+         },
+         "Mira", 7, 290, "part of \"Name\""},
+        {"a name with a byte that is not UTF-8",
+         [](const std::string& store) {
+             Exec(store, "UPDATE variables SET value = CAST(x'4D69FF61' AS TEXT) WHERE key = 'Name';");
+         },
+         "Mi?a", 7, 290, "part of \"Name\""},
     };
 }
 
@@ -261,6 +285,164 @@ TEST_F(CloudSaveDamageTest, AnUnfinishedTransactionInAJournalIsUndoneNotTakenFor
     EXPECT_EQ(s->GetText("Name"), "Mira");
     EXPECT_EQ(s->GetCurrency("Crystals"), 290);
     EXPECT_TRUE(DamagedCopies(Config().dataDir).empty());
+}
+
+// Opening a pipe to read it waits for a writer that never comes; a folder cannot be copied. Neither is a save,
+// so each is moved aside as it is, at once, and a new save begins.
+TEST_F(CloudSaveDamageTest, SomethingThatIsNotAFileIsMovedAsideAtOnceAndANewSaveBegins) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> make;
+        bool (*isIt)(fs::file_status);
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); },
+         [](fs::file_status s) { return fs::is_fifo(s); }},
+        {"a folder",
+         [](const std::string& p) {
+             fs::create_directories(p);
+             std::ofstream(p + "/inside") << "x";
+         },
+         [](fs::file_status s) { return fs::is_directory(s); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Config().dataDir);
+        fs::create_directories(Config().dataDir);
+        c.make(StorePath());
+        const auto started = std::chrono::steady_clock::now();
+        {
+            LogCapture log;
+            auto s = Start();
+            EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+            ASSERT_TRUE(s->HasStore()) << s->notice();
+            EXPECT_NE(s->notice().find("moved aside as cloudsave.db.damaged-20231114-221320"), std::string::npos)
+                << s->notice();
+            EXPECT_TRUE(c.isIt(fs::symlink_status(StorePath() + ".damaged-20231114-221320"))) << "kept as it was";
+            s->SetInt("Count", 9);
+            s->Save();
+            world.Step(1.0f / 60);
+        }
+        auto again = Start();
+        EXPECT_EQ(again->notice(), "");
+        EXPECT_EQ(again->GetInt("Count"), 9);
+    }
+}
+
+// What lies beside the store where SQLite looks for its journal or log, but is not this store's: SQLite would lay
+// another database's pages over the save, and would wait for ever on a pipe. It is moved aside, and the save goes
+// on as it was.
+TEST_F(CloudSaveDamageTest, AJournalOrLogThatIsNotTheSavesOwnIsMovedAsideAndTheSaveGoesOnAsItWas) {
+    // A writer of another database stopped inside a large transaction, leaving its journal or log behind.
+    auto strayOf = [this](const char* mode, const char* suffix) {
+        const std::string other = dir.Sub(std::string("other-") + mode + ".db");
+        pid_t pid = fork();
+        if (pid == 0) {
+            sqlite3* db = nullptr;
+            sqlite3_open(other.c_str(), &db);
+            sqlite3_exec(db, (std::string("PRAGMA journal_mode=") + mode + ";").c_str(), nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "CREATE TABLE t(a); PRAGMA cache_size=1;", nullptr, nullptr, nullptr);
+            for (int i = 0; i < 40; ++i)
+                sqlite3_exec(db, ("INSERT INTO t VALUES('" + std::string(900, 'y') + "');").c_str(), nullptr, nullptr,
+                             nullptr);
+            sqlite3_exec(db, "BEGIN; UPDATE t SET a = 'zz';", nullptr, nullptr, nullptr);
+            for (int i = 0; i < 40; ++i)
+                sqlite3_exec(db, ("INSERT INTO t VALUES('" + std::string(900, 'q') + "');").c_str(), nullptr, nullptr,
+                             nullptr);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return Bytes(other + suffix);
+    };
+    struct Case {
+        const char* what;
+        const char* suffix;
+        std::function<void(const std::string& at)> place;
+    };
+    const std::string journal = strayOf("DELETE", "-journal");
+    const std::string log = strayOf("WAL", "-wal");
+    ASSERT_GT(journal.size(), 4096u) << "the other writer left no journal";
+    ASSERT_GT(log.size(), 4096u) << "the other writer left no log";
+    const Case cases[] = {
+        {"another database's journal", "-journal",
+         [&](const std::string& at) { std::ofstream(at, std::ios::binary) << journal; }},
+        {"another database's log", "-wal", [&](const std::string& at) { std::ofstream(at, std::ios::binary) << log; }},
+        {"a named pipe where the log would be", "-wal",
+         [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Config().dataDir);
+        MakeSave();
+        c.place(StorePath() + c.suffix);
+        const std::string aside = StorePath() + c.suffix + ".stray-20231114-221320";
+        {
+            LogCapture log;
+            auto s = Start();
+            EXPECT_EQ(s->GetText("Name"), "Mira");
+            EXPECT_EQ(s->GetInt("Count"), 7);
+            EXPECT_EQ(s->GetCurrency("Crystals"), 290);
+            ASSERT_TRUE(s->HasStore()) << s->notice();
+            EXPECT_NE(s->notice().find("moved aside as " + fs::path(aside).filename().string()), std::string::npos)
+                << s->notice();
+            EXPECT_TRUE(fs::exists(fs::symlink_status(aside)));
+            EXPECT_TRUE(DamagedCopies(Config().dataDir).empty()) << "the save itself is not damaged";
+            s->SetInt("Count", 8);
+            s->Save();
+            world.Step(1.0f / 60);
+        }
+        auto again = Start();
+        EXPECT_EQ(again->notice(), "");
+        EXPECT_EQ(again->GetInt("Count"), 8);
+        EXPECT_EQ(again->GetCurrency("Crystals"), 290);
+    }
+}
+
+// Another program holding the store locked says nothing about what is in it: after a short wait the game plays
+// without saving, and the file is neither replaced nor moved.
+TEST_F(CloudSaveDamageTest, AStoreLockedByAnotherProgramIsInUseAndLeftAsItIs) {
+    MakeSave();
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        sqlite3* db = nullptr;
+        sqlite3_open(StorePath().c_str(), &db);
+        sqlite3_exec(db, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; SELECT count(*) FROM variables;", nullptr,
+                     nullptr, nullptr);
+        char one = 1;
+        if (write(ready[1], &one, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char one = 0;
+    ASSERT_EQ(read(ready[0], &one, 1), 1);
+    const std::string before = Bytes(StorePath());
+    {
+        LogCapture log;
+        const auto started = std::chrono::steady_clock::now();
+        auto s = Start();
+        EXPECT_LT(std::chrono::steady_clock::now() - started,
+                  std::chrono::seconds(SqliteStore::kLockWaitMs / 1000 + 3));
+        EXPECT_FALSE(s->HasStore());
+        EXPECT_NE(s->notice().find("in use by another program"), std::string::npos) << s->notice();
+        EXPECT_TRUE(DamagedCopies(Config().dataDir).empty());
+        s->SetInt("Count", 1);
+        s->Save();
+        world.Step(1.0f / 60);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_TRUE(Bytes(StorePath()) == before) << "the file is left as it was";
+    auto again = Start();
+    EXPECT_EQ(again->notice(), "");
+    EXPECT_EQ(again->GetText("Name"), "Mira");
+    EXPECT_EQ(again->GetInt("Count"), 7);
+    EXPECT_EQ(again->GetCurrency("Crystals"), 290);
 }
 
 TEST_F(CloudSaveDamageTest, LookingReadOnlyAtADamagedStoreChangesNothing) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "services/CloudSaveService.h"
@@ -218,7 +220,10 @@ TEST_F(CloudSaveServiceTest, ALaterWriteWinsEvenWhenTheClockStepsBack) {
 }
 
 // Values that a hand edit or a broken sync left in the store: each is refused with one line naming it.
-TEST_F(CloudSaveServiceTest, UnreadableStoredValuesFallBackToTheDefaultWithOneLineEach) {
+// A stored value that does not read is damage: the store is kept aside as it was, the player is told which
+// variables did not read, and each plays on with what is left of it (its text with the bad bytes marked) or its
+// default, until the game writes it again.
+TEST_F(CloudSaveServiceTest, UnreadableStoredValuesAreKeptAsideToldAndReadAsTheirDefault) {
     {
         Device d(world, Config());
         d.service.SetText("Name", "kept");
@@ -231,28 +236,40 @@ TEST_F(CloudSaveServiceTest, UnreadableStoredValuesFallBackToTheDefaultWithOneLi
         const char* sql;
     };
     const Case cases[] = {
-        {"Name", "UPDATE variables SET value = CAST(x'C328FF' AS TEXT) WHERE key = 'Name';"},
+        {"Name", "UPDATE variables SET value = CAST(x'6BC328FF74' AS TEXT) WHERE key = 'Name';"},
         {"Count", "INSERT INTO variables VALUES('Count', 'int', 'seven', 1, 'x');"},
         {"Flag", "INSERT INTO variables VALUES('Flag', 'bool', 7, 1, 'x');"},
         {"Timer", "INSERT INTO variables VALUES('Timer', 'text', 'abc', 1, 'x');"},
     };
     for (const Case& c : cases) Tamper(db, c.sql);
     Tamper(db, "INSERT INTO counters VALUES('Crystals', 'x', -5, 0);");
+    std::ifstream in(db, std::ios::binary);
+    const std::string asFound((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-    LogCapture log;
-    Device d(world, Config());
-    EXPECT_EQ(d.service.GetText("Name"), "Apprentice");
-    EXPECT_EQ(d.service.GetInt("Count"), 2);
-    EXPECT_FALSE(d.service.GetBool("Flag"));
-    EXPECT_EQ(d.service.GetFloat("Timer"), 0.0f);
-    EXPECT_EQ(d.service.GetCurrency("Crystals"), 200);
-    for (const Case& c : cases) EXPECT_EQ(log.CountContaining(std::string("\"") + c.key + "\""), 1u) << c.key;
-    EXPECT_EQ(log.CountContaining("\"Crystals\""), 1u);
+    {
+        LogCapture log;
+        Device d(world, Config());
+        EXPECT_EQ(d.service.GetText("Name"), "k?(?t") << "the bytes that are not text are marked, one for one";
+        EXPECT_EQ(d.service.GetInt("Count"), 2);
+        EXPECT_FALSE(d.service.GetBool("Flag"));
+        EXPECT_EQ(d.service.GetFloat("Timer"), 0.0f);
+        EXPECT_EQ(d.service.GetCurrency("Crystals"), 200);
+        const std::string& notice = d.service.notice();
+        for (const Case& c : cases)
+            EXPECT_NE(notice.find(std::string("\"") + c.key + "\""), std::string::npos) << c.key << ": " << notice;
+        EXPECT_NE(notice.find("\"Crystals\""), std::string::npos) << notice;
+        EXPECT_EQ(notice.find('\n'), std::string::npos);
 
-    // The variable works again once written.
-    d.service.SetInt("Count", 4);
-    d.service.Save();
-    world.Step(1.0f / 60);
+        const std::string copy = DataFilePath(Config().dataDir, "cloudsave.db.damaged-20231114-221320");
+        std::ifstream kept(copy, std::ios::binary);
+        EXPECT_TRUE(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()) == asFound)
+            << "the store as it was is kept byte for byte before anything is written";
+
+        // The variable works again once written.
+        d.service.SetInt("Count", 4);
+        d.service.Save();
+        world.Step(1.0f / 60);
+    }
     EXPECT_EQ(StoredCount(), 4);
 }
 
@@ -263,18 +280,21 @@ TEST_F(CloudSaveServiceTest, AFailedWriteKeepsTheChangesPendingAndRetriesWithout
     LogCapture log;
     d.service.SetInt("Count", 5);
     d.service.Save();
-    for (int i = 0; i < 5; ++i) world.Step(1.0f / 60);
+    // Several seconds of play: a retry a second, one line in the log.
+    for (int i = 0; i < 300; ++i) world.Step(1.0f / 60);
     EXPECT_TRUE(d.service.SavePending());
     EXPECT_EQ(log.CountContaining("failed"), 1u);
 
     Tamper(db, "ALTER TABLE moved RENAME TO variables;");
-    world.Step(1.0f / 60);
-    EXPECT_FALSE(d.service.SavePending());
+    for (int i = 0; i < 61; ++i) world.Step(1.0f / 60);
+    EXPECT_FALSE(d.service.SavePending()) << "the next retry, at most a second later, lands";
     EXPECT_EQ(StoredCount(), 5);
 }
 
 // Another program's database (damaged files are the salvage's, see CloudSaveDamageTest).
-TEST_F(CloudSaveServiceTest, AFileThatIsNotOursIsLeftAloneAndPlayGoesOnInMemory) {
+// Another program's database where the save should be is no save: it is kept aside byte for byte, never
+// written, and a new save begins in its place.
+TEST_F(CloudSaveServiceTest, ADatabaseThatIsNotASaveIsKeptAsideByteForByteAndANewSaveBegins) {
     std::filesystem::create_directories(Config().dataDir);
     const std::string db = DataFilePath(Config().dataDir, CloudSaveService::kStoreFileName);
     Tamper(db, "CREATE TABLE notes(body TEXT); INSERT INTO notes VALUES('" + std::string(5000, 'z') + "');");
@@ -283,19 +303,20 @@ TEST_F(CloudSaveServiceTest, AFileThatIsNotOursIsLeftAloneAndPlayGoesOnInMemory)
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     }();
 
-    LogCapture log;
-    Device d(world, Config());
-    EXPECT_FALSE(d.service.HasStore());
-    EXPECT_EQ(log.CountContaining(db), 1u);
-    EXPECT_NE(d.service.notice().find("left as it is"), std::string::npos) << d.service.notice();
-    d.service.SetInt("Count", 4);
-    d.service.Save();
-    world.Step(1.0f / 60);
-    EXPECT_EQ(d.service.GetInt("Count"), 4);
-
-    std::ifstream in(db, std::ios::binary);
-    std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_TRUE(after == junk) << "the file is left as it was";
+    {
+        LogCapture log;
+        Device d(world, Config());
+        EXPECT_TRUE(d.service.HasStore());
+        EXPECT_EQ(log.CountContaining(d.service.notice()), 1u);
+        EXPECT_NE(d.service.notice().find("a table \"notes\""), std::string::npos) << d.service.notice();
+        d.service.SetInt("Count", 4);
+        d.service.Save();
+        world.Step(1.0f / 60);
+    }
+    EXPECT_EQ(StoredCount(), 4);
+    std::ifstream in(DataFilePath(Config().dataDir, "cloudsave.db.damaged-20231114-221320"), std::ios::binary);
+    std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(kept == junk) << "the other database is kept as it was";
 }
 
 TEST(DataFolderTest, OverrideThenXdgThenHome) {

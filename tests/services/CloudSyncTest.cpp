@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -229,3 +230,38 @@ TEST_F(CloudSyncTest, RewritingAnUnchangedValueDoesNotWinOverAChangeMadeElsewher
     Session a(A(), Cloud(), &clockMs);
     EXPECT_EQ(a.Name(), "Ayla");
 }
+
+namespace {
+
+// A cloud file with a trigger in it could rewrite every device's save as it syncs; it is not signed in to, and
+// nothing it holds runs.
+TEST_F(CloudSyncTest, ACloudFileHoldingATriggerIsNeitherSignedInToNorRun) {
+    {
+        Session s(A(), Cloud(), &clockMs);
+        ASSERT_TRUE(s.service->IsSignedIn());
+        s.AddCrystals(90);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(Cloud().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TRIGGER zero AFTER UPDATE ON counters BEGIN UPDATE counters SET added = 0; END;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    LogCapture log(true);
+    Session s(A(), Cloud(), &clockMs);
+    EXPECT_FALSE(s.service->IsSignedIn());
+    EXPECT_EQ(s.events.signInFailed, 1);
+    EXPECT_GE(log.CountContaining("trigger"), 1u);
+    s.AddCrystals(10);
+    EXPECT_EQ(s.Crystals(), 300);
+    sqlite3_open(Cloud().c_str(), &db);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT added FROM counters WHERE key = 'CrystalCurrency';", -1, &st, nullptr);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(st, 0), 90) << "the cloud's counter is as it was";
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
+}  // namespace

@@ -150,3 +150,124 @@ TEST(StoredFormsTest, MalformedStoredValuesAreRejectedWithAReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether every entry of `part` is in `whole`, in the same order: a salvage may leave entries out, never add one.
+template <class T>
+bool IsSubsequence(const std::vector<T>& part, const std::vector<T>& whole) {
+    size_t at = 0;
+    for (const T& entry : part) {
+        while (at < whole.size() && !(whole[at] == entry)) ++at;
+        if (at++ >= whole.size()) return false;
+    }
+    return true;
+}
+
+size_t Entries(const InventorySave& s) {
+    return s.IngredientInventory.size() + s.PotionInventory.size() + s.SpellShardInventory.size() +
+           s.FamiliarInventory.size() + s.KnownPotions.size();
+}
+
+InventorySave BigInventory() {
+    InventorySave save;
+    for (const char* name : {"Moonpetal", "Glowcap", "Thornberry", "Emberroot", "Frost Lichen", "Pond Water"})
+        save.IngredientInventory.push_back({name, static_cast<int32_t>(std::string(name).size())});
+    for (int32_t i = 0; i < 5; ++i) save.PotionInventory.push_back({1000 + i, "Healing Draught", 1 + i, 30.5f});
+    save.SpellShardInventory = {{"Fireball Shard", 4}, {"Rat King's Sigil", 1}};
+    save.FamiliarInventory = {{"Ink Owl", 1}};
+    save.KnownPotions = {"Healing Draught", "Fire Might"};
+    return save;
+}
+
+}  // namespace
+
+// One changed character anywhere in the stored text, as a flipped byte on disk leaves it: at most the entries
+// the spoilt group of three bytes touches are lost. A character outside the alphabet marks its group as spoilt,
+// so what is salvaged then is always what the record held, in its own list and order; a character of the
+// alphabet changes its three bytes unseen, and an entry may read with a changed number.
+TEST(StoredFormsTest, ASalvageOfAnyOneSpoiltCharacterKeepsEveryOtherEntryAndInventsNone) {
+    const InventorySave inventory = BigInventory();
+    const std::string stored = EncodeInventorySave(inventory);
+    SpellSave spells;
+    spells.spells = {{"Splash", 0}, {"Shield", 2}, {"Fireball", 5}, {"Gale", 1}};
+    spells.PreparedSpells = {{"Fireball", 5}, {"Shield", 2}};
+    const std::string storedSpells = EncodeSpellSave(spells);
+    for (char spoil : {'!', 'A', '\xff'}) {
+        for (size_t i = 0; i < stored.size(); ++i) {
+            std::string damaged = stored;
+            if (damaged[i] == spoil) continue;
+            damaged[i] = spoil;
+            Salvaged<InventorySave> s = SalvageInventorySave(damaged);
+            SCOPED_TRACE(testing::Message() << "inventory, '" << spoil << "' at " << i);
+            EXPECT_EQ(s.kept, Entries(s.record));
+            // The group of three bytes may reach into a key, losing the list it names; never more than one list.
+            EXPECT_GE(s.kept + 6, Entries(inventory));
+            if (spoil == 'A') continue;
+            EXPECT_TRUE(IsSubsequence(s.record.IngredientInventory, inventory.IngredientInventory));
+            EXPECT_TRUE(IsSubsequence(s.record.PotionInventory, inventory.PotionInventory));
+            EXPECT_TRUE(IsSubsequence(s.record.SpellShardInventory, inventory.SpellShardInventory));
+            EXPECT_TRUE(IsSubsequence(s.record.FamiliarInventory, inventory.FamiliarInventory));
+            EXPECT_TRUE(IsSubsequence(s.record.KnownPotions, inventory.KnownPotions));
+        }
+        for (size_t i = 0; i < storedSpells.size(); ++i) {
+            std::string damaged = storedSpells;
+            if (damaged[i] == spoil) continue;
+            damaged[i] = spoil;
+            Salvaged<SpellSave> s = SalvageSpellSave(damaged);
+            SCOPED_TRACE(testing::Message() << "spells, '" << spoil << "' at " << i);
+            EXPECT_GE(s.kept + 4, spells.spells.size() + spells.PreparedSpells.size());
+            if (spoil == 'A') continue;
+            EXPECT_TRUE(IsSubsequence(s.record.spells, spells.spells));
+            EXPECT_TRUE(IsSubsequence(s.record.PreparedSpells, spells.PreparedSpells));
+        }
+    }
+}
+
+TEST(StoredFormsTest, ASalvageKeepsWhatReadsBeforeACutAndAroundAnEntryOfTheWrongKind) {
+    const InventorySave inventory = BigInventory();
+    const std::string json = eng::JsonDump(InventorySaveToJson(inventory));
+    // Cut inside the potions: every ingredient and the potions before the cut are kept, nothing after it.
+    const size_t cut = json.find("\"GUID\":1003");
+    Salvaged<InventorySave> s = SalvageInventorySave(eng::Base64Encode(json.substr(0, cut)));
+    EXPECT_EQ(s.record.IngredientInventory, inventory.IngredientInventory);
+    EXPECT_EQ(s.record.PotionInventory,
+              std::vector<PotionSave>(inventory.PotionInventory.begin(), inventory.PotionInventory.begin() + 3));
+    EXPECT_TRUE(s.record.SpellShardInventory.empty());
+    EXPECT_TRUE(s.record.KnownPotions.empty());
+
+    // A count that is text loses that one entry, not the record.
+    std::string wrongType = json;
+    wrongType.replace(wrongType.find("\"count\":7"), 9, "\"count\":\"7\"");
+    s = SalvageInventorySave(eng::Base64Encode(wrongType));
+    ASSERT_FALSE(DecodeInventorySave(eng::Base64Encode(wrongType)));
+    EXPECT_EQ(s.kept, Entries(inventory) - 1);
+    EXPECT_EQ(s.record.IngredientInventory.size(), inventory.IngredientInventory.size() - 1);
+    EXPECT_EQ(s.record.PotionInventory, inventory.PotionInventory);
+
+    // A record that reads is salvaged whole; garbage gives nothing.
+    EXPECT_EQ(SalvageInventorySave(EncodeInventorySave(inventory)).record, inventory);
+    EXPECT_EQ(SalvageInventorySave("!!!!!!!!").kept, 0u);
+    EXPECT_EQ(SalvageInventorySave("").kept, 0u);
+}
+
+TEST(StoredFormsTest, AnEndlessListIsSalvagedUpToItsFirstUnreadableStage) {
+    const std::string json = R"({"UnlockedStages":[true,false,true,true]})";
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::vector<bool> stages;
+    } cases[] = {
+        {"whole", eng::Base64Encode(json), {true, false, true, true}},
+        // "true,tr" is all that is left: the cut flag is not guessed.
+        {"cut in the third flag", eng::Base64Encode(json.substr(0, json.find("true,true") + 2)), {true, false}},
+        // A spoilt comma could join two flags into one: nothing after it is placed.
+        {"a spoilt comma", eng::Base64Encode(R"({"UnlockedStages":[true,false;true,true]})"), {true}},
+        {"not Base64 at all", "%%%%", {}},
+    };
+    for (const Case& c : cases) {
+        Salvaged<EndlessModeUnlock> s = SalvageEndlessModeUnlock(c.stored);
+        EXPECT_EQ(s.record.UnlockedStages, c.stages) << c.what;
+        EXPECT_EQ(s.kept, c.stages.size()) << c.what;
+    }
+}

@@ -214,4 +214,34 @@ TEST(StartupTest, ADamagedSaveIsToldOnScreenThroughStartUpAndTheBannerThenGoes) 
     EXPECT_EQ(game.world.FindObject(SaveNoticeBanner::kObjectName), nullptr);
 }
 
+// A record that does not read is only found when the managers load, after the first banner: the line the
+// service comes to then reaches the screen too, in place of any shown before.
+TEST(StartupTest, ASaveProblemFoundAfterStartUpIsToldOnScreenAsWell) {
+    TempDir dir;
+    const std::string data = dir.Sub("data");
+    {
+        GameRun game(data);
+        game.Settle();
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(svc::DataFilePath(data, svc::CloudSaveService::kStoreFileName).c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE variables SET value = '!!!!' || value WHERE key = 'Inventory';", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    LogCapture log;
+    GameRun game(data);
+    game.Frames(2);
+    EXPECT_EQ(game.world.FindObject(SaveNoticeBanner::kObjectName), nullptr) << "nothing is known to be wrong yet";
+    game.Settle();
+    game.Frames(1);
+    eng::GameObject* banner = game.world.FindObject(SaveNoticeBanner::kObjectName);
+    ASSERT_NE(banner, nullptr);
+    eng::Text* text = banner->GetComponentInChildren<eng::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, game.service->notice());
+    EXPECT_NE(text->text.find("saved inventory does not read"), std::string::npos) << text->text;
+}
+
 }  // namespace
