@@ -96,7 +96,13 @@ constexpr const char* kSchema =
 struct SchemaEntry {
     std::string type, name, table;
     std::optional<std::string> sql;
-    auto operator<=>(const SchemaEntry&) const = default;
+    // Ordered by hand: the phone build's library has no three-way comparison of strings.
+    bool operator<(const SchemaEntry& o) const {
+        return std::tie(type, name, table, sql) < std::tie(o.type, o.name, o.table, o.sql);
+    }
+    bool operator==(const SchemaEntry& o) const {
+        return std::tie(type, name, table, sql) == std::tie(o.type, o.name, o.table, o.sql);
+    }
 };
 
 const std::set<SchemaEntry>& OurSchema() {

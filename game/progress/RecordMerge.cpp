@@ -1,7 +1,7 @@
 #include "game/progress/RecordMerge.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <set>
@@ -40,7 +40,13 @@ std::vector<ItemSave> MergeItems(const std::vector<ItemSave>& base, const std::v
 
 // A held potion is one copy; two copies with every stored field alike are two of the same kind.
 using PotionKey = std::tuple<int32_t, std::string, int32_t, uint32_t>;
-PotionKey KeyOf(const PotionSave& p) { return {p.GUID, p.ID, p.level, std::bit_cast<uint32_t>(p.effectiveness)}; }
+// The effectiveness is compared by its bits (the phone build's library has no std::bit_cast).
+PotionKey KeyOf(const PotionSave& p) {
+    uint32_t bits = 0;
+    static_assert(sizeof bits == sizeof p.effectiveness);
+    std::memcpy(&bits, &p.effectiveness, sizeof bits);
+    return {p.GUID, p.ID, p.level, bits};
+}
 
 std::vector<PotionSave> MergePotions(const std::vector<PotionSave>& base, const std::vector<PotionSave>& mine,
                                      const std::vector<PotionSave>& theirs) {
