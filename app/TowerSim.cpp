@@ -21,7 +21,7 @@
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/StartupLoader.h"
-#include "game/scenes/SceneNames.h"
+#include "game/runtime/SceneNames.h"
 #include "game/scenes/StartScene.h"
 #include "game/tower/TowerScreens.h"
 #include "game/tower/navigation/TowerStations.h"

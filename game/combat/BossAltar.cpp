@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/dungeon/DungeonManager.h"
+#include "game/combat/BattleRun.h"
 #include "game/progress/InventoryManager.h"
 #include "game/ui/HUD.h"
 
@@ -20,14 +20,14 @@ void BossAltar::Awake() {
 
 namespace {
 
-std::shared_ptr<InventoryItem> TheRunsBossShard() {
-    DungeonManager* run = DungeonManager::Instance();
-    return run ? run->bossShard : nullptr;
+std::shared_ptr<InventoryItem> TheRunsBossShard(const eng::World& world) {
+    const BattleRun* run = world.FindFirstOf<BattleRun>();
+    return run ? run->RunBossShard() : nullptr;
 }
 
 }  // namespace
 
-void BossAltar::Start() { Setup(TheRunsBossShard()); }
+void BossAltar::Start() { Setup(TheRunsBossShard(world())); }
 
 void BossAltar::OnInstantiated(const eng::InstantiateMap& map) {
     Entity::OnInstantiated(map);
@@ -45,7 +45,7 @@ void BossAltar::SummonBoss() {
     // A second press before the boss arrives would spend a second shard and call a second boss.
     if (summoned_) return;
     summoned_ = true;
-    std::shared_ptr<InventoryItem> shard = TheRunsBossShard();
+    std::shared_ptr<InventoryItem> shard = TheRunsBossShard(world());
     if (shard) {
         if (InventoryManager* inventory = InventoryManager::Instance()) inventory->RemoveFromInventory(shard);
     } else {
@@ -54,6 +54,5 @@ void BossAltar::SummonBoss() {
     if (HUD* hud = HUD::Instance()) hud->SetRoomSkippable(false);
     if (eng::GameObject* effect = deathEffect.get())
         world().Instantiate(*effect, eng::Vec3::Zero(), eng::Quat::Identity());
-    if (DungeonManager* run = DungeonManager::Instance())
-        UThread::StartThread(WhileOwnerLives(run, &DungeonManager::SpawnBoss), "default");
+    if (BattleRun* run = world().FindFirstOf<BattleRun>()) run->BossSummoned();
 }

@@ -8,10 +8,10 @@
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
 #include "game/catalogue/DungeonSet.h"
+#include "game/combat/BattleRun.h"
 #include "game/combat/EnemyAnimHelper.h"
 #include "game/combat/EyeHandler.h"
 #include "game/combat/PlayerWizard.h"
-#include "game/dungeon/DungeonManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/ui/HUD.h"
@@ -123,8 +123,8 @@ void Enemy::Kill() {
     // Beating a dungeon's boss opens its endless mode.
     PlayerDataManager* profile = PlayerDataManager::Instance();
     // The run's own set; without a run controller, the profile's chosen one.
-    DungeonManager* run = DungeonManager::Instance();
-    const DungeonSet* set = run ? run->ChoosenSet.get() : nullptr;
+    const BattleRun* run = world().FindFirstOf<BattleRun>();
+    const DungeonSet* set = run ? run->RunDungeonSet() : nullptr;
     if (!set && profile) set = profile->SelectedDungeonSet.get();
     if (!profile || !set) {
         eng::LogWarning("boss \"" + entityName + "\" died with no profile or dungeon set to unlock endless mode in");

@@ -29,13 +29,15 @@
 #include "game/combat/tracing/SpellMatch.h"
 #include "game/combat/tracing/StrokeMatcher.h"
 #include "game/combat/tracing/TraceGrid.h"
+#include "game/fx/SpellCastCounter.h"
 #include "game/runtime/Singleton.h"
 #include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
+#include "game/ui/HudPlayer.h"
 
 class MagicMissile;
 
-class PlayerWizard : public Singleton<PlayerWizard> {
+class PlayerWizard : public Singleton<PlayerWizard>, public HudPlayer, public SpellCastCounter {
 public:
     static constexpr int tracePixelLimit = 16;
     static constexpr int tracePixelLimitSqr = tracePixelLimit * tracePixelLimit;
@@ -176,6 +178,9 @@ public:
         long count = 0;
     };
     CastRecord lastCast;
+    // What the HUD's tasks and the bloom's cast flare read of the player.
+    float PlayerHealth() const override { return health; }
+    long SpellsCast() const override { return lastCast.count; }
 
     // --- operations of the run
     void SetupPlayer();

@@ -14,10 +14,10 @@
 #include "game/progress/SaveLoadManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/progress/StartupLoader.h"
+#include "game/runtime/SceneNames.h"
 #include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/IntermediateAdScene.h"
-#include "game/scenes/SceneNames.h"
 #include "game/scenes/TowerScene.h"
 
 namespace {

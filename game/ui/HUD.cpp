@@ -10,9 +10,9 @@
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/Spell.h"
-#include "game/combat/PlayerWizard.h"
-#include "game/dungeon/DungeonManager.h"
+#include "game/ui/HudPlayer.h"
 #include "game/ui/PotionTimer.h"
+#include "game/ui/RoomSkipper.h"
 
 namespace {
 
@@ -23,8 +23,9 @@ struct PlayerState {
 };
 
 PlayerState Player() {
-    const PlayerWizard* player = PlayerWizard::Instance();
-    return {player != nullptr, player ? player->health : 0.0f};
+    eng::World* world = eng::World::CurrentOrNull();
+    const HudPlayer* player = world ? world->FindFirstOf<HudPlayer>() : nullptr;
+    return {player != nullptr, player ? player->PlayerHealth() : 0.0f};
 }
 
 }  // namespace
@@ -319,7 +320,7 @@ void HUD::SetRoomSkippable(bool skip) {
 }
 
 void HUD::SkipDungeonRoom() {
-    if (DungeonManager* run = DungeonManager::Instance()) run->SkipRoom();
+    if (RoomSkipper* run = world().FindFirstOf<RoomSkipper>()) run->SkipRoom();
 }
 
 void HUD::ShutDown() {

@@ -16,6 +16,11 @@ bool PotionAction::Drink(PlayerWizard& player, Potion& potionData) {
     return true;
 }
 
+bool PotionAction::DrinkPotion(Potion& potion, PlayerWizard& player) {
+    if (!potion.potionAction) return false;
+    return potion.potionAction->Drink(player, potion);
+}
+
 void PotionAction::PlayEffects() {
     if (!potion) return;
     if (AudioManager* audio = AudioManager::Instance()) audio->PlayEffectAudio(potion->SFX);

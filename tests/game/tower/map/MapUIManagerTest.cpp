@@ -13,7 +13,7 @@
 #include "game/catalogue/InventoryItem.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/dungeon/AdManager.h"
-#include "game/scenes/SceneNames.h"
+#include "game/runtime/SceneNames.h"
 #include "game/tower/TowerScreens.h"
 #include "game/tower/map/MapButton.h"
 #include "game/tower/map/MapUIManager.h"
