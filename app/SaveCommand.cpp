@@ -3,7 +3,7 @@
 #include <ostream>
 
 #include "app/Args.h"
-#include "game/progress/ProgressCommands.h"
+#include "app/ProgressCommands.h"
 
 namespace app {
 

@@ -23,9 +23,10 @@
 #include "game/progress/StartupLoader.h"
 #include "game/runtime/SceneNames.h"
 #include "game/scenes/StartScene.h"
-#include "game/tower/TowerScreens.h"
+#include "game/tower/TowerScreenTable.h"
 #include "game/tower/navigation/TowerStations.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/TowerScreens.h"
 
 #if RUNES_HAVE_SDL
 #include "platform/sdl/ButtonPresser.h"
@@ -79,7 +80,7 @@ bool StartTower(eng::World& world, plat::HeadlessPlatform& platform, ContentData
         if (!cover || !cover->Covering()) break;
         platform.RunFrame();
     }
-    TowerScreens::Install(world, content);
+    TowerScreens::Install(world, content, TowerScreenTable::Rows());
     return true;
 }
 
@@ -210,8 +211,8 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
         return 2;
     }
     const std::string open = args->Get("--open");
-    if (!open.empty() && !TowerScreens::Find(open)) {
-        io.err << "runes sim: no tower screen \"" << open << "\" (screens: " << TowerScreens::Names() << ")\n";
+    if (!open.empty() && !TowerScreenTable::Find(open)) {
+        io.err << "runes sim: no tower screen \"" << open << "\" (screens: " << TowerScreenTable::Names() << ")\n";
         return 2;
     }
     std::optional<plat::TouchScript> script;
@@ -270,7 +271,7 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
     summary["grants"] = driver.grants;
     summary["drags"] = driver.drags;
     summary["problems"] = driver.problems;
-    TowerScreens::Report(summary);
+    TowerScreens::Report(summary, TowerScreenTable::Rows());
     TowerStations::Report(summary);
     io.out << eng::JsonDump(summary) << "\n";
     world.Quit();

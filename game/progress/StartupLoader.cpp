@@ -3,7 +3,6 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/progress/CloudVariables.h"
-#include "game/progress/SaveNoticeBanner.h"
 #include "services/CloudSaveService.h"
 
 void StartupLoader::Start() {
@@ -14,7 +13,7 @@ void StartupLoader::Start() {
         return;
     }
     // A damaged or unusable save is told to the player at once, before the tower appears.
-    SaveNoticeBanner::Show(world(), service->notice());
+    if (ShowSaveNotice && !service->notice().empty()) ShowSaveNotice(service->notice());
     service->AddInitializeCompleteHandler(svc::CloudSaveService::Handler::Bind<&StartupLoader::AfterInitialize>(this));
     service->AddSignInFailedHandler(svc::CloudSaveService::Handler::Bind<&StartupLoader::AskSignIn>(this));
     service->Initialize(cloudSaveEnabled, autoSignIn, autoCloudLoad);

@@ -19,6 +19,7 @@
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/IntermediateAdScene.h"
 #include "game/scenes/TowerScene.h"
+#include "game/ui/SaveNoticeBanner.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void BuildStartScene(eng::World& world, const ContentDatabase& content) {
     AdvertisingSettings::Read(content).ApplyTo(KeptAlive<AdManager>(world, "AdManager"));
     StartupLoader& loader = KeptAlive<StartupLoader>(world, "StartupLoader");
     loader.LevelToLoad = scenes::kTower;
+    loader.ShowSaveNotice = [w = &world](const std::string& line) { SaveNoticeBanner::Show(*w, line); };
 }
 
 void RegisterStartScene(eng::World& world, const ContentDatabase& content) {

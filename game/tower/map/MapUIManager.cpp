@@ -19,11 +19,11 @@
 #include "game/progress/SpellManager.h"
 #include "game/runtime/SceneNames.h"
 #include "game/runtime/UThread.h"
-#include "game/tower/TowerScreens.h"
 #include "game/tower/map/MapButton.h"
 #include "game/tower/map/MapScreen.h"
 #include "game/tower/potions/PreparePotionUI.h"
 #include "game/ui/ScrollList.h"
+#include "game/ui/TowerScreens.h"
 #include "services/NetworkReachability.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "game/progress/CloudVariables.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
-#include "game/tower/TowerScreens.h"
 #include "game/tower/shop/PackOpenerManager.h"
 #include "game/tower/shop/ShopCategoryButton.h"
 #include "game/tower/shop/ShopItemButton.h"
@@ -21,6 +20,7 @@
 #include "game/ui/ConfirmationMessage.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/ScrollList.h"
+#include "game/ui/TowerScreens.h"
 #include "game/ui/WidgetParts.h"
 #include "services/AnalyticsService.h"
 

@@ -10,9 +10,9 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/scenes/TowerScene.h"
-#include "game/tower/TowerScreens.h"
 #include "game/tower/navigation/TowerNavigationManager.h"
 #include "game/tower/navigation/TowerStations.h"
+#include "game/ui/TowerScreens.h"
 #include "game/ui/Tutorial.h"
 #include "tests/game/progress/GameHarness.h"
 

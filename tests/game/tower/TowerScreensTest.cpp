@@ -1,7 +1,8 @@
 #include "game/progress/CloudVariables.h"
-#include "game/tower/TowerScreens.h"
+#include "game/tower/TowerScreenTable.h"
 #include "game/tower/brewing/BrewingManager.h"
 #include "game/tower/potions/PreparePotionUI.h"
+#include "game/ui/TowerScreens.h"
 #include "tests/game/tower/TowerFixture.h"
 
 namespace {
@@ -11,8 +12,8 @@ using TowerScreensTest = towertest::TowerTest;
 TEST_F(TowerScreensTest, OneStationIsOpenAtATimeAndItsCloseControlPutsItAway) {
     EXPECT_EQ(TowerScreens::OpenName(world), "");
     EXPECT_EQ(TowerScreens::Open(world, "nowhere"), nullptr);
-    EXPECT_NE(TowerScreens::Find("brewing"), nullptr);
-    EXPECT_NE(TowerScreens::Names().find("potions"), std::string::npos);
+    EXPECT_NE(TowerScreenTable::Find("brewing"), nullptr);
+    EXPECT_NE(TowerScreenTable::Names().find("potions"), std::string::npos);
 
     ASSERT_NE(TowerScreens::Open(world, "brewing"), nullptr);
     Step();
@@ -45,7 +46,7 @@ TEST_F(TowerScreensTest, TheSummaryKeepsWhatTheStationsDidAfterTheyClose) {
     TowerScreens::Close(world);
     Step();
     eng::Json summary = eng::Json::object();
-    TowerScreens::Report(summary);
+    TowerScreens::Report(summary, TowerScreenTable::Rows());
     EXPECT_EQ(summary["open"], "");
     EXPECT_EQ(summary["learned"], eng::Json::array({"Healing Draught"}));
     EXPECT_EQ(summary["brewed"], eng::Json::array({"Healing Draught"}));

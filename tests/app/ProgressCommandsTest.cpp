@@ -6,15 +6,19 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/ProgressCommands.h"
 #include "engine/Base64.h"
 #include "engine/World.h"
 #include "game/progress/CloudVariables.h"
-#include "game/progress/ProgressCommands.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
 #include "tests/game/progress/GameHarness.h"
 #include "tests/services/TestSupport.h"
 
+using app::SaveShow;
+using app::SaveShowJson;
+using app::SimulateStartup;
+using app::StartupSimOptions;
 using progresstest::TestContent;
 using testsupport::TempDir;
 
