@@ -5,6 +5,7 @@
 #include "engine/World.h"
 #include "game/combat/BattleRun.h"
 #include "game/progress/InventoryManager.h"
+#include "game/runtime/Implementer.h"
 #include "game/ui/HUD.h"
 
 void BossAltar::Awake() {
@@ -20,14 +21,14 @@ void BossAltar::Awake() {
 
 namespace {
 
-std::shared_ptr<InventoryItem> TheRunsBossShard(const eng::World& world) {
-    const BattleRun* run = world.FindFirstOf<BattleRun>();
+std::shared_ptr<InventoryItem> TheRunsBossShard() {
+    const BattleRun* run = Implementer<BattleRun>::Find();
     return run ? run->RunBossShard() : nullptr;
 }
 
 }  // namespace
 
-void BossAltar::Start() { Setup(TheRunsBossShard(world())); }
+void BossAltar::Start() { Setup(TheRunsBossShard()); }
 
 void BossAltar::OnInstantiated(const eng::InstantiateMap& map) {
     Entity::OnInstantiated(map);
@@ -45,7 +46,7 @@ void BossAltar::SummonBoss() {
     // A second press before the boss arrives would spend a second shard and call a second boss.
     if (summoned_) return;
     summoned_ = true;
-    std::shared_ptr<InventoryItem> shard = TheRunsBossShard(world());
+    std::shared_ptr<InventoryItem> shard = TheRunsBossShard();
     if (shard) {
         if (InventoryManager* inventory = InventoryManager::Instance()) inventory->RemoveFromInventory(shard);
     } else {
@@ -54,5 +55,5 @@ void BossAltar::SummonBoss() {
     if (HUD* hud = HUD::Instance()) hud->SetRoomSkippable(false);
     if (eng::GameObject* effect = deathEffect.get())
         world().Instantiate(*effect, eng::Vec3::Zero(), eng::Quat::Identity());
-    if (BattleRun* run = world().FindFirstOf<BattleRun>()) run->BossSummoned();
+    if (BattleRun* run = Implementer<BattleRun>::Find()) run->BossSummoned();
 }

@@ -14,6 +14,7 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/fx/AudioManager.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/runtime/Implementer.h"
 #include "game/ui/HUD.h"
 
 void Enemy::Start() {
@@ -123,7 +124,7 @@ void Enemy::Kill() {
     // Beating a dungeon's boss opens its endless mode.
     PlayerDataManager* profile = PlayerDataManager::Instance();
     // The run's own set; without a run controller, the profile's chosen one.
-    const BattleRun* run = world().FindFirstOf<BattleRun>();
+    const BattleRun* run = Implementer<BattleRun>::Find();
     const DungeonSet* set = run ? run->RunDungeonSet() : nullptr;
     if (!set && profile) set = profile->SelectedDungeonSet.get();
     if (!profile || !set) {

@@ -15,6 +15,7 @@
 #include "game/combat/potion_effects/PARevive.h"
 #include "game/combat/spell_actions/SpellAction.h"
 #include "game/progress/InventoryManager.h"
+#include "game/runtime/Implementer.h"
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/TouchInput.h"
 #include "game/ui/HUD.h"
@@ -57,7 +58,7 @@ bool IsRevive(const Potion& potion) { return dynamic_cast<const PARevive*>(potio
 // ---------------------------------------------------------------- creation, set-up, teardown
 
 void PlayerWizard::Start() {
-    if (const BattleRun* run = world().FindFirstOf<BattleRun>()) {
+    if (const BattleRun* run = Implementer<BattleRun>::Find()) {
         if (eng::GameObject* event = run->RoomEvent()) {
             SetupPlayer();
             SetEvent(event);
@@ -223,7 +224,7 @@ void PlayerWizard::ConfirmDeath() {
     // Enemies keep swinging at a fallen player; the run is failed once, not once per blow.
     if (deathConfirmed_) return;
     deathConfirmed_ = true;
-    if (BattleRun* run = world().FindFirstOf<BattleRun>()) run->PlayerFell();
+    if (BattleRun* run = Implementer<BattleRun>::Find()) run->PlayerFell();
     if (eng::Animator* anim = camAnim.get()) anim->SetTrigger("play");
     Play(sounds.sfxOnDeath);
     if (HUD* hud = Hud()) hud->DisableHealthBar();

@@ -5,17 +5,18 @@
 
 #include "engine/World.h"
 #include "game/fx/SpellCastCounter.h"
+#include "game/runtime/Implementer.h"
 
 void PostProcessManager::Start() {
     bloom = profile && profile->bloom ? &*profile->bloom : nullptr;
     if (bloom) bloomIntensity = bloom->intensity;
-    if (const SpellCastCounter* player = world().FindFirstOf<SpellCastCounter>()) castsSeen_ = player->SpellsCast();
+    if (const SpellCastCounter* player = Implementer<SpellCastCounter>::Find()) castsSeen_ = player->SpellsCast();
 }
 
 void PostProcessManager::Update() {
     if (!bloom) return;
     const eng::Time& time = world().time;
-    if (const SpellCastCounter* player = world().FindFirstOf<SpellCastCounter>();
+    if (const SpellCastCounter* player = Implementer<SpellCastCounter>::Find();
         player && player->SpellsCast() != castsSeen_) {
         castsSeen_ = player->SpellsCast();
         flare_ = castFlare;

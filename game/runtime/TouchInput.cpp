@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/World.h"
+#include "game/runtime/Implementer.h"
 #include "game/runtime/InterfaceTouchFilter.h"
 
 namespace {
@@ -48,8 +49,7 @@ void TouchInput::Update() {
         touch = input.GetTouch(0);
         // In the dungeon, a finger on a slot or button is no tap or trace.
         if (input.IsPointerOverUI(touch.fingerId))
-            if (const auto* filter = world().FindFirstOf<InterfaceTouchFilter>();
-                filter && filter->InterfaceKeepsTouch())
+            if (const auto* filter = Implementer<InterfaceTouchFilter>::Find(); filter && filter->InterfaceKeepsTouch())
                 return;
     }
 

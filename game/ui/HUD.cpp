@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/Spell.h"
+#include "game/runtime/Implementer.h"
 #include "game/ui/HudPlayer.h"
 #include "game/ui/PotionTimer.h"
 #include "game/ui/RoomSkipper.h"
@@ -23,8 +24,7 @@ struct PlayerState {
 };
 
 PlayerState Player() {
-    eng::World* world = eng::World::CurrentOrNull();
-    const HudPlayer* player = world ? world->FindFirstOf<HudPlayer>() : nullptr;
+    const HudPlayer* player = Implementer<HudPlayer>::Find();
     return {player != nullptr, player ? player->PlayerHealth() : 0.0f};
 }
 
@@ -320,7 +320,7 @@ void HUD::SetRoomSkippable(bool skip) {
 }
 
 void HUD::SkipDungeonRoom() {
-    if (RoomSkipper* run = world().FindFirstOf<RoomSkipper>()) run->SkipRoom();
+    if (RoomSkipper* run = Implementer<RoomSkipper>::Find()) run->SkipRoom();
 }
 
 void HUD::ShutDown() {
