@@ -6,7 +6,7 @@
 #include "game/combat/BattleRun.h"
 #include "game/progress/InventoryManager.h"
 #include "game/runtime/Implementer.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 void BossAltar::Awake() {
     Entity::Awake();

@@ -15,7 +15,7 @@
 #include "game/fx/AudioManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/runtime/Implementer.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 void Enemy::Start() {
     if (HUD* hud = HUD::Instance()) {

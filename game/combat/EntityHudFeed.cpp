@@ -1,7 +1,7 @@
 #include "game/combat/EntityHudFeed.h"
 
 #include "game/combat/Entity.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 void EntityHudFeed::OnEntityDamaged(Entity& entity) {
     // A bad maxHealth of 0 would hand the bar a NaN; the bar then reads empty.

@@ -18,7 +18,7 @@
 #include "game/runtime/Implementer.h"
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/TouchInput.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 namespace {
 

@@ -33,7 +33,7 @@
 #include "game/runtime/Singleton.h"
 #include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
-#include "game/ui/HudPlayer.h"
+#include "game/ui/hud/HudPlayer.h"
 
 class MagicMissile;
 

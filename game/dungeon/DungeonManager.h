@@ -25,7 +25,7 @@
 #include "game/runtime/Singleton.h"
 #include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
-#include "game/ui/RoomSkipper.h"
+#include "game/ui/hud/RoomSkipper.h"
 
 struct TutorialDefinition;
 

@@ -6,8 +6,8 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/dungeon/AdManager.h"
 #include "game/dungeon/DungeonManager.h"
-#include "game/ui/HUD.h"
 #include "game/ui/WidgetParts.h"
+#include "game/ui/hud/HUD.h"
 #include "services/NetworkReachability.h"
 
 namespace {

@@ -30,8 +30,8 @@
 #include "game/scenes/EventTemplates.h"
 #include "game/scenes/RunBuilder.h"
 #include "game/scenes/SceneAudio.h"
-#include "game/ui/HUD.h"
-#include "game/ui/HudBuilder.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/HudBuilder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/fx/AudioManager.h"
 #include "game/runtime/UThread.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 bool PotionAction::Drink(PlayerWizard& player, Potion& potionData) {
     consumer = &player;

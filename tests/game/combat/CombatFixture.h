@@ -22,8 +22,8 @@
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/UThread.h"
 #include "game/scenes/DungeonScene.h"
-#include "game/ui/HUD.h"
-#include "game/ui/HudBuilder.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/HudBuilder.h"
 #include "tests/support/LiveTasks.h"
 
 namespace combat_test {

@@ -24,7 +24,7 @@
 #include "game/dungeon/DungeonManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/scenes/EventTemplates.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 namespace entity_test {
 

@@ -22,8 +22,8 @@
 #include "game/combat/tracing/TraceGrid.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/runtime/TouchInput.h"
-#include "game/ui/HUD.h"
-#include "game/ui/HudBuilder.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/HudBuilder.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 class WizardTestTarget : public eng::ComponentBase<WizardTestTarget, Entity> {};

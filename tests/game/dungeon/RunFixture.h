@@ -21,7 +21,7 @@
 #include "game/dungeon/LootIcon.h"
 #include "game/runtime/SceneNames.h"
 #include "game/scenes/DungeonScene.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 #include "services/NetworkReachability.h"
 #include "tests/game/progress/ProgressFixture.h"
 #include "tests/support/LiveTasks.h"

@@ -26,7 +26,7 @@
 #include "game/runtime/SceneNames.h"
 #include "game/runtime/TouchInput.h"
 #include "game/scenes/DungeonScene.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/CloudSaveService.h"
 #include "tests/game/scenes/PatchedContent.h"

@@ -15,7 +15,7 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/EventTemplates.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 namespace sdltest {
 

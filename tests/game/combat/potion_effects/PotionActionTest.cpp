@@ -16,7 +16,7 @@
 #include "game/combat/potion_effects/PAMystery.h"
 #include "game/combat/potion_effects/PARevive.h"
 #include "game/fx/AudioManager.h"
-#include "game/ui/PotionTimer.h"
+#include "game/ui/hud/PotionTimer.h"
 #include "tests/game/combat/CombatFixture.h"
 
 namespace {

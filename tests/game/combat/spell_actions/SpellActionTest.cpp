@@ -10,7 +10,7 @@
 #include "game/combat/spell_actions/SADoT.h"
 #include "game/combat/spell_actions/SAShield.h"
 #include "game/runtime/AutoDestroyPS.h"
-#include "game/ui/PotionTimer.h"
+#include "game/ui/hud/PotionTimer.h"
 #include "tests/game/combat/CombatFixture.h"
 
 namespace {

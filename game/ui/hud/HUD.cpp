@@ -1,4 +1,4 @@
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/Spell.h"
 #include "game/runtime/Implementer.h"
-#include "game/ui/HudPlayer.h"
-#include "game/ui/PotionTimer.h"
-#include "game/ui/RoomSkipper.h"
+#include "game/ui/hud/HudPlayer.h"
+#include "game/ui/hud/PotionTimer.h"
+#include "game/ui/hud/RoomSkipper.h"
 
 namespace {
 
