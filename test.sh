@@ -12,6 +12,10 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 
 status=0
 
+# The rooms of CONVENTIONS.md: no include points up. It reads sources only, so it runs before the builds.
+echo "== layer check"
+python3 scripts/layer_check.py || status=1
+
 run_suite() {
     local dir=$1; shift
     echo "== configure $dir"

@@ -15,16 +15,17 @@
 #include "game/catalogue/DungeonSet.h"
 #include "game/catalogue/Spell.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/combat/BattleSetup.h"
 #include "game/combat/Entity.h"
 #include "game/combat/MagicMissile.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/spell_actions/ActionRegistry.h"
 #include "game/combat/spell_actions/SpellAction.h"
 #include "game/fx/AudioManager.h"
+#include "game/runtime/SceneNames.h"
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/EventTemplates.h"
 #include "game/scenes/SceneAudio.h"
-#include "game/scenes/SceneNames.h"
 #include "platform/headless/TouchScript.h"
 
 namespace app {
@@ -129,11 +130,11 @@ bool BattleSim::Setup(const Options& options, std::string* error) {
             if (eng::GameObject* room = templates_->Room(dungeon->RoomNames.front())) w.Instantiate(*room);
         if (eng::GameObject* event = templates_->Event(enemyName_)) enemyObject_ = w.Instantiate(*event);
         if (!parts.player) return;
-        DungeonScene::Loadout loadout;
+        BattleSetup::Loadout loadout;
         loadout.book = std::make_shared<SpellBook>();
         loadout.book->spells = spells;
         for (const auto& entry : potionEntries) loadout.potions.push_back(std::make_shared<Potion>(*entry->potion));
-        DungeonScene::SetupBattle(*parts.player, loadout, enemyObject_.get());
+        BattleSetup::Setup(*parts.player, loadout, enemyObject_.get());
         SceneAudio::AddButtonClicks(w);
     });
     world_.LoadSceneNow(scenes::kDungeon);

@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "game/catalogue/Spell.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/combat/BattleSetup.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/tracing/TraceRecognizer.h"
@@ -222,10 +223,10 @@ RecognizeResult RecognizeCommand::Recognize(const Stroke& stroke) const {
 
     eng::GameObject* target = world.CreateObject("Target");
     target->AddComponent<TraceTarget>();
-    DungeonScene::Loadout loadout;
+    BattleSetup::Loadout loadout;
     loadout.book = std::make_shared<SpellBook>();
     loadout.book->spells = book_;
-    DungeonScene::SetupBattle(player, loadout, target);
+    BattleSetup::Setup(player, loadout, target);
     player.ChangeMagic(player.maxMagic);
     if (adjustPlayer) adjustPlayer(player);
 

@@ -20,7 +20,7 @@
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/BossAltar.h"
 #include "game/combat/Entity.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 namespace app {
 

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "app/Args.h"
+#include "app/ProgressCommands.h"
 #include "app/SaveFolderClaim.h"
 #include "engine/GameObject.h"
 #include "engine/Json.h"
@@ -14,7 +15,6 @@
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/progress/CloudVariables.h"
 #include "game/progress/InventoryManager.h"
-#include "game/progress/ProgressCommands.h"
 #include "game/progress/SaveFileFormat.h"
 #include "game/progress/SaveLoadManager.h"
 #include "game/progress/SpellManager.h"

@@ -22,11 +22,12 @@
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/Entity.h"
 #include "game/dungeon/AdManager.h"
+#include "game/runtime/SceneNames.h"
 #include "game/scenes/AdvertisingSettings.h"
-#include "game/scenes/SceneNames.h"
 #include "game/scenes/StartScene.h"
-#include "game/tower/TowerScreens.h"
+#include "game/tower/TowerScreenTable.h"
 #include "game/tower/navigation/TowerStations.h"
+#include "game/ui/TowerScreens.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/PngWriter.h"
 #include "platform/sdl/ShotRenderer.h"
@@ -138,9 +139,9 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
             io.err << "runes shot: --open and --at go with --scene " << scenes::kTower << "\n";
             return 2;
         }
-        if (args->Has("--open") && !TowerScreens::Find(args->Get("--open"))) {
+        if (args->Has("--open") && !TowerScreenTable::Find(args->Get("--open"))) {
             io.err << "runes shot: no tower screen \"" << args->Get("--open")
-                   << "\" (screens: " << TowerScreens::Names() << ")\n";
+                   << "\" (screens: " << TowerScreenTable::Names() << ")\n";
             return 2;
         }
         world.random.Seed(static_cast<uint64_t>(*seed));

@@ -5,12 +5,12 @@
 
 #include "app/Args.h"
 #include "app/BattleSim.h"
+#include "app/ProgressCommands.h"
 #include "app/RunSim.h"
 #include "app/SaveFolderClaim.h"
 #include "app/TowerSim.h"
 #include "engine/Json.h"
 #include "engine/World.h"
-#include "game/progress/ProgressCommands.h"
 #include "game/runtime/TouchInput.h"
 #include "game/runtime/UThread.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -23,12 +23,13 @@
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/StartupLoader.h"
-#include "game/scenes/SceneNames.h"
+#include "game/runtime/SceneNames.h"
 #include "game/scenes/StartScene.h"
-#include "game/tower/TowerScreens.h"
+#include "game/tower/TowerScreenTable.h"
 #include "game/tower/navigation/TowerStations.h"
 #include "game/ui/LoadingScreen.h"
 #include "services/DataFolder.h"
+#include "game/ui/TowerScreens.h"
 
 namespace app {
 
@@ -78,7 +79,7 @@ bool StartTower(eng::World& world, plat::HeadlessPlatform& platform, ContentData
         if (!cover || !cover->Covering()) break;
         platform.RunFrame();
     }
-    TowerScreens::Install(world, content);
+    TowerScreens::Install(world, content, TowerScreenTable::Rows());
     return true;
 }
 
@@ -209,8 +210,8 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
         return 2;
     }
     const std::string open = args->Get("--open");
-    if (!open.empty() && !TowerScreens::Find(open)) {
-        io.err << "runes sim: no tower screen \"" << open << "\" (screens: " << TowerScreens::Names() << ")\n";
+    if (!open.empty() && !TowerScreenTable::Find(open)) {
+        io.err << "runes sim: no tower screen \"" << open << "\" (screens: " << TowerScreenTable::Names() << ")\n";
         return 2;
     }
     std::optional<plat::TouchScript> script;

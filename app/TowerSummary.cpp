@@ -10,12 +10,12 @@
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
-#include "game/tower/TowerScreens.h"
 #include "game/tower/navigation/TowerNavigationManager.h"
 #include "game/tower/navigation/TowerStations.h"
 #include "game/tower/shop/PackOpenerManager.h"
 #include "game/tower/shop/ShopUIManager.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/TowerScreens.h"
 #include "game/ui/Tutorial.h"
 
 namespace app {

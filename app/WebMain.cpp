@@ -11,6 +11,7 @@
 #include "app/BattleSim.h"
 #include "app/Command.h"
 #include "app/PlayCommand.h"
+#include "app/ProgressCommands.h"
 #include "engine/Camera.h"
 #include "engine/Json.h"
 #include "engine/World.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/UIHitTest.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/Enemy.h"
-#include "game/progress/ProgressCommands.h"
 #include "platform/web/BrowserFrontend.h"
 #include "platform/web/BrowserImports.h"
 
@@ -83,7 +83,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runes_web_saves() {
     static std::string answer;
     std::string err;
     answer.clear();
-    if (SaveShow(std::string(kSaveFolder), answer, err) != 0) answer = "error: " + err;
+    if (app::SaveShow(std::string(kSaveFolder), answer, err) != 0) answer = "error: " + err;
     return answer.c_str();
 }
 

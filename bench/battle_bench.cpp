@@ -11,6 +11,7 @@
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/Spell.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/combat/BattleSetup.h"
 #include "game/combat/Entity.h"
 #include "game/combat/MagicMissile.h"
 #include "game/combat/PlayerWizard.h"
@@ -44,7 +45,7 @@ struct Battle {
         eng::GameObject* event = templates.Event(content.dungeons[0]->EnemyNames[0]);
         if (!event) return;
         eng::GameObject* enemyObject = world.Instantiate(*event);
-        DungeonScene::SetupBattle(*player, {}, enemyObject);
+        BattleSetup::Setup(*player, {}, enemyObject);
         enemy = player->spawnedEvent.get();
         if (!enemy) return;
         enemy->health = enemy->maxHealth = 1e6f;  // the battle never ends while it is measured
@@ -60,10 +61,10 @@ struct Battle {
         auto buff = std::make_shared<PADamageBuff>();
         fireBuff = MakePotion(buff, Element::Fire);
         arcaneBuff = MakePotion(buff, Element::Arcane);
-        dot->Cast(*player, enemy);
-        shield->Cast(*player, enemy);
-        fireBuff->Drink(*player);
-        arcaneBuff->Drink(*player);
+        SpellAction::CastSpell(*dot, *player, enemy);
+        SpellAction::CastSpell(*shield, *player, enemy);
+        PotionAction::DrinkPotion(*fireBuff, *player);
+        PotionAction::DrinkPotion(*arcaneBuff, *player);
         for (int i = 0; i < player->missiles.maxInPlay; ++i) Tap();
         for (int i = 0; i < 3; ++i) world.Step(kDt);
         ok = static_cast<int>(player->activeMissiles.size()) == player->missiles.maxInPlay;

@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "game/catalogue/Spell.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/combat/BattleSetup.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/tracing/TraceGrid.h"
@@ -44,10 +45,10 @@ struct Dungeon {
         if (recognizer >= 0) player->trace.method = static_cast<TraceRecognizer::Method>(recognizer);
         eng::GameObject* target = world.CreateObject("Target");
         target->AddComponent<BenchTarget>();
-        DungeonScene::Loadout loadout;
+        BattleSetup::Loadout loadout;
         loadout.book = std::make_shared<SpellBook>();
         for (const auto& entry : Content().spells) loadout.book->spells.push_back(entry->spell);
-        DungeonScene::SetupBattle(*player, loadout, target);
+        BattleSetup::Setup(*player, loadout, target);
         platform.RunFrame();
     }
     void Touch(eng::TouchPhase phase, eng::Vec2 p) {

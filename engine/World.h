@@ -83,6 +83,18 @@ public:
         }
         return nullptr;
     }
+    // First component that is a T (derived classes, and interfaces a component implements) on an active scene
+    // object, in creation order: how a lower room of the game finds the higher one that answers an interface it owns.
+    template <class T>
+    T* FindFirstOf() const {
+        for (ComponentId id : componentOrder_) {
+            Component* c = ComponentAt(id);
+            if (!c || c->destroyPending_ || c->gameObject().isTemplate() || !c->gameObject().activeInHierarchy())
+                continue;
+            if (auto* t = dynamic_cast<T*>(c)) return t;
+        }
+        return nullptr;
+    }
     // Every live scene component that is a T (including derived classes), in creation order.
     template <class T>
     void FindAll(std::vector<T*>& out, bool includeInactive = false) const {

@@ -10,7 +10,7 @@
 
 #include "bench/recognition_accuracy/StrokeSet.h"
 #include "engine/Math.h"
-#include "game/catalogue/RuneStrokes.h"
+#include "game/catalogue/runes/RuneStrokes.h"
 
 class StrokeTemplateMaker {
 public:

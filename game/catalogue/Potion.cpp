@@ -4,7 +4,6 @@
 
 #include "engine/NumberFormat.h"
 #include "engine/World.h"
-#include "game/combat/potion_effects/PotionAction.h"
 
 namespace {
 
@@ -62,9 +61,4 @@ std::string Potion::Description() const {
     }
     flush();
     return out;
-}
-
-bool Potion::Drink(PlayerWizard& player) {
-    if (!potionAction) return false;
-    return potionAction->Drink(player, *this);
 }

@@ -12,7 +12,6 @@
 #include "game/catalogue/Element.h"
 
 class PotionAction;
-class PlayerWizard;
 
 class Potion {
 public:
@@ -48,8 +47,6 @@ public:
     float Effectiveness() const { return effectiveness + scaledEffectiveness * static_cast<float>(level); }
     // The template with %effect%, %interval% and %duration% filled in; any other token reads "ERROR".
     std::string Description() const;
-    // False, with nothing changed, when the potion has no action or the action refuses.
-    virtual bool Drink(PlayerWizard& player);
 
     const std::string& rawDescription() const { return rawDescription_; }
     void SetRawDescription(std::string text) { rawDescription_ = std::move(text); }

@@ -2,9 +2,7 @@
 
 #include <vector>
 
-#include "engine/Log.h"
 #include "engine/NumberFormat.h"
-#include "game/combat/spell_actions/SpellAction.h"
 
 namespace {
 
@@ -67,12 +65,4 @@ std::string Spell::Description() const {
             out += piece;
     }
     return out;
-}
-
-void Spell::Cast(PlayerWizard& player, Entity* entity) {
-    if (!castAction) {
-        eng::LogWarning("spell \"" + name + "\" has no action; the cast does nothing");
-        return;
-    }
-    castAction->Cast(player, entity, *this);
 }

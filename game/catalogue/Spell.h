@@ -13,11 +13,9 @@
 #include "engine/Sprite.h"
 #include "engine/Texture2D.h"
 #include "game/catalogue/Element.h"
-#include "game/catalogue/RuneStrokes.h"
+#include "game/catalogue/runes/RuneStrokes.h"
 
 class SpellAction;
-class PlayerWizard;
-class Entity;
 
 class Spell {
 public:
@@ -66,8 +64,6 @@ public:
     float Damage() const { return damage + scaledDamage * static_cast<float>(level); }
     // The template with %damage%, %interval%, %duration%, %element%, %heal% and %cost% filled in.
     std::string Description() const;
-    // Hands the cast to the spell's action; a spell without one does nothing (logged).
-    virtual void Cast(PlayerWizard& player, Entity* entity);
 
     const std::string& rawDescription() const { return rawDescription_; }
     void SetRawDescription(std::string text) { rawDescription_ = std::move(text); }

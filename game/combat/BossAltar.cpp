@@ -3,10 +3,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/dungeon/DungeonManager.h"
+#include "game/combat/BattleRun.h"
 #include "game/progress/InventoryManager.h"
+#include "game/runtime/Implementer.h"
 #include "game/runtime/OwnerGuard.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 void BossAltar::Awake() {
     Entity::Awake();
@@ -19,8 +20,8 @@ void BossAltar::Awake() {
 namespace {
 
 std::shared_ptr<InventoryItem> TheRunsBossShard() {
-    DungeonManager* run = DungeonManager::Instance();
-    return run ? run->bossShard : nullptr;
+    const BattleRun* run = Implementer<BattleRun>::Find();
+    return run ? run->RunBossShard() : nullptr;
 }
 
 }  // namespace
@@ -52,6 +53,5 @@ void BossAltar::SummonBoss() {
     if (HUD* hud = HUD::Instance()) hud->SetRoomSkippable(false);
     if (eng::GameObject* effect = deathEffect.get())
         world().Instantiate(*effect, eng::Vec3::Zero(), eng::Quat::Identity());
-    if (DungeonManager* run = DungeonManager::Instance())
-        UThread::StartThread(WhileOwnerLives(run, &DungeonManager::SpawnBoss), "default");
+    if (BattleRun* run = Implementer<BattleRun>::Find()) run->BossSummoned();
 }

@@ -4,8 +4,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "game/ui/HUD.h"
-#include "game/ui/PotionTimer.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/PotionTimer.h"
 
 namespace effect_timer {
 

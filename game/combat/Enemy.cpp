@@ -8,13 +8,14 @@
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
 #include "game/catalogue/DungeonSet.h"
+#include "game/combat/BattleRun.h"
 #include "game/combat/EnemyAnimHelper.h"
 #include "game/combat/EyeHandler.h"
 #include "game/combat/PlayerWizard.h"
-#include "game/dungeon/DungeonManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/progress/PlayerDataManager.h"
-#include "game/ui/HUD.h"
+#include "game/runtime/Implementer.h"
+#include "game/ui/hud/HUD.h"
 
 void Enemy::Start() {
     if (HUD* hud = HUD::Instance()) {
@@ -116,8 +117,8 @@ void Enemy::Kill() {
     // Beating a dungeon's boss opens its endless mode.
     PlayerDataManager* profile = PlayerDataManager::Instance();
     // The run's own set; without a run controller, the profile's chosen one.
-    DungeonManager* run = DungeonManager::Instance();
-    const DungeonSet* set = run ? run->ChoosenSet.get() : nullptr;
+    const BattleRun* run = Implementer<BattleRun>::Find();
+    const DungeonSet* set = run ? run->RunDungeonSet() : nullptr;
     if (!set && profile) set = profile->SelectedDungeonSet.get();
     if (!profile || !set) {
         eng::LogWarning("boss \"" + entityName + "\" died with no profile or dungeon set to unlock endless mode in");

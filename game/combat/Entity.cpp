@@ -5,14 +5,20 @@
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
-#include "game/dungeon/DungeonManager.h"
+#include "game/combat/EntityListener.h"
 #include "game/runtime/AutoDestroyPS.h"
-#include "game/ui/HUD.h"
 
 namespace {
 
 bool Lists(const std::vector<Element>& list, Element element) {
     return std::find(list.begin(), list.end(), element) != list.end();
+}
+
+// Listeners are gathered before any is called: one may add or remove components as it hears.
+void Publish(eng::World& world, Entity& entity, void (EntityListener::*event)(Entity&)) {
+    std::vector<EntityListener*> listeners;
+    world.FindAll(listeners);
+    for (EntityListener* listener : listeners) (listener->*event)(entity);
 }
 
 }  // namespace
@@ -45,14 +51,12 @@ void Entity::Damage(float damage, Element damageType) {
         health = 0;
         Kill();
     }
-    // A bad maxHealth of 0 would hand the bar a NaN; the bar then reads empty.
-    if (HUD* hud = HUD::Instance()) hud->UpdateEnemyHealth(maxHealth > 0 ? health / maxHealth : 0.0f);
+    Publish(world(), *this, &EntityListener::OnEntityDamaged);
 }
 
 void Entity::Kill() {
     std::vector<eng::Collider*> colliders;
     gameObject().GetComponentsInChildren<eng::Collider>(colliders, true);
-    if (HUD* hud = HUD::Instance()) hud->SetRoomSkippable(false);
     for (eng::Collider* c : colliders) c->SetEnabled(false);
 
     // A lingering effect on the body finishes on its own instead of vanishing with it.
@@ -64,7 +68,8 @@ void Entity::Kill() {
     if (eng::GameObject* effect = deathEffect.get())
         world().Instantiate(*effect, deathEffectSpawnOffset, eng::Quat::Identity());
 
-    if (DungeonManager* run = DungeonManager::Instance()) run->FinishEvent(lootType);
+    // The only way a death reaches the run (and the HUD): once per entity, after the body has gone quiet.
+    Publish(world(), *this, &EntityListener::OnEntityKilled);
 }
 
 eng::Vec3 Entity::Center() const {

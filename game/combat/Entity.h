@@ -1,5 +1,6 @@
 // Anything the player can hit in a dungeon room: health, element lists, loot type; dies once, when its health
-// falls below zero, and only then reports its loot to the run. Health exactly 0 is "at zero", not dead.
+// falls below zero. Each hit and the death are published to every EntityListener (the run takes the loot type from
+// the death); the entity calls no one. Health exactly 0 is "at zero", not dead.
 #pragma once
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
 #include "engine/World.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 void Obstacle::Start() {
     // No name plate and no health bar: the skip control takes the bar's place.

@@ -9,14 +9,15 @@
 #include "engine/NumberFormat.h"
 #include "engine/World.h"
 #include "game/catalogue/Spell.h"
+#include "game/combat/BattleRun.h"
 #include "game/combat/MagicMissile.h"
 #include "game/combat/potion_effects/PARevive.h"
 #include "game/combat/spell_actions/SpellAction.h"
-#include "game/dungeon/DungeonManager.h"
 #include "game/progress/InventoryManager.h"
+#include "game/runtime/Implementer.h"
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/TouchInput.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 namespace {
 
@@ -41,8 +42,8 @@ bool IsRevive(const Potion& potion) { return dynamic_cast<const PARevive*>(potio
 // ---------------------------------------------------------------- creation, set-up, teardown
 
 void PlayerWizard::Start() {
-    if (DungeonManager* run = DungeonManager::Instance()) {
-        if (eng::GameObject* event = run->SpawnedEvent.get()) {
+    if (const BattleRun* run = Implementer<BattleRun>::Find()) {
+        if (eng::GameObject* event = run->RoomEvent()) {
             SetupPlayer();
             SetEvent(event);
         }
@@ -205,8 +206,7 @@ void PlayerWizard::ConfirmDeath() {
     // Enemies keep swinging at a fallen player; the run is failed once, not once per blow.
     if (deathConfirmed_) return;
     deathConfirmed_ = true;
-    if (DungeonManager* run = DungeonManager::Instance())
-        UThread::StartThread(WhileOwnerLives(run, &DungeonManager::FailDungeon), "Dungeon Fail");
+    if (BattleRun* run = Implementer<BattleRun>::Find()) run->PlayerFell();
     if (eng::Animator* anim = camAnim.get()) anim->SetTrigger("play");
     Play(sounds.sfxOnDeath);
     if (HUD* hud = Hud()) hud->DisableHealthBar();
@@ -227,7 +227,7 @@ void PlayerWizard::ForceConsumePotion(int slot) {
 void PlayerWizard::DrinkFromBelt(int slot, bool force) {
     std::shared_ptr<Potion> potion = potionBelt[static_cast<size_t>(slot)];  // the drink may touch the belt
     if (!potion) return;
-    bool used = potion->Drink(*this);
+    bool used = PotionAction::DrinkPotion(*potion, *this);
     if (!used && !force) return;
     if (HUD* hud = Hud()) hud->SetPotionSlot(slot, nullptr, "");
     if (InventoryManager* inventory = InventoryManager::Instance()) {
@@ -471,7 +471,7 @@ void PlayerWizard::CastSpell(UThread& ut) {
     const bool instant = castingSpell && castingSpell->castAction && castingSpell->castAction->instant;
     if (instant || ut.timeLive() > comboCastTimeLimit) {
         ShowLine(traceDisplay.finishedLine, false);
-        if (castingSpell) castingSpell->Cast(*this, spawnedEvent.get());
+        if (castingSpell) SpellAction::CastSpell(*castingSpell, *this, spawnedEvent.get());
         canCast = true;
         ut.End();
         return;

@@ -25,13 +25,15 @@
 #include "game/combat/Entity.h"
 #include "game/combat/tracing/SpellMatch.h"
 #include "game/combat/tracing/TraceRecognizer.h"
+#include "game/fx/SpellCastCounter.h"
 #include "game/runtime/Singleton.h"
 #include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
+#include "game/ui/hud/HudPlayer.h"
 
 class MagicMissile;
 
-class PlayerWizard : public Singleton<PlayerWizard> {
+class PlayerWizard : public Singleton<PlayerWizard>, public HudPlayer, public SpellCastCounter {
 public:
     static constexpr int tracePixelLimit = TraceGrid::kSide;
     static constexpr int tracePixelLimitSqr = TraceGrid::kCells;
@@ -140,6 +142,9 @@ public:
         long count = 0;
     };
     CastRecord lastCast;
+    // What the HUD's tasks and the bloom's cast flare read of the player.
+    float PlayerHealth() const override { return health; }
+    long SpellsCast() const override { return lastCast.count; }
 
     // --- operations of the run
     void SetupPlayer();

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/combat/BattleSetup.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
@@ -21,9 +22,8 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/runtime/OwnerGuard.h"
-#include "game/scenes/DungeonScene.h"
-#include "game/scenes/SceneNames.h"
-#include "game/ui/HUD.h"
+#include "game/runtime/SceneNames.h"
+#include "game/ui/hud/HUD.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ void DungeonManager::Start() {
         ChoosenSet = profile ? profile->SelectedDungeonSet : nullptr;
         m_Endless = profile && profile->EndlessMode;
         if (!ChoosenSet) eng::LogWarning("dungeon: the profile names no dungeon set; the run has no rooms");
-        DungeonScene::Loadout loadout;
+        BattleSetup::Loadout loadout;
         if (SpellManager* spells = SpellManager::Instance()) loadout.book = spells->PreparedSpellBook;
         if (InventoryManager* inventory = InventoryManager::Instance()) {
             const auto& prepared = inventory->PreparedPotions.potions;
@@ -63,12 +63,22 @@ void DungeonManager::Start() {
                 loadout.potions.push_back(prepared[i]);
         }
         if (ChoosenSet) SetBackgroundMusic(ChoosenSet->BackgroundAudio);
-        if (PlayerWizard* player = PlayerWizard::Instance()) DungeonScene::SetupBattle(*player, loadout, nullptr);
+        if (PlayerWizard* player = PlayerWizard::Instance()) BattleSetup::Setup(*player, loadout, nullptr);
         ShowRoom();
     }
     SetStageCaption();
     UThread::StartThread(WhileOwnerLives(this, &DungeonManager::ShowRoomNumber), "ShowRoomNumber");
 }
+
+void DungeonManager::BossSummoned() {
+    UThread::StartThread(WhileOwnerLives(this, &DungeonManager::SpawnBoss), "default");
+}
+
+void DungeonManager::PlayerFell() {
+    UThread::StartThread(WhileOwnerLives(this, &DungeonManager::FailDungeon), "Dungeon Fail");
+}
+
+void DungeonManager::OnEntityKilled(Entity& entity) { FinishEvent(entity.lootType); }
 
 void DungeonManager::SetStageCaption() {
     if (eng::Text* text = m_RoomCountText.get()) text->text = "Stage " + std::to_string(TotalRoomCount + 1);

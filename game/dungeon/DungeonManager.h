@@ -19,9 +19,13 @@
 #include "game/catalogue/InventoryItem.h"
 #include "game/catalogue/loot/Loot.h"
 #include "game/catalogue/loot/LootType.h"
+#include "game/combat/BattleRun.h"
+#include "game/combat/EntityListener.h"
+#include "game/runtime/InterfaceTouchFilter.h"
 #include "game/runtime/Singleton.h"
 #include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
+#include "game/ui/hud/RoomSkipper.h"
 
 struct TutorialDefinition;
 
@@ -29,7 +33,13 @@ struct TutorialDefinition;
 // run over. Its values are the stored numbers 0 to 3.
 enum class RoomChange : int32_t { kIdle = 0, kAdvancing = 1, kFadingIn = 2, kRunFinished = 3 };
 
-class DungeonManager : public Singleton<DungeonManager> {
+// The run answers what the rooms below it ask of it: the battle (BattleRun, and every entity's death), the HUD's skip
+// control and the touch dispatcher (a finger over the interface is no trace in the dungeon).
+class DungeonManager : public Singleton<DungeonManager>,
+                       public BattleRun,
+                       public EntityListener,
+                       public RoomSkipper,
+                       public InterfaceTouchFilter {
 public:
     // A loot draw that keeps giving a second boss shard is given up after this many tries (a table of boss
     // shards only would otherwise never end the draw).
@@ -83,11 +93,20 @@ public:
 
     void Start() override;  // the run's set-up
 
+    // --- what the battle, the HUD and the touch dispatcher ask of the run
+    const DungeonSet* RunDungeonSet() const override { return ChoosenSet.get(); }
+    std::shared_ptr<InventoryItem> RunBossShard() const override { return bossShard; }
+    eng::GameObject* RoomEvent() const override { return SpawnedEvent.get(); }
+    void BossSummoned() override;
+    void PlayerFell() override;
+    void OnEntityKilled(Entity& entity) override;
+    bool InterfaceKeepsTouch() const override { return true; }
+
     void ShowRoom();
     eng::GameObject* GetEvent();
     void AfterTutorial();
     void FinishEvent(LootType lootType);
-    void SkipRoom();
+    void SkipRoom() override;
     void StartFinishRoom();
     void ClearCurrentRoom();
     void FinishDungeon();

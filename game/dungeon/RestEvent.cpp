@@ -7,8 +7,8 @@
 #include "game/dungeon/AdManager.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/runtime/OwnerGuard.h"
-#include "game/ui/HUD.h"
 #include "game/ui/WidgetParts.h"
+#include "game/ui/hud/HUD.h"
 #include "services/NetworkReachability.h"
 
 namespace {

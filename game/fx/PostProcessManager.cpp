@@ -4,19 +4,21 @@
 #include <cmath>
 
 #include "engine/World.h"
-#include "game/combat/PlayerWizard.h"
+#include "game/fx/SpellCastCounter.h"
+#include "game/runtime/Implementer.h"
 
 void PostProcessManager::Start() {
     bloom = profile && profile->bloom ? &*profile->bloom : nullptr;
     if (bloom) bloomIntensity = bloom->intensity;
-    if (const PlayerWizard* player = PlayerWizard::Instance()) castsSeen_ = player->lastCast.count;
+    if (const SpellCastCounter* player = Implementer<SpellCastCounter>::Find()) castsSeen_ = player->SpellsCast();
 }
 
 void PostProcessManager::Update() {
     if (!bloom) return;
     const eng::Time& time = world().time;
-    if (const PlayerWizard* player = PlayerWizard::Instance(); player && player->lastCast.count != castsSeen_) {
-        castsSeen_ = player->lastCast.count;
+    if (const SpellCastCounter* player = Implementer<SpellCastCounter>::Find();
+        player && player->SpellsCast() != castsSeen_) {
+        castsSeen_ = player->SpellsCast();
         flare_ = castFlare;
     }
     bloom->intensity = bloomIntensity + std::sin(time.time * bloomModSpeed) * bloomModulation + flare_;

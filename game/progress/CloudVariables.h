@@ -1,8 +1,9 @@
-// The game's 22 cloud variables, and the player's sound setting beside them: key, type, default and conflict
-// rule, with one read and one write accessor each. The table is declared on the cloud save service the first time it is
-// used with that service. A write only changes the value; it reaches lasting storage when someone calls Save. Progress
-// that two devices can both add to (the inventory, the spells, endless unlocks, map fragments, alterna, stages) is
-// joined when they meet (RecordMerge), not replaced by the later write.
+// The game's 23 cloud variables: the design's 22, which hold all progress, and the player's sound setting beside
+// them; key, type, default and conflict rule, with one read and one write accessor each. The table is declared on
+// the cloud save service the first time it is used with that service. A write only changes the value; it reaches
+// lasting storage when someone calls Save.
+// Progress that two devices can both add to (the inventory, the spells, endless unlocks, map fragments, alterna,
+// stages) is joined when they meet (RecordMerge), not replaced by the later write.
 #pragma once
 
 #include <cstdint>

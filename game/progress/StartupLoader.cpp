@@ -4,7 +4,6 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/progress/CloudVariables.h"
-#include "game/progress/SaveNoticeBanner.h"
 #include "services/CloudSaveService.h"
 
 void StartupLoader::Start() {
@@ -29,8 +28,7 @@ void StartupLoader::Update() {
 void StartupLoader::ShowNotice(const std::string& line) {
     shownNotice_ = line;
     if (eng::GameObject* old = banner_.get()) world().Destroy(old);
-    SaveNoticeBanner* banner = SaveNoticeBanner::Show(world(), line);
-    banner_ = banner ? &banner->gameObject() : nullptr;
+    banner_ = ShowSaveNotice && !line.empty() ? ShowSaveNotice(line) : nullptr;
 }
 
 void StartupLoader::AfterInitialize() {

@@ -3,6 +3,7 @@
 // that joins RunAfter after that is never called from it.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     std::string LevelToLoad;  // the scene data names the tower scene
     float timer = 0;
     float waitTime = 2;
+    // Shows the save's one line for the player and returns what shows it, which a newer line replaces (the start
+    // scene fills it with the notice banner); empty: the line goes unseen, as it does where nothing can draw it.
+    std::function<eng::GameObject*(const std::string& line)> ShowSaveNotice;
 
     void Start() override;
     // A line about the save that the service has come to since it was last shown (a record that did not read at

@@ -5,7 +5,6 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "game/catalogue/content/ContentLimits.h"
 
 void PoolManager::Awake() {
     if (!UnusedObjectsParent) UnusedObjectsParent = world().CreateObject("UnusedObjectsParent", &gameObject());
@@ -18,11 +17,10 @@ void PoolManager::Start() {
         if (!added)
             eng::LogWarning("pool \"" + data.PoolID + "\" is defined more than once; its copies share one pool");
         if (!data.ObjectTemplate) eng::LogWarning("pool \"" + data.PoolID + "\" has no object template");
-        const int count = std::clamp(data.SpawnCount, 0, contentlimits::kMaxPoolSpawnCount);
+        const int count = std::clamp(data.SpawnCount, 0, kMaxSpawnCount);
         if (count != data.SpawnCount)
             eng::LogWarning("pool \"" + data.PoolID + "\": SpawnCount " + std::to_string(data.SpawnCount) +
-                            " is outside 0.." + std::to_string(contentlimits::kMaxPoolSpawnCount) + "; it makes " +
-                            std::to_string(count));
+                            " is outside 0.." + std::to_string(kMaxSpawnCount) + "; it makes " + std::to_string(count));
         for (int i = 0; i < count; ++i)
             if (eng::GameObject* copy = MakeCopy(data)) pool->second.push_back(copy);
     }

@@ -2,8 +2,9 @@
 // An object is idle while it is not active in the scene; the taker activates it and hands it back.
 #pragma once
 
-#include <map>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,9 @@
 
 class PoolManager : public Singleton<PoolManager> {
 public:
+    // Copies one pool makes up front at most: a larger SpawnCount is logged and clamped, never taken.
+    static constexpr int32_t kMaxSpawnCount = 256;
+
     std::vector<PoolData> poolDatas;
     std::map<std::string, std::vector<eng::ObjRef>, std::less<>> pools;  // looked up by view: no text is built
     eng::ObjRef UnusedObjectsParent;  // created at Awake when the scene sets none

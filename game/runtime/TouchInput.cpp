@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "engine/World.h"
-#include "game/dungeon/DungeonManager.h"
+#include "game/runtime/Implementer.h"
+#include "game/runtime/InterfaceTouchFilter.h"
 
 namespace {
 
@@ -47,7 +48,9 @@ void TouchInput::Update() {
     if (input.touchCount() > 0) {
         touch = input.GetTouch(0);
         // In the dungeon, a finger on a slot or button is no tap or trace.
-        if (input.IsPointerOverUI(touch.fingerId) && DungeonManager::Exists()) return;
+        if (input.IsPointerOverUI(touch.fingerId))
+            if (const auto* filter = Implementer<InterfaceTouchFilter>::Find(); filter && filter->InterfaceKeepsTouch())
+                return;
     }
 
     if (touch.phase == eng::TouchPhase::Began) {

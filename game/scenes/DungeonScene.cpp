@@ -14,11 +14,10 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/catalogue/SpellBook.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/catalogue/content/ContentEntry.h"
 #include "game/catalogue/content/SettingsReader.h"
-#include "game/combat/Enemy.h"
+#include "game/combat/EntityHudFeed.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/fx/AutoDestroy.h"
 #include "game/fx/ButtonAudio.h"
@@ -27,13 +26,13 @@
 #include "game/runtime/AutoDestroyPS.h"
 #include "game/runtime/OwnerGuard.h"
 #include "game/runtime/PoolManager.h"
+#include "game/runtime/SceneNames.h"
 #include "game/runtime/TouchInput.h"
 #include "game/scenes/EventTemplates.h"
 #include "game/scenes/RunBuilder.h"
 #include "game/scenes/SceneAudio.h"
-#include "game/scenes/SceneNames.h"
-#include "game/ui/HUD.h"
-#include "game/ui/HudBuilder.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/HudBuilder.h"
 
 namespace {
 
@@ -267,6 +266,8 @@ eng::GameObject* BuildTapSparks(eng::World& world, const ContentDatabase& conten
 }
 
 void ConnectHud(HUD& hud, PlayerWizard& player) {
+    // The enemy bar follows every entity's hits and death.
+    hud.gameObject().AddComponent<EntityHudFeed>();
     for (int slot = 0; slot < PlayerWizard::kBeltSlots; ++slot) {
         eng::Image* image = hud.potionImageSlots[static_cast<size_t>(slot)].get();
         eng::Button* button = image ? image->gameObject().GetComponent<eng::Button>() : nullptr;
@@ -330,17 +331,4 @@ void DungeonScene::Register(eng::World& world, const ContentDatabase& content) {
         if (eng::GameObject* rest = cache->run.rest.get()) ButtonAudio::AddToButtons(*rest);
         if (eng::GameObject* altar = cache->events->Altar()) ButtonAudio::AddToButtons(*altar);
     });
-}
-
-void DungeonScene::SetupBattle(PlayerWizard& player, const Loadout& loadout, eng::GameObject* event) {
-    player.spellBook = loadout.book ? loadout.book : std::make_shared<SpellBook>();
-    player.potionBelt = {};
-    for (size_t slot = 0; slot < loadout.potions.size() && slot < player.potionBelt.size(); ++slot)
-        player.potionBelt[slot] = loadout.potions[slot];
-    player.SetupPlayer();
-    if (!event) return;
-    if (event->GetComponent<Enemy>())
-        event->transform().localRotation =
-            eng::Quat::AngleAxis(180, eng::Vec3::Up()) * event->transform().localRotation;
-    player.SetEvent(event);
 }

@@ -4,9 +4,9 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "game/dungeon/StartAd.h"
+#include "game/runtime/SceneNames.h"
 #include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/SceneAudio.h"
-#include "game/scenes/SceneNames.h"
 
 StartAd& IntermediateAdScene::Build(eng::World& world, const ContentDatabase& content) {
     const AdvertisingSettings settings = AdvertisingSettings::Read(content);

@@ -14,11 +14,12 @@
 #include "game/progress/SaveLoadManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/progress/StartupLoader.h"
+#include "game/runtime/SceneNames.h"
 #include "game/scenes/AdvertisingSettings.h"
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/IntermediateAdScene.h"
-#include "game/scenes/SceneNames.h"
 #include "game/scenes/TowerScene.h"
+#include "game/ui/SaveNoticeBanner.h"
 
 namespace {
 
@@ -75,6 +76,10 @@ void BuildStartScene(eng::World& world, const ContentDatabase& content) {
     AdvertisingSettings::Read(content).ApplyTo(KeptAlive<AdManager>(world, "AdManager"));
     StartupLoader& loader = KeptAlive<StartupLoader>(world, "StartupLoader");
     loader.LevelToLoad = scenes::kTower;
+    loader.ShowSaveNotice = [w = &world](const std::string& line) -> eng::GameObject* {
+        SaveNoticeBanner* banner = SaveNoticeBanner::Show(*w, line);
+        return banner ? &banner->gameObject() : nullptr;
+    };
 }
 
 void RegisterStartScene(eng::World& world, const ContentDatabase& content) {

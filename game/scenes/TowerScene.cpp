@@ -25,11 +25,11 @@
 #include "game/fx/PostProcessOutline.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/runtime/OwnerGuard.h"
+#include "game/runtime/SceneNames.h"
 #include "game/runtime/TouchInput.h"
 #include "game/scenes/SceneAudio.h"
-#include "game/scenes/SceneNames.h"
 #include "game/scenes/TowerProps.h"
-#include "game/tower/TowerScreens.h"
+#include "game/tower/TowerScreenTable.h"
 #include "game/tower/map/MapFragmentVerificationManager.h"
 #include "game/tower/map/MapUIManager.h"
 #include "game/tower/navigation/MenuNavigationPanel.h"
@@ -38,6 +38,7 @@
 #include "game/tower/navigation/TowerStations.h"
 #include "game/tower/spells/SpellShardVerificationManager.h"
 #include "game/ui/TowerMenusBuilder.h"
+#include "game/ui/TowerScreens.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -360,7 +361,7 @@ void TowerScene::Build(eng::World& world, const ContentDatabase& content) {
     verification.m_Levels = InStageOrder(content);
     BuildUnlockPanel(world, ui, verification, content);
 
-    TowerScreens::Install(world, content);
+    TowerScreens::Install(world, content, TowerScreenTable::Rows());
     navObj->SetActive(true);
     mapObj->SetActive(true);
 

@@ -12,7 +12,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/content/ContentDatabase.h"
-#include "game/tower/TowerScreens.h"
 #include "game/ui/ConfirmationMessage.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/InventoryUIManager.h"
@@ -21,6 +20,7 @@
 #include "game/ui/ScrollList.h"
 #include "game/ui/SlideIn.h"
 #include "game/ui/TowerPalette.h"
+#include "game/ui/TowerScreens.h"
 #include "game/ui/Tutorial.h"
 #include "game/ui/WidgetParts.h"
 

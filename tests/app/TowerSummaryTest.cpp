@@ -3,8 +3,8 @@
 #include "app/TowerSummary.h"
 #include "engine/Json.h"
 #include "game/progress/CloudVariables.h"
-#include "game/tower/TowerScreens.h"
 #include "game/tower/brewing/BrewingManager.h"
+#include "game/ui/TowerScreens.h"
 #include "tests/game/tower/TowerFixture.h"
 
 namespace {

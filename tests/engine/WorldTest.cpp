@@ -386,6 +386,44 @@ TEST_F(WorldTest, FindFirstWantsAnActiveSceneObjectOfTheExactClass) {
     EXPECT_EQ(3u, all.size()) << "FindAll includes derived classes, not templates";
 }
 
+// An interface a component may implement, as a lower room of the game owns one for a higher room to answer.
+class Answering {
+public:
+    virtual ~Answering() = default;
+    virtual int Answer() const = 0;
+};
+class AnswerOne : public eng::ComponentBase<AnswerOne>, public Answering {
+public:
+    int Answer() const override { return 1; }
+};
+class AnswerTwo : public eng::ComponentBase<AnswerTwo>, public Answering {
+public:
+    int Answer() const override { return 2; }
+};
+
+TEST_F(WorldTest, FindFirstOfFindsTheFirstLiveActiveImplementerOfAnInterface) {
+    EXPECT_EQ(nullptr, world.FindFirstOf<Answering>());
+    world.CreateTemplate("template")->AddComponent<AnswerOne>();
+    eng::GameObject* hidden = world.CreateObject("hidden");
+    hidden->AddComponent<AnswerOne>();
+    hidden->SetActive(false);
+    world.CreateObject("marker")->AddComponent<Marker>();
+    EXPECT_EQ(nullptr, world.FindFirstOf<Answering>()) << "templates and inactive objects do not answer";
+
+    eng::GameObject* two = world.CreateObject("two");
+    two->AddComponent<AnswerTwo>();
+    ASSERT_NE(nullptr, world.FindFirstOf<Answering>());
+    EXPECT_EQ(2, world.FindFirstOf<Answering>()->Answer()) << "any class implementing it answers";
+    hidden->SetActive(true);
+    EXPECT_EQ(1, world.FindFirstOf<Answering>()->Answer()) << "the first made wins";
+
+    world.Destroy(hidden->GetComponent<AnswerOne>());
+    EXPECT_EQ(2, world.FindFirstOf<Answering>()->Answer()) << "one marked for removal no longer answers";
+    world.Destroy(two);
+    world.Step(0.1f);
+    EXPECT_EQ(nullptr, world.FindFirstOf<Answering>()) << "nor one that has gone";
+}
+
 TEST_F(WorldTest, FindsAnswerInCreationOrderAfterSlotsAreReused) {
     std::vector<eng::GameObject*> objs;
     for (int i = 0; i < 4; ++i) objs.push_back(world.CreateObject("o" + std::to_string(i)));

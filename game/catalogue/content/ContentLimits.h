@@ -5,11 +5,12 @@
 #include <cstdint>
 
 #include "engine/ParticleSystem.h"
+#include "game/runtime/PoolManager.h"
 
 namespace contentlimits {
 
 // Copies a pool makes up front (settings.json pools[].SpawnCount); the largest shipped pool holds 15.
-inline constexpr int32_t kMaxPoolSpawnCount = 256;
+inline constexpr int32_t kMaxPoolSpawnCount = PoolManager::kMaxSpawnCount;
 // Particles one effect may hold at once and emit in one burst (effects.json); shipped effects use 64 at most.
 inline constexpr int32_t kMaxParticles = eng::ParticleSystem::kMaxParticles;
 // Seconds one sound lasts (sounds.json `duration`, or `noteLength` times the notes); the longest tune is 3.6 s.

@@ -1,9 +1,9 @@
 #include <algorithm>
 
+#include "game/catalogue/content/ActionKinds.h"
 #include "game/catalogue/content/ContentFileLoaders.h"
 #include "game/catalogue/content/ContentFiles.h"
 #include "game/catalogue/content/ContentLoader.h"
-#include "game/combat/spell_actions/ActionRegistry.h"
 
 namespace contentload {
 
@@ -67,7 +67,7 @@ void LoadPotions(ContentLoader& loader) {
     std::optional<eng::Json> root = loader.ReadFile(kPotions);
     if (!root) return;
     loader.ForEach(kPotions, *root, "actions", "name", [&](ContentEntry& e) {
-        ActionDefinition a = ContentLoader::ReadAction(e, ActionRegistry::PotionKinds(), "potion");
+        ActionDefinition a = ContentLoader::ReadAction(e, actionkinds::Potions(), "potion");
         a.PossibleEffects = e.Texts("PossibleEffects");  // checked once every potion is read
         if (a.kind == "PAMystery" && a.PossibleEffects.empty())
             e.Problem("a PAMystery action needs at least one potion in \"PossibleEffects\"");

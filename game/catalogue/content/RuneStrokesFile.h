@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Json.h"
-#include "game/catalogue/RuneStrokes.h"
+#include "game/catalogue/runes/RuneStrokes.h"
 
 class RuneStrokesFile {
 public:

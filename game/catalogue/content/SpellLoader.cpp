@@ -1,12 +1,12 @@
 #include <map>
 
 #include "engine/Texture2D.h"
+#include "game/catalogue/content/ActionKinds.h"
 #include "game/catalogue/content/ContentFileLoaders.h"
 #include "game/catalogue/content/ContentFiles.h"
 #include "game/catalogue/content/ContentLoader.h"
 #include "game/catalogue/content/RuneStrokesFile.h"
-#include "game/combat/spell_actions/ActionRegistry.h"
-#include "game/combat/tracing/StrokeMatcher.h"
+#include "game/catalogue/runes/StrokeShape.h"
 #include "services/ContentFiles.h"
 
 namespace contentload {
@@ -99,7 +99,7 @@ void LoadSpells(ContentLoader& loader) {
     std::optional<eng::Json> root = loader.ReadFile(kSpells);
     if (!root) return;
     loader.ForEach(kSpells, *root, "actions", "name", [&](ContentEntry& e) {
-        ActionDefinition a = ContentLoader::ReadAction(e, ActionRegistry::SpellKinds(), "spell");
+        ActionDefinition a = ContentLoader::ReadAction(e, actionkinds::Spells(), "spell");
         a.instant = e.Bool("instant", false);
         db.spellActions.push_back(std::move(a));
     });
@@ -124,7 +124,7 @@ void LoadRuneStrokes(ContentLoader& loader) {
         const SpellContent& c = db.spellContent[s.name];
         if (auto it = byGlyph.find(c.glyph); it != byGlyph.end()) {
             s.traceStrokes = it->second;
-        } else if (std::optional<RuneStrokes::Shape> clean = StrokeMatcher::Prepare(c.path)) {
+        } else if (std::optional<RuneStrokes::Shape> clean = StrokeShape::Prepare(c.path)) {
             auto own = std::make_shared<RuneStrokes>();
             own->templates.push_back(*clean);
             s.traceStrokes = std::move(own);

@@ -4,7 +4,7 @@
 
 #include "game/catalogue/Potion.h"
 #include "game/combat/PlayerWizard.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 bool PADamageResist::Drink(PlayerWizard& player, Potion& potionData) {
     const Element element = potionData.affectedElement;

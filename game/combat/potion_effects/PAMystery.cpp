@@ -10,7 +10,7 @@ bool PAMystery::Drink(PlayerWizard& player, Potion& potionData) {
     if (!entry || !entry->potion) return false;
     // The catalogue potion drinks with its own data; this record only learns of the drink if it took effect.
     m_Drinking = true;
-    const bool used = entry->potion->Drink(player);
+    const bool used = DrinkPotion(*entry->potion, player);
     m_Drinking = false;
     if (!used) return false;
     PotionAction::Drink(player, potionData);

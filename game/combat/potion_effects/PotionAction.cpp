@@ -8,12 +8,17 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/fx/AudioManager.h"
 #include "game/runtime/UThread.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 bool PotionAction::Drink(PlayerWizard& player, Potion& potionData) {
     consumer = &player;
     potion = &potionData;
     return true;
+}
+
+bool PotionAction::DrinkPotion(Potion& potion, PlayerWizard& player) {
+    if (!potion.potionAction) return false;
+    return potion.potionAction->Drink(player, potion);
 }
 
 void PotionAction::PlayEffects() {

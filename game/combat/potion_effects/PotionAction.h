@@ -23,6 +23,8 @@ public:
     Potion* potion = nullptr;
 
     virtual bool Drink(PlayerWizard& player, Potion& potionData);
+    // Hands `potion` to its own action: false, with nothing changed, when it has none or the action refuses.
+    static bool DrinkPotion(Potion& potion, PlayerWizard& player);
     // The potion's sound on the shared effect source and its visual effect on the drinker.
     virtual void PlayEffects();
 

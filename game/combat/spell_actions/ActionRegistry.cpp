@@ -49,13 +49,6 @@ const std::vector<Maker<PotionAction>>& PotionMakers() {
 }
 
 template <class Base>
-std::vector<std::string> NamesOf(const std::vector<Maker<Base>>& makers) {
-    std::vector<std::string> names;
-    for (const auto& maker : makers) names.push_back(maker.first);
-    return names;
-}
-
-template <class Base>
 std::shared_ptr<Base> Make(const std::vector<Maker<Base>>& makers, const std::string& kind) {
     for (const auto& [name, make] : makers)
         if (kind == name) return make();
@@ -63,16 +56,6 @@ std::shared_ptr<Base> Make(const std::vector<Maker<Base>>& makers, const std::st
 }
 
 }  // namespace
-
-const std::vector<std::string>& ActionRegistry::SpellKinds() {
-    static const std::vector<std::string> kinds = NamesOf(SpellMakers());
-    return kinds;
-}
-
-const std::vector<std::string>& ActionRegistry::PotionKinds() {
-    static const std::vector<std::string> kinds = NamesOf(PotionMakers());
-    return kinds;
-}
 
 std::shared_ptr<SpellAction> ActionRegistry::MakeSpellAction(const ActionDefinition& definition) {
     std::shared_ptr<SpellAction> action = Make(SpellMakers(), definition.kind);

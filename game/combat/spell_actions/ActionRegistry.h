@@ -1,11 +1,9 @@
 // Makes the shared action records the content names: one record per action definition, of the class its
-// kind word names ("SADoT", "PAMystery", ...). Every spell or potion naming that action then holds the same record.
+// kind word names ("SADoT", "PAMystery", ...; the words are the catalogue's, in ActionKinds.h). Every spell or
+// potion naming that action then holds the same record.
 #pragma once
 
 #include <memory>
-#include <string>
-#include <vector>
-
 class ContentDatabase;
 class SpellAction;
 class PotionAction;
@@ -13,10 +11,6 @@ struct ActionDefinition;
 
 class ActionRegistry {
 public:
-    // The kind words an action definition may use: one per action class, in the order they are made from.
-    static const std::vector<std::string>& SpellKinds();
-    static const std::vector<std::string>& PotionKinds();
-
     // Null (with a log line naming the action) for a kind no action class has. The record takes the
     // definition's properties (an instant cast).
     static std::shared_ptr<SpellAction> MakeSpellAction(const ActionDefinition& definition);

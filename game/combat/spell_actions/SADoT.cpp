@@ -7,7 +7,7 @@
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/runtime/UThread.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 void SADoT::Cast(PlayerWizard& player, Entity* entity, Spell& spellData) {
     SpellAction::Cast(player, entity, spellData);

@@ -6,7 +6,7 @@
 #include "game/combat/EffectTimer.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/runtime/UThread.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 void SAShield::Cast(PlayerWizard& player, Entity* entity, Spell& spellData) {
     const auto& immune = player.immunities;

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/World.h"
 #include "game/catalogue/PotionBuff.h"
 #include "game/catalogue/Spell.h"
@@ -19,6 +20,14 @@ void SpellAction::Cast(PlayerWizard& player, Entity* entity, Spell& spellData) {
     player.ChangeMagic(-spellData.cost);
     SpawnEffect(spellData.visualEffect.get());
     player.lastCast = {&spellData, player.lastCast.count + 1};
+}
+
+void SpellAction::CastSpell(Spell& spell, PlayerWizard& player, Entity* entity) {
+    if (!spell.castAction) {
+        eng::LogWarning("spell \"" + spell.name + "\" has no action; the cast does nothing");
+        return;
+    }
+    spell.castAction->Cast(player, entity, spell);
 }
 
 float SpellAction::DamageModifier(const PlayerWizard& player, Element element) {

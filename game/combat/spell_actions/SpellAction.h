@@ -31,6 +31,9 @@ public:
     // Stores the cast, pays the spell's cost and spawns its effect.
     virtual void Cast(PlayerWizard& player, Entity* entity, Spell& spellData);
 
+    // Hands a cast of `spell` to the spell's own action; a spell without one does nothing (logged).
+    static void CastSpell(Spell& spell, PlayerWizard& player, Entity* entity);
+
     // The Modifier of the first DMGBUFF entry of `element`, or 1.
     static float DamageModifier(const PlayerWizard& player, Element element);
 

@@ -7,21 +7,18 @@
 #include <vector>
 
 #include "engine/Math.h"
-#include "game/catalogue/RuneStrokes.h"
+#include "game/catalogue/runes/RuneStrokes.h"
+#include "game/catalogue/runes/StrokeShape.h"
 
 class StrokeMatcher {
 public:
     using Shape = RuneStrokes::Shape;
     static constexpr int kPoints = RuneStrokes::kPoints;
-    // A stroke whose narrow side is below this share of its wide side is a thin one (a bracket seen edge-on, a
-    // stroke that is nearly a line) and keeps its aspect ratio; stretching it to a square would magnify the wobble
-    // of the hand across it.
-    static constexpr float kThinRatio = 0.3f;
-    // Fewer points than this are no rune whatever their positions.
-    static constexpr size_t kMinPoints = 3;
+    static constexpr float kThinRatio = StrokeShape::kThinRatio;
+    static constexpr size_t kMinPoints = StrokeShape::kMinPoints;
 
-    // The normalised shape of a stroke (any units, x right and y up), or nothing when it has fewer than kMinPoints
-    // points or no length.
+    // A trace put into the templates' normalised form (StrokeShape's, which the catalogue stores them in): any
+    // units, x right and y up; nothing when it has fewer than kMinPoints points or no length.
     static std::optional<Shape> Prepare(const std::vector<eng::Vec2>& points);
     static std::optional<Shape> Prepare(const std::vector<eng::Vec3>& points);  // world points: x and y are used
 
@@ -33,6 +30,6 @@ public:
     // shape, or a rune without templates, never matches.
     static float CheckSpellCast(const std::optional<Shape>& trace, const RuneStrokes* strokes);
 
-    // Points at even steps along the path, first and last included (`count` of them, at least 2).
+    // StrokeShape's resampling: points at even steps along the path, first and last included.
     static std::vector<eng::Vec2> Resample(const std::vector<eng::Vec2>& points, int count);
 };

@@ -22,11 +22,11 @@
 #include "game/runtime/OwnerGuard.h"
 #include "game/runtime/TouchInput.h"
 #include "game/runtime/UThread.h"
-#include "game/tower/TowerScreens.h"
 #include "game/tower/brewing/BrewingScreen.h"
 #include "game/tower/brewing/QuickRecipeButton.h"
 #include "game/tower/brewing/SelectIngredientButton.h"
 #include "game/ui/ScrollList.h"
+#include "game/ui/TowerScreens.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {

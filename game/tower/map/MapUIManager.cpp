@@ -17,13 +17,13 @@
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
+#include "game/runtime/SceneNames.h"
 #include "game/runtime/UThread.h"
-#include "game/scenes/SceneNames.h"
-#include "game/tower/TowerScreens.h"
 #include "game/tower/map/MapButton.h"
 #include "game/tower/map/MapScreen.h"
 #include "game/tower/potions/PreparePotionUI.h"
 #include "game/ui/ScrollList.h"
+#include "game/ui/TowerScreens.h"
 #include "services/NetworkReachability.h"
 
 namespace {

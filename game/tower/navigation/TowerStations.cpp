@@ -7,8 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/fx/PostProcessOutline.h"
 #include "game/runtime/UThread.h"
-#include "game/tower/TowerScreens.h"
 #include "game/tower/navigation/TowerNavigationManager.h"
+#include "game/ui/TowerScreens.h"
 
 const TowerStations::Station* TowerStations::Find(const std::string& name) const {
     for (const Station& s : stations)

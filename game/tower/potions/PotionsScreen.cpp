@@ -10,12 +10,12 @@
 #include "engine/ui/Text.h"
 #include "game/catalogue/PotionBelt.h"
 #include "game/catalogue/content/ContentDatabase.h"
-#include "game/tower/TowerScreens.h"
 #include "game/tower/potions/OwnedPotionButton.h"
 #include "game/tower/potions/PreparePotionButton.h"
 #include "game/tower/potions/PreparePotionUI.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/TowerPalette.h"
+#include "game/ui/TowerScreens.h"
 #include "game/ui/WidgetParts.h"
 
 namespace potionsscreen {

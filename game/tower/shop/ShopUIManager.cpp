@@ -13,7 +13,7 @@
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/runtime/OwnerGuard.h"
-#include "game/tower/TowerScreens.h"
+#include "game/ui/TowerScreens.h"
 #include "game/tower/shop/PackOpenerManager.h"
 #include "game/tower/shop/ShopCategoryButton.h"
 #include "game/tower/shop/ShopItemButton.h"
@@ -22,6 +22,7 @@
 #include "game/ui/ConfirmationMessage.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/ScrollList.h"
+#include "game/ui/TowerScreens.h"
 #include "game/ui/WidgetParts.h"
 #include "services/AnalyticsService.h"
 

@@ -11,11 +11,11 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/runtime/UThread.h"
-#include "game/tower/TowerScreens.h"
 #include "game/tower/spells/KnownSpellButton.h"
 #include "game/tower/spells/RuneDiagram.h"
 #include "game/tower/spells/SpellShardButton.h"
 #include "game/tower/spells/SpellSlotUI.h"
+#include "game/ui/TowerScreens.h"
 #include "game/ui/WidgetParts.h"
 #include "services/CloudSaveService.h"
 

@@ -112,32 +112,6 @@ TEST(PotionTest, DescriptionAlternatesLiteralTextAndTokens) {
     EXPECT_EQ(p.Description(), "12.5");
 }
 
-class AnsweringAction : public PotionAction {
-public:
-    bool answer = true;
-    int drinks = 0;
-    bool Drink(PlayerWizard& player, Potion& potionData) override {
-        ++drinks;
-        PotionAction::Drink(player, potionData);
-        return answer;
-    }
-};
-
-TEST(PotionTest, DrinkAnswersWhatTheActionAnswersAndFalseWithoutOne) {
-    Potion p;
-    auto* player = reinterpret_cast<PlayerWizard*>(&p);  // only stored by the action, never used
-    EXPECT_FALSE(p.Drink(*player));
-
-    auto action = std::make_shared<AnsweringAction>();
-    p.potionAction = action;
-    EXPECT_TRUE(p.Drink(*player));
-    EXPECT_EQ(action->potion, &p);
-    EXPECT_EQ(action->consumer, player);
-    action->answer = false;
-    EXPECT_FALSE(p.Drink(*player));
-    EXPECT_EQ(action->drinks, 2);
-}
-
 TEST(PotionTest, BeltAndBuffStartEmptyAndNeutral) {
     PotionBelt belt;
     EXPECT_TRUE(belt.potions.empty());

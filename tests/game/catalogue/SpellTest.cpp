@@ -101,38 +101,6 @@ TEST(SpellTest, DescriptionReplacesEveryPieceThatIsAToken) {
     }
 }
 
-// Records what the spell hands over; the real actions' work is tested with the combat code.
-class RecordingAction : public SpellAction {
-public:
-    int casts = 0;
-    const PlayerWizard* castBy = nullptr;
-    const Entity* castAt = nullptr;
-    const Spell* castSpell = nullptr;
-    void Cast(PlayerWizard& player, Entity* entity, Spell& spellData) override {
-        ++casts;
-        castBy = &player;
-        castAt = entity;
-        castSpell = &spellData;
-    }
-};
-
-TEST(SpellTest, CastHandsTheSpellItselfToItsAction) {
-    auto action = std::make_shared<RecordingAction>();
-    Spell s;
-    s.castAction = action;
-    // Only the address is handed on; the recording action never touches the wizard.
-    alignas(16) unsigned char storage[64];
-    auto* player = reinterpret_cast<PlayerWizard*>(storage);
-    s.Cast(*player, nullptr);
-    EXPECT_EQ(action->casts, 1);
-    EXPECT_EQ(action->castSpell, &s);
-    EXPECT_EQ(action->castBy, player);
-    EXPECT_EQ(action->castAt, nullptr);
-
-    Spell withoutAction;
-    withoutAction.Cast(*player, nullptr);  // nothing to hand to: logged, no crash
-}
-
 TEST(SpellTest, SpellListFindsTheFirstExactName) {
     SpellList list;
     for (const char* name : {"Splash", "Shield", "Splash"}) {

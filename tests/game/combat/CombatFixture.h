@@ -16,13 +16,14 @@
 #include "engine/World.h"
 #include "game/catalogue/Element.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/combat/BattleSetup.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/UThread.h"
 #include "game/scenes/DungeonScene.h"
-#include "game/ui/HUD.h"
-#include "game/ui/HudBuilder.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/HudBuilder.h"
 #include "tests/support/LiveTasks.h"
 
 namespace combat_test {
@@ -106,7 +107,7 @@ protected:
         sphere.radius = 0.5f;
         sphere.center = {0, 1, 0};
         enemy = &enemyObject->AddComponent<HitRecorder>();
-        DungeonScene::SetupBattle(*player, {}, enemyObject);
+        BattleSetup::Setup(*player, {}, enemyObject);
         Step();  // pools are built when their manager starts
     }
     void Step(int frames = 1) {

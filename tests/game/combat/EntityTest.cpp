@@ -1,8 +1,14 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "EntityTestRoom.h"
+#include "engine/NumberFormat.h"
 #include "engine/ParticleSystem.h"
 #include "game/combat/Entity.h"
+#include "game/combat/EntityListener.h"
 #include "game/runtime/AutoDestroyPS.h"
 
 namespace {
@@ -104,6 +110,31 @@ TEST(EntityTest, HudHearsTheHealthFractionAfterEveryHit) {
     Target& t = room.Make<Target>([](Target& e) { e.maxHealth = 20; });
     t.Damage(5, Element::Water);
     EXPECT_FLOAT_EQ(room.enemyBar->fillAmount(), 0.75f);
+}
+
+// Hears what the battle publishes about its entities, as the run and the HUD's feed do.
+class EntityEventRecorder : public eng::ComponentBase<EntityEventRecorder>, public EntityListener {
+public:
+    std::vector<std::string> heard;
+    void OnEntityDamaged(Entity& e) override {
+        heard.push_back(e.entityName + " hit, " + eng::FormatGeneral(e.health));
+    }
+    void OnEntityKilled(Entity& e) override { heard.push_back(e.entityName + " died"); }
+};
+
+TEST(EntityTest, EveryActiveListenerHearsEachHitOnceTheHealthHasChangedAndTheDeathOnce) {
+    Room room(false);
+    auto& ear = room.world.CreateObject("Ear")->AddComponent<EntityEventRecorder>();
+    eng::GameObject* away = room.world.CreateObject("Away");
+    auto& deaf = away->AddComponent<EntityEventRecorder>();
+    away->SetActive(false);
+    Target& t = room.Make<Target>([](Target& e) { e.entityName = "Imp"; });
+    t.Damage(4, Element::Arcane);
+    t.Damage(7, Element::Arcane);
+    t.Damage(1, Element::Arcane);
+    EXPECT_THAT(ear.heard, ::testing::ElementsAre("Imp hit, 6", "Imp died", "Imp hit, 0", "Imp hit, -1"));
+    EXPECT_TRUE(deaf.heard.empty()) << "an inactive listener hears nothing";
+    EXPECT_EQ(t.kills, 1);
 }
 
 TEST(EntityTest, KillSilencesTheBodyAndPlacesTheDeathEffectAtItsWorldPosition) {

@@ -1,5 +1,6 @@
-// A dungeon room for the entity tests: a world with a HUD (enemy bar, name, skip control), a player wizard,
-// the run controller as a testing scene leaves it (no run set up), and a recorder of monster sounds.
+// A dungeon room for the entity tests: a world with a HUD (enemy bar, name, skip control) fed by the entities'
+// events, a player wizard, the run controller as a testing scene leaves it (no run set up), and a recorder of
+// monster sounds.
 #pragma once
 
 #include <functional>
@@ -18,11 +19,12 @@
 #include "game/combat/BossAltar.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Entity.h"
+#include "game/combat/EntityHudFeed.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/scenes/EventTemplates.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 namespace entity_test {
 
@@ -36,6 +38,7 @@ public:
     explicit Room(bool withRun = true) {
         eng::GameObject* hudObj = world.CreateObject("HUD");
         hud = &hudObj->AddComponent<HUD>();
+        hudObj->AddComponent<EntityHudFeed>();
         enemyBar = &world.CreateObject("Enemy Bar", hudObj)->AddComponent<eng::Image>();
         enemyName = &world.CreateObject("Enemy Name", hudObj)->AddComponent<eng::Text>();
         barHolder = world.CreateObject("Enemy Bar Holder", hudObj);

@@ -16,14 +16,14 @@
 #include "engine/ParticleSystem.h"
 #include "engine/World.h"
 #include "game/catalogue/Spell.h"
+#include "game/combat/BattleSetup.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/tracing/TraceGrid.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/runtime/TouchInput.h"
-#include "game/scenes/DungeonScene.h"
-#include "game/ui/HUD.h"
-#include "game/ui/HudBuilder.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/HudBuilder.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 class WizardTestTarget : public eng::ComponentBase<WizardTestTarget, Entity> {};
@@ -75,11 +75,11 @@ public:
     // The player as the run controller leaves it: book in place, set up, aiming at the target.
     void Setup(std::vector<std::shared_ptr<Spell>> book = {}) {
         // The belt a test filled beforehand goes into the battle as it is.
-        DungeonScene::Loadout loadout;
+        BattleSetup::Loadout loadout;
         loadout.book = player->spellBook;
         loadout.book->spells = std::move(book);
         loadout.potions.assign(player->potionBelt.begin(), player->potionBelt.end());
-        DungeonScene::SetupBattle(*player, loadout, targetObject);
+        BattleSetup::Setup(*player, loadout, targetObject);
     }
 
     // The run controller as a testing scene leaves it: no run set up, but there to be told of deaths.

@@ -11,7 +11,7 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/progress/StartupLoader.h"
-#include "game/scenes/SceneNames.h"
+#include "game/runtime/SceneNames.h"
 #include "game/scenes/StartScene.h"
 #include "services/CloudSaveService.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/catalogue/DataManager.h"
-#include "game/progress/SaveNoticeBanner.h"
+#include "game/ui/SaveNoticeBanner.h"
 #include "tests/game/progress/GameHarness.h"
 #include "tests/services/TestSupport.h"
 

@@ -9,6 +9,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "game/dungeon/DungeonManager.h"
+#include "game/runtime/InterfaceTouchFilter.h"
 #include "game/runtime/TouchInput.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -212,22 +213,34 @@ TEST(TouchInputTest, AGestureWhoseEndWasSkippedOverTheInterfaceEndsAtTheOriginWi
     }
 }
 
-TEST(TouchInputTest, TouchesOverTheInterfaceAreSkippedOnlyInTheDungeon) {
+// Answers the dispatcher's question as it is told to, as a scene of its own might.
+class TestTouchFilter : public eng::ComponentBase<TestTouchFilter>, public InterfaceTouchFilter {
+public:
+    bool keeps = false;
+    bool InterfaceKeepsTouch() const override { return keeps; }
+};
+
+TEST(TouchInputTest, TouchesOverTheInterfaceAreSkippedOnlyWhereTheSceneKeepsThemForIt) {
+    enum class Scene { Tower, Dungeon, KeepingFilter, PassingFilter };
     struct Case {
         const char* what;
-        bool dungeon;
+        Scene scene;
         bool overUI;
         bool tapped;
     };
     const Case cases[] = {
-        {"no run controller (tower)", false, true, true},
-        {"dungeon", true, true, false},
-        {"dungeon, finger off the interface", true, false, true},
+        {"no run controller (tower)", Scene::Tower, true, true},
+        {"dungeon", Scene::Dungeon, true, false},
+        {"dungeon, finger off the interface", Scene::Dungeon, false, true},
+        {"a filter that keeps the touch", Scene::KeepingFilter, true, false},
+        {"a filter that lets it through", Scene::PassingFilter, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Rig rig;
-        if (c.dungeon) rig.EnterDungeon();
+        if (c.scene == Scene::Dungeon) rig.EnterDungeon();
+        if (c.scene == Scene::KeepingFilter || c.scene == Scene::PassingFilter)
+            rig.world.CreateObject("Filter")->AddComponent<TestTouchFilter>().keeps = c.scene == Scene::KeepingFilter;
         rig.Play({Finger(0, TouchPhase::Began, 50, 60, 0, c.overUI), Finger(1, TouchPhase::Ended, 50, 60, 0, c.overUI)},
                  3);
         EXPECT_EQ(c.tapped ? 1u : 0u, rig.heard.size());

@@ -14,6 +14,7 @@
 #include "game/catalogue/SpellBook.h"
 #include "game/catalogue/SpellData.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/combat/BattleSetup.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Obstacle.h"
 #include "game/combat/PlayerWizard.h"
@@ -22,10 +23,10 @@
 #include "game/fx/AudioManager.h"
 #include "game/progress/CloudVariables.h"
 #include "game/runtime/PoolManager.h"
+#include "game/runtime/SceneNames.h"
 #include "game/runtime/TouchInput.h"
 #include "game/scenes/DungeonScene.h"
-#include "game/scenes/SceneNames.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/CloudSaveService.h"
 #include "tests/game/scenes/PatchedContent.h"
@@ -202,11 +203,11 @@ TEST(DungeonSceneTest, OneBattleSetUpGivesTheLoadoutAndTurnsOnlyAnEnemyToThePlay
         event->AddComponent<eng::BoxCollider>();
         parts.player->potionBelt[2] = std::make_shared<Potion>();  // left from before: the belt starts empty
 
-        DungeonScene::Loadout loadout;
+        BattleSetup::Loadout loadout;
         loadout.book = std::make_shared<SpellBook>();
         loadout.book->spells.push_back(content.SpellEntry("Splash")->spell);
         loadout.potions = {std::make_shared<Potion>()};
-        DungeonScene::SetupBattle(*parts.player, loadout, event);
+        BattleSetup::Setup(*parts.player, loadout, event);
 
         EXPECT_EQ(parts.player->spellBook, loadout.book) << "the book itself, not a copy";
         EXPECT_EQ(parts.player->potionBelt[0], loadout.potions[0]);

@@ -16,7 +16,8 @@
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
-#include "game/tower/TowerScreens.h"
+#include "game/tower/TowerScreenTable.h"
+#include "game/ui/TowerScreens.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/game/progress/GameHarness.h"
 #include "tests/game/progress/ProgressFixture.h"
@@ -30,7 +31,7 @@ protected:
         platform = std::make_unique<plat::HeadlessPlatform>(world);
         inventory = &Manager<InventoryManager>("InventoryManager");
         profile = &Manager<PlayerDataManager>("PlayerDataManager");
-        TowerScreens::Install(world, Content());
+        TowerScreens::Install(world, Content(), TowerScreenTable::Rows());
     }
     void TearDown() override {
         platform.reset();

@@ -1,6 +1,7 @@
-#include "game/tower/TowerScreens.h"
+#include "game/tower/TowerScreenTable.h"
 #include "game/tower/brewing/BrewingManager.h"
 #include "game/tower/potions/PreparePotionUI.h"
+#include "game/ui/TowerScreens.h"
 #include "tests/game/tower/TowerFixture.h"
 
 namespace {
@@ -10,8 +11,8 @@ using TowerScreensTest = towertest::TowerTest;
 TEST_F(TowerScreensTest, OneStationIsOpenAtATimeAndItsCloseControlPutsItAway) {
     EXPECT_EQ(TowerScreens::OpenName(world), "");
     EXPECT_EQ(TowerScreens::Open(world, "nowhere"), nullptr);
-    EXPECT_NE(TowerScreens::Find("brewing"), nullptr);
-    EXPECT_NE(TowerScreens::Names().find("potions"), std::string::npos);
+    EXPECT_NE(TowerScreenTable::Find("brewing"), nullptr);
+    EXPECT_NE(TowerScreenTable::Names().find("potions"), std::string::npos);
 
     ASSERT_NE(TowerScreens::Open(world, "brewing"), nullptr);
     Step();

@@ -10,11 +10,12 @@
 #include "engine/World.h"
 #include "game/catalogue/DungeonSet.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/combat/BattleSetup.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/EventTemplates.h"
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 namespace sdltest {
 
@@ -33,14 +34,14 @@ public:
                 if (eng::GameObject* room = templates->Room(set->RoomNames.front())) w.Instantiate(*room);
             if (eng::GameObject* t = templates->Event(set->EnemyNames.front())) enemy = w.Instantiate(*t);
             w.renderSettings.skybox.name = set->SkyboxMaterial;
-            DungeonScene::Loadout loadout;
+            BattleSetup::Loadout loadout;
             loadout.book = std::make_shared<SpellBook>();
             for (const char* name : {"Splash", "Shield"})
                 if (auto entry = content.SpellEntry(name)) loadout.book->spells.push_back(entry->spell);
             for (const char* name : {"Healing Draught", "Mana Tonic"})
                 if (auto potion = content.PotionEntry(name))
                     loadout.potions.push_back(std::make_shared<Potion>(*potion->potion));
-            DungeonScene::SetupBattle(*parts.player, loadout, enemy);
+            BattleSetup::Setup(*parts.player, loadout, enemy);
         });
         world.LoadSceneNow("Dungeon");
     }

@@ -14,7 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
-#include "game/tower/TowerScreens.h"
+#include "game/ui/TowerScreens.h"
 #include "tests/game/progress/GameHarness.h"
 #include "tests/platform/sdl/BattleRoom.h"
 #include "tests/platform/sdl/Processes.h"

@@ -16,7 +16,7 @@
 #include "game/combat/potion_effects/PAMystery.h"
 #include "game/combat/potion_effects/PARevive.h"
 #include "game/fx/AudioManager.h"
-#include "game/ui/PotionTimer.h"
+#include "game/ui/hud/PotionTimer.h"
 #include "tests/game/combat/CombatFixture.h"
 
 namespace {
@@ -104,7 +104,7 @@ TEST_F(PotionActionTest, EachKindRefusesWhenItCannotTakeEffect) {
         potion->SFX = &clip;
         const float health = player->health, magic = player->magic;
         const size_t buffs = player->DMGBUFF.size(), resists = player->resistances.size();
-        EXPECT_EQ(c.accepted, potion->Drink(*player)) << c.what;
+        EXPECT_EQ(c.accepted, PotionAction::DrinkPotion(*potion, *player)) << c.what;
         EXPECT_EQ(c.accepted ? 1u : 0u, played.size()) << c.what << ": the sound plays exactly when accepted";
         if (!c.accepted) {
             EXPECT_EQ(health, player->health) << c.what;
@@ -118,26 +118,26 @@ TEST_F(PotionActionTest, EachKindRefusesWhenItCannotTakeEffect) {
 TEST_F(PotionActionTest, GainsAreSharesOfTheMaximumAndNeverExceedIt) {
     auto health = MakePotion("Health", std::make_shared<PAHealthGain>(), 30);
     player->health = 9;
-    ASSERT_TRUE(health->Drink(*player));
+    ASSERT_TRUE(PotionAction::DrinkPotion(*health, *player));
     EXPECT_FLOAT_EQ(10.0f, player->health);
 
     auto magic = MakePotion("Magic", std::make_shared<PAMagicGain>(), 20);
     magic->level = 2;
     magic->scaledEffectiveness = 5;  // Effectiveness 30 of maximum 10
     player->magic = 1;
-    ASSERT_TRUE(magic->Drink(*player));
+    ASSERT_TRUE(PotionAction::DrinkPotion(*magic, *player));
     EXPECT_FLOAT_EQ(4.0f, player->magic);
 
     auto revive = MakePotion("Revive", std::make_shared<PARevive>(), 50);
     player->health = 0;
-    ASSERT_TRUE(revive->Drink(*player));
+    ASSERT_TRUE(PotionAction::DrinkPotion(*revive, *player));
     EXPECT_FLOAT_EQ(5.0f, player->health);
 }
 
 TEST_F(PotionActionTest, DamageBuffMultipliesByOnePlusStrengthForItsDuration) {
     auto potion = MakePotion("Fire Tonic", std::make_shared<PADamageBuff>(), 35, Element::Fire, 2);
     dt = 0.25f;  // exact in binary, so the 2 s end falls on a known frame
-    ASSERT_TRUE(potion->Drink(*player));
+    ASSERT_TRUE(PotionAction::DrinkPotion(*potion, *player));
     EXPECT_FLOAT_EQ(1.35f, BuffOf(*player, Element::Fire));
     ASSERT_EQ(1u, hud->PotionTimers.size());
     Step(8);  // the task's clock has shown 0 .. 1.75 s
@@ -153,7 +153,7 @@ TEST_F(PotionActionTest, DamageBuffMultipliesByOnePlusStrengthForItsDuration) {
 TEST_F(PotionActionTest, ResistanceLastsLongerTheStrongerThePotion) {
     auto potion = MakePotion("Fire Ward", std::make_shared<PADamageResist>(), 35, Element::Fire, 10);
     player->resistances = {Element::Water};
-    ASSERT_TRUE(potion->Drink(*player));
+    ASSERT_TRUE(PotionAction::DrinkPotion(*potion, *player));
     EXPECT_EQ(1, Count(player->resistances, Element::Fire));
     // 10 s x 1.35 = 13.5 s: still there at 13.4 s of task time, gone once the clock reaches 13.5 s.
     dt = 0.1f;
@@ -176,11 +176,11 @@ TEST_F(PotionActionTest, OverlappingBuffsOfOneRecordEndInEitherOrderWithTheirOwn
         auto water = MakePotion("Water Tonic", record, 20, Element::Water, waterD);
         dt = 0.1f;
         const float fireAt = world.time.time;
-        ASSERT_TRUE(fire->Drink(*player));
+        ASSERT_TRUE(PotionAction::DrinkPotion(*fire, *player));
         eng::ObjRef fireTimer = hud->PotionTimers.back();
         Step(5);
         const float waterAt = world.time.time;
-        ASSERT_TRUE(water->Drink(*player));
+        ASSERT_TRUE(PotionAction::DrinkPotion(*water, *player));
         eng::ObjRef waterTimer = hud->PotionTimers.back();
         EXPECT_EQ(1, record->TimerIndex);
         ASSERT_EQ(2u, hud->PotionTimers.size());
@@ -216,7 +216,7 @@ TEST_F(PotionActionTest, OverlappingBuffsOfOneRecordEndInEitherOrderWithTheirOwn
 
 TEST_F(PotionActionTest, BuffTaskEndsWithTheHud) {
     auto potion = MakePotion("Fire Tonic", std::make_shared<PADamageBuff>(), 35, Element::Fire, 2);
-    ASSERT_TRUE(potion->Drink(*player));
+    ASSERT_TRUE(PotionAction::DrinkPotion(*potion, *player));
     world.Destroy(&hud->gameObject());
     Step(2);
     EXPECT_EQ(0, LiveTasksNamed("default"));
@@ -233,10 +233,10 @@ TEST_F(PotionActionTest, MysteryDrinksADrawnCataloguePotionWithThatPotionsOwnDat
 
     // At full health the drawn health potion refuses: the mystery potion stays and the next try draws anew.
     world.random.ForceInt(0);
-    EXPECT_FALSE(mystery->Drink(*player));
+    EXPECT_FALSE(PotionAction::DrinkPotion(*mystery, *player));
     EXPECT_EQ(nullptr, mysteryRecord->potion);
     world.random.ForceInt(1);
-    EXPECT_TRUE(mystery->Drink(*player));
+    EXPECT_TRUE(PotionAction::DrinkPotion(*mystery, *player));
     EXPECT_FLOAT_EQ(1.1f, BuffOf(*player, Element::Earth)) << "the catalogue potion's strength and element";
     EXPECT_EQ(0, BuffOf(*player, Element::Fire));
     EXPECT_EQ(mystery.get(), mysteryRecord->potion);
@@ -257,7 +257,7 @@ TEST_F(PotionActionTest, MysteryCyclesRefuseToRecurseAndOwnNothing) {
             b->potion = MakePotion("Other Mystery", recordB, 10);
             recordA->PossibleEffects = {mutual ? b : a};
             recordB->PossibleEffects = {a};
-            EXPECT_FALSE(a->potion->Drink(*player));
+            EXPECT_FALSE(PotionAction::DrinkPotion(*a->potion, *player));
             first = a;
             second = b;
         }
@@ -272,7 +272,7 @@ TEST_F(PotionActionTest, VisualEffectIsPlacedOnTheDrinkerAtItsOwnOffset) {
     fx->transform().localPosition = {0, 0.5f, 0};
     potion->visualEffect = fx;
     player->gameObject().transform().localPosition = {2, 0, 0};
-    ASSERT_TRUE(potion->Drink(*player));
+    ASSERT_TRUE(PotionAction::DrinkPotion(*potion, *player));
     std::vector<eng::ParticleSystem*> systems;
     world.FindAll<eng::ParticleSystem>(systems);
     eng::GameObject* copy = nullptr;
@@ -281,6 +281,33 @@ TEST_F(PotionActionTest, VisualEffectIsPlacedOnTheDrinkerAtItsOwnOffset) {
     ASSERT_NE(nullptr, copy);
     EXPECT_EQ(&player->gameObject().transform(), copy->transform().parent());
     EXPECT_EQ((eng::Vec3{2, 0.5f, 0}), copy->transform().position());
+}
+
+// Answers what the test tells it to, and counts the drinks.
+class AnsweringPotionAction : public PotionAction {
+public:
+    bool answer = true;
+    int drinks = 0;
+    bool Drink(PlayerWizard& player, Potion& potionData) override {
+        ++drinks;
+        PotionAction::Drink(player, potionData);
+        return answer;
+    }
+};
+
+TEST(DrinkPotionTest, AnswersWhatThePotionsActionAnswersAndFalseWithoutOne) {
+    Potion p;
+    auto* player = reinterpret_cast<PlayerWizard*>(&p);  // only stored by the action, never used
+    EXPECT_FALSE(PotionAction::DrinkPotion(p, *player));
+
+    auto action = std::make_shared<AnsweringPotionAction>();
+    p.potionAction = action;
+    EXPECT_TRUE(PotionAction::DrinkPotion(p, *player));
+    EXPECT_EQ(action->potion, &p);
+    EXPECT_EQ(action->consumer, player);
+    action->answer = false;
+    EXPECT_FALSE(PotionAction::DrinkPotion(p, *player));
+    EXPECT_EQ(action->drinks, 2);
 }
 
 }  // namespace

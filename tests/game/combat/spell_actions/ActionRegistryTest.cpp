@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "game/catalogue/content/ActionKinds.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/potion_effects/PAHealthGain.h"
 #include "game/combat/potion_effects/PAMystery.h"
@@ -35,6 +36,19 @@ TEST(ActionRegistryTest, KindWordsMakeTheirActionClassesAndUnknownOnesNothing) {
     auto mystery = ActionRegistry::MakePotionAction({"M", "PAMystery", {"Nothing Such"}}, empty);
     ASSERT_NE(nullptr, dynamic_cast<PAMystery*>(mystery.get()));
     EXPECT_TRUE(static_cast<PAMystery&>(*mystery).PossibleEffects.empty());
+}
+
+// The words the content may use and the classes the registry makes are kept in two rooms; a word without its class
+// would pass the content check and then give its spells no action.
+TEST(ActionRegistryTest, EveryKindWordTheContentMayUseMakesItsClass) {
+    ContentDatabase empty;
+    for (const std::string& kind : actionkinds::Spells()) {
+        std::shared_ptr<SpellAction> action = ActionRegistry::MakeSpellAction({"A", kind, {}});
+        ASSERT_NE(nullptr, action) << kind;
+        EXPECT_TRUE(IsKind(*action, kind)) << kind;
+    }
+    for (const std::string& kind : actionkinds::Potions())
+        EXPECT_NE(nullptr, ActionRegistry::MakePotionAction({"A", kind, {}}, empty)) << kind;
 }
 
 TEST(ActionRegistryTest, TheShippedContentGetsOneSharedRecordPerActionAndKeepsItOnASecondBind) {

@@ -10,7 +10,7 @@
 #include "game/combat/spell_actions/SADoT.h"
 #include "game/combat/spell_actions/SAShield.h"
 #include "game/runtime/AutoDestroyPS.h"
-#include "game/ui/PotionTimer.h"
+#include "game/ui/hud/PotionTimer.h"
 #include "tests/game/combat/CombatFixture.h"
 
 namespace {
@@ -61,7 +61,7 @@ TEST_F(SpellActionTest, DirectDamageLandsAfterTheTravelTimeWithTheFirstMatchingB
         player->magic = 10;
         auto action = std::make_shared<SADirectDamage>();
         auto spell = MakeSpell("Bolt", action, c.element, 4, 2, 1, 3, 0.5f);
-        spell->Cast(*player, enemy);
+        SpellAction::CastSpell(*spell, *player, enemy);
         EXPECT_FLOAT_EQ(7.0f, player->magic) << "the cost is paid when the spell takes effect";
         // The task's first call sees time 0; it lands in the first call whose time reaches 0.5 s (frame 31).
         Step(30);
@@ -79,9 +79,9 @@ TEST_F(SpellActionTest, APendingImpactLandsWithTheNewerCastOfTheSameRecord) {
     auto action = std::make_shared<SADirectDamage>();
     auto slow = MakeSpell("Slow", action, Element::Fire, 1, 0, 0, 0, 1.0f);
     auto fast = MakeSpell("Fast", action, Element::Water, 5, 0, 0, 0, 0.2f);
-    slow->Cast(*player, enemy);
+    SpellAction::CastSpell(*slow, *player, enemy);
     Step(10);
-    fast->Cast(*player, enemy);
+    SpellAction::CastSpell(*fast, *player, enemy);
     Step(120);
     // Both impacts read the shared record, which now holds the water spell.
     ASSERT_EQ(2u, enemy->hits.size());
@@ -94,7 +94,7 @@ TEST_F(SpellActionTest, APendingImpactLandsWithTheNewerCastOfTheSameRecord) {
 TEST_F(SpellActionTest, DirectDamageOnARemovedTargetDealsNothing) {
     auto action = std::make_shared<SADirectDamage>();
     auto spell = MakeSpell("Bolt", action, Element::Fire, 4, 0, 0, 0, 0.1f);
-    spell->Cast(*player, enemy);
+    SpellAction::CastSpell(*spell, *player, enemy);
     world.Destroy(&enemy->gameObject());
     Step(30);
     EXPECT_EQ(0, LiveTasksNamed("default"));
@@ -117,7 +117,7 @@ TEST_F(DoTTest, HitsOncePerIntervalAtNormalFrameRatesAndLagsOnePerFrameWhenSlow)
     for (const Case& c : cases) {
         enemy->hits.clear();
         dt = c.dt;
-        spell->Cast(*player, enemy);
+        SpellAction::CastSpell(*spell, *player, enemy);
         const long castFrame = world.time.frameCount;  // the task's first call is in the next frame
         StepUntil([&] { return LiveTasksNamed("Damage Over Time") == 0; });
         ASSERT_EQ(c.hitCalls.size(), enemy->hits.size()) << "dt " << c.dt;
@@ -130,7 +130,7 @@ TEST_F(DoTTest, HitsOncePerIntervalAtNormalFrameRatesAndLagsOnePerFrameWhenSlow)
 }
 
 TEST_F(DoTTest, ShowsAndFillsItsTimerAndRecastRestartsWithANewTimer) {
-    spell->Cast(*player, enemy);
+    SpellAction::CastSpell(*spell, *player, enemy);
     ASSERT_EQ(1u, hud->PotionTimers.size());
     eng::GameObject* first = hud->PotionTimers[0].get();
     Step(91);  // time 1.5 s: one hit
@@ -139,7 +139,7 @@ TEST_F(DoTTest, ShowsAndFillsItsTimerAndRecastRestartsWithANewTimer) {
     ASSERT_NE(nullptr, fill);
     EXPECT_NEAR(0.5f, fill->fillAmount(), 0.01f);
 
-    spell->Cast(*player, enemy);
+    SpellAction::CastSpell(*spell, *player, enemy);
     EXPECT_EQ(0, action->dotHits);
     ASSERT_EQ(1u, hud->PotionTimers.size()) << "the old timer is replaced, not added to";
     EXPECT_NE(first, hud->PotionTimers[0].get());
@@ -151,7 +151,7 @@ TEST_F(DoTTest, ShowsAndFillsItsTimerAndRecastRestartsWithANewTimer) {
 }
 
 TEST_F(DoTTest, EndsAndDropsItsTimerWhenTheTargetIsGone) {
-    spell->Cast(*player, enemy);
+    SpellAction::CastSpell(*spell, *player, enemy);
     Step(70);
     world.Destroy(&enemy->gameObject());
     Step(2);
@@ -172,7 +172,7 @@ TEST_F(DoTTest, PerHitEffectUnlessThePoolIdIsTheEmptyText) {
     const Case cases[] = {{std::nullopt, 3}, {std::string("BurnPool"), 3}, {std::string(), 0}};
     for (const Case& c : cases) {
         spell->DOTVEPoolID = c.poolId;
-        spell->Cast(*player, enemy);
+        SpellAction::CastSpell(*spell, *player, enemy);
         StepUntil([&] { return LiveTasksNamed("Damage Over Time") == 0; });
         EXPECT_EQ(3u, enemy->hits.size());
         EXPECT_EQ(c.effects, EffectsNamed("BurnHit")) << (c.poolId ? "\"" + *c.poolId + "\"" : std::string("absent"));
@@ -193,7 +193,7 @@ protected:
 
 TEST_F(ShieldTest, GuardsAgainstEverythingForItsDurationWithATimer) {
     dt = 0.25f;  // exact in binary, so the 2 s end falls on a known frame
-    spell->Cast(*player, enemy);
+    SpellAction::CastSpell(*spell, *player, enemy);
     EXPECT_TRUE(Has(player->immunities, Element::All));
     EXPECT_FLOAT_EQ(6.0f, player->magic);
     ASSERT_EQ(1u, hud->PotionTimers.size());
@@ -213,12 +213,12 @@ TEST_F(ShieldTest, RefusedWhileAllIsAmongTheImmunities) {
         player->immunities.clear();
         player->magic = 10;
         if (fromShield)
-            spell->Cast(*player, enemy);
+            SpellAction::CastSpell(*spell, *player, enemy);
         else
             player->immunities.push_back(Element::All);
         const float magic = player->magic;
         const size_t timers = hud->PotionTimers.size();
-        spell->Cast(*player, enemy);
+        SpellAction::CastSpell(*spell, *player, enemy);
         EXPECT_FLOAT_EQ(magic, player->magic) << "no cost";
         EXPECT_EQ(timers, hud->PotionTimers.size()) << "no timer";
         EXPECT_EQ(1, std::count(player->immunities.begin(), player->immunities.end(), Element::All));
@@ -229,7 +229,7 @@ TEST_F(ShieldTest, RefusedWhileAllIsAmongTheImmunities) {
 }
 
 TEST_F(ShieldTest, EndsWhenTheHudIsGone) {
-    spell->Cast(*player, enemy);
+    SpellAction::CastSpell(*spell, *player, enemy);
     world.Destroy(&hud->gameObject());
     Step(3);
     EXPECT_EQ(0, LiveTasksNamed("default"));
@@ -256,7 +256,7 @@ TEST_F(SpellActionTest, EffectIsPlacedByTheSpellsSpawnOrigin) {
     };
     for (const Case& c : cases) {
         spell->visualEffectSpawn = c.origin;
-        spell->Cast(*player, enemy);
+        SpellAction::CastSpell(*spell, *player, enemy);
         std::vector<eng::ParticleSystem*> systems;
         world.FindAll<eng::ParticleSystem>(systems);
         eng::GameObject* copy = nullptr;
@@ -272,6 +272,38 @@ TEST_F(SpellActionTest, EffectIsPlacedByTheSpellsSpawnOrigin) {
         EXPECT_NE(nullptr, copy->GetComponent<AutoDestroyPS>()) << "fresh spell effects remove themselves";
         world.DestroyImmediate(copy);
     }
+}
+
+// Records what a cast hands over, and nothing more.
+class HandOverRecorder : public SpellAction {
+public:
+    int casts = 0;
+    const PlayerWizard* castBy = nullptr;
+    const Entity* castAt = nullptr;
+    const Spell* castSpell = nullptr;
+    void Cast(PlayerWizard& player, Entity* entity, Spell& spellData) override {
+        ++casts;
+        castBy = &player;
+        castAt = entity;
+        castSpell = &spellData;
+    }
+};
+
+TEST(CastSpellTest, HandsTheSpellItselfToItsOwnAction) {
+    auto action = std::make_shared<HandOverRecorder>();
+    Spell s;
+    s.castAction = action;
+    // Only the address is handed on; the recording action never touches the wizard.
+    alignas(16) unsigned char storage[64];
+    auto* player = reinterpret_cast<PlayerWizard*>(storage);
+    SpellAction::CastSpell(s, *player, nullptr);
+    EXPECT_EQ(action->casts, 1);
+    EXPECT_EQ(action->castSpell, &s);
+    EXPECT_EQ(action->castBy, player);
+    EXPECT_EQ(action->castAt, nullptr);
+
+    Spell withoutAction;
+    SpellAction::CastSpell(withoutAction, *player, nullptr);  // nothing to hand to: logged, no crash
 }
 
 }  // namespace

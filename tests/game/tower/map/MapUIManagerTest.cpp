@@ -13,12 +13,13 @@
 #include "game/catalogue/InventoryItem.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/dungeon/AdManager.h"
-#include "game/scenes/SceneNames.h"
-#include "game/tower/TowerScreens.h"
+#include "game/runtime/SceneNames.h"
+#include "game/tower/TowerScreenTable.h"
 #include "game/tower/map/MapButton.h"
 #include "game/tower/map/MapUIManager.h"
 #include "game/tower/potions/PreparePotionUI.h"
 #include "game/ui/ScrollList.h"
+#include "game/ui/TowerScreens.h"
 #include "services/NetworkReachability.h"
 #include "tests/game/dungeon/ScriptedAdvertising.h"
 #include "tests/game/tower/map/MapFixture.h"
@@ -45,7 +46,7 @@ protected:
         world.RegisterScene("Empty", [](eng::World&) {});
         map = &world.CreateObject("Map")->AddComponent<MapUIManager>();
         map->m_DungeonSets = sets;
-        TowerScreens::Install(world, ContentDatabase::Game());
+        TowerScreens::Install(world, ContentDatabase::Game(), TowerScreenTable::Rows());
         Frame();
     }
     void TearDown() override {
@@ -187,7 +188,7 @@ TEST_F(MapUIManagerTest, TheRunStartsThroughTheStaminaAndAdvertisementCheck) {
         world.LoadSceneNow("Empty");  // nothing but what is kept alive
         map = &world.CreateObject("Map")->AddComponent<MapUIManager>();
         map->m_DungeonSets = sets;
-        TowerScreens::Install(world, ContentDatabase::Game());
+        TowerScreens::Install(world, ContentDatabase::Game(), TowerScreenTable::Rows());
         profile->StaminaCount = c.stamina;
         advertising->initialized = c.initialised;
         svc::NetworkReachability::SetOffline(!c.online);

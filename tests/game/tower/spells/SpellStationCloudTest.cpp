@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "game/catalogue/DataManager.h"
-#include "game/tower/TowerScreens.h"
 #include "game/tower/spells/SpellPrepUIManager.h"
 #include "game/tower/spells/SpellSlotUI.h"
+#include "game/ui/TowerScreens.h"
 #include "tests/game/progress/GameHarness.h"
 #include "tests/services/TestSupport.h"
 

@@ -1,6 +1,5 @@
-// The tower's stations by name: one row per screen (its builder), and the layer they open on, a canvas of its own
-// above the tower. One station is open at a time. Each screen adds its own row to the table in TowerScreens.cpp
-// and nothing else of it.
+// The layer the tower's screens open on, a canvas of its own above the tower: one screen is open at a time, found
+// by name among the rows it was installed with (the tower's table, TowerScreenTable). It knows no station.
 #pragma once
 
 #include <string>
@@ -29,13 +28,10 @@ public:
 
     const ContentDatabase* content = nullptr;
 
-    static const std::vector<TowerScreen>& Table();
-    static const TowerScreen* Find(const std::string& name);
-    // The names in table order, joined by ", " (for messages).
-    static std::string Names();
-
-    // Puts the layer into the active scene (the tower builds it); returns the one already there.
-    static TowerScreens& Install(eng::World& world, const ContentDatabase& content);
+    // Puts the layer into the active scene (the tower builds it) with the rows it opens from, which must outlive
+    // it; returns the one already there.
+    static TowerScreens& Install(eng::World& world, const ContentDatabase& content,
+                                 const std::vector<TowerScreen>& screens);
     // Closes the open screen, builds `name` and returns its root; null when no such screen or no layer.
     static eng::GameObject* Open(eng::World& world, const std::string& name);
     static void Close(eng::World& world);
@@ -50,6 +46,9 @@ public:
     void OnDestroy() override;
 
 private:
+    const TowerScreen* Row(const std::string& name) const;
+
+    const std::vector<TowerScreen>* screens_ = nullptr;
     eng::ObjRef open_;
     std::string openName_;
     eng::Json notes_ = eng::Json::object();

@@ -1,4 +1,4 @@
-// `runes save show` and `runes sim` as library functions: each writes its output and diagnostics to the
+// `runes save show` and `runes sim --data-dir` as library functions: each writes its output and diagnostics to the
 // given texts and returns the exit code (0 done, 1 the work failed). The app parses the options.
 #pragma once
 
@@ -9,6 +9,8 @@
 #include "engine/Json.h"
 
 class ContentDatabase;
+
+namespace app {
 
 // Every cloud variable with its type and value; stored records are shown decoded to JSON.
 int SaveShow(const std::optional<std::string>& dataDirOverride, std::string& out, std::string& err);
@@ -31,3 +33,5 @@ int SimulateStartup(const StartupSimOptions& options, std::string& out, std::str
 // The profile's fields, the inventory's and spell collection's counts and the start-up's phase, from the
 // managers of the current world (absent ones are left out).
 eng::Json StartupSummary();
+
+}  // namespace app

@@ -1,4 +1,4 @@
-#include "game/ui/HUD.h"
+#include "game/ui/hud/HUD.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,9 +10,10 @@
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/Spell.h"
-#include "game/combat/PlayerWizard.h"
-#include "game/dungeon/DungeonManager.h"
-#include "game/ui/PotionTimer.h"
+#include "game/runtime/Implementer.h"
+#include "game/ui/hud/HudPlayer.h"
+#include "game/ui/hud/PotionTimer.h"
+#include "game/ui/hud/RoomSkipper.h"
 
 namespace {
 
@@ -23,8 +24,8 @@ struct PlayerState {
 };
 
 PlayerState Player() {
-    const PlayerWizard* player = PlayerWizard::Instance();
-    return {player != nullptr, player ? player->health : 0.0f};
+    const HudPlayer* player = Implementer<HudPlayer>::Find();
+    return {player != nullptr, player ? player->PlayerHealth() : 0.0f};
 }
 
 }  // namespace
@@ -213,7 +214,7 @@ void HUD::SetRoomSkippable(bool skip) {
 }
 
 void HUD::SkipDungeonRoom() {
-    if (DungeonManager* run = DungeonManager::Instance()) run->SkipRoom();
+    if (RoomSkipper* run = Implementer<RoomSkipper>::Find()) run->SkipRoom();
 }
 
 void HUD::ShutDown() {

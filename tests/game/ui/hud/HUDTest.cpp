@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LiveTasks.h"
 #include "engine/Sprite.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
@@ -16,9 +15,10 @@
 #include "game/catalogue/Spell.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/dungeon/DungeonManager.h"
-#include "game/ui/HUD.h"
-#include "game/ui/HudBuilder.h"
-#include "game/ui/PotionTimer.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/HudBuilder.h"
+#include "game/ui/hud/PotionTimer.h"
+#include "tests/support/LiveTasks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "game/ui/HudBuilder.h"
+#include "game/ui/hud/HudBuilder.h"
 
 #include <string>
 
@@ -12,9 +12,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ui/HUD.h"
-#include "game/ui/PotionTimer.h"
 #include "game/ui/WidgetParts.h"
+#include "game/ui/hud/HUD.h"
+#include "game/ui/hud/PotionTimer.h"
 
 namespace {
 

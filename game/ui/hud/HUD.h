@@ -1,5 +1,6 @@
 // The combat screen of the dungeon: player health and magic, the enemy's bar and name, spell and potion slots,
-// the tracing guide, idle help, skip control and effect timers. It only shows; it decides nothing.
+// the tracing guide, idle help, skip control and effect timers. It only shows; it decides nothing. Its tasks follow
+// the scene's HudPlayer, and its skip control asks the scene's RoomSkipper: it knows no battle or run class.
 #pragma once
 
 #include <array>

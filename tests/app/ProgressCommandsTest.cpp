@@ -6,28 +6,32 @@
 #include <iterator>
 #include <sstream>
 
+#include "app/ProgressCommands.h"
 #include "engine/Base64.h"
 #include "engine/World.h"
 #include "game/progress/CloudVariables.h"
-#include "game/progress/ProgressCommands.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
 #include "tests/game/progress/GameHarness.h"
 #include "tests/services/TestSupport.h"
 
+using app::SaveShow;
+using app::SaveShowJson;
+using app::SimulateStartup;
+using app::StartupSimOptions;
 using progresstest::TestContent;
 using testsupport::TempDir;
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> TextLines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string line; std::getline(in, line);) out.push_back(line);
     return out;
 }
 
-eng::Json Sim(const std::string& dataDir, long frames) {
+eng::Json StartupSim(const std::string& dataDir, long frames) {
     StartupSimOptions options;
     options.dataDir = dataDir;
     options.frames = frames;
@@ -43,7 +47,7 @@ TEST(ProgressCommandsTest, SaveShowListsEveryVariableWithItsDefaultWithoutMaking
     TempDir dir;
     std::string out, err;
     ASSERT_EQ(SaveShow(dir.Sub("nothing"), out, err), 0) << err;
-    std::vector<std::string> lines = Lines(out);
+    std::vector<std::string> lines = TextLines(out);
     ASSERT_EQ(lines.size(), 1 + CloudVariables::Table().size());
     EXPECT_NE(lines[0].find("no save"), std::string::npos);
     EXPECT_EQ(lines[1].rfind("PlayerName", 0), 0u);
@@ -56,12 +60,12 @@ TEST(ProgressCommandsTest, SaveShowListsEveryVariableWithItsDefaultWithoutMaking
 
 TEST(ProgressCommandsTest, SimRunsTheRealStartUpAndSaveShowDecodesWhatItStored) {
     TempDir dir;
-    eng::Json early = Sim(dir.Sub("data"), 60);
+    eng::Json early = StartupSim(dir.Sub("data"), 60);
     EXPECT_EQ(early["IsInitialized"], false) << "less than 2 s after initialisation";
     EXPECT_EQ(early["startup"], "loading");
     EXPECT_EQ(early["scene"], "Tower");
 
-    eng::Json first = Sim(dir.Sub("data"), 200);
+    eng::Json first = StartupSim(dir.Sub("data"), 200);
     EXPECT_EQ(first["IsInitialized"], true);
     EXPECT_EQ(first["startup"], "done");
     EXPECT_EQ(first["PlayerName"], "Apprentice");
@@ -71,13 +75,13 @@ TEST(ProgressCommandsTest, SimRunsTheRealStartUpAndSaveShowDecodesWhatItStored) 
     EXPECT_GT(first["potions"].get<int>(), 0);
     EXPECT_GT(first["spells"].get<int>(), 0);
 
-    eng::Json second = Sim(dir.Sub("data"), 200);
+    eng::Json second = StartupSim(dir.Sub("data"), 200);
     EXPECT_EQ(second["potions"], first["potions"]) << "an existing game grants nothing";
     EXPECT_EQ(second["spells"], first["spells"]);
 
     std::string out, err;
     ASSERT_EQ(SaveShow(dir.Sub("data"), out, err), 0) << err;
-    std::vector<std::string> lines = Lines(out);
+    std::vector<std::string> lines = TextLines(out);
     ASSERT_EQ(lines.size(), 1 + CloudVariables::Table().size());
     EXPECT_NE(lines[0].find(svc::CloudSaveService::kStoreFileName), std::string::npos);
     auto line = [&](const std::string& key) {
@@ -119,7 +123,7 @@ TEST(ProgressCommandsTest, SaveShowNamesADeeplyNestedRecordInsteadOfPrintingIt) 
     }
     std::string out, err;
     ASSERT_EQ(SaveShow(dir.Sub("data"), out, err), 0) << err;
-    for (const std::string& l : Lines(out)) {
+    for (const std::string& l : TextLines(out)) {
         if (l.rfind("Inventory ", 0) != 0 && l.rfind("UnlockedSpells ", 0) != 0) continue;
         EXPECT_NE(l.find("does not decode: lists and objects are nested deeper than"), std::string::npos)
             << l.substr(0, 200);

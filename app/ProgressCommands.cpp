@@ -1,4 +1,4 @@
-#include "game/progress/ProgressCommands.h"
+#include "app/ProgressCommands.h"
 
 #include <iomanip>
 #include <sstream>
@@ -12,7 +12,7 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/progress/StartupLoader.h"
-#include "game/scenes/SceneNames.h"
+#include "game/runtime/SceneNames.h"
 #include "game/scenes/StartScene.h"
 #include "services/AnalyticsService.h"
 #include "services/CloudSaveService.h"
@@ -86,11 +86,14 @@ int ShowStore(const std::optional<std::string>& dataDirOverride, std::string& er
         return 1;
     }
     CloudVariables::Service();  // declares the table on this service
-    show(service, exists ? "# save in " + storePath : "# no save in " + dataDir + "; every variable reads as its default");
+    show(service,
+         exists ? "# save in " + storePath : "# no save in " + dataDir + "; every variable reads as its default");
     return 0;
 }
 
 }  // namespace
+
+namespace app {
 
 int SaveShow(const std::optional<std::string>& dataDirOverride, std::string& out, std::string& err) {
     return ShowStore(dataDirOverride, err, [&](svc::CloudSaveService& service, const std::string& heading) {
@@ -178,3 +181,5 @@ int SimulateStartup(const StartupSimOptions& options, std::string& out, std::str
     world.Quit();
     return 0;
 }
+
+}  // namespace app

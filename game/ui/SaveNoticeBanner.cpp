@@ -1,4 +1,4 @@
-#include "game/progress/SaveNoticeBanner.h"
+#include "game/ui/SaveNoticeBanner.h"
 
 #include "engine/GameObject.h"
 #include "engine/World.h"

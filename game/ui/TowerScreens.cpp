@@ -1,4 +1,4 @@
-#include "game/tower/TowerScreens.h"
+#include "game/ui/TowerScreens.h"
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -7,12 +7,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/runtime/TouchInput.h"
-#include "game/tower/brewing/BrewingManager.h"
-#include "game/tower/map/MapUIManager.h"
-#include "game/tower/potions/PreparePotionUI.h"
-#include "game/tower/shop/ShopUIManager.h"
-#include "game/tower/spells/SpellScreens.h"
-#include "game/ui/TowerMenusBuilder.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -29,48 +23,23 @@ void AddCloseButton(eng::World& world, eng::GameObject* screen) {
 
 }  // namespace
 
-const std::vector<TowerScreen>& TowerScreens::Table() {
-    static const std::vector<TowerScreen> table = {
-        {"brewing", &BrewingManager::BuildScreen},
-        {"potions", &PreparePotionUI::BuildScreen},
-        {"spells", &BuildSpellPrepScreen},
-        {"crafting", &BuildSpellCraftingScreen},
-        {"inventory", &towermenus::BuildInventoryScreen},
-        {"player", &towermenus::BuildPlayerScreen},
-        {"rename", &towermenus::BuildRenameScreen},
-        {"map", &MapUIManager::BuildScreen},
-        {"shop", &ShopUIManager::BuildScreen},
-    };
-    return table;
-}
-
-const TowerScreen* TowerScreens::Find(const std::string& name) {
-    for (const TowerScreen& row : Table())
-        if (name == row.name) return &row;
-    return nullptr;
-}
-
-std::string TowerScreens::Names() {
-    std::string names;
-    for (const TowerScreen& row : Table()) names += (names.empty() ? "" : ", ") + std::string(row.name);
-    return names;
-}
-
-TowerScreens& TowerScreens::Install(eng::World& world, const ContentDatabase& content) {
+TowerScreens& TowerScreens::Install(eng::World& world, const ContentDatabase& content,
+                                    const std::vector<TowerScreen>& screens) {
     if (TowerScreens* existing = world.FindFirst<TowerScreens>()) return *existing;
     eng::GameObject* layer = widgets::Placed(world.CreateObject("Tower Screens"), widgets::Stretch());
     widgets::PortraitCanvas(layer, kSortingOrder);
-    auto& screens = layer->AddComponent<TowerScreens>();
-    screens.content = &content;
+    auto& layerScreens = layer->AddComponent<TowerScreens>();
+    layerScreens.content = &content;
+    layerScreens.screens_ = &screens;
     // The stations take drags (an ingredient to the cauldron): the tower needs the touch dispatcher.
     if (!world.FindFirst<TouchInput>()) world.CreateObject("TouchInput", layer)->AddComponent<TouchInput>();
-    return screens;
+    return layerScreens;
 }
 
 eng::GameObject* TowerScreens::Open(eng::World& world, const std::string& name) {
     TowerScreens* layer = world.FindFirst<TowerScreens>();
-    const TowerScreen* row = Find(name);
-    if (!layer || !row || !layer->content) return nullptr;
+    const TowerScreen* row = layer ? layer->Row(name) : nullptr;
+    if (!row || !layer->content) return nullptr;
     Close(world);
     eng::GameObject* screen = row->build(world, &layer->gameObject(), *layer->content);
     if (!screen) return nullptr;
@@ -103,6 +72,13 @@ void TowerScreens::Note(const std::string& key, const eng::Json& value) {
     eng::Json& list = layer->notes_[key];
     if (!list.is_array()) list = eng::Json::array();
     list.push_back(value);
+}
+
+const TowerScreen* TowerScreens::Row(const std::string& name) const {
+    if (!screens_) return nullptr;
+    for (const TowerScreen& row : *screens_)
+        if (name == row.name) return &row;
+    return nullptr;
 }
 
 void TowerScreens::OnDestroy() {

@@ -1,4 +1,4 @@
-#include "game/ui/PotionTimer.h"
+#include "game/ui/hud/PotionTimer.h"
 
 void PotionTimer::OnInstantiated(const eng::InstantiateMap& map) {
     if (eng::Image* icon = PotionIcon.get()) PotionIcon = map.MapAs(icon);

@@ -1,0 +1,1 @@
+#include "game/runtime/SceneNames.h"
