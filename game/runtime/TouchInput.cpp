@@ -17,13 +17,10 @@ void RemoveFirst(std::vector<TouchMessage>& list, const TouchMessage& handler) {
     if (it != list.end()) list.erase(it);
 }
 
-// Handlers may add or remove handlers of the same list while it is walked: the length is read again before
-// every call, and each call runs from a copy because an addition can move the list's storage.
-void Dispatch(const std::vector<TouchMessage>& list, const eng::Touch& touch) {
-    for (size_t i = 0; i < list.size(); ++i) {
-        TouchMessage handler = list[i];
-        handler(touch);
-    }
+const std::vector<TouchMessage> kNone;
+
+bool Holds(const std::vector<TouchMessage>& list, const TouchMessage& handler) {
+    return std::find(list.begin(), list.end(), handler) != list.end();
 }
 
 bool IsEnd(eng::TouchPhase phase) { return phase == eng::TouchPhase::Ended || phase == eng::TouchPhase::Canceled; }
@@ -35,9 +32,35 @@ void TouchInput::AddDragMessage(TouchMessage dragMethod) { AddUnique(OnDrag, dra
 void TouchInput::AddBeginDragMessage(TouchMessage beginDragMethod) { AddUnique(OnBeginDrag, beginDragMethod); }
 void TouchInput::AddEndDragMessage(TouchMessage endDragMethod) { AddUnique(OnEndDrag, endDragMethod); }
 void TouchInput::RemoveTapMessage(TouchMessage tapMethod) { RemoveFirst(OnTap, tapMethod); }
-void TouchInput::RemoveDragMessage(TouchMessage dragMethod) { RemoveFirst(OnDrag, dragMethod); }
-void TouchInput::RemoveBeginDragMessage(TouchMessage beginDragMethod) { RemoveFirst(OnBeginDrag, beginDragMethod); }
+void TouchInput::RemoveDragMessage(TouchMessage dragMethod) {
+    RemoveFirst(OnDrag, dragMethod);
+    RemoveFirst(interfaceDrag_, dragMethod);
+}
+void TouchInput::RemoveBeginDragMessage(TouchMessage beginDragMethod) {
+    RemoveFirst(OnBeginDrag, beginDragMethod);
+    RemoveFirst(interfaceBeginDrag_, beginDragMethod);
+}
 void TouchInput::RemoveEndDragMessage(TouchMessage endDragMethod) { RemoveFirst(OnEndDrag, endDragMethod); }
+
+void TouchInput::AddInterfaceDragMessage(TouchMessage dragMethod) {
+    AddDragMessage(dragMethod);
+    AddUnique(interfaceDrag_, dragMethod);
+}
+void TouchInput::AddInterfaceBeginDragMessage(TouchMessage beginDragMethod) {
+    AddBeginDragMessage(beginDragMethod);
+    AddUnique(interfaceBeginDrag_, beginDragMethod);
+}
+
+// Handlers may add or remove handlers of the same list while it is walked: the length is read again before
+// every call, and each call runs from a copy because an addition can move the list's storage.
+void TouchInput::Dispatch(const std::vector<TouchMessage>& list, const std::vector<TouchMessage>& interfaceOwn,
+                          const eng::Touch& touch) const {
+    for (size_t i = 0; i < list.size(); ++i) {
+        TouchMessage handler = list[i];
+        if (gestureOverInterface_ && !Holds(interfaceOwn, handler)) continue;
+        handler(touch);
+    }
+}
 
 void TouchInput::Update() {
     const eng::Input& input = world().input;
@@ -56,6 +79,9 @@ void TouchInput::Update() {
     if (touch.phase == eng::TouchPhase::Began) {
         touchActive = true;
         dragTimer = 0;
+        // Decided where the finger went down: a drag that starts on the world and crosses a widget stays the
+        // world's, and one that starts on a widget never reaches the world.
+        gestureOverInterface_ = input.IsPointerOverUI(touch.fingerId);
     } else if (!touchActive) {
         return;
     }
@@ -71,11 +97,11 @@ void TouchInput::EndGesture(const eng::Touch& touch) {
     touchActive = false;
     if (dragTimer <= dragTime) {
         ++tapsDispatched;
-        Dispatch(OnTap, touch);
+        Dispatch(OnTap, kNone, touch);
         return;
     }
-    Dispatch(OnDrag, touch);
-    Dispatch(OnEndDrag, touch);
+    Dispatch(OnDrag, interfaceDrag_, touch);
+    Dispatch(OnEndDrag, kNone, touch);
 }
 
 void TouchInput::FollowGesture(eng::Touch touch) {
@@ -86,9 +112,9 @@ void TouchInput::FollowGesture(eng::Touch touch) {
     if (oldTimer < dragTime) {
         touch.phase = eng::TouchPhase::Began;
         ++dragsStarted;
-        Dispatch(OnBeginDrag, touch);
+        Dispatch(OnBeginDrag, interfaceBeginDrag_, touch);
     }
-    Dispatch(OnDrag, touch);
+    Dispatch(OnDrag, interfaceDrag_, touch);
 }
 
 bool TouchInput::MovedFarThisFrame(const eng::Touch& touch) const {

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -220,20 +221,24 @@ public:
     bool InterfaceKeepsTouch() const override { return keeps; }
 };
 
+// Where the scene keeps such touches for the interface (the dungeon) the dispatcher does not even follow them;
+// elsewhere it follows the gesture, but a world handler hears nothing of one begun over a widget.
 TEST(TouchInputTest, TouchesOverTheInterfaceAreSkippedOnlyWhereTheSceneKeepsThemForIt) {
     enum class Scene { Tower, Dungeon, KeepingFilter, PassingFilter };
     struct Case {
         const char* what;
         Scene scene;
         bool overUI;
+        bool followed;
         bool tapped;
     };
     const Case cases[] = {
-        {"no run controller (tower)", Scene::Tower, true, true},
-        {"dungeon", Scene::Dungeon, true, false},
-        {"dungeon, finger off the interface", Scene::Dungeon, false, true},
-        {"a filter that keeps the touch", Scene::KeepingFilter, true, false},
-        {"a filter that lets it through", Scene::PassingFilter, true, true},
+        {"no run controller (tower)", Scene::Tower, true, true, false},
+        {"tower, finger off the interface", Scene::Tower, false, true, true},
+        {"dungeon", Scene::Dungeon, true, false, false},
+        {"dungeon, finger off the interface", Scene::Dungeon, false, true, true},
+        {"a filter that keeps the touch", Scene::KeepingFilter, true, false, false},
+        {"a filter that lets it through", Scene::PassingFilter, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -241,10 +246,57 @@ TEST(TouchInputTest, TouchesOverTheInterfaceAreSkippedOnlyWhereTheSceneKeepsThem
         if (c.scene == Scene::Dungeon) rig.EnterDungeon();
         if (c.scene == Scene::KeepingFilter || c.scene == Scene::PassingFilter)
             rig.world.CreateObject("Filter")->AddComponent<TestTouchFilter>().keeps = c.scene == Scene::KeepingFilter;
-        rig.Play({Finger(0, TouchPhase::Began, 50, 60, 0, c.overUI), Finger(1, TouchPhase::Ended, 50, 60, 0, c.overUI)},
-                 3);
+        rig.Play({Finger(0, TouchPhase::Began, 50, 60, 0, c.overUI)}, 1);
+        EXPECT_EQ(c.followed, rig.input->touchActive);
+        rig.Play({Finger(1, TouchPhase::Ended, 50, 60, 0, c.overUI)}, 2);
+        EXPECT_EQ(c.followed ? 1 : 0, rig.input->tapsDispatched);
         EXPECT_EQ(c.tapped ? 1u : 0u, rig.heard.size());
     }
+}
+
+// A press on a widget is the widget's: in every scene only the interface's own handlers hear a gesture that began
+// over one (a station behind the tower's menu toggle stays shut). Where the finger went down decides, not where
+// the gesture passes or ends.
+TEST(TouchInputTest, AGestureBegunOverTheInterfaceReachesOnlyTheInterfacesOwnHandlers) {
+    struct Case {
+        const char* what;
+        bool downOverUI;
+        bool liftedOverUI;
+        long liftFrame;
+        std::vector<std::string> kinds;
+    };
+    const Case cases[] = {
+        {"tap on a widget", true, true, 1, {}},
+        {"drag from a widget onto the world", true, false, 8, {"ui.begin", "ui.drag"}},
+        {"drag from the world across a widget", false, true, 8, {"a.begin", "ui.begin", "a.drag", "ui.drag", "a.end"}},
+        {"tap on the world", false, false, 1, {"a.tap"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig rig;
+        Listener& ui = rig.world.CreateObject("interface listener")->AddComponent<Listener>(&rig.heard, "ui");
+        rig.input->AddInterfaceBeginDragMessage(TouchMessage::Bind<&Listener::BeginDrag>(&ui));
+        rig.input->AddInterfaceDragMessage(TouchMessage::Bind<&Listener::Drag>(&ui));
+        rig.Play({Finger(0, TouchPhase::Began, 300, 300, 0, c.downOverUI),
+                  Finger(c.liftFrame, TouchPhase::Ended, 300, 300, 0, c.liftedOverUI)},
+                 c.liftFrame + 2);
+        // Who heard what, each kind once: every drag frame repeats the same calls.
+        std::vector<std::string> firstOfEach;
+        for (const std::string& k : Kinds(rig.heard))
+            if (std::find(firstOfEach.begin(), firstOfEach.end(), k) == firstOfEach.end()) firstOfEach.push_back(k);
+        EXPECT_THAT(firstOfEach, ::testing::ElementsAreArray(c.kinds));
+        EXPECT_EQ(c.downOverUI, rig.input->gestureOverInterface());
+    }
+
+    // Taken out by the ordinary removal, the interface's handler hears nothing more.
+    Rig rig;
+    Listener& ui = rig.world.CreateObject("interface listener")->AddComponent<Listener>(&rig.heard, "ui");
+    const TouchMessage uiDrag = TouchMessage::Bind<&Listener::Drag>(&ui);
+    rig.input->AddInterfaceDragMessage(uiDrag);
+    rig.input->RemoveDragMessage(uiDrag);
+    rig.input->AddDragMessage(uiDrag);  // back as a world handler: no longer the interface's
+    rig.Play({Finger(0, TouchPhase::Began, 300, 300, 0, true), Finger(8, TouchPhase::Ended, 300, 300, 0, true)}, 10);
+    EXPECT_THAT(rig.heard, IsEmpty());
 }
 
 TEST(TouchInputTest, OnlyTheFirstFingerIsFollowed) {

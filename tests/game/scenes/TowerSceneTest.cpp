@@ -7,12 +7,15 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
+#include "engine/Collider.h"
 #include "engine/RailCart.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UIHitTest.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/scenes/TowerScene.h"
+#include "game/tower/navigation/NavigationSpot.h"
 #include "game/tower/navigation/TowerNavigationManager.h"
 #include "game/tower/navigation/TowerStations.h"
 #include "game/ui/TowerScreens.h"
@@ -101,6 +104,39 @@ TEST_F(TowerSceneTest, ATapOnAStationOpensItsScreenAndItsCloseControlLeadsBack) 
     EXPECT_FLOAT_EQ(stations->Find("map")->railPosition, nav->CurrentDollyPosition);
     Seconds(1.1f);
     EXPECT_TRUE(game.world.FindObject("Spot map")) << "the spots come back with the rail view";
+}
+
+// The side panel's toggle stands over the tower's view: a press on it is the panel's alone, whatever station the
+// camera sees behind it.
+TEST_F(TowerSceneTest, APressOnTheMenuToggleNeverOpensTheStationBehindIt) {
+    FinishWelcome();
+    eng::GameObject* toggle = game.world.FindObject(TowerScene::kMenuToggle);
+    ASSERT_NE(toggle, nullptr);
+    const eng::Vec2 at = toggle->GetComponent<eng::RectTransform>()->ScreenRect().center();
+    ASSERT_TRUE(eng::UIHitTest::IsOverUI(game.world, at));
+    int stationsBehind = 0;
+    for (const TowerStations::Station& station : stations->stations) {
+        SCOPED_TRACE(station.name);
+        ASSERT_TRUE(stations->Face(station.name));
+        Seconds(0.5f);
+        eng::RaycastHit hit;
+        const bool behind = eng::Raycast(eng::Camera::Main()->ScreenPointToRay(at), hit, 100, NavigationSpot::kLayer);
+        stationsBehind += behind;
+        eng::Touch touch;
+        touch.position = at;
+        touch.phase = eng::TouchPhase::Began;
+        game.world.input.AddTouch(touch);
+        game.Frames(1);
+        game.world.input.ClearTouches();
+        touch.phase = eng::TouchPhase::Ended;
+        game.world.input.AddTouch(touch);
+        game.Frames(1);
+        game.world.input.ClearTouches();
+        Seconds(1.2f);
+        EXPECT_EQ("rail", stations->SpotName());
+        EXPECT_EQ("", TowerScreens::OpenName(game.world));
+    }
+    EXPECT_GT(stationsBehind, 0) << "the toggle must stand before a station somewhere for this to show anything";
 }
 
 TEST_F(TowerSceneTest, TheArrowsGlideFromStationToStationAndStopAtTheEnds) {
