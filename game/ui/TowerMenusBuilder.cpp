@@ -17,6 +17,7 @@
 #include "game/ui/InventoryUIManager.h"
 #include "game/ui/ItemButton.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/PlayerTerms.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/SlideIn.h"
 #include "game/ui/TowerPalette.h"
@@ -107,6 +108,12 @@ void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIM
     menus.StaminaCount = &Counter(world, "Stamina", bar, 620, 170, "Stamina", nullptr);
     menus.AlternaCount = &Counter(world, "Alterna", bar, 802, 150, "Alterna", nullptr);
     menus.AlternaCount->fontSize = 44;
+    // The top bar is where a new player first sees the word: a tap on the count says what it is.
+    eng::GameObject& alternaBox = menus.AlternaCount->gameObject().transform().parent()->gameObject();
+    alternaBox.AddComponent<eng::Button>().onClick.AddListener([] {
+        if (ConfirmationMessage* dialog = ConfirmationMessage::Instance())
+            dialog->Ask(playerterms::kAlternaExplained, ConfirmationType::Warning);
+    });
 
     // The bag: the inventory, reachable once the game has loaded.
     eng::GameObject* nav =
@@ -239,6 +246,8 @@ void BuildLoadingCover(eng::World& world) {
 }
 
 }  // namespace
+
+void BuildSharedDialog(eng::World& world) { BuildDialog(world); }
 
 GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content) {
     eng::GameObject* root = CanvasRoot(world, "PlayerPanelCanvas", kPlayerPanelOrder);

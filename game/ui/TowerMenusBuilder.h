@@ -25,6 +25,9 @@ inline constexpr int kLoadingOrder = 100;
 // The panel's controls open the tower's "player" and "inventory" screens.
 GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content);
 
+// The shared yes/no dialog alone, on a canvas of its own (a station's tests ask through it as the tower does).
+void BuildSharedDialog(eng::World& world);
+
 // The inventory screen under `canvas` (its InventoryUIManager shows the ingredients as it is enabled).
 eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
 // The player's card under `canvas`: name, crystals, stamina, alterna, map fragments and the rename control.

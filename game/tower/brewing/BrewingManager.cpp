@@ -25,6 +25,7 @@
 #include "game/tower/brewing/BrewingScreen.h"
 #include "game/tower/brewing/QuickRecipeButton.h"
 #include "game/tower/brewing/SelectIngredientButton.h"
+#include "game/ui/ConfirmationMessage.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/TowerScreens.h"
 #include "game/ui/WidgetParts.h"
@@ -61,7 +62,7 @@ void BindClick(eng::GameObject* entry, Entry* component) {
 
 void BrewingManager::OnEnable() {
     if (TouchInput* touch = TouchInput::Instance())
-        touch->AddDragMessage(TouchMessage::Bind<&BrewingManager::DragIngredient>(this));
+        touch->AddInterfaceDragMessage(TouchMessage::Bind<&BrewingManager::DragIngredient>(this));
     if (!CloudVariables::BrewingInitialized()) {
         PlayerDataManager* profile = PlayerDataManager::Instance();
         if (profile && profile->hooks.ShowTutorial && m_TutorialData) profile->hooks.ShowTutorial(*m_TutorialData, {});
@@ -219,22 +220,37 @@ void BrewingManager::DragIngredient(eng::Touch touch) {
         if (rt) rt->anchoredPosition = touch.position * (1.0f / scale);
     }
     if (touch.phase == eng::TouchPhase::Ended) {
-        const eng::Image* a = m_SlotBubbleA.get();
-        const eng::Image* b = m_SlotBubbleB.get();
-        const auto* ra = a ? a->gameObject().GetComponent<eng::RectTransform>() : nullptr;
-        const auto* rb = b ? b->gameObject().GetComponent<eng::RectTransform>() : nullptr;
-        if (ra && rb) {
-            const eng::Vec2 middle = (ra->ScreenRect().center() + rb->ScreenRect().center()) * 0.5f;
-            if ((touch.position - middle).Magnitude() <= DragDistance) {
-                SetIngredient(m_DragItem, false);
-                return;
-            }
+        if (TakesDrop(touch.position)) {
+            SetIngredient(m_DragItem, false);
+            return;
         }
         EndDrag();
     } else if (touch.phase == eng::TouchPhase::Canceled) {
         // A touch the platform took away places nothing, but the ingredient must not stay on the finger.
         EndDrag();
     }
+}
+
+namespace {
+
+const eng::RectTransform* RectOf(const eng::GameObject* obj) {
+    return obj ? obj->GetComponent<eng::RectTransform>() : nullptr;
+}
+
+const eng::RectTransform* RectOf(const eng::Image* image) { return image ? RectOf(&image->gameObject()) : nullptr; }
+
+}  // namespace
+
+bool BrewingManager::TakesDrop(eng::Vec2 point) const {
+    const auto* a = RectOf(m_SlotBubbleA.get());
+    const auto* b = RectOf(m_SlotBubbleB.get());
+    // The design's spot between the slots, kept for screens without a cauldron of their own; a player aims at the
+    // pot, so all of it and both slots take the ingredient too.
+    if (a && b && (point - (a->ScreenRect().center() + b->ScreenRect().center()) * 0.5f).Magnitude() <= DragDistance)
+        return true;
+    for (const eng::RectTransform* target : {RectOf(m_Cauldron.get()), a, b})
+        if (target && target->gameObject().activeInHierarchy() && target->ScreenRect().Contains(point)) return true;
+    return false;
 }
 
 void BrewingManager::EndDrag() {
@@ -374,24 +390,15 @@ void BrewingManager::ShowKnownRecipes() {
     if (ScrollList* list = m_RecipeList.get()) list->Layout();
 }
 
+ConfirmationMessage* BrewingManager::Dialog() {
+    if (!m_ConfirmationMessage) m_ConfirmationMessage = ConfirmationMessage::Instance();
+    return m_ConfirmationMessage.get();
+}
+
 void BrewingManager::ShowDialog(const std::string& message, bool warning, std::function<void()> onYes) {
-    SetShown(m_ConfirmationPanel, true);
-    SetText(m_ConfirmationText, message);
-    SetShown(m_ConfirmationNoButton, !warning);
-    SetText(m_ConfirmationYesLabel, warning ? "OK" : "Yes");
-    onConfirmation_ = warning ? nullptr : std::move(onYes);
-}
-
-void BrewingManager::PositiveConfirmation() {
-    SetShown(m_ConfirmationPanel, false);
-    std::function<void()> run = std::move(onConfirmation_);
-    onConfirmation_ = nullptr;
-    if (run) run();
-}
-
-void BrewingManager::NegativeConfirmation() {
-    SetShown(m_ConfirmationPanel, false);
-    onConfirmation_ = nullptr;
+    if (ConfirmationMessage* dialog = Dialog())
+        dialog->Ask(message, warning ? ConfirmationType::Warning : ConfirmationType::Decision,
+                    warning ? nullptr : std::move(onYes));
 }
 
 void BrewingManager::ConfirmQuickBrewing(const std::shared_ptr<PotionRecipe>& recipe) {

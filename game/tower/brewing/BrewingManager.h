@@ -15,6 +15,7 @@
 #include "game/runtime/Singleton.h"
 #include "game/runtime/TaskRef.h"
 
+class ConfirmationMessage;
 class ContentDatabase;
 class InventoryItem;
 class ScrollList;
@@ -41,8 +42,6 @@ public:
     static constexpr const char* kResetButton = "ResetButton";
     static constexpr const char* kRecipesButton = "RecipesButton";
     static constexpr const char* kRecipesClose = "RecipesClose";
-    static constexpr const char* kConfirmYes = "ConfirmYes";
-    static constexpr const char* kConfirmNo = "ConfirmNo";
     static constexpr const char* kBrewTask = "Brew";
     static constexpr const char* kMessageBrew = "Brew this potion?";
     static constexpr const char* kMessageAlterna = "Use alterna to brew this potion?";
@@ -54,7 +53,7 @@ public:
     const TutorialDefinition* m_TutorialData = nullptr;
     std::vector<std::shared_ptr<ItemDataScriptable>> m_TutorialItems;
     float BrewTime = 1;
-    float DragDistance = 20;
+    float DragDistance = 20;  // around the point between the slots; the cauldron and the slots take a drop too
 
     // State.
     std::shared_ptr<InventoryItem> m_IngredientA;
@@ -70,6 +69,7 @@ public:
     eng::ObjRef m_KnownRecipesObject, m_RecipeHolder, m_RecipeTemplate, m_NoRecipeMSG;
     eng::Ref<ScrollList> m_IngredientList, m_RecipeList;
     eng::Ref<eng::Image> m_IngredientAIcon, m_IngredientBIcon, m_SlotBubbleA, m_SlotBubbleB, m_DragIngredient;
+    eng::ObjRef m_Cauldron;
     const eng::Sprite* m_TransparentSprite = nullptr;
     const eng::Sprite* m_BubbleSprite = nullptr;
     eng::Ref<eng::Text> m_IngredientName, m_IngredientDescription;
@@ -77,8 +77,8 @@ public:
     eng::ObjRef m_FinishedPotionPanel, m_NewRecipeLearned;
     eng::Ref<eng::Image> m_FinishedPotionIcon;
     eng::Ref<eng::Text> m_FinishedPotionName, m_FinishedPotionPotency;
-    eng::ObjRef m_ConfirmationPanel, m_ConfirmationNoButton;
-    eng::Ref<eng::Text> m_ConfirmationText, m_ConfirmationYesLabel;
+    // The tower's shared dialog; found when first needed where the scene set none.
+    eng::Ref<ConfirmationMessage> m_ConfirmationMessage;
     eng::Ref<eng::ParticleSystem> m_BrewParticles;
     eng::Ref<eng::AudioSource> m_IngredientSound, m_BrewingSound, m_BrewCompleteSound, m_PutAwaySound;
     const eng::AudioClip* m_FailedIngredient = nullptr;
@@ -101,9 +101,6 @@ public:
     void BeginDrag(const std::shared_ptr<InventoryItem>& item);
     void DragIngredient(eng::Touch touch);
 
-    // The confirmation dialog's answers.
-    void PositiveConfirmation();
-    void NegativeConfirmation();
     bool brewing() const { return static_cast<bool>(brewTask_); }
 
     // The tower screen "brewing".
@@ -115,12 +112,14 @@ private:
     // The working ingredient list's record of that name, or null.
     static std::shared_ptr<InventoryItem> HeldIngredient(const std::string& name);
     void EndDrag();
+    // Whether an ingredient let go at the screen point lands in the cauldron.
+    bool TakesDrop(eng::Vec2 point) const;
     void ShowSlot(eng::Image* icon, eng::Image* marker, const InventoryItem* item);
     void ShowBrewButton();
     void ShowDialog(const std::string& message, bool warning, std::function<void()> onYes);
+    ConfirmationMessage* Dialog();
     void AddPotion(const std::shared_ptr<PotionRecipe>& recipe);
     void Play(eng::AudioSource* source, const eng::AudioClip* clip);
 
-    std::function<void()> onConfirmation_;
     TaskRef brewTask_;
 };

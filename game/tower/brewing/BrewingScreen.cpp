@@ -17,6 +17,7 @@
 #include "game/tower/brewing/BrewingManager.h"
 #include "game/tower/brewing/QuickRecipeButton.h"
 #include "game/tower/brewing/SelectIngredientButton.h"
+#include "game/ui/PlayerTerms.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/TowerPalette.h"
 #include "game/ui/WidgetParts.h"
@@ -67,11 +68,14 @@ eng::GameObject* IngredientTemplate(eng::World& world, const ContentDatabase& co
     entry->AddComponent<eng::Button>();
     auto& button = entry->AddComponent<SelectIngredientButton>();
     eng::GameObject* icon =
-        Widget(world, "IngredientIcon", entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -14}, {160, 160}});
+        Widget(world, "IngredientIcon", entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {130, 130}});
     button.m_IngredientIcon = &Picture(icon, content.Picture("transparent"), eng::Color::White());
+    eng::GameObject* name =
+        Widget(world, "IngredientTileName", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 58}, {200, 56}});
+    button.m_IngredientNameText = &Caption(name, "", 30, palette::kParchment);
     eng::GameObject* count =
-        Widget(world, "IngredientCount", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 8}, {190, 62}});
-    button.m_ItemCountText = &Caption(count, "0", 44, palette::kGold);
+        Widget(world, "IngredientCount", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 6}, {190, 52}});
+    button.m_ItemCountText = &Caption(count, "0", 40, palette::kGold);
     return entry;
 }
 
@@ -136,8 +140,9 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     Caption(Widget(world, "BrewingHint", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -170}, {-120, 70}}),
             "Tap or drag two ingredients into the cauldron.", 38, palette::kParchment);
 
-    // The cauldron, with the two slots over its mouth; a dragged ingredient is let go over its middle.
+    // The cauldron, with the two slots over its mouth; a dragged ingredient let go anywhere over it goes in.
     eng::GameObject* cauldron = Widget(world, BrewingManager::kCauldron, root, Top({0, -600}, {600, 520}));
+    m.m_Cauldron = cauldron;
     Picture(cauldron, content.Picture("cauldron"), eng::Color::White());
     // The pot simmers while it waits; the brew itself adds its own sparks.
     auto& steam = Widget(world, "CauldronSteam", root, Top({0, -420}, {40, 40}))->AddComponent<eng::ParticleSystem>();
@@ -227,8 +232,11 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     eng::GameObject* sheet = Widget(world, "RecipeSheet", recipes, Centre({0, 0}, {1000, 1600}));
     Picture(sheet, palette::kBacking, true);
     Caption(Widget(world, "RecipesTitle", sheet, Top({0, -70}, {900, 100})), "Recipes", 68, palette::kGold);
+    // The list is where alterna is spent: the sheet says what it is above the first count of it.
+    Caption(Widget(world, "AlternaExplained", sheet, Top({0, -185}, {900, 120})), playerterms::kAlternaExplained, 32,
+            palette::kParchment);
     ScrollList& recipeList = ScrollList::Create(
-        world, sheet, "RecipeList", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -380}}, palette::kListShade);
+        world, sheet, "RecipeList", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {-40, -500}}, palette::kListShade);
     m.m_RecipeList = &recipeList;
     m.m_RecipeHolder = recipeList.content();
     eng::GameObject* noRecipes = Widget(world, "NoRecipeMessage", &recipeList.gameObject(), widgets::Stretch());
@@ -245,24 +253,6 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     });
     m.m_KnownRecipesObject = recipes;
     recipes->SetActive(false);
-
-    // The quick brew's question, over everything.
-    eng::GameObject* confirm = Widget(world, "BrewConfirmation", root, widgets::Stretch());
-    Picture(confirm, {0, 0, 0, 0.7f}, true);
-    eng::GameObject* box = Widget(world, "ConfirmationBox", confirm, Centre({0, 0}, {880, 520}));
-    Picture(box, palette::kWood, true);
-    m.m_ConfirmationText =
-        &Caption(Widget(world, "ConfirmationText", box, Top({0, -130}, {800, 180})), "", 52, palette::kParchment);
-    ManagerButton<&BrewingManager::PositiveConfirmation>(
-        world, m, BrewingManager::kConfirmYes, box, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-200, 50}, {340, 150}}, "Yes");
-    if (eng::GameObject* yes =
-            box->transform().children().back() ? &box->transform().children().back()->gameObject() : nullptr)
-        m.m_ConfirmationYesLabel = yes->GetComponentInChildren<eng::Text>();
-    m.m_ConfirmationNoButton = ManagerButton<&BrewingManager::NegativeConfirmation>(
-        world, m, BrewingManager::kConfirmNo, box, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {200, 50}, {340, 150}}, "No",
-        palette::kWood, palette::kParchment);
-    m.m_ConfirmationPanel = confirm;
-    confirm->SetActive(false);
 
     // The ingredient on the finger, above all.
     eng::GameObject* drag = Widget(world, "DragIngredient", root, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {}, {180, 180}});

@@ -10,11 +10,12 @@
 void SelectIngredientButton::OnInstantiated(const eng::InstantiateMap& map) {
     m_IngredientIcon = map.MapAs(m_IngredientIcon.get());
     m_ItemCountText = map.MapAs(m_ItemCountText.get());
+    m_IngredientNameText = map.MapAs(m_IngredientNameText.get());
 }
 
 void SelectIngredientButton::OnEnable() {
     if (TouchInput* touch = TouchInput::Instance())
-        touch->AddBeginDragMessage(TouchMessage::Bind<&SelectIngredientButton::BeginDrag>(this));
+        touch->AddInterfaceBeginDragMessage(TouchMessage::Bind<&SelectIngredientButton::BeginDrag>(this));
 }
 
 void SelectIngredientButton::OnDisable() {
@@ -26,6 +27,7 @@ void SelectIngredientButton::SetupButton(const std::shared_ptr<InventoryItem>& i
     m_Ingredient = ingredient;
     if (eng::Image* icon = m_IngredientIcon.get()) icon->sprite = ingredient ? ingredient->ItemIcon : nullptr;
     if (eng::Text* count = m_ItemCountText.get()) count->text = std::to_string(saved ? saved->count : 0);
+    if (eng::Text* name = m_IngredientNameText.get()) name->text = ingredient ? ingredient->ItemName : "";
 }
 
 void SelectIngredientButton::BeginDrag(eng::Touch touch) {

@@ -1,4 +1,4 @@
-// One held ingredient in the workbench's list: its picture and count. A tap places it in (or takes it out of) a
+// One held ingredient in the workbench's list: its picture, name and count. A tap places it in (or takes it out of) a
 // slot; a drag that starts on it carries it to the cauldron.
 #pragma once
 
@@ -18,6 +18,7 @@ public:
     eng::Ref<eng::Image> m_IngredientIcon;
     std::shared_ptr<InventoryItem> m_Ingredient;
     eng::Ref<eng::Text> m_ItemCountText;
+    eng::Ref<eng::Text> m_IngredientNameText;
     bool Unequip = false;
     float DragDistanceThreshhold = 30;  // screen pixels from the entry's centre
 

@@ -23,6 +23,7 @@
 #include "game/ui/InventoryUIManager.h"
 #include "game/ui/ItemButton.h"
 #include "game/ui/LoadingScreen.h"
+#include "game/ui/PlayerTerms.h"
 #include "game/ui/TowerMenusBuilder.h"
 #include "game/ui/Tutorial.h"
 #include "tests/support/LiveTasks.h"
@@ -138,6 +139,18 @@ TEST_F(TowerMenusTest, GainingCrystalsRollsTheCounterToTheNewCount) {
     menus->PlayCrystalLoss();
     Step(40);
     EXPECT_EQ(menus->CrystalCountText->text, "200");
+}
+
+TEST_F(TowerMenusTest, ATapOnTheAlternaCountSaysWhatAlternaIs) {
+    Step();
+    ConfirmationMessage* dialog = ConfirmationMessage::Instance();
+    ASSERT_NE(dialog, nullptr);
+    Click("Alterna");
+    EXPECT_TRUE(dialog->Showing());
+    EXPECT_TRUE(dialog->isWarning()) << "an explanation asks nothing";
+    EXPECT_EQ(TextOf("DialogMessage")->text, playerterms::kAlternaExplained);
+    Click("DialogYes");
+    EXPECT_FALSE(dialog->Showing());
 }
 
 TEST_F(TowerMenusTest, AWarningOnlyClosesWhileADecisionRunsItsCallbackOnYesOnly) {

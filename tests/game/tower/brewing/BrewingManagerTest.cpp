@@ -1,3 +1,5 @@
+#include <gmock/gmock.h>
+
 #include "engine/AudioSource.h"
 #include "game/catalogue/InventoryItem.h"
 #include "game/catalogue/Potion.h"
@@ -6,12 +8,19 @@
 #include "game/tower/brewing/BrewingManager.h"
 #include "game/tower/brewing/QuickRecipeButton.h"
 #include "game/tower/brewing/SelectIngredientButton.h"
+#include "game/ui/ConfirmationMessage.h"
+#include "game/ui/PlayerTerms.h"
+#include "game/ui/TowerMenusBuilder.h"
 #include "tests/game/tower/TowerFixture.h"
 
 namespace {
 
 class BrewingTest : public towertest::TowerTest {
 protected:
+    void SetUp() override {
+        TowerTest::SetUp();
+        towermenus::BuildSharedDialog(world);
+    }
     // Opens the workbench as a returning brewer: no tutorial gift unless a test asks for a first opening.
     BrewingManager& Open(bool firstTime = false) {
         CloudVariables::SetBrewingInitialized(!firstTime);
@@ -161,27 +170,57 @@ TEST_F(BrewingTest, TheBrewLastsItsTimeAndUsesNothingBeforeItEnds) {
     EXPECT_EQ(Potions("Healing Draught"), 1);
 }
 
-TEST_F(BrewingTest, ADragPlacesAnIngredientOnlyWhenReleasedNearTheCauldronsMiddle) {
+TEST_F(BrewingTest, AnIngredientLetGoAnywhereOverTheCauldronOrASlotGoesIn) {
     Give("Moonpetal");
     Give("Glowcap");
     BrewingManager& m = Open();
-    const eng::Vec2 middle = ScriptPoint(BrewingManager::kCauldron);
+    auto rectOf = [&](const std::string& name) { return Find(name)->GetComponent<eng::RectTransform>()->ScreenRect(); };
+    const eng::Rect pot = rectOf(BrewingManager::kCauldron);
+    const eng::Vec2 centre = ScriptPoint(BrewingManager::kCauldron);
     struct Case {
-        float off;
+        const char* what;
+        eng::Vec2 at;  // script coordinates
         bool placed;
     };
-    for (const Case& c : {Case{30, false}, Case{21, false}, Case{20, true}}) {
-        SCOPED_TRACE(c.off);
-        DragTo(ScriptPoint("Ingredient_Moonpetal"), middle + eng::Vec2{c.off, 0});
+    const Case cases[] = {
+        {"the pot's middle", centre, true},
+        {"inside its left rim", centre + eng::Vec2{-pot.width / 2 + 12, 0}, true},
+        {"low on its body", centre + eng::Vec2{0, pot.height / 2 - 12}, true},
+        {"slot A", ScriptPoint("SlotA"), true},
+        {"slot B", ScriptPoint("SlotB"), true},
+        {"just beside the pot", centre + eng::Vec2{pot.width / 2 + 30, 0}, false},
+        {"below the pot", centre + eng::Vec2{0, pot.height / 2 + 40}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DragTo(ScriptPoint("Ingredient_Moonpetal"), c.at);
         EXPECT_EQ(SlotName(m.m_IngredientA), c.placed ? "Moonpetal" : "");
         EXPECT_FALSE(m.m_IsDragging) << "every lift ends the drag";
         EXPECT_EQ(m.m_DragIngredient->sprite, m.m_TransparentSprite);
+        m.ClearSlot(0);
     }
     // A drag that starts beside the entries carries nothing.
-    DragTo(ScriptPoint("Ingredient_Glowcap") + eng::Vec2{0, -100}, middle);
-    EXPECT_EQ(SlotName(m.m_IngredientB), "");
-    DragTo(ScriptPoint("Ingredient_Glowcap"), middle);
-    EXPECT_EQ(SlotName(m.m_IngredientB), "Glowcap");
+    DragTo(ScriptPoint("Ingredient_Glowcap") + eng::Vec2{0, -100}, centre);
+    EXPECT_EQ(SlotName(m.m_IngredientA), "");
+    DragTo(ScriptPoint("Ingredient_Glowcap"), centre);
+    EXPECT_EQ(SlotName(m.m_IngredientA), "Glowcap");
+}
+
+TEST_F(BrewingTest, EachIngredientTileShowsItsNameAndCount) {
+    Give("Moonpetal", 3);
+    Give("Frost Lichen");
+    Open();
+    for (const auto& [name, count] :
+         std::vector<std::pair<std::string, std::string>>{{"Moonpetal", "3"}, {"Frost Lichen", "1"}}) {
+        SCOPED_TRACE(name);
+        eng::GameObject* tile = Find(BrewingManager::kIngredientPrefix + name);
+        ASSERT_NE(tile, nullptr);
+        std::vector<eng::Text*> texts;
+        tile->GetComponentsInChildren(texts);
+        std::vector<std::string> shown;
+        for (const eng::Text* t : texts) shown.push_back(t->text);
+        EXPECT_THAT(shown, ::testing::UnorderedElementsAre(name, count));
+    }
 }
 
 TEST_F(BrewingTest, QuickBrewingAsksAccordingToWhatIsHeld) {
@@ -194,16 +233,20 @@ TEST_F(BrewingTest, QuickBrewingAsksAccordingToWhatIsHeld) {
     profile->IngredientAlternative = 1;
     Open();
     ASSERT_TRUE(Press(BrewingManager::kRecipesButton));
+    EXPECT_EQ(Text("AlternaExplained"), playerterms::kAlternaExplained)
+        << "the list where alterna is spent says what it is";
     EXPECT_TRUE(Shown("QuickRecipe_Healing Draught"));
     EXPECT_FALSE(Shown("QuickRecipe_No Such Recipe")) << "a learned name without a recipe has no entry";
 
     // Both held: brewed from the ingredients.
     ASSERT_TRUE(Press("QuickRecipe_Healing Draught"));
-    EXPECT_EQ(Text("ConfirmationText"), BrewingManager::kMessageBrew);
-    ASSERT_TRUE(Press(BrewingManager::kConfirmNo));
+    EXPECT_TRUE(ConfirmationMessage::Instance()->Showing()) << "asked through the tower's shared dialog";
+    EXPECT_EQ(Text("DialogMessage"), BrewingManager::kMessageBrew);
+    EXPECT_EQ(Text("DialogYesLabel"), "Yes");
+    ASSERT_TRUE(Press("DialogNo"));
     EXPECT_EQ(Potions("Healing Draught"), 0) << "no does nothing";
     ASSERT_TRUE(Press("QuickRecipe_Healing Draught"));
-    ASSERT_TRUE(Press(BrewingManager::kConfirmYes));
+    ASSERT_TRUE(Press("DialogYes"));
     EXPECT_EQ(Potions("Healing Draught"), 1);
     EXPECT_EQ(Count("Moonpetal"), 1);
     EXPECT_EQ(Count("Glowcap"), 1);
@@ -215,8 +258,8 @@ TEST_F(BrewingTest, QuickBrewingAsksAccordingToWhatIsHeld) {
     const auto& missing = Find("QuickRecipe_Mana Tonic")->GetComponent<QuickRecipeButton>()->m_IngredientOne;
     EXPECT_EQ(missing->color, QuickRecipeButton::kMissing) << "the missing ingredient is tinted red";
     ASSERT_TRUE(Press("QuickRecipe_Mana Tonic"));
-    EXPECT_EQ(Text("ConfirmationText"), BrewingManager::kMessageAlterna);
-    ASSERT_TRUE(Press(BrewingManager::kConfirmYes));
+    EXPECT_EQ(Text("DialogMessage"), BrewingManager::kMessageAlterna);
+    ASSERT_TRUE(Press("DialogYes"));
     EXPECT_EQ(Potions("Mana Tonic"), 1);
     EXPECT_EQ(profile->IngredientAlternative, 0);
     EXPECT_EQ(CloudVariables::AlternaCount(), 0);
@@ -224,11 +267,12 @@ TEST_F(BrewingTest, QuickBrewingAsksAccordingToWhatIsHeld) {
 
     // Both missing now, no alterna: refused with the acknowledge-only dialog.
     ASSERT_TRUE(Press("QuickRecipe_Mana Tonic"));
-    EXPECT_EQ(Text("ConfirmationText"), BrewingManager::kMessageShort);
-    EXPECT_FALSE(Shown(BrewingManager::kConfirmNo));
-    ASSERT_TRUE(Press(BrewingManager::kConfirmYes));
+    EXPECT_EQ(Text("DialogMessage"), BrewingManager::kMessageShort);
+    EXPECT_FALSE(Shown("DialogNo"));
+    EXPECT_EQ(Text("DialogYesLabel"), "OK") << "a warning is acknowledged, not agreed to";
+    ASSERT_TRUE(Press("DialogYes"));
     EXPECT_EQ(Potions("Mana Tonic"), 1);
-    EXPECT_FALSE(Shown("BrewConfirmation"));
+    EXPECT_FALSE(ConfirmationMessage::Instance()->Showing());
 }
 
 TEST_F(BrewingTest, TheFirstOpeningGivesTheTutorialItemsOnce) {
