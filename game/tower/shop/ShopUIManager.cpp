@@ -13,7 +13,6 @@
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/runtime/OwnerGuard.h"
-#include "game/ui/TowerScreens.h"
 #include "game/tower/shop/PackOpenerManager.h"
 #include "game/tower/shop/ShopCategoryButton.h"
 #include "game/tower/shop/ShopItemButton.h"
@@ -188,6 +187,13 @@ void ShopUIManager::Ask(const std::string& message, bool warning, void (ShopUIMa
     dialog->Ask(message, warning ? ConfirmationType::Warning : ConfirmationType::Decision, std::move(yes));
 }
 
+std::string ShopUIManager::PurchaseQuestion(const ProductData& product) {
+    const int price = product.Charge();
+    const std::string title = product.StoreTitle.empty() ? product.ProductID : product.StoreTitle;
+    const std::string count = product.ProductCount.empty() ? "" : " (" + product.ProductCount + ")";
+    return "Buy " + title + count + " for " + std::to_string(price) + (price == 1 ? " crystal?" : " crystals?");
+}
+
 void ShopUIManager::ConfirmTransaction(const std::shared_ptr<ProductData>& item) {
     if (!item) return;
     const PlayerDataManager* profile = PlayerDataManager::Instance();
@@ -195,7 +201,7 @@ void ShopUIManager::ConfirmTransaction(const std::shared_ptr<ProductData>& item)
     if (item->CrystalBuyPrice > static_cast<float>(held)) {
         Ask(kInsufficient, true, nullptr);
     } else {
-        Ask(kPurchaseQuestion, false, &ShopUIManager::BuyItem);
+        Ask(PurchaseQuestion(*item), false, &ShopUIManager::BuyItem);
     }
     m_FocusedProduct = item;
     m_FocusedItem = nullptr;

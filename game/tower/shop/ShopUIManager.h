@@ -35,7 +35,8 @@ public:
     static constexpr const char* kPotion = "Potion";
     static constexpr const char* kSell = "Sell";
     static constexpr const char* kInsufficient = "Insufficent Crystals for Purchase.";
-    static constexpr const char* kPurchaseQuestion = "Do you want to purchase this item?";
+    // The purchase question names the product and the crystals it costs.
+    static std::string PurchaseQuestion(const ProductData& product);
     static constexpr const char* kSellQuestion = "Are you sure you want to sell this item?";
     // The amount panel's controls.
     static constexpr const char* kSellMore = "SellMore";

@@ -195,7 +195,7 @@ TEST_F(ShopTest, AFractionalPriceShowsAsItIsIsRefusedBelowItAndChargesTheWholeCr
     profile->CrystalCount = 13;
     ASSERT_TRUE(Press(ProductButton::kPrefix + std::string("phial")));
     EXPECT_FALSE(dialog->isWarning());
-    EXPECT_EQ(Message(), "Do you want to purchase this item?");
+    EXPECT_EQ(Message(), "Buy phial (x1) for 12 crystals?") << "the question names the product and what it charges";
     dialog->PositiveConfirmation();
     EXPECT_EQ(profile->CrystalCount, 1) << "12.5 charges 12";
     EXPECT_EQ(CloudVariables::CrystalCurrency(), 1);
