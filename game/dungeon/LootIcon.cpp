@@ -16,7 +16,8 @@ using widgets::SetSprite;
 std::string LootIcon::NameOf(const Loot& loot) {
     if (loot.itemData && loot.itemData->Item) return loot.itemData->Item->ItemName;
     if (loot.potionData && loot.potionData->potion) return loot.potionData->potion->name;
-    if (loot.RecipeToAdd) return loot.RecipeToAdd->RecipeName;
+    // A recipe is often named like the potion it makes: said plainly, it cannot pass for the potion.
+    if (loot.RecipeToAdd) return std::string(kRecipePrefix) + loot.RecipeToAdd->RecipeName;
     if (loot.Crystals > 0) return std::to_string(loot.Crystals) + " Crystals";
     if (loot.MapFragment > 0) return "Map Fragment";
     return "";

@@ -30,6 +30,8 @@ public:
     const eng::Sprite* JourneyUseIcon = nullptr;
     const eng::Sprite* TransparentSprite = nullptr;
 
+    static constexpr const char* kRecipePrefix = "Recipe: ";
+
     void SetupLoot(const Loot& loot);
     // The name an entry shows for `loot` (empty for an entry that gives nothing).
     static std::string NameOf(const Loot& loot);

@@ -176,6 +176,16 @@ TEST_F(LootTest, ThePanelShowsEachThingWithItsNameAndTintAndOnlyTheNewEntries) {
     fragment.MapFragment = 1;
     run->ShowLoot({fragment});
     EXPECT_EQ(PanelNames(), (std::vector<std::string>{"Map Fragment"})) << "a second panel shows only its own entries";
+
+    // A recipe is named like the potion it makes: its entry says it is the recipe, not a potion.
+    ASSERT_FALSE(set->PossibleRecipes.empty());
+    Loot recipe;
+    recipe.RecipeToAdd = set->PossibleRecipes[0];
+    Loot potion;
+    potion.potionData = recipe.RecipeToAdd->ResultingPotion;
+    run->ShowLoot({recipe, potion});
+    const std::string name = recipe.RecipeToAdd->RecipeName;
+    EXPECT_EQ(PanelNames(), (std::vector<std::string>{"Recipe: " + name, potion.potionData->potion->name}));
 }
 
 TEST_F(LootTest, TheChestComesTwoSecondsAfterTheClearAndThePanelOneSecondLaterUnlessThePlayerDied) {
