@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Collider.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
-#include "engine/Collider.h"
 #include "engine/RailCart.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
 #include "game/combat/PlayerWizard.h"
 #include "game/dungeon/DungeonManager.h"
