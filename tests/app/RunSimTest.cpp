@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,12 @@ TEST(RunSim, TheBotCompletesTheFirstDungeonOnANewSaveAndTheSaveHoldsTheLoot) {
         const std::string n = name.get<std::string>();
         if (n.find("Crystals") != std::string::npos || n == "Map Fragment" || n.find("Sigil") != std::string::npos)
             continue;
+        if (const std::string recipe = "Recipe: "; n.starts_with(recipe)) {
+            const eng::Json& known = (*save)["Inventory"]["KnownPotions"];
+            EXPECT_NE(std::find(known.begin(), known.end(), eng::Json(n.substr(recipe.size()))), known.end())
+                << n << " was won but is not among the known recipes";
+            continue;
+        }
         EXPECT_GT(Held(*save, n), 0) << n << " was won but is not in the save";
     }
 }

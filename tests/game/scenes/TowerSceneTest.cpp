@@ -43,8 +43,9 @@ protected:
         for (int i = 0; i < 40; ++i) {
             Tutorial* t = Tutorial::Instance();
             if (!t || (!t->InTutorial && !t->Closing())) return;
+            // Answered as a player does, so the panel closes: left open, it would cover the tower's view.
             if (t->InTutorial && t->CurrentStage() == "RENAME")
-                game.profile().UpdatePlayerName("Merlina");
+                Press("RenameConfirm");
             else if (t->InTutorial)
                 t->NextStage();
             Seconds(0.5f);
