@@ -19,12 +19,12 @@
 #include "game/combat/Entity.h"
 #include "game/combat/MagicMissile.h"
 #include "game/combat/PlayerWizard.h"
-#include "game/combat/spell_actions/ActionRegistry.h"
 #include "game/combat/spell_actions/SpellAction.h"
 #include "game/fx/AudioManager.h"
 #include "game/runtime/SceneNames.h"
 #include "game/scenes/DungeonScene.h"
 #include "game/scenes/EventTemplates.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/SceneAudio.h"
 #include "platform/headless/TouchScript.h"
 
@@ -94,7 +94,6 @@ bool BattleSim::Setup(const Options& options, std::string* error) {
         if (error) *error = why;
         return false;
     };
-    ActionRegistry::Bind(content_);
     world_.random.Seed(options.seed);
 
     enemyName_ = options.enemy;
@@ -307,9 +306,9 @@ int RunBattleSim(const std::vector<std::string>& argv, CommandIO& io) {
     }
 
     ContentDatabase ownContent;
-    ContentDatabase* content = &ContentDatabase::Game();
+    ContentDatabase* content = &GameContent::Game();
     if (args->Has("--content")) {
-        if (!ownContent.Load(args->Get("--content"))) {
+        if (!GameContent::Load(ownContent, args->Get("--content"))) {
             for (const ContentProblem& p : ownContent.problems()) io.err << "runes sim: " << p.Line() << "\n";
             return 1;
         }

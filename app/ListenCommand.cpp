@@ -18,6 +18,7 @@
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/runtime/SceneNames.h"
 #include "game/scenes/AdvertisingSettings.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/StartScene.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/TouchScript.h"
@@ -106,7 +107,7 @@ int RunListen(const std::vector<std::string>& argv, CommandIO& io) {
             return 1;
         }
     }
-    ContentDatabase& content = ContentDatabase::Game();
+    ContentDatabase& content = GameContent::Game();
     eng::World world;
     plat::HeadlessPlatform platform(world, kFrameSeconds, width, height);
     // Nothing a recording does may touch the player's save: progress stays in memory.

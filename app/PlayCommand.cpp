@@ -20,12 +20,12 @@
 #include "game/combat/Enemy.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
-#include "game/combat/spell_actions/ActionRegistry.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/StartupLoader.h"
 #include "game/runtime/SceneNames.h"
 #include "game/scenes/AdvertisingSettings.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/StartScene.h"
 #include "game/scenes/TowerScene.h"
 #include "game/ui/LoadingScreen.h"
@@ -178,7 +178,7 @@ int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
         return 1;
     }
     eng::SetLogLevel(eng::LogLevel::Warning);
-    ContentDatabase& content = ContentDatabase::Game();
+    ContentDatabase& content = GameContent::Game();
     eng::World world;
     plat::WindowOptions options;
     options.width = width;
@@ -205,7 +205,6 @@ int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
         svc::NetworkReachability::SetOffline(true);
     }
 
-    ActionRegistry::Bind(content);
     PlayWatcher watcher(world, io.err);
     window.Run([&watcher] { watcher.AfterStep(); });
     io.out << watcher.Result(window.frames()) << "\n";

@@ -1,7 +1,9 @@
 #include "app/ProgressCommands.h"
 
 #include <iomanip>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -13,6 +15,7 @@
 #include "game/progress/SpellManager.h"
 #include "game/progress/StartupLoader.h"
 #include "game/runtime/SceneNames.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/StartScene.h"
 #include "services/AnalyticsService.h"
 #include "services/CloudSaveService.h"
@@ -27,11 +30,22 @@ bool IsRecord(const std::string& key) {
 
 std::string Quoted(const std::string& text) { return eng::JsonDump(eng::Json(text)); }
 
+// The belt's names as a list; a text that is no list stays the text it is.
+std::optional<eng::Json> BeltList(const std::string& key, const std::string& text) {
+    if (key != "PreparedPotions") return std::nullopt;
+    std::optional<std::vector<std::string>> names = DecodePotionNames(text);
+    if (!names) return std::nullopt;
+    eng::Json list = eng::Json::array();
+    for (const std::string& name : *names) list.push_back(name);
+    return list;
+}
+
 std::string ShowValue(const std::string& key, const svc::CloudValue& value) {
     if (auto* i = std::get_if<int32_t>(&value)) return std::to_string(*i);
     if (auto* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
     if (auto* f = std::get_if<float>(&value)) return eng::JsonDump(eng::Json(*f));
     const std::string& text = std::get<std::string>(value);
+    if (std::optional<eng::Json> belt = BeltList(key, text)) return eng::JsonDump(*belt);
     if (!IsRecord(key) || CloudVariables::IsNoRecordText(key, text))
         return Quoted(text) + (IsRecord(key) ? "  (nothing stored)" : "");
     std::string why;
@@ -62,6 +76,7 @@ eng::Json ValueJson(const std::string& key, const svc::CloudValue& value) {
     if (auto* b = std::get_if<bool>(&value)) return *b;
     if (auto* f = std::get_if<float>(&value)) return *f;
     const std::string& text = std::get<std::string>(value);
+    if (std::optional<eng::Json> belt = BeltList(key, text)) return *belt;
     if (!IsRecord(key)) return text;
     if (CloudVariables::IsNoRecordText(key, text)) return nullptr;
     std::optional<std::string> json = StoredFormToText(text, nullptr);
@@ -165,7 +180,7 @@ int SimulateStartup(const StartupSimOptions& options, std::string& out, std::str
         err += "runes sim: --frames must be at least 0\n";
         return 1;
     }
-    const ContentDatabase& content = options.content ? *options.content : ContentDatabase::Game();
+    const ContentDatabase& content = options.content ? *options.content : GameContent::Game();
     eng::World world;
     world.random.Seed(options.seed);
     svc::CloudSaveConfig config;

@@ -19,6 +19,7 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/combat/tracing/TraceRecognizer.h"
 #include "game/scenes/DungeonScene.h"
+#include "game/scenes/GameContent.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 namespace app {
@@ -302,7 +303,7 @@ int RunRecognize(const std::vector<std::string>& argv, CommandIO& io) {
     eng::SetLogLevel(eng::LogLevel::Warning);
     ContentDatabase content;
     const std::string folder = args->Get("--content", ContentDatabase::DefaultFolder());
-    if (!content.Load(folder) && content.spells.empty()) {
+    if (!GameContent::Load(content, folder) && content.spells.empty()) {
         io.err << "runes recognize: the content in " << folder << " has no spells";
         if (!content.problems().empty()) io.err << " (" << content.problems().front().Line() << ")";
         io.err << "\n";

@@ -14,7 +14,6 @@
 #include "game/catalogue/SpellBook.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/PlayerWizard.h"
-#include "game/combat/spell_actions/ActionRegistry.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/dungeon/LootIcon.h"
 #include "game/dungeon/RestEvent.h"
@@ -24,6 +23,7 @@
 #include "game/progress/StartupLoader.h"
 #include "game/runtime/SceneNames.h"
 #include "game/scenes/DungeonScene.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/StartScene.h"
 #include "game/tower/map/MapUIManager.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -145,9 +145,9 @@ int RunDungeonSim(const std::vector<std::string>& argv, CommandIO& io) {
         return 2;
     }
     ContentDatabase ownContent;
-    ContentDatabase* content = &ContentDatabase::Game();
+    ContentDatabase* content = &GameContent::Game();
     if (args->Has("--content")) {
-        if (!ownContent.Load(args->Get("--content"))) {
+        if (!GameContent::Load(ownContent, args->Get("--content"))) {
             for (const ContentProblem& p : ownContent.problems()) io.err << "runes sim: " << p.Line() << "\n";
             return 1;
         }

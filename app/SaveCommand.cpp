@@ -18,6 +18,7 @@
 #include "game/progress/SaveFileFormat.h"
 #include "game/progress/SaveLoadManager.h"
 #include "game/progress/SpellManager.h"
+#include "game/scenes/GameContent.h"
 #include "services/CloudSaveService.h"
 #include "services/DataFolder.h"
 #include "services/LocalFiles.h"
@@ -181,7 +182,7 @@ int RunSaveFile(const std::vector<std::string>& argv, CommandIO& io) {
     const std::string dataDir = svc::ResolveDataDir(DataDirOption(*args));
     eng::World world;
     DataManager& catalogue = KeptManager<DataManager>(world, "DataManager");
-    ContentDatabase::Game().FillDataManager(catalogue);
+    GameContent::Game().FillDataManager(catalogue);
     SaveLoadManager& files = KeptManager<SaveLoadManager>(world, "SaveLoadManager");
     files.persistentDataPath = dataDir;
     const std::string path = files.SaveFilePath();

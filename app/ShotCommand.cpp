@@ -24,6 +24,7 @@
 #include "game/dungeon/AdManager.h"
 #include "game/runtime/SceneNames.h"
 #include "game/scenes/AdvertisingSettings.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/StartScene.h"
 #include "game/tower/TowerScreenTable.h"
 #include "game/tower/navigation/TowerStations.h"
@@ -98,7 +99,7 @@ int RunShot(const std::vector<std::string>& argv, CommandIO& io) {
             return 1;
         }
     }
-    ContentDatabase& content = ContentDatabase::Game();
+    ContentDatabase& content = GameContent::Game();
     eng::World world;
     plat::HeadlessPlatform platform(world, 1.0f / 60.0f, width, height);
     // Nothing a shot does may touch the player's save: progress stays in memory.

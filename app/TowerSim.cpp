@@ -19,17 +19,17 @@
 #include "game/catalogue/ItemDataScriptable.h"
 #include "game/catalogue/PotionDataScriptable.h"
 #include "game/catalogue/content/ContentDatabase.h"
-#include "game/combat/spell_actions/ActionRegistry.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/StartupLoader.h"
 #include "game/runtime/SceneNames.h"
+#include "game/scenes/GameContent.h"
 #include "game/scenes/StartScene.h"
 #include "game/tower/TowerScreenTable.h"
 #include "game/tower/navigation/TowerStations.h"
 #include "game/ui/LoadingScreen.h"
-#include "services/DataFolder.h"
 #include "game/ui/TowerScreens.h"
+#include "services/DataFolder.h"
 
 namespace app {
 
@@ -53,7 +53,6 @@ bool SameName(const std::string& a, const std::string& b) {
 }  // namespace
 
 bool StartTower(eng::World& world, plat::HeadlessPlatform& platform, ContentDatabase& content, std::string* error) {
-    ActionRegistry::Bind(content);
     RegisterStartScene(world, content);
     world.LoadSceneNow(scenes::kStart);
     for (long i = 0; i < TowerDriver::kStartupFrames; ++i) {
@@ -233,7 +232,7 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
         return 2;
     }
     eng::SetLogLevel(eng::LogLevel::Warning);
-    ContentDatabase& content = ContentDatabase::Game();
+    ContentDatabase& content = GameContent::Game();
     eng::World world;
     world.random.Seed(static_cast<uint64_t>(*seed));
     plat::HeadlessPlatform platform(world);

@@ -7,6 +7,7 @@
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/Spell.h"
 #include "game/catalogue/SpellBook.h"
+#include "game/progress/CloudVariables.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
@@ -129,6 +130,17 @@ void CameraSpot(eng::Json& summary) {
         summary["railPosition"] = nav->CurrentDollyPosition;
 }
 
+// "review": whether the store review panel is showing, whether the player has been asked (ever, as the save
+// keeps it) and whether the store was asked for a review in this session.
+void Review(eng::Json& summary) {
+    const PlayerDataManager* profile = PlayerDataManager::Instance();
+    if (!profile) return;
+    const eng::GameObject* panel = profile->m_ReviewMessage.get();
+    summary["review"] = {{"open", panel && panel->activeInHierarchy()},
+                         {"asked", CloudVariables::ReviewAsked()},
+                         {"requested", profile->ReviewRequested()}};
+}
+
 }  // namespace
 
 void WriteTowerSummary(eng::World& world, eng::Json& summary) {
@@ -142,6 +154,7 @@ void WriteTowerSummary(eng::World& world, eng::Json& summary) {
     DungeonMap(summary);
     Shop(summary);
     CameraSpot(summary);
+    Review(summary);
 }
 
 }  // namespace app

@@ -20,6 +20,7 @@
 #include "engine/ui/UIHitTest.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/Enemy.h"
+#include "game/scenes/GameContent.h"
 #include "platform/web/BrowserFrontend.h"
 #include "platform/web/BrowserImports.h"
 
@@ -48,8 +49,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runes_web_gesture(const char* what) 
     const float cssPerPixel = sizes[2] > 0 ? static_cast<float>(sizes[0]) / static_cast<float>(sizes[2]) : 1.0f;
     const std::string request = what ? what : "";
     if (world && request.rfind("trace:", 0) == 0) {
-        if (const SpellContent* c = ContentDatabase::Game().SpellContentOf(request.substr(6));
-            c && c->path.size() >= 2) {
+        if (const SpellContent* c = GameContent::Game().SpellContentOf(request.substr(6)); c && c->path.size() >= 2) {
             const float w = static_cast<float>(world->input.screenWidth),
                         h = static_cast<float>(world->input.screenHeight);
             const std::vector<eng::Vec2> stroke =

@@ -517,3 +517,28 @@ Salvaged<EndlessModeUnlock> SalvageEndlessModeUnlock(const std::string& stored) 
     }
     return out;
 }
+
+std::string EncodePotionNames(const std::vector<std::string>& names) {
+    if (names.empty()) return std::string();
+    eng::Json list = eng::Json::array();
+    for (const std::string& name : names) list.push_back(name);
+    return eng::JsonDump(list);
+}
+
+std::optional<std::vector<std::string>> DecodePotionNames(const std::string& stored, std::string* error) {
+    std::vector<std::string> names;
+    if (stored.empty()) return names;
+    std::string why;
+    std::optional<eng::Json> parsed = eng::JsonParse(stored, &why);
+    if (!parsed) {
+        Fail(error, "not JSON: " + why);
+        return std::nullopt;
+    }
+    if (!parsed->is_array()) {
+        Fail(error, "not a list of names");
+        return std::nullopt;
+    }
+    for (const eng::Json& entry : *parsed)
+        if (entry.is_string() && !entry.get<std::string>().empty()) names.push_back(entry.get<std::string>());
+    return names;
+}

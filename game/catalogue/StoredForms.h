@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Json.h"
 #include "game/catalogue/EndlessModeUnlock.h"
@@ -24,6 +25,12 @@ eng::Json EndlessModeUnlockToJson(const EndlessModeUnlock& unlock);
 std::optional<EndlessModeUnlock> EndlessModeUnlockFromJson(const eng::Json& json, std::string* error = nullptr);
 std::string EncodeEndlessModeUnlock(const EndlessModeUnlock& unlock);
 std::optional<EndlessModeUnlock> DecodeEndlessModeUnlock(const std::string& stored, std::string* error = nullptr);
+
+// The prepared potion belt: a JSON list of the chosen potions' names in belt order, readable in the save as it is.
+// The empty text is the empty belt. Decoding is tolerant: entries that are not names are left out, and only a text
+// that is no JSON list at all yields nullopt + reason.
+std::string EncodePotionNames(const std::vector<std::string>& names);
+std::optional<std::vector<std::string>> DecodePotionNames(const std::string& stored, std::string* error = nullptr);
 
 // What can still be read of a stored record that does not decode as a whole: every entry that reads on its own,
 // in its list and in order, and nothing that was guessed. Made for damage of a few bytes (a changed byte, a cut

@@ -93,6 +93,8 @@ const std::vector<CloudVariableDecl>& CloudVariables::Table() {
         Var("ReviewAsked", CloudType::Bool, false),
         Var("AdTimer", CloudType::Float, 0.0f),
         Var("AudioMuted", CloudType::Bool, false),
+        // The potions chosen for the next run, by name: the belt outlives a restart.
+        Var("PreparedPotions", CloudType::Text, std::string()),
     };
     return table;
 }
@@ -174,3 +176,5 @@ float CloudVariables::AdTimer() { return Float("AdTimer"); }
 void CloudVariables::SetAdTimer(float value) { Write("AdTimer", value); }
 bool CloudVariables::AudioMuted() { return Bool("AudioMuted"); }
 void CloudVariables::SetAudioMuted(bool value) { Write("AudioMuted", value); }
+std::string CloudVariables::PreparedPotions() { return Text("PreparedPotions"); }
+void CloudVariables::SetPreparedPotions(const std::string& value) { Write("PreparedPotions", value); }

@@ -24,8 +24,8 @@ public:
     static svc::CloudSaveService* Service();
     static void Save();
     // Whether the save holds anything a game leaves behind: a stored value of any variable but
-    // "GameInitialized" and the settings ("AudioMuted"), where the texts that mean "no record yet" count as nothing. A new game may begin
-    // only when it holds none.
+    // "GameInitialized" and the settings ("AudioMuted"), where the texts that mean "no record yet" count as nothing. A
+    // new game may begin only when it holds none.
     static bool HoldsProgress();
     // The texts of `key` that mean that no record has been stored in it yet.
     static bool IsNoRecordText(const std::string& key, const std::string& value);
@@ -76,4 +76,6 @@ public:
     static void SetAdTimer(float value);
     static bool AudioMuted();
     static void SetAudioMuted(bool value);
+    static std::string PreparedPotions();
+    static void SetPreparedPotions(const std::string& value);
 };

@@ -162,7 +162,11 @@ void InventoryManager::AddKnownPotion(const std::string& potion) {
     Store();
 }
 
-void InventoryManager::SetPreparedPotionBelt(PotionBelt belt) { PreparedPotions = std::move(belt); }
+void InventoryManager::SetPreparedPotionBelt(PotionBelt belt) {
+    PreparedPotions = std::move(belt);
+    StoreBelt();
+    CloudVariables::Save();
+}
 
 void InventoryManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*/) {
     const std::string stored = CloudVariables::Inventory();
@@ -216,6 +220,7 @@ void InventoryManager::UpdateFromCloud(const std::vector<std::string>& /*stuff*/
     InventoryData = std::move(data);
     m_ReadStoredRecord = true;
     holdsOwnState_ = true;
+    RestoreBelt();
     if (salvaged) Store();
 }
 
@@ -224,5 +229,44 @@ std::string InventoryManager::StoredForm() const { return EncodeInventorySave(In
 void InventoryManager::Store() {
     holdsOwnState_ = true;
     CloudVariables::SetInventory(StoredForm());
+    // A potion drunk or sold leaves the stored belt with it.
+    StoreBelt();
     CloudVariables::Save();
+}
+
+std::string InventoryManager::StoredBelt() const {
+    const auto& held = InventoryData.PotionInventory;
+    std::vector<std::string> names;
+    for (const auto& potion : PreparedPotions.potions)
+        if (potion && std::find(held.begin(), held.end(), potion) != held.end()) names.push_back(potion->name);
+    return EncodePotionNames(names);
+}
+
+void InventoryManager::StoreBelt() {
+    // An unchanged belt is not written again, so that it never counts as the later write of a join.
+    const std::string stored = StoredBelt();
+    if (stored != CloudVariables::PreparedPotions()) CloudVariables::SetPreparedPotions(stored);
+}
+
+// Each name takes the first held potion of that name not already on the belt; names no longer held are passed
+// over, as a potion drunk or sold on another device is.
+void InventoryManager::RestoreBelt() {
+    std::string error;
+    std::optional<std::vector<std::string>> names = DecodePotionNames(CloudVariables::PreparedPotions(), &error);
+    if (!names) {
+        eng::LogWarning("inventory: stored \"PreparedPotions\" does not read (" + error + "); the belt starts empty");
+        PreparedPotions = {};
+        return;
+    }
+    PotionBelt belt;
+    for (const std::string& name : *names) {
+        if (belt.potions.size() >= static_cast<size_t>(PotionBelt::potionLimit)) break;
+        for (const auto& potion : InventoryData.PotionInventory) {
+            if (!potion || potion->name != name) continue;
+            if (std::find(belt.potions.begin(), belt.potions.end(), potion) != belt.potions.end()) continue;
+            belt.potions.push_back(potion);
+            break;
+        }
+    }
+    PreparedPotions = std::move(belt);
 }

@@ -18,7 +18,9 @@ class InventoryManager : public Singleton<InventoryManager> {
 public:
     ::InventoryData InventoryData;
     ::InventorySave InventorySave;
-    PotionBelt PreparedPotions;  // not stored; holds records of InventoryData.PotionInventory
+    // Holds records of InventoryData.PotionInventory; kept in "PreparedPotions" by name, so that the choice
+    // outlives a restart.
+    PotionBelt PreparedPotions;
 
     // Subscribes UpdateFromCloud to the service's new values and to the start-up's after-load list.
     void Start() override;
@@ -32,6 +34,7 @@ public:
     void RemoveFromInventory(const std::shared_ptr<Potion>& ItemToRemove);
     void RemoveFromInventory(const std::shared_ptr<InventoryItem>& ItemToRemove, int Count);
     void AddKnownPotion(const std::string& potion);
+    // Takes the belt and stores it at once.
     void SetPreparedPotionBelt(PotionBelt belt);
     // Rebuilds every list from "Inventory". A value that does not read is damage when it is the first the manager
     // reads: the service keeps the save as it was and tells the player, and what still reads of the value is
@@ -40,6 +43,8 @@ public:
 
     // The stored form of InventorySave, as the store step writes it.
     std::string StoredForm() const;
+    // The stored form of the belt: the names of its potions still held, in belt order.
+    std::string StoredBelt() const;
     // True once a load has taken a stored record: the starting kit of a new game must not replace it.
     bool readStoredRecord() const { return m_ReadStoredRecord; }
 
@@ -54,4 +59,6 @@ private:
     void Add(const std::shared_ptr<InventoryItem>& item, int count);
     void Remove(const std::shared_ptr<InventoryItem>& item, int count);
     void Store();
+    void StoreBelt();
+    void RestoreBelt();
 };

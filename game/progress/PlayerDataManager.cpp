@@ -269,7 +269,10 @@ void PlayerDataManager::GrantStartingKit() {
 
 void PlayerDataManager::VerifyReview() {
     if (MapFragments < 1 || CloudVariables::ReviewAsked()) return;
-    if (eng::GameObject* panel = m_ReviewMessage.get()) panel->SetActive(true);
+    // The panel is the tower menus'; where there is none nobody is asked, and the one chance must not be spent.
+    eng::GameObject* panel = m_ReviewMessage.get();
+    if (!panel) return;
+    panel->SetActive(true);
     CloudVariables::SetReviewAsked(true);
     CloudVariables::Save();
     UThread::StartThread(WhileOwnerLives(this, &PlayerDataManager::HideNavigationForReview), "default");
@@ -281,15 +284,20 @@ void PlayerDataManager::HideNavigationForReview(UThread& task) {
     task.End();
 }
 
+// The panel stays up for a moment after an answer: a second tap then is the same answer, not a second request.
 void PlayerDataManager::BeginReview() {
+    if (m_ReviewClosing.Running()) return;
     StartReviewRequest();
     StartReviewClosing();
 }
 
-void PlayerDataManager::CancelReview() { StartReviewClosing(); }
+void PlayerDataManager::CancelReview() {
+    if (m_ReviewClosing.Running()) return;
+    StartReviewClosing();
+}
 
 void PlayerDataManager::StartReviewClosing() {
-    UThread::StartThread(WhileOwnerLives(this, &PlayerDataManager::CloseReviewWhenDue), "default");
+    m_ReviewClosing = UThread::StartThread(WhileOwnerLives(this, &PlayerDataManager::CloseReviewWhenDue), "default");
 }
 
 void PlayerDataManager::CloseReviewWhenDue(UThread& task) {

@@ -42,7 +42,7 @@ public:
     std::vector<std::shared_ptr<SpellData>> InitialSpells;
     std::vector<std::shared_ptr<PotionDataScriptable>> InitialItems;
     const TutorialDefinition* m_StartingTutorial = nullptr;
-    eng::ObjRef m_ReviewMessage;
+    eng::ObjRef m_ReviewMessage;  // the tower menus' panel; none outside the tower
 
     // The classes the profile reaches without owning them; see ProfileHooks.
     ProfileHooks hooks;
@@ -76,6 +76,8 @@ public:
     void CancelReview();
 
     bool reviewRequestRunning() const { return static_cast<bool>(m_ReviewTask); }
+    // The player accepted and the store was asked, in this session.
+    bool ReviewRequested() const { return m_ReviewManager != nullptr; }
 
 private:
     void NewGame();
@@ -91,6 +93,7 @@ private:
     std::shared_ptr<svc::StoreReviewService> m_ReviewManager;
     std::optional<svc::ReviewInfo> m_ReviewInfo;
     TaskRef m_ReviewTask;
+    TaskRef m_ReviewClosing;
     // The store's two steps, followed by the review task: asking for the flow, then launching it.
     std::shared_ptr<const svc::ReviewOperation> reviewRequest_;
     std::shared_ptr<const svc::ReviewOperation> reviewLaunch_;

@@ -58,10 +58,6 @@ void SetUpProfile(PlayerDataManager& profile, const ContentDatabase& content) {
     }
     const std::string tutorial = settings.Section("tutorials").Text("StartingTutorial");
     if (!tutorial.empty()) profile.m_StartingTutorial = content.Tutorial(tutorial);
-    // The review panel's widgets are the menus' to add; the profile only shows and hides it.
-    eng::GameObject* review = profile.world().CreateObject("ReviewMessage", &profile.gameObject());
-    review->SetActive(false);
-    profile.m_ReviewMessage = review;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/progress/PlayerDataManager.h"
 #include "game/ui/ConfirmationMessage.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/InventoryUIManager.h"
@@ -183,6 +184,31 @@ void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
     panel->SetActive(false);
 }
 
+// The one request for a store review: its two answers are the profile's.
+void BuildReviewPanel(eng::World& world) {
+    PlayerDataManager* profile = PlayerDataManager::Instance();
+    if (!profile) return;
+    eng::GameObject* root = CanvasRoot(world, "ReviewCanvas", kReviewOrder);
+    eng::GameObject* cover = Widget(world, "ReviewMessage", root, Stretch());
+    Picture(cover, kDim, true);  // the tower behind takes no touches while the question is open
+    eng::GameObject* card =
+        Widget(world, "ReviewCard", cover, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {960, 680}});
+    Picture(card, kMenuParchment, true);
+    Caption(Widget(world, "ReviewTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 90}}), "Enjoying the tower?",
+            58, {0.45f, 0.3f, 0.16f, 1});
+    Caption(Widget(world, "ReviewText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -150}, {-100, 300}}),
+            "If your apprenticeship has been a happy one, a few words in the store help other apprentices find "
+            "their way to the tower.",
+            44, palette::kInk);
+    Control(world, "ReviewRate", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-215, 50}, {400, 150}}, "Rate the game", 46,
+            {0.85f, 0.6f, 0.22f, 1}, palette::kInk, Call(profile, &PlayerDataManager::BeginReview));
+    Control(world, "ReviewLater", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {215, 50}, {400, 150}}, "Not now", 46,
+            kMenuWoodLight, palette::kPale, Call(profile, &PlayerDataManager::CancelReview));
+    card->AddComponent<SlideIn>().offset = {0, -120};
+    cover->SetActive(false);
+    profile->m_ReviewMessage = cover;
+}
+
 void BuildDialog(eng::World& world) {
     eng::GameObject* root = CanvasRoot(world, "DialogCanvas", kDialogOrder);
     auto& dialog = root->AddComponent<ConfirmationMessage>();
@@ -255,6 +281,7 @@ GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content
     menus.OpenScreen = [w = &world](const std::string& screen) { TowerScreens::Open(*w, screen); };
     BuildPlayerPanel(world, content, menus);
     BuildRenamePanel(world, menus);
+    BuildReviewPanel(world);
     BuildDialog(world);
     BuildTutorialPanel(world, content);
     BuildLoadingCover(world);

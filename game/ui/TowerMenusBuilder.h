@@ -1,8 +1,9 @@
 // Builds the tower's shell of menus for the tower scene: the player panel along the top, the rename panel with
-// its on-screen keys, the shared dialog, the tutorial's speech panel and the loading cover, each a canvas of its
-// own above the tower's screens. Also the inventory and player screens that the tower opens by name.
-// Controls carry stable names ("PlayerPanelButton", "InventoryButton", "Key_A".."Key_Z", "Key_Space",
-// "Key_Back", "RenameConfirm", "DialogYes", "DialogNo", "TutorialNext", "TutorialBack", "InventoryTab0".."2").
+// its on-screen keys, the store review panel, the shared dialog, the tutorial's speech panel and the loading
+// cover, each a canvas of its own above the tower's screens. Also the inventory and player screens that the tower
+// opens by name. Controls carry stable names ("PlayerPanelButton", "InventoryButton", "Key_A".."Key_Z",
+// "Key_Space", "Key_Back", "RenameConfirm", "ReviewRate", "ReviewLater", "DialogYes", "DialogNo", "TutorialNext",
+// "TutorialBack", "InventoryTab0".."2").
 #pragma once
 
 class ContentDatabase;
@@ -18,11 +19,13 @@ namespace towermenus {
 inline constexpr int kPlayerPanelOrder = 10;
 inline constexpr int kTutorialOrder = 30;
 inline constexpr int kRenameOrder = 40;
+inline constexpr int kReviewOrder = 42;
 inline constexpr int kDialogOrder = 45;
 inline constexpr int kLoadingOrder = 100;
 
 // Returns the player panel's manager; the tutorial runner, dialog and loading cover are found as singletons.
-// The panel's controls open the tower's "player" and "inventory" screens.
+// The panel's controls open the tower's "player" and "inventory" screens. The review panel becomes the profile's
+// `m_ReviewMessage` (where there is a profile), hidden until the profile shows it.
 GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content);
 
 // The shared yes/no dialog alone, on a canvas of its own (a station's tests ask through it as the tower does).

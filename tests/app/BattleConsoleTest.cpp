@@ -8,6 +8,7 @@
 #include "app/BattleConsole.h"
 #include "app/BattleSim.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/scenes/GameContent.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/TouchScript.h"
 
@@ -31,7 +32,7 @@ plat::ScriptEntry Command(long frame, const char* kind, const char* argument) {
 TEST(BattleConsoleTest, SaysOnceForEachMissileRuneAndHitOfABattle) {
     eng::World world;
     plat::HeadlessPlatform platform(world);
-    app::BattleSim battle(world, ContentDatabase::Game(), &platform);
+    app::BattleSim battle(world, GameContent::Game(), &platform);
     app::BattleSim::Options options;
     options.spells = std::vector<std::string>{"Splash"};
     options.potions = std::vector<std::string>{};

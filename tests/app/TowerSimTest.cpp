@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,7 +68,6 @@ TEST(TowerSim, TheStationScriptBrewsLearnsAndPreparesOnANewSave) {
     EXPECT_EQ(summary["brewed"], eng::Json::array({"Healing Draught", "Healing Draught"}))
         << "once by the drag into the cauldron, once by quick recipe";
     EXPECT_EQ(summary["drags"], 2);
-    // The belt lives for the visit (it is not stored): the summary shows it.
     ASSERT_TRUE(summary["belt"].is_array());
     EXPECT_EQ(summary["belt"].size(), 2u);
 
@@ -85,6 +85,12 @@ TEST(TowerSim, TheStationScriptBrewsLearnsAndPreparesOnANewSave) {
     EXPECT_EQ(Spells(save, "PreparedSpells"), (std::vector<std::string>{"Splash:0", "Fireball:0"}));
     EXPECT_EQ(held.count("Fireball Shard"), 0u) << "the shards were spent";
     EXPECT_EQ(save["SpellCraftingInitialized"], true);
+    EXPECT_EQ(save["PreparedPotions"], summary["belt"]) << "the chosen belt is kept in the save";
+
+    // The next start of the game finds the same belt ready.
+    auto restart = RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--frames", "10"});
+    ASSERT_EQ(restart.exitCode, 0) << restart.err;
+    EXPECT_EQ(Summary(restart)["belt"], summary["belt"]);
 }
 
 TEST(TowerSim, RunningTheScriptAgainNeitherDuplicatesNorLosesAnything) {
@@ -110,6 +116,57 @@ TEST(TowerSim, RunningTheScriptAgainNeitherDuplicatesNorLosesAnything) {
     EXPECT_EQ(Spells(save, "spells"), (std::vector<std::string>{"Splash:0", "Shield:0", "Fireball:1"}));
     EXPECT_EQ(Spells(save, "PreparedSpells"), (std::vector<std::string>{"Splash:0", "Fireball:1"}));
     EXPECT_EQ(after.count("Fireball Shard"), 0u);
+}
+
+// A script file in `dir` holding `entries` (the JSON list's text).
+std::string WriteScript(const std::string& dir, const char* name, const char* entries) {
+    const std::string path = dir + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "w");
+    EXPECT_NE(f, nullptr) << path;
+    if (f) {
+        std::fputs(entries, f);
+        std::fclose(f);
+    }
+    return path;
+}
+
+TEST(TowerSim, TheReviewQuestionIsPutOnceWithItsAnswersPressedByName) {
+    const std::string dir = testing_app::TempDir();
+    auto first = RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--script",
+                           WriteScript(dir, "fragment.json", R"([{"frame":0,"grant":"MapFragments:1"}])")});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    EXPECT_EQ(Summary(first)["review"]["asked"], false) << "no fragment yet as the tower started";
+
+    // The next start asks; "Not now" closes the panel and the tower's stations can be reached again.
+    auto second =
+        RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--script",
+                  WriteScript(dir, "later.json",
+                              R"([{"frame":5,"button":"ReviewLater"},{"frame":60,"button":"Goto_brewing"}])")});
+    ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+    const eng::Json answered = Summary(second);
+    EXPECT_EQ(answered["problems"], 0);
+    EXPECT_EQ(answered["review"], (eng::Json{{"open", false}, {"asked", true}, {"requested", false}}));
+    EXPECT_EQ(answered["spot"], "brewing");
+    EXPECT_EQ(SavedGame(dir)["ReviewAsked"], true);
+
+    // Asked once per player: the third start shows nothing, and there is no answer left to press.
+    auto third = RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--script",
+                           WriteScript(dir, "rate.json", R"([{"frame":5,"button":"ReviewRate"}])")});
+    EXPECT_EQ(third.exitCode, 1) << "the hidden panel's button names nothing usable";
+    EXPECT_EQ(Summary(third)["review"]["open"], false);
+    EXPECT_EQ(Summary(third)["review"]["requested"], false);
+}
+
+TEST(TowerSim, AcceptingTheReviewAsksTheStore) {
+    const std::string dir = testing_app::TempDir();
+    ASSERT_EQ(RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--script",
+                        WriteScript(dir, "fragment.json", R"([{"frame":0,"grant":"MapFragments:1"}])")})
+                  .exitCode,
+              0);
+    auto r = RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--script",
+                       WriteScript(dir, "rate.json", R"([{"frame":5,"button":"ReviewRate"}])")});
+    ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(Summary(r)["review"], (eng::Json{{"open", false}, {"asked", true}, {"requested", true}}));
 }
 
 TEST(TowerSim, BadTowerOptionsAreRefused) {

@@ -1,6 +1,6 @@
 #include "engine/Base64.h"
-#include "game/catalogue/StoredForms.h"
 #include "game/catalogue/DungeonSet.h"
+#include "game/catalogue/StoredForms.h"
 #include "game/progress/InventoryManager.h"
 #include "tests/game/progress/ProgressFixture.h"
 
@@ -174,7 +174,8 @@ TEST_F(InventoryManagerTest, AReloadRebuildsEveryListFromTheCatalogue) {
     EXPECT_EQ(p.level, 3);
     EXPECT_EQ(p.effectiveness, 10);
     EXPECT_EQ(inv->InventoryData.KnownPotions, std::vector<std::string>{"Healing Brew"});
-    EXPECT_EQ(inv->PreparedPotions.potions, belt.potions) << "the belt survives a reload";
+    EXPECT_EQ(inv->PreparedPotions.potions, std::vector<std::shared_ptr<Potion>>{inv->InventoryData.PotionInventory[0]})
+        << "the belt survives a reload, holding the reloaded record";
     EXPECT_FALSE(service->SavePending()) << "a reload stores nothing";
 }
 
@@ -254,3 +255,73 @@ TEST_F(InventoryManagerTest, DungeonsOfferTheRecipesThisInventoryHasNotLearned) 
     inv->AddKnownPotion("B");
     EXPECT_EQ(set.GetRecipe(), nullptr);
 }
+
+namespace {
+
+class PreparedBeltTest : public InventoryManagerTest {
+protected:
+    // Two Healing potions and one Mana potion, held and stored.
+    void HoldPotions() {
+        for (const char* name : {"Healing", "Mana", "Healing"}) inv->AddItemToInventory(PotionNamed(name), 0);
+        Frame();
+    }
+    std::vector<std::string> BeltNames() const {
+        std::vector<std::string> out;
+        for (const auto& p : inv->PreparedPotions.potions) out.push_back(p ? p->name : "(empty)");
+        return out;
+    }
+    const std::vector<std::shared_ptr<Potion>>& Held() const { return inv->InventoryData.PotionInventory; }
+};
+
+TEST_F(PreparedBeltTest, TheChosenBeltIsStoredByNameAtOnce) {
+    HoldPotions();
+    EXPECT_EQ(CloudVariables::PreparedPotions(), "") << "no belt chosen yet";
+    inv->SetPreparedPotionBelt(PotionBelt{{Held()[1], Held()[2]}});
+    EXPECT_EQ(CloudVariables::PreparedPotions(), "[\"Mana\",\"Healing\"]");
+    EXPECT_TRUE(service->SavePending());
+    Frame();
+
+    // Drinking takes the potion out of the inventory before its belt place is emptied: the stored belt drops it.
+    inv->RemoveFromInventory(Held()[1]);
+    EXPECT_EQ(CloudVariables::PreparedPotions(), "[\"Healing\"]");
+    EXPECT_EQ(inv->PreparedPotions.potions.size(), 2u) << "the belt in play keeps its places during a run";
+}
+
+TEST_F(PreparedBeltTest, AReloadRebuildsTheBeltFromTheStoredNamesTolerantly) {
+    HoldPotions();
+    struct Case {
+        const char* what;
+        std::string stored;
+        std::vector<std::string> belt;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"names in belt order", "[\"Mana\",\"Healing\"]", {"Mana", "Healing"}, false},
+        {"a name twice takes both held potions of it", "[\"Healing\",\"Healing\"]", {"Healing", "Healing"}, false},
+        {"a name more often than held", "[\"Mana\",\"Mana\",\"Healing\"]", {"Mana", "Healing"}, false},
+        {"names no longer held are passed over", "[\"Elixir\",\"Mana\"]", {"Mana"}, false},
+        {"entries that are not names are left out", "[7,null,\"\",\"Mana\",[\"Healing\"]]", {"Mana"}, false},
+        {"at most three places", "[\"Mana\",\"Healing\",\"Healing\",\"Mana\"]", {"Mana", "Healing", "Healing"}, false},
+        {"the empty text is the empty belt", "", {}, false},
+        {"not JSON", "Mana,Healing", {}, true},
+        {"JSON that is no list", "{\"Mana\":1}", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        inv->SetPreparedPotionBelt(PotionBelt{{Held()[0]}});
+        Frame();
+        CloudVariables::SetPreparedPotions(c.stored);
+        LogCapture log;
+        inv->UpdateFromCloud({});
+        EXPECT_EQ(BeltNames(), c.belt);
+        EXPECT_EQ(!log.lines.empty(), c.warned);
+        for (const auto& p : inv->PreparedPotions.potions)
+            EXPECT_NE(std::find(Held().begin(), Held().end(), p), Held().end()) << "belt entries are held records";
+        const auto& belt = inv->PreparedPotions.potions;
+        if (belt.size() >= 2) {
+            EXPECT_NE(belt[0], belt[1]) << "one record never takes two places";
+        }
+    }
+}
+
+}  // namespace

@@ -394,6 +394,34 @@ TEST_F(ReviewTest, AFailedRequestEndsQuietlyAndThePanelStillCloses) {
     EXPECT_EQ(log.CountContaining("store unavailable"), 1u);
 }
 
+TEST_F(ReviewTest, WithNoPanelToShowNobodyIsAskedAndTheChanceIsKept) {
+    profile->AddMapFragment(1);
+    Frame();
+    profile->m_ReviewMessage = nullptr;
+    profile->VerifyReview();
+    Frames(3);
+    EXPECT_FALSE(CloudVariables::ReviewAsked());
+    EXPECT_TRUE(navigationActive) << "the navigation is not hidden for a question never put";
+
+    profile->m_ReviewMessage = panel;
+    profile->VerifyReview();
+    EXPECT_TRUE(panel->activeSelf()) << "asked at the next chance, when the panel is there";
+    EXPECT_TRUE(CloudVariables::ReviewAsked());
+}
+
+TEST_F(ReviewTest, ASecondTapWhileThePanelClosesIsTheSameAnswer) {
+    panel->SetActive(true);
+    profile->BeginReview();
+    Frame();
+    profile->BeginReview();
+    profile->CancelReview();
+    ASSERT_TRUE(client);
+    EXPECT_EQ(client->requests, 1);
+    Frames(20);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(client->requests, 1);
+}
+
 TEST_F(ReviewTest, DecliningOnlyClosesThePanel) {
     panel->SetActive(true);
     profile->CancelReview();

@@ -218,6 +218,28 @@ TEST_F(TowerMenusTest, ACoverMadeAfterTheProfileLoadedFadesByItselfOnce) {
     EXPECT_EQ(testsupport::LiveTasksNamed(world, "Loading Screen"), 1);
 }
 
+TEST_F(TowerMenusTest, TheReviewPanelIsTheProfilesAndEachAnswerClosesIt) {
+    ASSERT_NE(profile->m_ReviewMessage.get(), nullptr) << "the menus hand the profile their panel";
+    EXPECT_EQ(profile->m_ReviewMessage->name(), "ReviewMessage");
+    EXPECT_FALSE(profile->m_ReviewMessage->activeSelf()) << "hidden until the profile asks";
+    profile->MapFragments = 1;
+    profile->VerifyReview();
+    EXPECT_TRUE(Shown("ReviewMessage"));
+    EXPECT_TRUE(Shown("ReviewRate"));
+    EXPECT_TRUE(Shown("ReviewLater"));
+
+    Click("ReviewLater");
+    Step(20);
+    EXPECT_FALSE(Shown("ReviewMessage"));
+    EXPECT_FALSE(profile->ReviewRequested()) << "declining asks nothing of the store";
+
+    profile->m_ReviewMessage->SetActive(true);
+    Click("ReviewRate");
+    EXPECT_TRUE(profile->ReviewRequested());
+    Step(20);
+    EXPECT_FALSE(Shown("ReviewMessage"));
+}
+
 class InventoryScreenTest : public TowerMenusTest {
 protected:
     void SetUp() override {

@@ -1,3 +1,4 @@
+#include "engine/GameObject.h"
 #include "game/tower/spells/SpellShardVerificationManager.h"
 #include "tests/game/tower/spells/SpellStationFixture.h"
 
@@ -9,6 +10,10 @@ protected:
         SpellStationTest::SetUp();
         profile->hooks.NavigateToSpell = [this] { ++navigations; };
         profile->MapFragments = 1;  // enough for the review to be asked for
+        // The tower menus' panel: without one the profile asks nobody.
+        eng::GameObject* panel = world.CreateObject("ReviewMessage");
+        panel->SetActive(false);
+        profile->m_ReviewMessage = panel;
     }
     SpellShardVerificationManager& StartTower() {
         auto& check =
