@@ -71,6 +71,7 @@ private:
     long lootSeen_ = -1;
     long questionSeen_ = -1;
     long resultSeen_ = -1;
+    long leaveAskedAt_ = -1;
     float fightingSince_ = -1;
     const void* fightingTarget_ = nullptr;
     std::string lastAction_;

@@ -25,6 +25,7 @@
 #include "game/runtime/OwnerGuard.h"
 #include "game/scenes/EventTemplates.h"
 #include "game/ui/RunResultScreen.h"
+#include "game/ui/SlideIn.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -173,6 +174,7 @@ void BuildLeaveQuestion(const Maker& m, eng::GameObject* canvas, DungeonManager&
     Picture(question, nullptr, {0, 0, 0, 0.6f}, true);
     eng::GameObject* card = m.Widget("LeaveCard", question, Centre({0, 0}, {980, 560}));
     Picture(card, nullptr, kPanel, true);
+    card->AddComponent<SlideIn>().offset = {0, -120};
     Caption(m.Widget("LeaveTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 90}}), "Leave the dungeon?", 60,
             kRunGold);
     Caption(m.Widget("LeaveLine", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -130}, {-80, 190}}),
@@ -191,6 +193,7 @@ void BuildResultScreen(const Maker& m, DungeonManager& run) {
     auto& screen = canvas->AddComponent<RunResultScreen>();
     eng::GameObject* panel = m.Widget("ResultPanel", canvas, Stretch());
     Picture(panel, nullptr, {0.03f, 0.02f, 0.06f, 0.97f}, true);
+    panel->AddComponent<SlideIn>().offset = {0, -120};
     screen.m_Title =
         &Caption(m.Widget("ResultTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -240}, {-80, 120}}), "", 80, kRunGold);
     screen.m_Progress =
@@ -198,10 +201,12 @@ void BuildResultScreen(const Maker& m, DungeonManager& run) {
     Caption(m.Widget("ResultWonTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -500}, {-80, 70}}), "Won and kept", 48,
             kRunGold);
     screen.m_Won = &Caption(m.Widget("ResultWon", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -580}, {-120, 420}}), "", 40);
+    screen.m_Won->alignment = eng::TextAnchor::UpperCenter;
     Caption(m.Widget("ResultLostTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1030}, {-80, 70}}), "Lost", 48,
             kRunGold);
     screen.m_Lost =
         &Caption(m.Widget("ResultLost", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1110}, {-120, 260}}), "", 40);
+    screen.m_Lost->alignment = eng::TextAnchor::UpperCenter;
     Control(m, "ReturnToTower", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 160}, {620, 160}}, "Back to the Tower",
             kControl)
         .onClick.AddListener(IfOwnerLives(&run, &DungeonManager::ReturnToTower));

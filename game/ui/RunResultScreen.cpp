@@ -52,7 +52,7 @@ std::string RunResultScreen::Listing(const std::vector<std::string>& things, con
     if (counted.empty()) return none;
     std::string text;
     for (const auto& [thing, count] : counted) {
-        if (!text.empty()) text += "\n";
+        if (!text.empty()) text += ", ";  // wrapped by the text box: a long run still fits the screen
         text += count > 1 ? thing + " x" + std::to_string(count) : thing;
     }
     return text;

@@ -23,6 +23,6 @@ public:
 
     static std::string Title(RunEnd end);
     static std::string Progress(const RunResult& result);
-    // One line per kind of thing, the same things counted ("Fire Shard x2"), or `none` when there is nothing.
+    // The things in the order given, the same things counted ("Fire Shard x2"), or `none` when there are none.
     static std::string Listing(const std::vector<std::string>& things, const std::string& none);
 };
