@@ -31,7 +31,7 @@ constexpr long kDrinkEvery = 120;      // frames between potions
 constexpr long kShieldEvery = 8 * 60;  // frames between shields
 constexpr long kReadLootFrames = 45;
 constexpr long kFramesPerPoint = 2;  // frames spent reading a loot panel
-constexpr long kSettleFrames = 20;   // a dialog slides into place before the bot answers it
+constexpr long kDialogSlideFrames = 20;   // a dialog slides into place before the bot answers it
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -242,7 +242,7 @@ void RunBot::Decide() {
     // The bot only asks to leave when it means to; it answers once the question has slid into place.
     if (eng::UIHitTest::FindButton(world_, "ConfirmLeave")) {
         if (leaveAskedAt_ < 0) leaveAskedAt_ = platform_.frame();
-        if (platform_.frame() - leaveAskedAt_ >= kSettleFrames && PressIfShown("ConfirmLeave")) leaveAskedAt_ = -1;
+        if (platform_.frame() - leaveAskedAt_ >= kDialogSlideFrames && PressIfShown("ConfirmLeave")) leaveAskedAt_ = -1;
         return;
     }
     // The screen is changing rooms or leaving: nothing on it is for the player until it clears.
