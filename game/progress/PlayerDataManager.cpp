@@ -44,7 +44,7 @@ void PlayerDataManager::Update() {
     if (AdTimer >= AdDisplayTime && !AdTimerDone) {
         StaminaCount = 0;
         AdTimerDone = true;
-        AdTimerNoticeDue = true;
+        adTimerNoticeDue = true;
         CloudVariables::SetStamina(0);
         CloudVariables::Save();
     }
@@ -84,7 +84,7 @@ void PlayerDataManager::ResetAdTimer() {
     StaminaCount = 2;
     AdTimer = 0;
     AdTimerDone = false;
-    AdTimerNoticeDue = false;
+    adTimerNoticeDue = false;
     CloudVariables::SetStamina(2);
     CloudVariables::SetAdTimer(0);
     CloudVariables::Save();

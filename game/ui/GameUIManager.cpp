@@ -49,10 +49,10 @@ std::string GameUIManager::StaminaLine(int stamina) {
 
 void GameUIManager::Update() {
     PlayerDataManager* profile = PlayerDataManager::Instance();
-    if (!profile || !profile->AdTimerNoticeDue) return;
+    if (!profile || !profile->adTimerNoticeDue) return;
     ConfirmationMessage* dialog = ConfirmationMessage::Instance();
     if (!dialog || dialog->Showing()) return;
-    profile->AdTimerNoticeDue = false;
+    profile->adTimerNoticeDue = false;
     dialog->Ask(kStaminaDropNotice, ConfirmationType::Warning);
     ShowCounts();
 }
