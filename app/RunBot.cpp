@@ -30,7 +30,8 @@ constexpr long kTapEvery = 12;         // frames between missile taps: a quick f
 constexpr long kDrinkEvery = 120;      // frames between potions
 constexpr long kShieldEvery = 8 * 60;  // frames between shields
 constexpr long kReadLootFrames = 45;
-constexpr long kFramesPerPoint = 2;   // frames spent reading a loot panel
+constexpr long kFramesPerPoint = 2;  // frames spent reading a loot panel
+constexpr long kDialogSlideFrames = 20;   // a dialog slides into place before the bot answers it
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -232,6 +233,18 @@ bool RunBot::Fight(HUD& hud, Entity& target) {
 }
 
 void RunBot::Decide() {
+    // The run is over: a player reads how it went, then goes home. The screen stands over the black overlay.
+    if (eng::UIHitTest::FindButton(world_, "ReturnToTower")) {
+        if (resultSeen_ < 0) resultSeen_ = platform_.frame();
+        if (platform_.frame() - resultSeen_ >= kReadLootFrames && PressIfShown("ReturnToTower")) resultSeen_ = -1;
+        return;
+    }
+    // The bot only asks to leave when it means to; it answers once the question has slid into place.
+    if (eng::UIHitTest::FindButton(world_, "ConfirmLeave")) {
+        if (leaveAskedAt_ < 0) leaveAskedAt_ = platform_.frame();
+        if (platform_.frame() - leaveAskedAt_ >= kDialogSlideFrames && PressIfShown("ConfirmLeave")) leaveAskedAt_ = -1;
+        return;
+    }
     // The screen is changing rooms or leaving: nothing on it is for the player until it clears.
     if (eng::GameObject* fade = world_.FindObject("FadeScreen"))
         if (auto* image = fade->GetComponent<eng::Image>(); image && image->color.a > 0.01f) return;

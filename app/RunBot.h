@@ -24,7 +24,8 @@ public:
         float lowMagic = 0.1f;       // drinks a magic potion below this share of the magic bar while fighting
         float shieldBelow = 0.7f;    // casts a shield when hurt this much and one is affordable
         bool watchAds = true;        // takes the rest room's advertisement when the rest bar is not full
-        int leaveAfterStage = 0;     // leaves through the exit control once the banner shows a later stage; 0: never
+        int leaveAfterStage = 0;     // leaves through the exit control (and says yes) once the banner shows a later
+                                     // stage; 0: never
         float giveUpAfter = 40;      // skips a room (or leaves the run) after fighting this many seconds in it
         bool pressesButtons = true;  // false where the frontend presses buttons under a lifted finger itself
     };
@@ -69,6 +70,8 @@ private:
     long lastShield_ = -100000;
     long lootSeen_ = -1;
     long questionSeen_ = -1;
+    long resultSeen_ = -1;
+    long leaveAskedAt_ = -1;
     float fightingSince_ = -1;
     const void* fightingTarget_ = nullptr;
     std::string lastAction_;

@@ -26,6 +26,7 @@
 #include "game/scenes/GameContent.h"
 #include "game/scenes/StartScene.h"
 #include "game/tower/map/MapUIManager.h"
+#include "game/ui/RunResultScreen.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/NetworkReachability.h"
 
@@ -46,6 +47,8 @@ public:
         if (!run) return;
         if (PlayerWizard* p = PlayerWizard::Instance()) died_ = died_ || p->health <= 0;
         completed_ = completed_ || run->FinishRoomState == RoomChange::kRunFinished;
+        if (RunResultScreen* screen = run->m_ResultScreen.get(); screen && screen->Showing())
+            result_ = RunResultScreen::Title(run->runResult().end);
         if (closed_) return;
         if (completed_) {
             // Past the last entry: the room the player was in is the run's last.
@@ -84,6 +87,7 @@ public:
         summary["rooms"] = rooms_;
         summary["loot"] = allLoot_;
         summary["crystals"] = crystals;
+        summary["result"] = result_;  // the title of the screen the run ended on, which the bot left by its button
         out_ << eng::JsonDump(summary) << std::endl;
     }
 
@@ -102,6 +106,7 @@ private:
     int room_ = -1;
     int rooms_ = 0;
     std::string event_;
+    std::string result_;
     bool lootShown_ = false;
     bool panelOpen_ = false;
     bool died_ = false;

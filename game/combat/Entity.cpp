@@ -46,7 +46,8 @@ float Entity::ScaledDamage(float damage, Element damageType) const {
 
 void Entity::Damage(float damage, Element damageType) {
     health -= ScaledDamage(damage, damageType);
-    if (health < 0 && !isDead_) {
+    // An empty health bar on a living enemy reads as a fault to the player: health 0 is dead.
+    if (health <= 0 && !isDead_) {
         isDead_ = true;
         health = 0;
         Kill();

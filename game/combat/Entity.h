@@ -1,6 +1,6 @@
 // Anything the player can hit in a dungeon room: health, element lists, loot type; dies once, when its health
-// falls below zero. Each hit and the death are published to every EntityListener (the run takes the loot type from
-// the death); the entity calls no one. Health exactly 0 is "at zero", not dead.
+// reaches zero or less. Each hit and the death are published to every EntityListener (the run takes the loot type from
+// the death); the entity calls no one.
 #pragma once
 
 #include <string>

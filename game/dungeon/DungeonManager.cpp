@@ -23,6 +23,7 @@
 #include "game/progress/SpellManager.h"
 #include "game/runtime/OwnerGuard.h"
 #include "game/runtime/SceneNames.h"
+#include "game/ui/RunResultScreen.h"
 #include "game/ui/hud/HUD.h"
 
 namespace {
@@ -62,6 +63,8 @@ void DungeonManager::Start() {
             for (size_t i = 0; i < prepared.size() && i < static_cast<size_t>(PlayerWizard::kBeltSlots); ++i)
                 loadout.potions.push_back(prepared[i]);
         }
+        for (const std::shared_ptr<Potion>& potion : loadout.potions)
+            m_BeltAtStart.push_back(potion ? potion->name : "");
         if (ChoosenSet) SetBackgroundMusic(ChoosenSet->BackgroundAudio);
         if (PlayerWizard* player = PlayerWizard::Instance()) BattleSetup::Setup(*player, loadout, nullptr);
         ShowRoom();
@@ -71,10 +74,12 @@ void DungeonManager::Start() {
 }
 
 void DungeonManager::BossSummoned() {
+    if (bossShard) m_UsedBossShard = bossShard->ItemName;
     UThread::StartThread(WhileOwnerLives(this, &DungeonManager::SpawnBoss), "default");
 }
 
 void DungeonManager::PlayerFell() {
+    m_Fell = true;
     UThread::StartThread(WhileOwnerLives(this, &DungeonManager::FailDungeon), "Dungeon Fail");
 }
 
@@ -364,6 +369,41 @@ void DungeonManager::BeginLeaveDungeon() {
     UThread::StartThread(WhileOwnerLives(this, &DungeonManager::LeaveDungeon), "default");
 }
 
+void DungeonManager::AskLeave() {
+    eng::GameObject* question = m_LeavePanel.get();
+    if (!question) return BeginLeaveDungeon();
+    if (question->activeSelf()) return;
+    HoldBattle(true);
+    question->SetActive(true);
+}
+
+void DungeonManager::ConfirmLeave() {
+    if (eng::GameObject* question = m_LeavePanel.get()) question->SetActive(false);
+    BeginLeaveDungeon();
+}
+
+void DungeonManager::CancelLeave() {
+    eng::GameObject* question = m_LeavePanel.get();
+    if (!question || !question->activeSelf()) return;
+    question->SetActive(false);
+    HoldBattle(false);
+}
+
+// Whatever held the battle before the question (the battle tutorial) still holds it after a "stay".
+void DungeonManager::HoldBattle(bool hold) {
+    PlayerWizard* player = PlayerWizard::Instance();
+    eng::GameObject* event = SpawnedEvent.get();
+    Entity* entity = event ? event->GetComponent<Entity>() : nullptr;
+    if (hold) {
+        m_PlayerWasPaused = player && player->isPaused();
+        m_EventWasPaused = entity && entity->isPaused();
+    }
+    if (player && !m_PlayerWasPaused) player->Pause(hold);
+    if (entity && !m_EventWasPaused) entity->Pause(hold);
+}
+
+void DungeonManager::ReturnToTower() { world().LoadScene(scenes::kTower); }
+
 void DungeonManager::LeaveDungeon(UThread& task) { Leave(task, FadeTime); }
 
 void DungeonManager::FailDungeon(UThread& task) { Leave(task, FailFadeTime); }
@@ -382,8 +422,48 @@ void DungeonManager::Leave(UThread& task, float fadeLength) {
         FadeTimer = 0;
         FinishRoomState = RoomChange::kAdvancing;
     }
-    world().LoadScene(scenes::kTower);
     task.End();
+    ShowResult();
+}
+
+std::vector<std::string> DungeonManager::RunLoot() const {
+    std::vector<std::string> names;
+    int crystals = 0;
+    for (const Loot& loot : m_RunLoot) {
+        if (loot.Crystals > 0 && !loot.itemData && !loot.potionData && !loot.RecipeToAdd)
+            crystals += loot.Crystals;
+        else
+            names.push_back(LootIcon::NameOf(loot));
+    }
+    // Crystals are one sum, not one line per chest.
+    if (crystals > 0) names.insert(names.begin(), std::to_string(crystals) + " Crystals");
+    return names;
+}
+
+void DungeonManager::ShowResult() {
+    RunResultScreen* screen = m_ResultScreen.get();
+    // Several ends can meet (a fall while leaving): the screen is filled once.
+    if (screen && screen->Showing()) return;
+    const int32_t stages = ChoosenSet ? static_cast<int32_t>(ChoosenSet->ZoneEvents.size()) : 0;
+    m_Result = RunResult{};
+    m_Result.end =
+        m_Fell ? RunEnd::kFell : (FinishRoomState == RoomChange::kRunFinished ? RunEnd::kCompleted : RunEnd::kLeft);
+    m_Result.stageCount = m_Endless ? 0 : stages;
+    m_Result.stageReached = m_Result.end == RunEnd::kCompleted ? stages : TotalRoomCount + 1;
+    m_Result.won = RunLoot();
+    const PlayerWizard* player = PlayerWizard::Instance();
+    for (size_t slot = 0; slot < m_BeltAtStart.size(); ++slot) {
+        const bool drunk = !player || slot >= player->potionBelt.size() || !player->potionBelt[slot];
+        if (!m_BeltAtStart[slot].empty() && drunk) m_Result.lost.push_back(m_BeltAtStart[slot] + " (drunk)");
+    }
+    if (!m_UsedBossShard.empty()) m_Result.lost.push_back(m_UsedBossShard + " (spent at the altar)");
+    if (m_Fell) m_Result.lost.push_back("The loot of stage " + std::to_string(TotalRoomCount + 1));
+    m_FinishRoomTask.End();  // a room change under way must not bring the room back behind the screen
+    HideExitButton();
+    if (eng::GameObject* question = m_LeavePanel.get()) question->SetActive(false);
+    // A scene built without the screen (a test's, a tool's) goes home at once, as it always did.
+    if (!screen) return ReturnToTower();
+    screen->Show(m_Result);
 }
 
 void DungeonManager::HideExitButton() {
@@ -519,6 +599,7 @@ std::vector<Loot> DungeonManager::PickLoot(LootType lootType) {
 
 void DungeonManager::ShowLoot(const std::vector<Loot>& loot) {
     m_LastLoot = loot;
+    m_RunLoot.insert(m_RunLoot.end(), loot.begin(), loot.end());
     if (eng::GameObject* panel = m_LootDisplay.get()) panel->SetActive(true);
     ShowBanner(true);
     eng::GameObject* parent = m_LootParent.get();

@@ -25,8 +25,10 @@
 #include "game/runtime/Singleton.h"
 #include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
+#include "game/ui/RunResult.h"
 #include "game/ui/hud/RoomSkipper.h"
 
+class RunResultScreen;
 struct TutorialDefinition;
 
 // Where the room change stands: fading out (or nothing happening), the next room being placed, fading in, or the
@@ -72,6 +74,8 @@ public:
     eng::ObjRef m_BossChestTemplate;
     eng::ObjRef m_CompletionChestTemplate;
     eng::ObjRef m_ExitButton;
+    eng::ObjRef m_LeavePanel;  // the question before leaving: "ConfirmLeave" and "StayInRun"
+    eng::Ref<RunResultScreen> m_ResultScreen;
     eng::ObjRef m_SpawnedChest;
     float m_LootDisplayTime = 1;
     bool TestCombat = false;
@@ -90,6 +94,8 @@ public:
     bool endless() const { return m_Endless; }
     // The loot of the panel shown last, in panel order (for tools; the game reads the panel itself).
     const std::vector<Loot>& lastLoot() const { return m_LastLoot; }
+    // The run as the result screen tells it: filled as the run ends, the screen is black.
+    const RunResult& runResult() const { return m_Result; }
 
     void Start() override;  // the run's set-up
 
@@ -111,6 +117,11 @@ public:
     void ClearCurrentRoom();
     void FinishDungeon();
     void BeginLeaveDungeon();
+    // The exit control asks first: the battle holds still while the player decides.
+    void AskLeave();
+    void ConfirmLeave();
+    void CancelLeave();
+    void ReturnToTower();
     void HideExitButton();
     void ShowExitButton();
     void SetBackgroundMusic(const eng::AudioClip* background);
@@ -138,8 +149,18 @@ private:
     void MapFragmentCheck(std::vector<Loot>& list);
     bool Grant(const Loot& loot);
     eng::GameObject* ChestFor(LootType type) const;
+    void HoldBattle(bool hold);
+    void ShowResult();
+    std::vector<std::string> RunLoot() const;
 
     bool m_Endless = false;
     TaskRef m_FinishRoomTask;
     std::vector<Loot> m_LastLoot;
+    std::vector<Loot> m_RunLoot;
+    std::vector<std::string> m_BeltAtStart;  // one name per belt slot, empty where none was packed
+    std::string m_UsedBossShard;
+    bool m_Fell = false;
+    bool m_PlayerWasPaused = false;
+    bool m_EventWasPaused = false;
+    RunResult m_Result;
 };

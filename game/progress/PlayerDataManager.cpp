@@ -44,6 +44,7 @@ void PlayerDataManager::Update() {
     if (AdTimer >= AdDisplayTime && !AdTimerDone) {
         StaminaCount = 0;
         AdTimerDone = true;
+        adTimerNoticeDue = true;
         CloudVariables::SetStamina(0);
         CloudVariables::Save();
     }
@@ -83,6 +84,7 @@ void PlayerDataManager::ResetAdTimer() {
     StaminaCount = 2;
     AdTimer = 0;
     AdTimerDone = false;
+    adTimerNoticeDue = false;
     CloudVariables::SetStamina(2);
     CloudVariables::SetAdTimer(0);
     CloudVariables::Save();

@@ -38,6 +38,8 @@ public:
     bool IsInitialized = false;
     bool EndlessMode = false;
     bool AdTimerDone = false;
+    // The timer's drop of the stamina to 0 is still to be told to the player (the tower's menus tell it).
+    bool adTimerNoticeDue = false;
     std::shared_ptr<DungeonSet> SelectedDungeonSet;
     std::vector<std::shared_ptr<SpellData>> InitialSpells;
     std::vector<std::shared_ptr<PotionDataScriptable>> InitialItems;

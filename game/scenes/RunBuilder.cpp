@@ -24,6 +24,8 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/runtime/OwnerGuard.h"
 #include "game/scenes/EventTemplates.h"
+#include "game/ui/RunResultScreen.h"
+#include "game/ui/SlideIn.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -162,8 +164,55 @@ eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& w
 void BuildExit(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
     eng::Button& exit =
         Control(m, "ExitButton", canvas, {{1, 1}, {1, 1}, {1, 1}, {-30, -130}, {200, 110}}, "Leave", kControl);
-    exit.onClick.AddListener(IfOwnerLives(&run, &DungeonManager::BeginLeaveDungeon));
+    exit.onClick.AddListener(IfOwnerLives(&run, &DungeonManager::AskLeave));
     run.m_ExitButton = &exit.gameObject();
+}
+
+// The question before leaving; its dim backing keeps the finger off the battle behind it.
+void BuildLeaveQuestion(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
+    eng::GameObject* question = m.Widget("LeavePanel", canvas, Stretch());
+    Picture(question, nullptr, {0, 0, 0, 0.6f}, true);
+    eng::GameObject* card = m.Widget("LeaveCard", question, Centre({0, 0}, {980, 560}));
+    Picture(card, nullptr, kPanel, true);
+    card->AddComponent<SlideIn>().offset = {0, -120};
+    Caption(m.Widget("LeaveTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 90}}), "Leave the dungeon?", 60,
+            kRunGold);
+    Caption(m.Widget("LeaveLine", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -130}, {-80, 190}}),
+            "What you have won so far is kept. The stamina this run cost is not given back.", 38);
+    Control(m, "ConfirmLeave", card, {{0, 0}, {0, 0}, {0, 0}, {60, 50}, {400, 140}}, "Leave", kControl)
+        .onClick.AddListener(IfOwnerLives(&run, &DungeonManager::ConfirmLeave));
+    Control(m, "StayInRun", card, {{1, 0}, {1, 0}, {1, 0}, {-60, 50}, {400, 140}}, "Stay", kControl)
+        .onClick.AddListener(IfOwnerLives(&run, &DungeonManager::CancelLeave));
+    question->SetActive(false);
+    run.m_LeavePanel = question;
+}
+
+// The screen after the run, above the fade overlay: the screen behind it is black or fading.
+void BuildResultScreen(const Maker& m, DungeonManager& run) {
+    eng::GameObject* canvas = m.Canvas("Result Canvas", 110);
+    auto& screen = canvas->AddComponent<RunResultScreen>();
+    eng::GameObject* panel = m.Widget("ResultPanel", canvas, Stretch());
+    Picture(panel, nullptr, {0.03f, 0.02f, 0.06f, 0.97f}, true);
+    panel->AddComponent<SlideIn>().offset = {0, -120};
+    screen.m_Title =
+        &Caption(m.Widget("ResultTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -240}, {-80, 120}}), "", 80, kRunGold);
+    screen.m_Progress =
+        &Caption(m.Widget("ResultProgress", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -370}, {-80, 80}}), "", 46);
+    Caption(m.Widget("ResultWonTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -500}, {-80, 70}}), "Won and kept", 48,
+            kRunGold);
+    screen.m_Won = &Caption(m.Widget("ResultWon", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -580}, {-120, 420}}), "", 40);
+    screen.m_Won->alignment = eng::TextAnchor::UpperCenter;
+    Caption(m.Widget("ResultLostTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1030}, {-80, 70}}), "Lost", 48,
+            kRunGold);
+    screen.m_Lost =
+        &Caption(m.Widget("ResultLost", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1110}, {-120, 260}}), "", 40);
+    screen.m_Lost->alignment = eng::TextAnchor::UpperCenter;
+    Control(m, "ReturnToTower", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 160}, {620, 160}}, "Back to the Tower",
+            kControl)
+        .onClick.AddListener(IfOwnerLives(&run, &DungeonManager::ReturnToTower));
+    panel->SetActive(false);
+    screen.m_Panel = panel;
+    run.m_ResultScreen = &screen;
 }
 
 // The sound switch, across from the exit: the setting lives in the save, so every scene starts with it.
@@ -321,6 +370,8 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
     BuildLootPanel(m, content, canvas, run);
     BuildExit(m, canvas, run);
     BuildSoundSwitch(m, canvas);
+    BuildLeaveQuestion(m, canvas, run);
+    BuildResultScreen(m, run);
 
     run.BossEventTemplate = templates.Altar();
     run.RestEventTemplate = cache.rest;

@@ -1,7 +1,7 @@
 // Builds the run on top of the dungeon scene's furniture: the run controller with its fade overlay, stage banner,
-// loot panel, exit control and sound switch, and the rest-room, boss-altar and chest templates.
-// Controls carry stable names ("ExitButton", "SoundButton", "CloseLoot", "MoveOnButton", "AcceptAd",
-// "DeclineAd") for tools.
+// loot panel, exit control with its question, result screen and sound switch, and the rest-room, boss-altar and chest
+// templates. Controls carry stable names ("ExitButton", "ConfirmLeave", "StayInRun", "ReturnToTower", "SoundButton",
+// "CloseLoot", "MoveOnButton", "AcceptAd", "DeclineAd") for tools.
 #pragma once
 
 #include <array>

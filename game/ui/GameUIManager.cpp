@@ -9,6 +9,7 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/runtime/OwnerGuard.h"
 #include "game/runtime/UThread.h"
+#include "game/ui/ConfirmationMessage.h"
 #include "services/CloudSaveService.h"
 
 namespace {
@@ -37,6 +38,25 @@ void GameUIManager::Start() {
     UpdateFromCloud();
 }
 
+const char* const GameUIManager::kStaminaDropNotice =
+    "You have been playing for a while, so your stamina is now 0: the next run begins with a short "
+    "advertisement, and after it your stamina is 2 again.";
+
+std::string GameUIManager::StaminaLine(int stamina) {
+    if (stamina <= 0) return "Stamina: 0, the next run begins with an advertisement";
+    return "Stamina: " + std::to_string(stamina) + (stamina == 1 ? " run" : " runs") + " before an advertisement";
+}
+
+void GameUIManager::Update() {
+    PlayerDataManager* profile = PlayerDataManager::Instance();
+    if (!profile || !profile->adTimerNoticeDue) return;
+    ConfirmationMessage* dialog = ConfirmationMessage::Instance();
+    if (!dialog || dialog->Showing()) return;
+    profile->adTimerNoticeDue = false;
+    dialog->Ask(kStaminaDropNotice, ConfirmationType::Warning);
+    ShowCounts();
+}
+
 void GameUIManager::OnDestroy() {
     if (svc::CloudSaveService* service = svc::CloudSaveService::Current())
         service->RemoveNewValuesHandler(NewValues::Bind<&GameUIManager::UpdateFromCloud>(this));
@@ -61,15 +81,12 @@ void GameUIManager::ShowCounts() {
     const PlayerDataManager* profile = PlayerDataManager::Instance();
     if (eng::Text* crystals = CrystalCountText.get()) crystals->text = std::to_string(shownCrystals_);
     if (!profile) return;
-    if (eng::Text* stamina = StaminaCount.get())
-        stamina->text =
-            std::to_string(std::max(profile->StaminaCount, 0)) + "/" + std::to_string(profile->MaxStaminaCount);
+    // No upper bound: the stored maximum is read by no rule, so it is not shown.
+    if (eng::Text* stamina = StaminaCount.get()) stamina->text = std::to_string(std::max(profile->StaminaCount, 0));
     if (eng::Text* alterna = AlternaCount.get()) alterna->text = std::to_string(profile->IngredientAlternative);
     if (eng::Text* name = CardName.get()) name->text = profile->PlayerName;
     if (eng::Text* details = CardDetails.get())
-        details->text = "Crystals: " + std::to_string(shownCrystals_) +
-                        "\nStamina: " + std::to_string(std::max(profile->StaminaCount, 0)) + " of " +
-                        std::to_string(profile->MaxStaminaCount) +
+        details->text = "Crystals: " + std::to_string(shownCrystals_) + "\n" + StaminaLine(profile->StaminaCount) +
                         "\nAlterna: " + std::to_string(profile->IngredientAlternative) +
                         "\nMap fragments: " + std::to_string(profile->MapFragments) +
                         "\nDungeons opened: " + std::to_string(profile->UnlockedStages + 1);

@@ -62,7 +62,12 @@ public:
     // The crystal count as the counter shows it this frame.
     int shownCrystals() const { return shownCrystals_; }
 
+    // The stamina as the map's rules read it: runs that may start before an advertisement is due.
+    static std::string StaminaLine(int stamina);
+    static const char* const kStaminaDropNotice;
+
     void Start() override;
+    void Update() override;  // tells the stamina's timed drop to 0 once the dialog is free
     void OnDestroy() override;
 
 private:

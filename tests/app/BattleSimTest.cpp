@@ -35,8 +35,8 @@ std::string ScriptFile(const std::string& name) { return std::string(RUNES_SOURC
 std::string WriteTemp(const std::string& text) {
     // Test programs run side by side under ctest: the process id keeps their scripts apart.
     static int n = 0;
-    const std::string path = ::testing::TempDir() + "battle_script_" + std::to_string(getpid()) + "_" +
-                             std::to_string(n++) + ".json";
+    const std::string path =
+        ::testing::TempDir() + "battle_script_" + std::to_string(getpid()) + "_" + std::to_string(n++) + ".json";
     std::ofstream(path) << text;
     return path;
 }
@@ -57,14 +57,14 @@ TEST(BattleSimTest, TheShippedScriptOfTapsAndTracesKillsTheFirstEnemy) {
 }
 
 TEST(BattleSimTest, TapsGiveMagicAndATracedRuneCastsItsSpell) {
-    // Five missiles arrive (1 magic), then Splash (cost 1) is traced; a straight stroke matches no rune
-    // and fails.
+    // Five missiles arrive (1 magic); a straight stroke matches no rune and fails; then Splash (cost 1) is
+    // traced, which empties the rat's health.
     const std::string script = WriteTemp(R"([
         {"frame": 5, "tap": "enemy"}, {"frame": 6, "tap": "enemy"}, {"frame": 7, "tap": "enemy"},
         {"frame": 8, "tap": "enemy"}, {"frame": 9, "tap": "enemy"},
-        {"frame": 100, "trace": "Splash"},
-        {"frame": 300, "phase": "began", "x": 300, "y": 700}, {"frame": 301, "phase": "moved", "x": 500, "y": 900},
-        {"frame": 302, "phase": "moved", "x": 700, "y": 1100}, {"frame": 303, "phase": "ended", "x": 700, "y": 1100}
+        {"frame": 100, "phase": "began", "x": 300, "y": 700}, {"frame": 101, "phase": "moved", "x": 500, "y": 900},
+        {"frame": 102, "phase": "moved", "x": 700, "y": 1100}, {"frame": 103, "phase": "ended", "x": 700, "y": 1100},
+        {"frame": 300, "trace": "Splash"}
     ])");
     SimRun r = Sim({"--battle", "first", "--spells", "Splash", "--potions", "", "--script", script});
     ASSERT_EQ(0, r.exitCode) << r.err;
@@ -74,6 +74,19 @@ TEST(BattleSimTest, TapsGiveMagicAndATracedRuneCastsItsSpell) {
     EXPECT_EQ(1, j["casts"].value("Splash", 0)) << j.dump();
     EXPECT_EQ(1, j["failedTraces"].get<long>()) << j.dump();
     EXPECT_NEAR(0.0f, j["player"]["magic"].get<float>(), 1e-4f) << "five missiles paid for one Splash";
+}
+
+TEST(BattleSimTest, EightMissilesOnTheEightHealthRatKillIt) {
+    std::string taps = "[";
+    for (int i = 0; i < 8; ++i)
+        taps += std::string(i ? "," : "") + R"({"frame": )" + std::to_string(5 + i) + R"(, "tap": "enemy"})";
+    const std::string script = WriteTemp(taps + "]");
+    SimRun r = Sim({"--battle", "first", "--spells", "", "--potions", "", "--script", script, "--frames", "300"});
+    ASSERT_EQ(0, r.exitCode) << r.err;
+    const eng::Json& j = r.result;
+    ASSERT_EQ(8, j["missilesArrived"].get<long>()) << j.dump();
+    EXPECT_FLOAT_EQ(0.0f, j["enemy"]["health"].get<float>()) << j.dump();
+    EXPECT_TRUE(j["enemy"]["dead"].get<bool>()) << "an empty health bar is a dead rat: " << j.dump();
 }
 
 TEST(BattleSimTest, APotionSlotButtonDrinksOnlyWhatCanTakeEffect) {

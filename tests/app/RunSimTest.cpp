@@ -41,6 +41,8 @@ TEST(RunSim, TheBotCompletesTheFirstDungeonOnANewSaveAndTheSaveHoldsTheLoot) {
     ASSERT_GE(lines.size(), 2u) << r.out;
     const eng::Json& summary = lines.back();
     EXPECT_EQ(summary["outcome"], "completed") << r.out;
+    EXPECT_EQ(summary["result"], "Run Completed!") << "the bot read the result and went home by its button";
+    EXPECT_EQ(r.err.find("did not end"), std::string::npos) << r.err;
     EXPECT_EQ(summary["rooms"].get<size_t>(), lines.size() - 1);
     EXPECT_EQ(lines.size() - 1, 8u) << "one line per entry of the cellar's rooms";
     for (size_t i = 0; i + 1 < lines.size(); ++i) {
@@ -77,6 +79,7 @@ TEST(RunSim, AHarderDungeonKillsTheNewApprenticeAndAnEndlessRunLoopsUntilTheBotL
     std::vector<eng::Json> lines = Lines(died.out);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back()["outcome"], "died");
+    EXPECT_EQ(lines.back()["result"], "You Have Fallen");
     EXPECT_EQ(lines[lines.size() - 2]["outcome"], "died");
 
     auto endless =
@@ -87,6 +90,7 @@ TEST(RunSim, AHarderDungeonKillsTheNewApprenticeAndAnEndlessRunLoopsUntilTheBotL
     EXPECT_NE(lines.back()["outcome"], "completed") << "an endless run has no last room";
     if (lines.back()["outcome"] == "left") {
         EXPECT_GT(lines.back()["rooms"].get<int>(), 8) << "it went round again";
+        EXPECT_EQ(lines.back()["result"], "You Left the Dungeon") << "the bot answered the leave question";
     }
 }
 

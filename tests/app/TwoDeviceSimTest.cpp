@@ -140,7 +140,16 @@ TEST(TwoDeviceSim, TwoDevicesMeetingLoseNothingEitherPlayed) {
         EXPECT_EQ(aAfter["CrystalCurrency"], aBefore["CrystalCurrency"].get<int>() +
                                                  bPlayed["CrystalCurrency"].get<int>() -
                                                  kit["CrystalCurrency"].get<int>());
-        EXPECT_EQ(aAfter["MapFragment"], aBefore["MapFragment"].get<int>() + bPlayed["MapFragment"].get<int>());
+        // Both devices' fragments count; enough of them open the next dungeon as the tower starts, which spends
+        // them all.
+        const int fragments = aBefore["MapFragment"].get<int>() + bPlayed["MapFragment"].get<int>();
+        if (aAfter["UnlockedStages"].get<int>() > aBefore["UnlockedStages"].get<int>()) {
+            EXPECT_EQ(aAfter["UnlockedStages"], aBefore["UnlockedStages"].get<int>() + 1);
+            EXPECT_GT(fragments, aBefore["MapFragment"].get<int>()) << "only the joined fragments open a dungeon";
+            EXPECT_EQ(aAfter["MapFragment"], 0);
+        } else {
+            EXPECT_EQ(aAfter["MapFragment"], fragments);
+        }
         EXPECT_EQ(aAfter["PlayerName"], std::string(c.name) == "rename" ? "Bran" : aBefore["PlayerName"]);
         EXPECT_EQ(bAfter["Inventory"], aAfter["Inventory"]) << "both devices hold the joined game";
         EXPECT_EQ(bAfter["UnlockedSpells"], aAfter["UnlockedSpells"]);

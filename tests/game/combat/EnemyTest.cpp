@@ -103,7 +103,7 @@ TEST(EnemyTest, PausedEnemyKeepsItsTimerButItsEyesPlayOn) {
     EXPECT_FLOAT_EQ(e.attackTimer, 0.25f);
 }
 
-TEST(EnemyTest, AtZeroHealthTheEnemyNeitherAttacksNorReacts) {
+TEST(EnemyTest, TheBlowThatTakesItToZeroKillsWithoutAHitReactionAndItNeverAttacksAgain) {
     Room room;
     Clips clips;
     Enemy& e = room.Make<Enemy>([&](Enemy& en) {
@@ -112,13 +112,13 @@ TEST(EnemyTest, AtZeroHealthTheEnemyNeitherAttacksNorReacts) {
     });
     room.Step(kFrame);
     e.Damage(10, Element::Water);
-    room.Step(kFrame, 3);  // the flash of the hit that took it to 0 never started
-    EXPECT_FALSE(e.isDead());
-    EXPECT_EQ(room.CountObjects("UThread + Imp HitFlashThread"), 0);
+    EXPECT_TRUE(e.isDead());
+    room.Step(kFrame, 3);
+    EXPECT_EQ(room.CountObjects("UThread + Imp HitFlashThread"), 0) << "no flash for the killing blow";
     room.sounds.clear();
     room.Step(0.5f, 6);
     e.Damage(0, Element::Arcane);
-    EXPECT_TRUE(room.sounds.empty()) << "no attack audio and no hit sound at 0 health";
+    EXPECT_TRUE(room.sounds.empty()) << "no attack audio and no hit sound once dead";
     EXPECT_FLOAT_EQ(room.player->health, room.player->maxHealth);
     EXPECT_NE(e.anim->GetCurrentStateName(0), "Hit");
 }

@@ -68,22 +68,27 @@ TEST(EntityTest, CreationSetsHealthToMaxHealth) {
     EXPECT_NE(t.PrimeCollider(), nullptr);
 }
 
-TEST(EntityTest, HealthExactlyZeroIsAliveUntilTheNextPositiveHit) {
-    Room room;
-    Target& t = room.Make<Target>();
-    t.Damage(10, Element::Arcane);
-    EXPECT_FLOAT_EQ(t.health, 0);
-    EXPECT_FALSE(t.isDead());
-    EXPECT_EQ(t.kills, 0);
-    EXPECT_TRUE(room.Reports() == 0);
-
-    t.Damage(0, Element::Arcane);
-    EXPECT_FALSE(t.isDead()) << "a hit of 0 at 0 health does not kill";
-
-    t.Damage(0.01f, Element::Arcane);
-    EXPECT_TRUE(t.isDead());
-    EXPECT_FLOAT_EQ(t.health, 0);
-    EXPECT_EQ(t.kills, 1);
+TEST(EntityTest, AHitThatEmptiesTheHealthKillsAndOneThatLeavesAnyHealthDoesNot) {
+    struct Case {
+        const char* what;
+        std::vector<float> hits;  // on 10 health
+        bool dead;
+    };
+    const std::vector<Case> cases = {
+        {"exactly to 0 in one hit", {10}, true},
+        {"exactly to 0 in eight missiles", {1.25f, 1.25f, 1.25f, 1.25f, 1.25f, 1.25f, 1.25f, 1.25f}, true},
+        {"a sliver left", {9.99f}, false},
+        {"a hit of nothing", {0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Room room;
+        Target& t = room.Make<Target>();
+        for (float hit : c.hits) t.Damage(hit, Element::Arcane);
+        EXPECT_EQ(t.isDead(), c.dead);
+        EXPECT_EQ(t.kills, c.dead ? 1 : 0);
+        EXPECT_EQ(room.Reports(), c.dead ? 1 : 0);
+    }
 }
 
 TEST(EntityTest, OverkillDiesOnceReportsItsLootAndTellsTheHudZero) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/catalogue/Potion.h"
 #include "game/combat/BossAltar.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Obstacle.h"
@@ -85,20 +86,26 @@ TEST_F(DungeonManagerTest, ANormalRunWithTheShardGoesFromBattleToRestToBossToCom
     EXPECT_EQ(RoomName(), set->EndRoomName);
     EXPECT_EQ(Caption(), "Run Completed!");
     EXPECT_EQ(Event(), nullptr);
-    EXPECT_EQ(AudioManager::Instance()->CompletionEntrance->playCount(), 1) << "the end room has no event, but its sting";
+    EXPECT_EQ(AudioManager::Instance()->CompletionEntrance->playCount(), 1)
+        << "the end room has no event, but its sting";
     WaitForLoot();
     ASSERT_TRUE(LootShown());
     EXPECT_EQ(run->m_CurrentLootType, LootType::Completion);
     Press("CloseLoot");
     Seconds(0.95f);
-    EXPECT_EQ(Scene(), scenes::kDungeon);
+    EXPECT_FALSE(ResultShown());
     int frames = 0;
-    while (Scene() == scenes::kDungeon && frames < 60) {
+    while (!ResultShown() && frames < 60) {
         Frame();
         ++frames;
     }
-    EXPECT_EQ(Scene(), scenes::kTower);
-    EXPECT_LE(frames, 6) << "after the last room the tower loads at once, the screen already black";
+    EXPECT_LE(frames, 6) << "after the last room the result shows at once, the screen already black";
+    EXPECT_EQ(ResultText("ResultTitle"), "Run Completed!");
+    EXPECT_EQ(ResultText("ResultProgress"), "All 4 stages cleared");
+    EXPECT_NE(ResultText("ResultWon").find("Map Fragment"), std::string::npos) << ResultText("ResultWon");
+    EXPECT_NE(ResultText("ResultLost").find("Rat King's Sigil (spent at the altar)"), std::string::npos)
+        << ResultText("ResultLost");
+    GoHome();
 }
 
 TEST_F(DungeonManagerTest, TheBossEntryIsARandomChoiceWithoutTheShardOrInAnEndlessRun) {
@@ -209,7 +216,7 @@ TEST_F(DungeonManagerTest, ARoomChangeFadesToBlackSwitchesRoomsAndFadesBackThenS
     EXPECT_EQ(run->TotalRoomCount, 2);
     EXPECT_EQ(run->FinishRoomState, RoomChange::kRunFinished);
     Frames(2);
-    EXPECT_EQ(Scene(), scenes::kTower);
+    GoHome();
 }
 
 TEST_F(DungeonManagerTest, TheFirstRoomOfThePlayersFirstRunOpensTheBattleTutorialOnce) {
@@ -239,29 +246,104 @@ TEST_F(DungeonManagerTest, TheFirstRoomOfThePlayersFirstRunOpensTheBattleTutoria
     EXPECT_EQ(shows, 1) << "no later room shows it again";
 }
 
-TEST_F(DungeonManagerTest, LeavingAndDyingFadeOverTheirOwnLengthsAndLoadTheTower) {
+TEST_F(DungeonManagerTest, LeavingAndDyingFadeOverTheirOwnLengthsToTheirResultThenTheTower) {
     struct Case {
         const char* what;
         bool die;
         float fade;
+        const char* title;
+        bool roomLootLost;
     };
-    for (const Case& c : {Case{"exit control", false, 1.0f}, Case{"death", true, 2.0f}}) {
+    for (const Case& c : {Case{"exit control", false, 1.0f, "You Left the Dungeon", false},
+                          Case{"death", true, 2.0f, "You Have Fallen", true}}) {
         SCOPED_TRACE(c.what);
-        StartRun({"Battle", "Battle"});
+        StartRun({"Battle", "Battle", "Battle"});
+        KillEvent();
+        WaitForLoot();
+        const std::vector<std::string> won = PanelNames();
+        ASSERT_FALSE(won.empty());
+        Press("CloseLoot");
+        WaitForRoomChange();
         if (c.die) {
             player->health = 1;
             player->Damage(1e7f, Element::Arcane);
         } else {
             Press("ExitButton");
+            Press("ConfirmLeave");
         }
         Seconds(c.fade - 0.1f);
         EXPECT_EQ(Scene(), scenes::kDungeon);
         EXPECT_GT(Overlay(), 0.85f);
         EXPECT_TRUE(player->isShutDown());
+        EXPECT_FALSE(ResultShown()) << "not before the screen is black";
         Seconds(0.2f);
-        EXPECT_EQ(Scene(), scenes::kTower);
+        ASSERT_TRUE(ResultShown());
+        EXPECT_EQ(ResultText("ResultTitle"), c.title);
+        EXPECT_EQ(ResultText("ResultProgress"), "Reached stage 2 of 3");
+        EXPECT_NE(ResultText("ResultWon").find(won.front()), std::string::npos)
+            << "the first room's loot is kept: " << ResultText("ResultWon");
+        EXPECT_EQ(ResultText("ResultLost").find("The loot of stage 2") != std::string::npos, c.roomLootLost)
+            << ResultText("ResultLost");
+        EXPECT_FALSE(Shown("ExitButton"));
+        Seconds(3);
+        EXPECT_EQ(Scene(), scenes::kDungeon) << "the result waits for the player";
+        GoHome();
         world.LoadSceneNow(scenes::kDungeon);  // the next case's run starts from a fresh scene
     }
+}
+
+TEST_F(DungeonManagerTest, TheExitControlAsksFirstAndTheBattleHoldsStillWhileThePlayerDecides) {
+    StartRun({"Battle", "Battle"});
+    Seconds(3);
+    auto* enemy = Event()->GetComponent<Enemy>();
+    ASSERT_NE(enemy, nullptr);
+    Press("ExitButton");
+    EXPECT_TRUE(Shown("ConfirmLeave"));
+    EXPECT_TRUE(player->isPaused());
+    EXPECT_TRUE(enemy->isPaused());
+    const float attackTimer = enemy->attackTimer;
+    Seconds(3);
+    EXPECT_EQ(Scene(), scenes::kDungeon);
+    EXPECT_FLOAT_EQ(Overlay(), 0) << "no leaving without a yes";
+    EXPECT_FLOAT_EQ(enemy->attackTimer, attackTimer) << "the enemy does not swing while the player decides";
+    Press("StayInRun");
+    EXPECT_FALSE(Shown("ConfirmLeave"));
+    EXPECT_FALSE(player->isPaused());
+    EXPECT_FALSE(enemy->isPaused());
+    Seconds(2);
+    EXPECT_FALSE(ResultShown());
+
+    // A battle held by something else (the first battle's tutorial) stays held after a "stay".
+    player->Pause(true);
+    enemy->Pause(true);
+    Press("ExitButton");
+    Press("StayInRun");
+    EXPECT_TRUE(player->isPaused());
+    EXPECT_TRUE(enemy->isPaused());
+    player->Pause(false);
+    enemy->Pause(false);
+
+    Press("ExitButton");
+    Press("ConfirmLeave");
+    EXPECT_FALSE(Shown("ConfirmLeave"));
+    Seconds(1.1f);
+    EXPECT_TRUE(ResultShown());
+}
+
+TEST_F(DungeonManagerTest, ThePotionsDrunkInTheRunAreWhatItLost) {
+    auto healing = Content().PotionEntry("Healing Draught");
+    ASSERT_TRUE(healing && healing->potion);
+    inventory->PreparedPotions.potions = {std::make_shared<Potion>(*healing->potion),
+                                          std::make_shared<Potion>(*healing->potion)};
+    StartRun({"Battle", "Battle"});
+    player->ForceConsumePotion(0);  // taken from the belt whatever its action does
+    ASSERT_EQ(player->potionBelt[0], nullptr) << "the draught was drunk";
+    Press("ExitButton");
+    Press("ConfirmLeave");
+    Seconds(1.1f);
+    ASSERT_TRUE(ResultShown());
+    EXPECT_EQ(ResultText("ResultLost"), "Healing Draught (drunk)") << "the second draught is still in the belt";
+    EXPECT_EQ(ResultText("ResultWon"), "Nothing won this time.");
 }
 
 TEST_F(DungeonManagerTest, AnEntryThatIsNoEventGivesAnEmptyRoomLeftThroughTheExit) {
@@ -271,8 +353,9 @@ TEST_F(DungeonManagerTest, AnEntryThatIsNoEventGivesAnEmptyRoomLeftThroughTheExi
     Seconds(5);
     EXPECT_EQ(run->RoomCount, 0) << "nothing finishes it";
     Press("ExitButton");
+    Press("ConfirmLeave");
     Seconds(1.2f);
-    EXPECT_EQ(Scene(), scenes::kTower);
+    GoHome();
 }
 
 }  // namespace

@@ -98,6 +98,20 @@ protected:
         ASSERT_TRUE(button->Click()) << name << " does not react";
     }
     bool Shown(const std::string& name) const { return eng::UIHitTest::FindButton(world, name) != nullptr; }
+    // The screen after the run, and its one way home.
+    bool ResultShown() const { return Shown("ReturnToTower"); }
+    std::string ResultText(const char* objectName) const {
+        eng::GameObject* obj = world.FindObject(objectName);
+        auto* text = obj ? obj->GetComponent<eng::Text>() : nullptr;
+        return text ? text->text : "";
+    }
+    void GoHome() {
+        ASSERT_TRUE(ResultShown()) << "the run ends on its result screen";
+        ASSERT_EQ(Scene(), scenes::kDungeon);
+        Press("ReturnToTower");
+        Frame();
+        EXPECT_EQ(Scene(), scenes::kTower);
+    }
     // The loot panel's entries, as they read.
     std::vector<std::string> PanelNames() const {
         std::vector<std::string> names;

@@ -107,7 +107,6 @@ TEST(DungeonSceneTest, PotionSlotsDrinkAndTheHudSeesThePlayer) {
     slot->onClick.Invoke();
     EXPECT_EQ(action->drinks, 1);
     EXPECT_EQ(parts.player->potionBelt[2], nullptr);
-
 }
 
 // A bad value in the settings is one warning naming the file and the key, and the value before it stays.
@@ -259,6 +258,7 @@ TEST(DungeonSceneTest, TheSceneIsWiredForSoundFromTheContent) {
         ++checked;
     }
     EXPECT_EQ(checked, 3);
+    DungeonManager::Instance()->CancelLeave();  // the exit control's question would cover the switch
 
     eng::Button* sound = eng::UIHitTest::FindButton(world, "SoundButton");
     ASSERT_NE(sound, nullptr);

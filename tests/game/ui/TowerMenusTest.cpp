@@ -74,7 +74,7 @@ TEST_F(TowerMenusTest, ThePanelShowsTheProfileAndTheNavigationButtonsWaitForItsL
     Step();
     EXPECT_EQ(menus->PlayerName->text, "Apprentice");
     EXPECT_EQ(menus->CrystalCountText->text, "250");
-    EXPECT_EQ(menus->StaminaCount->text, "7/10");
+    EXPECT_EQ(menus->StaminaCount->text, "7") << "runs left before an advertisement; stamina has no maximum";
     EXPECT_EQ(menus->AlternaCount->text, "3");
     EXPECT_FALSE(Shown("NavigationButtons"));
     // A notification while the profile has not loaded still leaves them hidden.
@@ -181,6 +181,44 @@ TEST_F(TowerMenusTest, AWarningOnlyClosesWhileADecisionRunsItsCallbackOnYesOnly)
     EXPECT_FALSE(world.quitRequested());
     dialog->SystemExit();
     EXPECT_TRUE(world.quitRequested());
+}
+
+TEST_F(TowerMenusTest, ThePlayerCardSaysWhatTheStaminaMeans) {
+    struct Case {
+        int stamina;
+        const char* line;
+    };
+    for (const Case& c :
+         {Case{3, "Stamina: 3 runs before an advertisement"}, Case{1, "Stamina: 1 run before an advertisement"},
+          Case{0, "Stamina: 0, the next run begins with an advertisement"},
+          Case{-2, "Stamina: 0, the next run begins with an advertisement"}})
+        EXPECT_EQ(GameUIManager::StaminaLine(c.stamina), c.line) << c.stamina;
+}
+
+TEST_F(TowerMenusTest, TheTimedDropOfTheStaminaToZeroIsToldOnceWhenTheDialogIsFree) {
+    ConfirmationMessage* dialog = ConfirmationMessage::Instance();
+    ASSERT_NE(dialog, nullptr);
+    profile->StaminaCount = 2;
+    profile->AdDisplayTime = 1;
+    dialog->Ask("Not enough crystals.", ConfirmationType::Warning);
+    Step(70);
+    EXPECT_EQ(profile->StaminaCount, 0);
+    ASSERT_TRUE(dialog->Showing());
+    EXPECT_EQ(dialog->m_MessageText->text, "Not enough crystals.") << "the notice waits for the dialog";
+    dialog->PositiveConfirmation();
+    Step();
+    ASSERT_TRUE(dialog->Showing());
+    EXPECT_EQ(dialog->m_MessageText->text, GameUIManager::kStaminaDropNotice);
+    EXPECT_EQ(menus->StaminaCount->text, "0");
+    EXPECT_TRUE(dialog->isWarning());
+    dialog->PositiveConfirmation();
+    Step(120);
+    EXPECT_FALSE(dialog->Showing()) << "told once";
+
+    // Told again only after the timer has been reset and has fired anew.
+    profile->ResetAdTimer();
+    Step(70);
+    EXPECT_TRUE(dialog->Showing());
 }
 
 TEST_F(TowerMenusTest, TheLoadingCoverFadesOverTwoSecondsOnceTheProfileHasLoaded) {
