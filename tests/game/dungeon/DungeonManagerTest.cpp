@@ -225,7 +225,7 @@ TEST_F(DungeonManagerTest, TheFirstRoomOfThePlayersFirstRunOpensTheBattleTutoria
     StartRun({"Battle", "Battle"});
     EXPECT_EQ(shows, 1);
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->name, "first_battle");
+    EXPECT_EQ(shown->name, "battle");
     EXPECT_TRUE(player->isPaused());
     EXPECT_TRUE(Event()->GetComponent<Enemy>()->isPaused());
     EXPECT_TRUE(CloudVariables::BattleInitialized());
