@@ -30,6 +30,7 @@ constexpr long kTapEvery = 12;         // frames between missile taps: a quick f
 constexpr long kDrinkEvery = 120;      // frames between potions
 constexpr long kShieldEvery = 8 * 60;  // frames between shields
 constexpr long kReadLootFrames = 45;
+constexpr long kReadLineFrames = 30;  // frames spent reading a line of a tutorial
 constexpr long kFramesPerPoint = 2;   // frames spent reading a loot panel
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -231,12 +232,25 @@ bool RunBot::Fight(HUD& hud, Entity& target) {
     return true;
 }
 
+// The master's lines are read one at a time, as the loot is, then "Next"; the fight waits for the lesson's end.
+bool RunBot::ReadTutorial() {
+    if (!eng::UIHitTest::FindButton(world_, "TutorialNext")) {
+        lineSeen_ = -1;
+        return false;
+    }
+    if (lineSeen_ < 0) lineSeen_ = platform_.frame();
+    if (platform_.frame() - lineSeen_ < kReadLineFrames) return true;
+    lineSeen_ = -1;
+    return PressIfShown("TutorialNext");
+}
+
 void RunBot::Decide() {
     // The screen is changing rooms or leaving: nothing on it is for the player until it clears.
     if (eng::GameObject* fade = world_.FindObject("FadeScreen"))
         if (auto* image = fade->GetComponent<eng::Image>(); image && image->color.a > 0.01f) return;
     for (const char* name : {"AdClose", "AdSkip"})
         if (PressIfShown(name)) return;
+    if (ReadTutorial()) return;
     // A player reads the loot before closing the panel.
     if (eng::UIHitTest::FindButton(world_, "CloseLoot")) {
         if (lootSeen_ < 0) lootSeen_ = platform_.frame();

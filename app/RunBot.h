@@ -46,6 +46,7 @@ private:
     bool Busy() const;
     void Decide();
     bool PressIfShown(const std::string& name);
+    bool ReadTutorial();
     void Press(eng::Vec2 screenPoint);
     void Tap(eng::Vec2 screenPoint);
     void Trace(const std::string& spell);
@@ -69,6 +70,7 @@ private:
     long lastShield_ = -100000;
     long lootSeen_ = -1;
     long questionSeen_ = -1;
+    long lineSeen_ = -1;
     float fightingSince_ = -1;
     const void* fightingTarget_ = nullptr;
     std::string lastAction_;

@@ -200,6 +200,8 @@ void BuildDialog(eng::World& world) {
     cover->SetActive(false);
 }
 
+}  // namespace
+
 void BuildTutorialPanel(eng::World& world, const ContentDatabase& content) {
     eng::GameObject* root = CanvasRoot(world, "TutorialCanvas", kTutorialOrder);
     auto& tutorial = root->AddComponent<Tutorial>();
@@ -224,6 +226,8 @@ void BuildTutorialPanel(eng::World& world, const ContentDatabase& content) {
     card->AddComponent<SlideIn>().offset = {0, -240};
     holder->SetActive(false);
 }
+
+namespace {
 
 void BuildLoadingCover(eng::World& world) {
     eng::GameObject* root = CanvasRoot(world, "LoadingCanvas", kLoadingOrder);

@@ -25,6 +25,10 @@ inline constexpr int kLoadingOrder = 100;
 // The panel's controls open the tower's "player" and "inventory" screens.
 GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content);
 
+// The tutorial runner with its speech panel ("TutorialNext", "TutorialBack"), a canvas of its own; the tower's
+// menus build one and so does the dungeon, whose first room plays the first battle's tutorial.
+void BuildTutorialPanel(eng::World& world, const ContentDatabase& content);
+
 // The inventory screen under `canvas` (its InventoryUIManager shows the ingredients as it is enabled).
 eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
 // The player's card under `canvas`: name, crystals, stamina, alterna, map fragments and the rename control.
