@@ -328,7 +328,7 @@ void DungeonScene::Register(eng::World& world, const ContentDatabase& content) {
         if (!cache->events) cache->events = std::make_unique<EventTemplates>(w, *db);
         Build(w, *db);
         // Before the run: the first room of a first run shows its tutorial as the run starts.
-        towermenus::BuildTutorialPanel(w, *db);
+        towermenus::BuildTutorialPanel(w, *db, towermenus::SpeechPanelPlace::kHigh);
         BuildRun(w, *db, *cache->events, cache->run);
         SceneAudio::AddButtonClicks(w);
         if (eng::GameObject* rest = cache->run.rest.get()) ButtonAudio::AddToButtons(*rest);

@@ -25,9 +25,13 @@ inline constexpr int kLoadingOrder = 100;
 // The panel's controls open the tower's "player" and "inventory" screens.
 GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content);
 
+// Where the speech panel sits: low in the tower, in reach of the thumb; high in a battle, clear of the spell
+// book, the belt and the bars the lesson points at.
+enum class SpeechPanelPlace { kLow, kHigh };
 // The tutorial runner with its speech panel ("TutorialNext", "TutorialBack"), a canvas of its own; the tower's
 // menus build one and so does the dungeon, whose first room plays the first battle's tutorial.
-void BuildTutorialPanel(eng::World& world, const ContentDatabase& content);
+void BuildTutorialPanel(eng::World& world, const ContentDatabase& content,
+                        SpeechPanelPlace place = SpeechPanelPlace::kLow);
 
 // The inventory screen under `canvas` (its InventoryUIManager shows the ingredients as it is enabled).
 eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);
