@@ -31,8 +31,8 @@
 #include "game/scenes/EventTemplates.h"
 #include "game/scenes/RunBuilder.h"
 #include "game/scenes/SceneAudio.h"
-#include "game/ui/hud/HUD.h"
 #include "game/ui/TowerMenusBuilder.h"
+#include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HudBuilder.h"
 
 namespace {

@@ -290,7 +290,8 @@ private:
         if (!tutorials || !tutorials->is_object()) {
             Problem(kSettings, "tutorials", "must map each station to its tutorial");
         } else {
-            for (const char* station : {"StartingTutorial", "Brewing", "SpellCrafting", "SpellBook", "Map", "Shop", "Battle"}) {
+            for (const char* station :
+                 {"StartingTutorial", "Brewing", "SpellCrafting", "SpellBook", "Map", "Shop", "Battle"}) {
                 auto it = tutorials->find(station);
                 if (it == tutorials->end() || !it->is_string() || !db_.Tutorial(it->get<std::string>()))
                     Problem(kSettings, "tutorials", Quoted(station) + " must name a tutorial");

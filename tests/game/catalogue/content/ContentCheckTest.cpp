@@ -167,9 +167,7 @@ TEST(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
          "tutorials.json: \"brewing\": Dialogue[0] has a lone \"%\""},
         // A line that calls a spell's rune by another shape teaches a stroke the recogniser refuses.
         {"tutorials.json",
-         [](eng::Json& j) {
-             j["tutorials"][0]["Dialogue"][4] = "Splash is a V, Shield is a circle.";
-         },
+         [](eng::Json& j) { j["tutorials"][0]["Dialogue"][4] = "Splash is a V, Shield is a circle."; },
          "tutorials.json: \"new_game\": Dialogue[4] calls Splash's rune \"V\", but it is a caret (\u039b); write "
          "%rune:Splash%"},
         {"tutorials.json", [](eng::Json& j) { j["tutorials"][1]["Dialogue"][2] = "Fireball is drawn as an X!"; },
