@@ -14,7 +14,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
+#include "game/ui/TowerMenusBuilder.h"
 #include "game/ui/TowerScreens.h"
+#include "game/ui/Tutorial.h"
 #include "tests/game/progress/GameHarness.h"
 #include "tests/platform/sdl/BattleRoom.h"
 #include "tests/platform/sdl/Processes.h"
@@ -54,6 +56,20 @@ eng::Vec2 ButtonCentre(const std::string& name) {
     sdltest::BattleRoom room;
     room.Step();
     eng::Button* b = eng::UIHitTest::FindButton(room.world, name);
+    if (!b) return {};
+    const eng::Rect r = b->gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
+    return {r.center().x, 960.0f - r.center().y};
+}
+
+// Window coordinates of the lesson's "Next" where the dungeon's speech panel has it, at 540 x 960.
+eng::Vec2 BattleLessonNext() {
+    sdltest::BattleRoom room;
+    towermenus::BuildTutorialPanel(room.world, ContentDatabase::Game(), towermenus::SpeechPanelPlace::kHigh);
+    Tutorial* tutorial = Tutorial::Instance();
+    if (!tutorial || !tutorial->m_TutorialHolder) return {};
+    tutorial->m_TutorialHolder->SetActive(true);
+    room.Step(60);  // the panel slides in as it shows
+    eng::Button* b = eng::UIHitTest::FindButton(room.world, "TutorialNext");
     if (!b) return {};
     const eng::Rect r = b->gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
     return {r.center().x, 960.0f - r.center().y};
@@ -140,8 +156,7 @@ Session PlayTracedSplash(const proctest::EnvChanges& env, const std::string& dir
     const eng::Vec2 first = TowerControl("potions", "PreparePotion0");
     const eng::Vec2 second = TowerControl("potions", "PreparePotion1");
     const eng::Vec2 done = TowerControl("potions", "FinishSelection");
-    // The first battle's lesson is spoken from the same panel as the tower's.
-    const eng::Vec2 next = TowerControl("", "TutorialNext");
+    const eng::Vec2 next = BattleLessonNext();
     if (table.x <= 0 || play.x <= 0 || first.x <= 0 || second.x <= 0 || done.x <= 0 || next.x <= 0)
         return {"the tower's controls were not found", ""};
     // Each click waits for the screen it leads to, however slowly the window draws.
