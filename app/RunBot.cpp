@@ -30,8 +30,9 @@ constexpr long kTapEvery = 12;         // frames between missile taps: a quick f
 constexpr long kDrinkEvery = 120;      // frames between potions
 constexpr long kShieldEvery = 8 * 60;  // frames between shields
 constexpr long kReadLootFrames = 45;
-constexpr long kFramesPerPoint = 2;  // frames spent reading a loot panel
-constexpr long kDialogSlideFrames = 20;   // a dialog slides into place before the bot answers it
+constexpr long kReadLineFrames = 30;     // frames spent reading a line of a tutorial
+constexpr long kFramesPerPoint = 2;      // frames spent reading a loot panel
+constexpr long kDialogSlideFrames = 20;  // a dialog slides into place before the bot answers it
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -232,6 +233,18 @@ bool RunBot::Fight(HUD& hud, Entity& target) {
     return true;
 }
 
+// The master's lines are read one at a time, as the loot is, then "Next"; the fight waits for the lesson's end.
+bool RunBot::ReadTutorial() {
+    if (!eng::UIHitTest::FindButton(world_, "TutorialNext")) {
+        lineSeen_ = -1;
+        return false;
+    }
+    if (lineSeen_ < 0) lineSeen_ = platform_.frame();
+    if (platform_.frame() - lineSeen_ < kReadLineFrames) return true;
+    lineSeen_ = -1;
+    return PressIfShown("TutorialNext");
+}
+
 void RunBot::Decide() {
     // The run is over: a player reads how it went, then goes home. The screen stands over the black overlay.
     if (eng::UIHitTest::FindButton(world_, "ReturnToTower")) {
@@ -250,6 +263,7 @@ void RunBot::Decide() {
         if (auto* image = fade->GetComponent<eng::Image>(); image && image->color.a > 0.01f) return;
     for (const char* name : {"AdClose", "AdSkip"})
         if (PressIfShown(name)) return;
+    if (ReadTutorial()) return;
     // A player reads the loot before closing the panel.
     if (eng::UIHitTest::FindButton(world_, "CloseLoot")) {
         if (lootSeen_ < 0) lootSeen_ = platform_.frame();

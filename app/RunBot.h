@@ -47,6 +47,7 @@ private:
     bool Busy() const;
     void Decide();
     bool PressIfShown(const std::string& name);
+    bool ReadTutorial();
     void Press(eng::Vec2 screenPoint);
     void Tap(eng::Vec2 screenPoint);
     void Trace(const std::string& spell);
@@ -72,6 +73,7 @@ private:
     long questionSeen_ = -1;
     long resultSeen_ = -1;
     long leaveAskedAt_ = -1;
+    long lineSeen_ = -1;
     float fightingSince_ = -1;
     const void* fightingTarget_ = nullptr;
     std::string lastAction_;

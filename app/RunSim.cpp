@@ -27,6 +27,7 @@
 #include "game/scenes/StartScene.h"
 #include "game/tower/map/MapUIManager.h"
 #include "game/ui/RunResultScreen.h"
+#include "game/ui/Tutorial.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/NetworkReachability.h"
 
@@ -45,6 +46,7 @@ public:
     void Observe() {
         DungeonManager* run = DungeonManager::Instance();
         if (!run) return;
+        ObserveTutorial();
         if (PlayerWizard* p = PlayerWizard::Instance()) died_ = died_ || p->health <= 0;
         completed_ = completed_ || run->FinishRoomState == RoomChange::kRunFinished;
         if (RunResultScreen* screen = run->m_ResultScreen.get(); screen && screen->Showing())
@@ -88,10 +90,22 @@ public:
         summary["loot"] = allLoot_;
         summary["crystals"] = crystals;
         summary["result"] = result_;  // the title of the screen the run ended on, which the bot left by its button
+        summary["tutorials"] = tutorials_;
         out_ << eng::JsonDump(summary) << std::endl;
     }
 
 private:
+    // Each script the tutorial runner starts during the run, by its content name, once per showing.
+    void ObserveTutorial() {
+        const Tutorial* tutorial = Tutorial::Instance();
+        const bool showing = tutorial && tutorial->InTutorial;
+        if (showing && (!tutorialShowing_ || tutorial->m_TutorialData.name != tutorialName_)) {
+            tutorialName_ = tutorial->m_TutorialData.name;
+            tutorials_.push_back(tutorialName_);
+        }
+        tutorialShowing_ = showing;
+    }
+
     void Emit(const char* outcome) {
         eng::Json line = eng::Json::object();
         line["room"] = room_ + 1;
@@ -114,6 +128,9 @@ private:
     bool closed_ = false;
     std::vector<std::string> loot_;
     std::vector<std::string> allLoot_;
+    std::vector<std::string> tutorials_;
+    std::string tutorialName_;
+    bool tutorialShowing_ = false;
 };
 
 }  // namespace

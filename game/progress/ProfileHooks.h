@@ -17,7 +17,7 @@ struct ProfileHooks {
     std::function<void(const TutorialDefinition& script, std::function<void()> afterTutorial)> ShowTutorial;
     std::function<bool()> InsideTutorial;
     std::function<void()> NextTutorialStage;
-    // Moves the tower's camera to the spell station, where opening crafting starts the crafting tutorial.
+    // Moves the tower's camera to the crafting altar, where opening crafting starts the crafting tutorial.
     std::function<void()> NavigateToSpell;
     // Tower menus: refresh the name and crystal displays.
     std::function<void()> RefreshMenus;

@@ -31,6 +31,7 @@
 #include "game/scenes/EventTemplates.h"
 #include "game/scenes/RunBuilder.h"
 #include "game/scenes/SceneAudio.h"
+#include "game/ui/TowerMenusBuilder.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HudBuilder.h"
 
@@ -326,6 +327,8 @@ void DungeonScene::Register(eng::World& world, const ContentDatabase& content) {
     world.RegisterScene(scenes::kDungeon, [db, cache](eng::World& w) {
         if (!cache->events) cache->events = std::make_unique<EventTemplates>(w, *db);
         Build(w, *db);
+        // Before the run: the first room of a first run shows its tutorial as the run starts.
+        towermenus::BuildTutorialPanel(w, *db, towermenus::SpeechPanelPlace::kHigh);
         BuildRun(w, *db, *cache->events, cache->run);
         SceneAudio::AddButtonClicks(w);
         if (eng::GameObject* rest = cache->run.rest.get()) ButtonAudio::AddToButtons(*rest);

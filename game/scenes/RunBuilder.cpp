@@ -382,7 +382,7 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
     run.m_BossChestTemplate = cache.chests[3];
     run.m_CompletionChestTemplate = cache.chests[4];
 
-    run.m_TutorialData = content.Tutorial(settings.Section("tutorials").Text("Battle", "first_battle"));
+    run.m_TutorialData = content.Tutorial(settings.Section("tutorials").Text("Battle", "battle"));
 
     // The controller reads the profile's choice again when it starts; the set's rooms need their templates first.
     if (PlayerDataManager* profile = PlayerDataManager::Instance())

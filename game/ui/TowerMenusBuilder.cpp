@@ -233,13 +233,16 @@ void BuildDialog(eng::World& world) {
     cover->SetActive(false);
 }
 
-void BuildTutorialPanel(eng::World& world, const ContentDatabase& content) {
+}  // namespace
+
+void BuildTutorialPanel(eng::World& world, const ContentDatabase& content, SpeechPanelPlace place) {
     eng::GameObject* root = CanvasRoot(world, "TutorialCanvas", kTutorialOrder);
     auto& tutorial = root->AddComponent<Tutorial>();
     eng::GameObject* holder = Widget(world, "TutorialHolder", root, Stretch());
     tutorial.m_TutorialHolder = holder;
-    // The speech panel sits low, in reach of the thumb; the tower stays visible above it.
-    eng::GameObject* card = Widget(world, "TutorialPanel", holder, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-40, 620}});
+    const Place low{{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-40, 620}};
+    const Place high{{0, 1}, {1, 1}, {0.5f, 1}, {0, -430}, {-40, 600}};  // below the enemy's bar and the banner
+    eng::GameObject* card = Widget(world, "TutorialPanel", holder, place == SpeechPanelPlace::kHigh ? high : low);
     Picture(card, kMenuParchment, true);
     eng::GameObject* speaker = Widget(world, "TutorialSpeaker", card, {{0, 1}, {0, 1}, {0, 0.5f}, {40, 0}, {420, 90}});
     Picture(speaker, kMenuWood);
@@ -257,6 +260,8 @@ void BuildTutorialPanel(eng::World& world, const ContentDatabase& content) {
     card->AddComponent<SlideIn>().offset = {0, -240};
     holder->SetActive(false);
 }
+
+namespace {
 
 void BuildLoadingCover(eng::World& world) {
     eng::GameObject* root = CanvasRoot(world, "LoadingCanvas", kLoadingOrder);

@@ -30,6 +30,13 @@ GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content
 
 // The shared yes/no dialog alone, on a canvas of its own (a station's tests ask through it as the tower does).
 void BuildSharedDialog(eng::World& world);
+// Where the speech panel sits: low in the tower, in reach of the thumb; high in a battle, clear of the spell
+// book, the belt and the bars the lesson points at.
+enum class SpeechPanelPlace { kLow, kHigh };
+// The tutorial runner with its speech panel ("TutorialNext", "TutorialBack"), a canvas of its own; the tower's
+// menus build one and so does the dungeon, whose first room plays the first battle's tutorial.
+void BuildTutorialPanel(eng::World& world, const ContentDatabase& content,
+                        SpeechPanelPlace place = SpeechPanelPlace::kLow);
 
 // The inventory screen under `canvas` (its InventoryUIManager shows the ingredients as it is enabled).
 eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content);

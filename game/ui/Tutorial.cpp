@@ -27,6 +27,9 @@ void RunAll(const std::vector<Tutorial::AfterTutorial>& actions) {
 
 }  // namespace
 
+// Awake serves a scene whose later objects show a script as they start (the run's first room); Start serves a
+// world whose profile came after this runner.
+void Tutorial::Awake() { InstallProfileHooks(); }
 void Tutorial::Start() { InstallProfileHooks(); }
 
 void Tutorial::InstallProfileHooks() {
@@ -45,6 +48,7 @@ void Tutorial::InstallProfileHooks() {
     };
     profile->hooks.InsideTutorial = [self] { return self.get() && self->InTutorial; };
     profile->hooks.NextTutorialStage = IfOwnerLives(this, &Tutorial::NextStage);
+    profile->hooks.NavigateToSpell = IfOwnerLives(this, &Tutorial::NavigateToCrafting);
 }
 
 void Tutorial::ShowTutorial(const TutorialDefinition& tutorial) { ShowTutorial(TutorialData::From(tutorial)); }
@@ -185,6 +189,11 @@ bool Tutorial::RunLeaveActions() {
 void Tutorial::NavigateToSpell() {
     RunOnLeave.clear();
     if (TransitionToCamera) TransitionToCamera(kSpellStation);
+}
+
+void Tutorial::NavigateToCrafting() {
+    RunOnLeave.clear();
+    if (TransitionToCamera) TransitionToCamera(kCraftingStation);
 }
 
 void Tutorial::NavigateToJourney() {

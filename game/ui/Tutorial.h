@@ -23,6 +23,7 @@ public:
 
     static constexpr float kCloseDelay = 0.5f;
     // The stations the after-actions send the camera to.
+    static constexpr int kCraftingStation = 2;
     static constexpr int kMapStation = 3;
     static constexpr int kSpellStation = 4;
     static constexpr int kBrewingStation = 5;
@@ -37,7 +38,7 @@ public:
     // Run by the tower navigation instead of its return to the overview, until an action clears the list.
     std::vector<AfterTutorial> RunOnLeave;
     TutorialData m_TutorialData;
-    // The tower navigation binds its camera move here; without it the after-actions move nothing.
+    // The tower navigation binds its camera move here as it starts; without it the after-actions move nothing.
     std::function<void(int cameraIndex)> TransitionToCamera;
 
     void ShowTutorial(const TutorialData& tutorial);
@@ -46,6 +47,8 @@ public:
     void PrevStage();
     void NavigateToSpell();
     void NavigateToJourney();
+    // Sends a player holding new shards to the crafting altar, where its own tutorial starts.
+    void NavigateToCrafting();
     std::string GetFinalText(const std::string& rawText) const;
 
     // For the tower navigation: runs the actions waiting for the player to leave a station, if there are any.
@@ -54,6 +57,7 @@ public:
     std::string CurrentStage() const;
     bool Closing() const { return m_ExitTask.Running(); }
 
+    void Awake() override;
     void Start() override;
 
 private:

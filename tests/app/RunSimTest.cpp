@@ -51,6 +51,8 @@ TEST(RunSim, TheBotCompletesTheFirstDungeonOnANewSaveAndTheSaveHoldsTheLoot) {
     }
     EXPECT_EQ(lines[lines.size() - 2]["event"], "Completion");
     EXPECT_EQ(lines[lines.size() - 2]["outcome"], "completed");
+    // The first room of the first run holds the fight for the battle's lesson; the bot read it and played on.
+    EXPECT_EQ(summary["tutorials"], eng::Json::array({"battle"})) << r.out;
 
     auto show = RunRunes({"save", "show", "--data-dir", dir, "--json"});
     ASSERT_EQ(show.exitCode, 0) << show.err;
@@ -71,6 +73,12 @@ TEST(RunSim, TheBotCompletesTheFirstDungeonOnANewSaveAndTheSaveHoldsTheLoot) {
         }
         EXPECT_GT(Held(*save, n), 0) << n << " was won but is not in the save";
     }
+
+    auto again = RunRunes({"sim", "--data-dir", dir, "--run", "cellar", "--bot", "--seed", "2"});
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    const eng::Json second = Lines(again.out).back();
+    EXPECT_EQ(second["tutorials"], eng::Json::array()) << "the lesson is for the first run only";
+    EXPECT_EQ(second["outcome"], "completed") << again.out;
 }
 
 TEST(RunSim, AHarderDungeonKillsTheNewApprenticeAndAnEndlessRunLoopsUntilTheBotLeaves) {

@@ -23,9 +23,13 @@ TEST(TowerMenusSim, ANewApprenticeIsWelcomedNamedAndSavedUnderTheTypedName) {
     EXPECT_EQ((*summary)["open"], "inventory");
     EXPECT_EQ((*summary)["typing"], false);
     const eng::Json& tutorial = (*summary)["tutorial"];
-    EXPECT_EQ(tutorial["script"], "new_game");
+    // "Come with me to the brewing table": the welcome takes the camera there, and the table's own lesson,
+    // read too, leaves the spell book waiting for the player to step back.
+    EXPECT_EQ((*summary)["spot"], "brewing");
+    EXPECT_EQ(tutorial["script"], "brewing");
     EXPECT_EQ(tutorial["running"], false);
     EXPECT_EQ(tutorial["shown"], false);
+    EXPECT_EQ(tutorial["waitingOnLeave"], true);
     EXPECT_EQ((*summary)["problems"], 0);
 
     auto show = RunRunes({"save", "show", "--data-dir", dir, "--json"});

@@ -73,13 +73,14 @@ TEST(TowerScripts, FragmentsEnoughForTheNextZoneUnlockItWhenTheTowerNextStarts) 
 TEST(TowerScripts, TheTowerTourVisitsEveryStationAndSetsOutFromTheMap) {
     const std::string dir = testing_app::TempDir();
     // Up to the map: the welcome read with a new name given, every other station visited and left, the bag opened.
+    // The welcome leads to the brewing table and its lesson to the spell book: those two come first.
     auto walk = RunRunes(
-        {"sim", "--data-dir", dir, "--scene", "Tower", "--script", ScriptFile("tower_tour.json"), "--frames", "1440"});
+        {"sim", "--data-dir", dir, "--scene", "Tower", "--script", ScriptFile("tower_tour.json"), "--frames", "1730"});
     ASSERT_EQ(0, walk.exitCode) << walk.err;
     const eng::Json walked = LastLine(walk.out);
     EXPECT_EQ(0, walked["problems"]) << walk.out;
     EXPECT_EQ("Merlina", walked["name"]);
-    EXPECT_EQ((eng::Json{"brewing", "potions", "spells", "crafting", "shop"}), walked["visited"]) << walk.out;
+    EXPECT_EQ((eng::Json{"brewing", "spells", "potions", "crafting", "shop"}), walked["visited"]) << walk.out;
     EXPECT_EQ("rail", walked["spot"]);
     EXPECT_EQ(1, walked["drags"]);
 

@@ -93,7 +93,7 @@ TEST(TwoDeviceSim, TwoDevicesMeetingLoseNothingEitherPlayed) {
         {"idle", {}, false},
         {"brew", {"sim", "--scene", "Tower", "--script", "brew.json"}, true},
         {"buy", {"sim", "--scene", "Tower", "--script", RUNES_SOURCE_DIR "/content/scripts/shop.json"}, true},
-        {"run", {"sim", "--run", "cellar", "--bot", "--seed", "3"}, true},
+        {"run", {"sim", "--run", "cellar", "--bot", "--seed", "8"}, true},
         {"craft", {"sim", "--scene", "Tower", "--script", "craft.json"}, true},
         {"rename", {"sim", "--scene", "Tower", "--open", "rename", "--script", "rename.json"}, false},
     };
@@ -116,7 +116,9 @@ TEST(TwoDeviceSim, TwoDevicesMeetingLoseNothingEitherPlayed) {
         };
         run({"sim", "--cloud", cloud, "--frames", "300"}, a);
         run({"sim", "--scene", "Tower", "--script", aScript}, a);
-        run({"sim", "--run", "cellar", "--bot", "--seed", "3"}, a);
+        // Seeds whose two runs find fewer map fragments together than the next dungeon costs: the tower would
+        // spend them on opening it, and the sum below would not hold.
+        run({"sim", "--run", "cellar", "--bot", "--seed", "8"}, a);
         run({"sim", "--cloud", cloud, "--frames", "300"}, a);
         const eng::Json aBefore = SaveOf(a);
         ASSERT_EQ(Spells(aBefore).count("Fireball"), 1u) << "A learned Fireball";

@@ -210,6 +210,8 @@ test('the phone build', { skip: missing ? `the browser test is skipped: ${missin
         for (let k = 0; k < 3; ++k) await nextFrame(phone.page);
       }
       await phone.log.wait(/a battle begins against/);
+      // The first room of the first run holds the fight until its lesson is read.
+      await readLesson();
       t.diagnostic(`median frame once settled: ${(await settle(phone.page)).toFixed(1)} ms`);
 
       // Missiles first, as a player opens a fight; they also fill the magic the rune needs.

@@ -6,11 +6,13 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "engine/NumberFormat.h"
 #include "game/catalogue/content/ContentFiles.h"
 #include "game/catalogue/content/ContentLimits.h"
 #include "game/catalogue/content/SettingBounds.h"
+#include "game/catalogue/runes/GlyphWords.h"
 #include "services/ContentFiles.h"
 
 namespace {
@@ -33,6 +35,7 @@ public:
         Shards();
         Recipes();
         SettingsReferences();
+        TutorialRunes();
         SettingNumbers();
         Pools();
         MysteryCycles();
@@ -287,7 +290,8 @@ private:
         if (!tutorials || !tutorials->is_object()) {
             Problem(kSettings, "tutorials", "must map each station to its tutorial");
         } else {
-            for (const char* station : {"StartingTutorial", "Brewing", "SpellCrafting", "Map", "Shop", "Battle"}) {
+            for (const char* station :
+                 {"StartingTutorial", "Brewing", "SpellCrafting", "SpellBook", "Map", "Shop", "Battle"}) {
                 auto it = tutorials->find(station);
                 if (it == tutorials->end() || !it->is_string() || !db_.Tutorial(it->get<std::string>()))
                     Problem(kSettings, "tutorials", Quoted(station) + " must name a tutorial");
@@ -304,6 +308,47 @@ private:
             if (!count.is_number_integer() || count.get<int64_t>() != static_cast<int64_t>(db_.dungeons.size()))
                 Problem(kSettings, "player", "\"DungeonSetCount\" must equal the number of dungeons");
         }
+    }
+
+    // A line that calls a spell's rune a shape ("Splash is a V", "Shield is drawn as a star") must name the shape
+    // of the spell's own glyph; %rune:SPELL% writes it from the spell.
+    void TutorialRunes() {
+        for (const TutorialDefinition& t : db_.tutorials)
+            for (size_t i = 0; i < t.Dialogue.size(); ++i)
+                for (const auto& entry : db_.spells) {
+                    const SpellContent* c = db_.SpellContentOf(entry->spell->name);
+                    if (!c) continue;
+                    for (const std::string& word : ShapeWordsSaidOf(t.Dialogue[i], entry->spell->name)) {
+                        const std::vector<std::string> glyphs = GlyphWords::GlyphsNamedBy(word);
+                        if (glyphs.empty() || std::find(glyphs.begin(), glyphs.end(), c->glyph) != glyphs.end())
+                            continue;
+                        Problem(kTutorials, Quoted(t.name),
+                                "Dialogue[" + std::to_string(i) + "] calls " + entry->spell->name + "'s rune " +
+                                    Quoted(word) + ", but it is " + GlyphWords::Describe(c->glyph) +
+                                    "; write %rune:" + entry->spell->name + "%");
+                    }
+                }
+    }
+
+    // The word after "SPELL is a", "SPELL is drawn as an", "SPELL's rune is a" ..., for each mention of SPELL.
+    static std::vector<std::string> ShapeWordsSaidOf(const std::string& line, const std::string& spell) {
+        std::vector<std::string> words;
+        for (size_t at = line.find(spell); at != std::string::npos; at = line.find(spell, at + 1)) {
+            std::string_view rest(line);
+            rest.remove_prefix(at + spell.size());
+            auto eat = [&rest](std::string_view part) {
+                if (rest.substr(0, part.size()) != part) return false;
+                rest.remove_prefix(part.size());
+                return true;
+            };
+            eat("'s rune");
+            if (!eat(" is ")) continue;
+            eat("drawn as ");
+            if (!eat("a ") && !eat("an ")) continue;
+            const size_t end = rest.find_first_of(" .,;:!?)");
+            words.emplace_back(rest.substr(0, end == std::string_view::npos ? rest.size() : end));
+        }
+        return words;
     }
 
     // Every number of the settings files against its range; the scene builders hold each inside with the same words.

@@ -6,6 +6,7 @@
 
 #include "game/catalogue/content/ContentFileLoaders.h"
 #include "game/catalogue/content/ContentFiles.h"
+#include "game/catalogue/runes/GlyphWords.h"
 #include "services/ContentFiles.h"
 
 namespace {
@@ -94,6 +95,29 @@ void ContentLoader::AddSound(SoundRecipe sound, float seconds) {
     db_.sounds.push_back(std::move(sound));
 }
 
+// A line names a spell's rune as %rune:SPELL%: the words come from the spell's own glyph, so the line teaches
+// the shape the recogniser expects.
+std::string ContentLoader::WriteRunes(const std::string& line, const std::string& where, ContentEntry& entry) const {
+    const std::string open = std::string("%") + GlyphWords::kRunePrefix;
+    std::string out;
+    size_t from = 0;
+    for (size_t at = line.find(open); at != std::string::npos; at = line.find(open, from)) {
+        const size_t nameAt = at + open.size();
+        const size_t close = line.find('%', nameAt);
+        if (close == std::string::npos) break;
+        const std::string spell = line.substr(nameAt, close - nameAt);
+        out += line.substr(from, at - from);
+        if (const SpellContent* c = db_.SpellContentOf(spell)) {
+            out += GlyphWords::Describe(c->glyph);
+        } else {
+            entry.Problem(where + ": %rune:" + spell + "% names no spell");
+            out += "its rune";
+        }
+        from = close + 1;
+    }
+    return out + line.substr(from);
+}
+
 void ContentLoader::LoadTutorials() {
     std::optional<eng::Json> root = ReadFile(kTutorials);
     if (!root) return;
@@ -112,10 +136,12 @@ void ContentLoader::LoadTutorials() {
                       " lines");
         if (t.TutorialStage.empty()) e.Problem("a tutorial needs at least one step");
         // The runner drops every "%" of a line; only a pair around "name" stands for something.
-        for (size_t i = 0; i < t.Dialogue.size(); ++i)
+        for (size_t i = 0; i < t.Dialogue.size(); ++i) {
             if (std::count(t.Dialogue[i].begin(), t.Dialogue[i].end(), '%') % 2 != 0)
                 e.Problem("Dialogue[" + std::to_string(i) +
                           "] has a lone \"%\", which the game drops; the player's name is written %name%");
+            t.Dialogue[i] = WriteRunes(t.Dialogue[i], "Dialogue[" + std::to_string(i) + "]", e);
+        }
         db_.tutorials.push_back(std::move(t));
     });
 }

@@ -45,6 +45,7 @@ public:
 
 private:
     void LoadTutorials();
+    std::string WriteRunes(const std::string& line, const std::string& where, ContentEntry& entry) const;
     void LoadSettings();
     std::optional<std::string> ReadText(const char* file, std::string* why) const;
 

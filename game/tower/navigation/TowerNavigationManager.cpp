@@ -10,6 +10,7 @@
 #include "game/runtime/OwnerGuard.h"
 #include "game/runtime/TouchInput.h"
 #include "game/tower/navigation/NavigationSpot.h"
+#include "game/ui/Tutorial.h"
 
 namespace {
 
@@ -25,12 +26,27 @@ void TowerNavigationManager::Start() {
     PlaceCart(CurrentDollyPosition);
     ActiveCameraIndex = 0;
     AddMessages();
+    ConnectTutorial();
     if (PlayerDataManager* profile = PlayerDataManager::Instance()) {
         eng::Ref<TowerNavigationManager> self = this;
         profile->hooks.NavigationExists = [self] { return self.get() != nullptr; };
         profile->hooks.SetNavigationPoints = IfOwnerLives(this, &TowerNavigationManager::SetSpots);
         if (profile->IsInitialized) ActivateNavigationPoints();
     }
+}
+
+// The tutorial's after-actions steer this camera, and what waits for the player to leave a station runs instead
+// of the return to the rail. A hook set before (a tool's own) is kept.
+void TowerNavigationManager::ConnectTutorial() {
+    Tutorial* tutorial = Tutorial::Instance();
+    if (!tutorial) return;
+    tutorial->TransitionToCamera = IfOwnerLives(this, &TowerNavigationManager::TransitionToCamera);
+    if (RunOnLeave) return;
+    eng::Ref<Tutorial> runner(tutorial);
+    RunOnLeave = [runner] {
+        Tutorial* t = runner.get();
+        return t && t->RunLeaveActions();
+    };
 }
 
 void TowerNavigationManager::OnDestroy() {

@@ -45,7 +45,7 @@ public:
     std::vector<eng::Ref<eng::Camera>> VirtualCameras;
 
     // The tutorial runner's leave actions: run whatever waits for the player to leave a station and answer
-    // whether anything did (it then sends the camera on itself). Empty when there is no tutorial runner.
+    // whether anything did (it then sends the camera on itself). Bound to the scene's runner at start.
     std::function<bool()> RunOnLeave;
     // Opens a station's own screen once its camera has arrived (after the station's menu object is shown).
     std::function<void(int32_t station)> OpenStation;
@@ -72,6 +72,7 @@ private:
     void SmoothTransition(UThread& self);
     void DragInertia(UThread& self);
     void SetSpots(bool active);
+    void ConnectTutorial();
 
     TaskRef transition_;
 };

@@ -71,6 +71,16 @@ void SpellPrepUIManager::OnEnable() {
     if (SpellCraftingPanel.get()) return OpenSpellCrafting();
     m_CreatedKnownButtons.clear();
     SetupSpells();
+    ShowSpellBookTutorial();
+}
+
+void SpellPrepUIManager::ShowSpellBookTutorial() {
+    if (CloudVariables::SpellBookInitialized()) return;
+    PlayerDataManager* profile = PlayerDataManager::Instance();
+    if (!m_SpellBookTutorialData || !profile || !profile->hooks.ShowTutorial) return;
+    profile->hooks.ShowTutorial(*m_SpellBookTutorialData, {});
+    CloudVariables::SetSpellBookInitialized(true);
+    CloudVariables::Save();
 }
 
 void SpellPrepUIManager::OnDisable() {

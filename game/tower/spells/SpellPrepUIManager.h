@@ -69,6 +69,8 @@ public:
     eng::ObjRef SpellShardHint;  // what the detail panel says while no shard is chosen
     std::shared_ptr<InventoryItem> SelectedSpellShard;
     const TutorialDefinition* m_SpellCraftingTutorialData = nullptr;
+    // Shown the first time the spell book is opened ("SpellBookInitialized").
+    const TutorialDefinition* m_SpellBookTutorialData = nullptr;
     int32_t SpellCost = 0;
     eng::ObjRef RewardMenu;
     eng::Ref<eng::Text> RewardSpellName;
@@ -109,6 +111,7 @@ public:
     std::vector<SpellShardButton*> ShardButtons() const;
 
 private:
+    void ShowSpellBookTutorial();
     static void ClearChildren(eng::GameObject* parent);
     std::shared_ptr<Spell> CatalogueSpell(const std::string& name) const;
 };

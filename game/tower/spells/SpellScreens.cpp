@@ -270,10 +270,11 @@ void FillSpellList(SpellPrepUIManager& screen, const ContentDatabase& content) {
     screen.AllSpells.Spells = content.spells;
 }
 
-const TutorialDefinition* CraftingTutorial(const ContentDatabase& content) {
+// The tutorial settings.json names for `station` ("SpellBook", "SpellCrafting").
+const TutorialDefinition* StationTutorial(const ContentDatabase& content, const char* station) {
     const eng::Json* tutorials = content.Settings("tutorials");
-    if (!tutorials || !tutorials->is_object() || !tutorials->contains("SpellCrafting")) return nullptr;
-    const eng::Json& name = (*tutorials)["SpellCrafting"];
+    if (!tutorials || !tutorials->is_object() || !tutorials->contains(station)) return nullptr;
+    const eng::Json& name = (*tutorials)[station];
     return name.is_string() ? content.Tutorial(name.get<std::string>()) : nullptr;
 }
 
@@ -287,6 +288,7 @@ eng::GameObject* BuildSpellPrepScreen(eng::World& world, eng::GameObject* canvas
     screen.UnlockedSpellParent = ListArea(world, "KnownSpellList", root, 760, 400, screen);
     screen.KnownSpellTemplate = KnownSpellTemplate(world, content);
     BookSlots(world, root, screen, content);
+    screen.m_SpellBookTutorialData = StationTutorial(content, "SpellBook");
     FillSpellList(screen, content);
     root->SetActive(true);
     return root;
@@ -317,7 +319,7 @@ eng::GameObject* BuildSpellCraftingScreen(eng::World& world, eng::GameObject* ca
     screen.SpellShardUnlockButton = unlock;
 
     RewardPanel(world, panel, screen);
-    screen.m_SpellCraftingTutorialData = CraftingTutorial(content);
+    screen.m_SpellCraftingTutorialData = StationTutorial(content, "SpellCrafting");
     FillSpellList(screen, content);
     root->SetActive(true);
     return root;

@@ -8,6 +8,7 @@
 #include "game/dungeon/RestEvent.h"
 #include "game/fx/AudioManager.h"
 #include "game/fx/MusicPlayer.h"
+#include "game/ui/Tutorial.h"
 #include "tests/game/dungeon/RunFixture.h"
 
 using runtest::Content;
@@ -219,31 +220,32 @@ TEST_F(DungeonManagerTest, ARoomChangeFadesToBlackSwitchesRoomsAndFadesBackThenS
     GoHome();
 }
 
+// The dungeon scene has a tutorial runner of its own: the tower's went with the tower.
 TEST_F(DungeonManagerTest, TheFirstRoomOfThePlayersFirstRunOpensTheBattleTutorialOnce) {
     CloudVariables::SetBattleInitialized(false);
-    const TutorialDefinition* shown = nullptr;
-    std::function<void()> after;
-    int shows = 0;
-    profile->hooks.ShowTutorial = [&](const TutorialDefinition& t, std::function<void()> done) {
-        shown = &t;
-        after = std::move(done);
-        ++shows;
-    };
     StartRun({"Battle", "Battle"});
-    EXPECT_EQ(shows, 1);
-    ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(shown->name, "first_battle");
+    Tutorial* tutorial = Tutorial::Instance();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(tutorial->InTutorial);
+    EXPECT_EQ(tutorial->m_TutorialData.name, "battle");
+    ASSERT_TRUE(tutorial->m_TutorialHolder);
+    EXPECT_TRUE(tutorial->m_TutorialHolder->activeSelf()) << "the speech panel shows over the room";
     EXPECT_TRUE(player->isPaused());
     EXPECT_TRUE(Event()->GetComponent<Enemy>()->isPaused());
     EXPECT_TRUE(CloudVariables::BattleInitialized());
-    after();
+    int shows = 0;
+    profile->hooks.ShowTutorial = [&shows](const TutorialDefinition&, std::function<void()>) { ++shows; };
+    for (int i = 0; i < 20 && tutorial->InTutorial; ++i) tutorial->NextStage();
+    EXPECT_TRUE(player->isPaused()) << "the fight waits for the panel to close";
+    Seconds(0.6f);
+    EXPECT_FALSE(tutorial->m_TutorialHolder->activeSelf());
     EXPECT_FALSE(player->isPaused());
     EXPECT_FALSE(Event()->GetComponent<Enemy>()->isPaused());
 
     run->SkipRoom();
     WaitForRoomChange();
     EXPECT_EQ(run->RoomCount, 1);
-    EXPECT_EQ(shows, 1) << "no later room shows it again";
+    EXPECT_EQ(shows, 0) << "no later room shows it again";
 }
 
 TEST_F(DungeonManagerTest, LeavingAndDyingFadeOverTheirOwnLengthsToTheirResultThenTheTower) {

@@ -38,8 +38,9 @@ protected:
         stations = TowerStations::Instance();
         ASSERT_TRUE(nav && stations);
     }
-    // The new game's welcome, read to its end as a player does: its rename answered, every line moved past.
-    void FinishWelcome() {
+    // The script showing, read to its end as a player does: its rename answered, every line moved past, the
+    // panel closed.
+    void ReadLesson() {
         for (int i = 0; i < 40; ++i) {
             Tutorial* t = Tutorial::Instance();
             if (!t || (!t->InTutorial && !t->Closing())) return;
@@ -50,7 +51,23 @@ protected:
                 t->NextStage();
             Seconds(0.5f);
         }
-        FAIL() << "the welcome did not end";
+        FAIL() << "the lesson did not end";
+    }
+    // A new game's first lessons as a player meets them: the welcome, the brewing table it leads to and the
+    // spell book the table's lesson leads to; then back on the rail before the lectern.
+    void FinishFirstLessons() {
+        ReadLesson();
+        Seconds(1.2f);
+        ReadLesson();
+        ASSERT_TRUE(Press(TowerScreens::kCloseButton));
+        Seconds(1.2f);
+        ReadLesson();
+        ASSERT_TRUE(Press(TowerScreens::kCloseButton));
+        Seconds(1.2f);
+    }
+    std::string Lesson() const {
+        const Tutorial* t = Tutorial::Instance();
+        return t && t->InTutorial ? t->m_TutorialData.name : "";
     }
     bool Press(const std::string& name) {
         eng::Button* b = eng::UIHitTest::FindButton(game.world, name);
@@ -63,23 +80,66 @@ protected:
     TowerStations* stations = nullptr;
 };
 
-TEST_F(TowerSceneTest, ANewGameStandsBeforeAStationWithItsSpotsShownOnceTheWelcomeEnds) {
+TEST_F(TowerSceneTest, ANewGameStandsBeforeAStationWithItsSpotsShownOnceItsFirstLessonsEnd) {
     for (const eng::ObjRef& spot : nav->NavigationSpots)
         EXPECT_FALSE(spot && spot->activeSelf()) << "the welcome comes before walking the tower";
-    FinishWelcome();
+    FinishFirstLessons();
     EXPECT_EQ("rail", stations->SpotName());
     const TowerStations::Station* faced = stations->Nearest(nav->CurrentDollyPosition);
     ASSERT_NE(faced, nullptr);
     EXPECT_FLOAT_EQ(faced->railPosition, nav->CurrentDollyPosition);
     for (const eng::ObjRef& spot : nav->NavigationSpots) {
         ASSERT_TRUE(spot);
-        EXPECT_TRUE(spot->activeSelf()) << spot->name() << ": the spots show once the welcome has ended";
+        EXPECT_TRUE(spot->activeSelf()) << spot->name() << ": the spots show once the lessons have ended";
     }
     EXPECT_EQ(6u, stations->stations.size());
 }
 
+// Each lesson's last line names where the master goes next; the camera goes there, at once or as the player
+// steps back from the station, and the lesson of the station it reaches plays once.
+TEST_F(TowerSceneTest, EachLessonLeadsTheCameraWhereItsLastLineSays) {
+    EXPECT_EQ("new_game", Lesson());
+    ReadLesson();  // "Come with me to the brewing table"
+    Seconds(1.2f);
+    EXPECT_EQ("brewing", stations->SpotName());
+    EXPECT_EQ("brewing", TowerScreens::OpenName(game.world));
+    EXPECT_EQ("brewing", Lesson());
+    ReadLesson();  // "Next, your spell book awaits"
+    EXPECT_EQ("brewing", stations->SpotName()) << "the camera waits for the player to step back";
+    ASSERT_TRUE(Press(TowerScreens::kCloseButton));
+    Seconds(1.2f);
+    EXPECT_EQ("spells", stations->SpotName());
+    EXPECT_EQ("spells", TowerScreens::OpenName(game.world));
+    EXPECT_EQ("spell_book", Lesson());
+    ReadLesson();
+    ASSERT_TRUE(Press(TowerScreens::kCloseButton));
+    Seconds(1.2f);
+    EXPECT_EQ("rail", stations->SpotName()) << "the spell book's lesson leads nowhere";
+
+    ASSERT_TRUE(Press(std::string(TowerScene::kGotoPrefix) + "spells"));
+    Seconds(1.2f);
+    EXPECT_EQ("spells", TowerScreens::OpenName(game.world));
+    EXPECT_EQ("", Lesson()) << "the spell book's lesson plays once";
+    ASSERT_TRUE(Press(TowerScreens::kCloseButton));
+    Seconds(1.2f);
+
+    // Shards bring a new crafter to the crafting altar, and its lesson ("Now, the map awaits") to the map.
+    game.inventory().AddItemToInventory(progresstest::TestContent().Item("Splash Shard")->Item, 2);
+    ASSERT_TRUE(game.profile().hooks.NavigateToSpell);
+    game.profile().hooks.NavigateToSpell();
+    Seconds(1.2f);
+    EXPECT_EQ("crafting", stations->SpotName());
+    EXPECT_EQ("crafting", TowerScreens::OpenName(game.world));
+    EXPECT_EQ("spell_crafting", Lesson());
+    ReadLesson();
+    ASSERT_TRUE(Press(TowerScreens::kCloseButton));
+    Seconds(1.2f);
+    EXPECT_EQ("map", stations->SpotName());
+    EXPECT_EQ("map", TowerScreens::OpenName(game.world));
+}
+
 TEST_F(TowerSceneTest, ATapOnAStationOpensItsScreenAndItsCloseControlLeadsBack) {
-    FinishWelcome();
+    FinishFirstLessons();
     ASSERT_TRUE(stations->Face("map"));
     game.Frames(1);
     // Tap where the map table is seen: the finger goes down and up on the spot.
@@ -110,7 +170,7 @@ TEST_F(TowerSceneTest, ATapOnAStationOpensItsScreenAndItsCloseControlLeadsBack) 
 // The side panel's toggle stands over the tower's view: a press on it is the panel's alone, whatever station the
 // camera sees behind it.
 TEST_F(TowerSceneTest, APressOnTheMenuToggleNeverOpensTheStationBehindIt) {
-    FinishWelcome();
+    FinishFirstLessons();
     eng::GameObject* toggle = game.world.FindObject(TowerScene::kMenuToggle);
     ASSERT_NE(toggle, nullptr);
     const eng::Vec2 at = toggle->GetComponent<eng::RectTransform>()->ScreenRect().center();

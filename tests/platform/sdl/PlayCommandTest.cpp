@@ -14,7 +14,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
+#include "game/ui/TowerMenusBuilder.h"
 #include "game/ui/TowerScreens.h"
+#include "game/ui/Tutorial.h"
 #include "tests/game/progress/GameHarness.h"
 #include "tests/platform/sdl/BattleRoom.h"
 #include "tests/platform/sdl/Processes.h"
@@ -54,6 +56,20 @@ eng::Vec2 ButtonCentre(const std::string& name) {
     sdltest::BattleRoom room;
     room.Step();
     eng::Button* b = eng::UIHitTest::FindButton(room.world, name);
+    if (!b) return {};
+    const eng::Rect r = b->gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
+    return {r.center().x, 960.0f - r.center().y};
+}
+
+// Window coordinates of the lesson's "Next" where the dungeon's speech panel has it, at 540 x 960.
+eng::Vec2 BattleLessonNext() {
+    sdltest::BattleRoom room;
+    towermenus::BuildTutorialPanel(room.world, ContentDatabase::Game(), towermenus::SpeechPanelPlace::kHigh);
+    Tutorial* tutorial = Tutorial::Instance();
+    if (!tutorial || !tutorial->m_TutorialHolder) return {};
+    tutorial->m_TutorialHolder->SetActive(true);
+    room.Step(60);  // the panel slides in as it shows
+    eng::Button* b = eng::UIHitTest::FindButton(room.world, "TutorialNext");
     if (!b) return {};
     const eng::Rect r = b->gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
     return {r.center().x, 960.0f - r.center().y};
@@ -104,7 +120,8 @@ struct Session {
 Session PlayTracedSplash(const proctest::EnvChanges& env, const std::string& dir, const std::string& data,
                          const std::string& xdotool) {
     Session s;
-    // A returning apprentice: the master's welcome and the map's first lesson were read in an earlier session.
+    // A returning apprentice: the master's welcome, the brewing table's and the spell book's lessons it leads to,
+    // and the map's first lesson were read in an earlier session.
     const std::string seen = dir + "/lessons_read.json";
     {
         std::ofstream script(seen);
@@ -112,10 +129,17 @@ Session PlayTracedSplash(const proctest::EnvChanges& env, const std::string& dir
             {"frame":120,"button":"RenameConfirm"},{"frame":160,"button":"TutorialNext"},
             {"frame":190,"button":"TutorialNext"},{"frame":220,"button":"TutorialNext"},
             {"frame":250,"button":"TutorialNext"},{"frame":280,"button":"TutorialNext"},
-            {"frame":310,"button":"TutorialNext"},{"frame":400,"button":"Goto_map"},
-            {"frame":500,"button":"TutorialNext"},{"frame":530,"button":"TutorialNext"},
-            {"frame":560,"button":"TutorialNext"},{"frame":590,"button":"TutorialNext"},
-            {"frame":620,"button":"TutorialNext"},{"frame":680,"button":"CloseScreen"}])";
+            {"frame":310,"button":"TutorialNext"},
+            {"frame":450,"button":"TutorialNext"},{"frame":480,"button":"TutorialNext"},
+            {"frame":510,"button":"TutorialNext"},{"frame":540,"button":"TutorialNext"},
+            {"frame":570,"button":"TutorialNext"},{"frame":600,"button":"TutorialNext"},
+            {"frame":660,"button":"CloseScreen"},
+            {"frame":760,"button":"TutorialNext"},{"frame":790,"button":"TutorialNext"},
+            {"frame":820,"button":"TutorialNext"},{"frame":850,"button":"TutorialNext"},
+            {"frame":920,"button":"CloseScreen"},{"frame":1000,"button":"Goto_map"},
+            {"frame":1100,"button":"TutorialNext"},{"frame":1130,"button":"TutorialNext"},
+            {"frame":1160,"button":"TutorialNext"},{"frame":1190,"button":"TutorialNext"},
+            {"frame":1220,"button":"TutorialNext"},{"frame":1280,"button":"CloseScreen"}])";
     }
     const proctest::Result before =
         proctest::Run({RUNES_BINARY, "sim", "--data-dir", data, "--scene", "Tower", "--script", seen}, env, 120);
@@ -132,7 +156,8 @@ Session PlayTracedSplash(const proctest::EnvChanges& env, const std::string& dir
     const eng::Vec2 first = TowerControl("potions", "PreparePotion0");
     const eng::Vec2 second = TowerControl("potions", "PreparePotion1");
     const eng::Vec2 done = TowerControl("potions", "FinishSelection");
-    if (table.x <= 0 || play.x <= 0 || first.x <= 0 || second.x <= 0 || done.x <= 0)
+    const eng::Vec2 next = BattleLessonNext();
+    if (table.x <= 0 || play.x <= 0 || first.x <= 0 || second.x <= 0 || done.x <= 0 || next.x <= 0)
         return {"the tower's controls were not found", ""};
     // Each click waits for the screen it leads to, however slowly the window draws.
     auto click = [&](eng::Vec2 at, const std::string& pause) {
@@ -149,6 +174,11 @@ Session PlayTracedSplash(const proctest::EnvChanges& env, const std::string& dir
     // The stage banner and the run's fade-in pass before the player acts.
     const proctest::Result settle = proctest::Run({xdotool, "sleep", "2.5"}, env, 20);
     if (settle.exitCode != 0) return {"xdotool failed: " + settle.err, ""};
+    // The fight waits for the lesson: each line read, then "Next"; the panel closes half a second after the last.
+    for (int line = 0; line < 6; ++line)
+        if (click(next, "0.4").exitCode != 0) return {"xdotool could not click the lesson's Next", ""};
+    const proctest::Result closed = proctest::Run({xdotool, "sleep", "1"}, env, 20);
+    if (closed.exitCode != 0) return {"xdotool failed: " + closed.err, ""};
 
     const eng::Vec2 potion = ButtonCentre("PotionSlot1");
     std::vector<std::string> moves{xdotool,       "mousemove", "--window", window,  Int(potion.x),

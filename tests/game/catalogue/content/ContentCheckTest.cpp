@@ -165,6 +165,17 @@ TEST(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
          "the new game's tutorial must ask for a name"},
         {"tutorials.json", [](eng::Json& j) { j["tutorials"][1]["Dialogue"][0] = "Half off: 50% today!"; },
          "tutorials.json: \"brewing\": Dialogue[0] has a lone \"%\""},
+        // A line that calls a spell's rune by another shape teaches a stroke the recogniser refuses.
+        {"tutorials.json",
+         [](eng::Json& j) { j["tutorials"][0]["Dialogue"][4] = "Splash is a V, Shield is a circle."; },
+         "tutorials.json: \"new_game\": Dialogue[4] calls Splash's rune \"V\", but it is a caret (\u039b); write "
+         "%rune:Splash%"},
+        {"tutorials.json", [](eng::Json& j) { j["tutorials"][1]["Dialogue"][2] = "Fireball is drawn as an X!"; },
+         "\"brewing\": Dialogue[2] calls Fireball's rune \"X\", but it is a check mark"},
+        {"tutorials.json", [](eng::Json& j) { j["tutorials"][1]["Dialogue"][3] = "Ember's rune is a circle."; },
+         "\"brewing\": Dialogue[3] calls Ember's rune \"circle\", but it is a five-pointed star"},
+        {"tutorials.json", [](eng::Json& j) { j["tutorials"][1]["Dialogue"][0] = "Meteor is %rune:Meteor%."; },
+         "tutorials.json: \"brewing\": Dialogue[0]: %rune:Meteor% names no spell"},
         {"scene_tower.json", [](eng::Json& j) { j["room"]["radus"] = 7; },
          "scene_tower.json: room: unknown key \"radus\""},
         {"scene_tower.json", [](eng::Json& j) { j["stations"][1]["station"] = j["stations"][0]["station"]; },
@@ -186,6 +197,26 @@ TEST(ContentCheckTest, EachBrokenRuleIsReportedWithItsFileAndEntry) {
         std::string lines = AllLines(ContentCheck::Run(copy.dir().string()));
         EXPECT_NE(lines.find(c.expected), std::string::npos) << "expected: " << c.expected << "\ngot:\n" << lines;
     }
+}
+
+// The words for a rune come from the spell's glyph: a spell drawn after another glyph is taught by that glyph's
+// words, and a line that says its shape plainly and rightly is no problem.
+TEST(ContentCheckTest, TutorialLinesDescribeARuneFromItsSpellsGlyph) {
+    ContentCopy copy;
+    copy.Edit("tutorials.json", [](eng::Json& j) {
+        j["tutorials"][1]["Dialogue"][0] = "Shield is a circle; Splash is %rune:Splash%, Ember %rune:Ember%.";
+    });
+    ContentDatabase shipped;
+    ASSERT_TRUE(shipped.Load(copy.dir().string()));
+    EXPECT_EQ(shipped.Tutorial("brewing")->Dialogue[0],
+              "Shield is a circle; Splash is a caret (\u039b), Ember a five-pointed star.");
+    EXPECT_TRUE(ContentCheck::CheckRules(shipped).empty()) << AllLines(ContentCheck::Run(copy.dir().string()));
+
+    copy.Edit("spells.json", [](eng::Json& j) { j["spells"][0]["glyph"] = "v"; });
+    ContentDatabase redrawn;
+    redrawn.Load(copy.dir().string());
+    EXPECT_EQ(redrawn.Tutorial("brewing")->Dialogue[0],
+              "Shield is a circle; Splash is a V, Ember a five-pointed star.");
 }
 
 TEST(ContentCheckTest, UnreadableFilesAreProblemsNotCrashes) {
