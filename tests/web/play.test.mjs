@@ -171,8 +171,9 @@ test('the phone build', { skip: missing ? `the browser test is skipped: ${missin
       await tap(phone, [195, 422]);
       await phone.log.wait(/^page: cover passed/);
       assert.equal(await phone.page.locator('#cover').count(), 0);
-      // The game starts in the tower with the master's welcome: read to its end (the name left as it is), then to
-      // the map table, through the map's first lesson, the first dungeon's card, a potion, and off.
+      // The game starts in the tower with the master's welcome: read to its end (the name answered as it comes),
+      // then the brewing table's and the spell book's lessons it leads to, then to the map table, through the map's
+      // first lesson, the first dungeon's card, a potion, and off.
       await phone.log.wait(/^runes play: in the tower/);
       const find = async (name, frames) => {
         for (let i = 0; i < frames; ++i) {
@@ -199,6 +200,15 @@ test('the phone build', { skip: missing ? `the browser test is skipped: ${missin
         assert.fail('the lesson did not end');
       };
       await readLesson();
+      // The welcome leads to the brewing table and its lesson, which leads on to the spell book and its own:
+      // each read, then its screen closed, back on the rail.
+      for (let station = 0; station < 2; ++station) {
+        await readLesson();
+        const close = await find('CloseScreen', 300);
+        assert.equal(close.length, 1, 'the station after a lesson can be closed');
+        await tap(phone, close[0]);
+        for (let k = 0; k < 90; ++k) await nextFrame(phone.page);
+      }
       for (const name of ['Goto_map', 'lesson', 'Play_cellar', 'PreparePotion0', 'FinishSelection']) {
         if (name === 'lesson') {
           await readLesson();
