@@ -22,7 +22,7 @@ std::vector<eng::Json> Lines(const std::string& out) {
     return lines;
 }
 
-int Held(const eng::Json& save, const std::string& name) {
+int HeldInAnyList(const eng::Json& save, const std::string& name) {
     int n = 0;
     for (const char* list : {"IngredientInventory", "SpellShardInventory", "FamiliarInventory"})
         for (const eng::Json& e : save["Inventory"][list])
@@ -60,7 +60,7 @@ TEST(RunSim, TheBotCompletesTheFirstDungeonOnANewSaveAndTheSaveHoldsTheLoot) {
         const std::string n = name.get<std::string>();
         if (n.find("Crystals") != std::string::npos || n == "Map Fragment" || n.find("Sigil") != std::string::npos)
             continue;
-        EXPECT_GT(Held(*save, n), 0) << n << " was won but is not in the save";
+        EXPECT_GT(HeldInAnyList(*save, n), 0) << n << " was won but is not in the save";
     }
 }
 

@@ -32,7 +32,7 @@ eng::Json SaveOf(const std::string& dir) {
     return save ? *save : eng::Json();
 }
 
-int Held(const eng::Json& save, const std::string& item) {
+int IngredientsHeld(const eng::Json& save, const std::string& item) {
     const eng::Json e = Entry(save["Inventory"]["IngredientInventory"], "ID", item);
     return e.is_object() ? e["count"].get<int>() : 0;
 }
@@ -66,7 +66,7 @@ TEST(ShopScript, APotionPackAndASaleChangeTheSaveByTheirPricesAndAmounts) {
 
     const eng::Json after = SaveOf(dir);
     EXPECT_EQ(after["CrystalCurrency"].get<int>(), before["CrystalCurrency"].get<int>() - price + 2 * sellValue);
-    EXPECT_EQ(Held(after, "Moonpetal"), Held(before, "Moonpetal") + 3 - 2);
+    EXPECT_EQ(IngredientsHeld(after, "Moonpetal"), IngredientsHeld(before, "Moonpetal") + 3 - 2);
     EXPECT_EQ(Potions(after), Potions(before) + packSize) << "every potion of the pack is one of its own";
     EXPECT_TRUE(after["ShopInitialized"].get<bool>());
 
