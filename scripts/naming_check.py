@@ -132,7 +132,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build_dir")
     parser.add_argument("-j", type=int, default=os.cpu_count() or 2)
-    parser.add_argument("--batch", type=int, default=12, help="sources per clang-tidy run (1: each alone)")
+    parser.add_argument("--batch", type=int, default=48, help="sources per clang-tidy run (1: each alone)")
     parser.add_argument("-v", "--verbose", action="store_true", help="say why each split batch did not compile")
     args = parser.parse_args()
 
