@@ -52,8 +52,8 @@ naming_check || status=1
 
 # The sanitized build compiles the game's libraries several sources at a time and each test program as one (the
 # normal build above still compiles each file alone, so a missing include is caught there), unoptimised and with
-# line tables only: together they cut its compile time to a third, against a minute more of testing. Its
-# sanitizers find the same faults at -O0, and their reports still name files and lines.
+# line tables only: all of it for compile time, where this build was the longest step on two cores, against a
+# minute more of testing. Its sanitizers find the same faults at -O0, and their reports still name files and lines.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 run_suite build-asan "${RUNES_CMAKE_ARGS[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
