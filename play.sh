@@ -3,9 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
+source scripts/build_config.sh
 runes_ensure_packages "${RUNES_BUILD_PACKAGES[@]}" "${RUNES_FRONTEND_PACKAGES[@]}"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRUNES_TESTS=OFF >/dev/null
-ninja -C build runes
+# The test suite's own build folder and flags: only the command is built here, and ./test.sh reuses it.
+cmake -S . -B "$RUNES_BUILD_DIR" "${RUNES_BUILD_ARGS[@]}" >/dev/null
+ninja -C "$RUNES_BUILD_DIR" runes
 if ./build/runes --help | grep -q "^  play"; then
     exec ./build/runes play "$@"
 fi

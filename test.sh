@@ -3,33 +3,38 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
+source scripts/build_config.sh
 runes_ensure_packages "${RUNES_BUILD_PACKAGES[@]}" "${RUNES_FRONTEND_PACKAGES[@]}"
 
-jobs=$(nproc)
+jobs=${RUNES_JOBS:-$(nproc)}
 # Clones in other folders share the compile cache.
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 
 status=0
 
+# Each step's line says when it began, so a slow step stands out in a CI log.
+step() {
+    printf '== %s [%d:%02d]\n' "$*" $((SECONDS / 60)) $((SECONDS % 60))
+}
+
 # The rooms of CONVENTIONS.md: no include points up. It reads sources only, so it runs before the builds.
-echo "== layer check"
+step "layer check"
 python3 scripts/layer_check.py || status=1
 
 run_suite() {
     local dir=$1; shift
-    echo "== configure $dir"
-    cmake -S . -B "$dir" -G Ninja -DRUNES_WERROR=ON "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
-    echo "== build $dir"
+    step "configure $dir"
+    cmake -S . -B "$dir" "$@" >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; return 1; }
+    step "build $dir"
     ninja -C "$dir" -j"$jobs" || return 1
-    echo "== test $dir"
+    step "test $dir"
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600 || return 1
 }
 
-mkdir -p build build-asan
-# No debug info in the normal build and line tables only in the sanitized one: both cut the compile time on the
-# two-core machines CI may run on, and sanitizer reports still name files and lines.
-run_suite build -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" || status=1
+mkdir -p "$RUNES_BUILD_DIR" build-asan
+# The normal build, the one ./play.sh uses too (scripts/build_config.sh).
+run_suite "$RUNES_BUILD_DIR" "${RUNES_BUILD_ARGS[@]}" || status=1
 
 # The naming rule of CONVENTIONS.md over the game's own sources, from the normal build's compile commands.
 # Skipped, with one line, where clang-tidy cannot be installed.
@@ -41,21 +46,22 @@ naming_check() {
         missing=$(runes_missing_packages "${RUNES_LINT_PACKAGES[@]}")
     fi
     if [ -n "$missing" ] || ! command -v clang-tidy >/dev/null 2>&1; then
-        echo "== naming: skipped (not installed: ${missing:-clang-tidy})"
+        step "naming: skipped (not installed: ${missing:-clang-tidy})"
         return 0
     fi
-    echo "== naming check"
-    python3 scripts/naming_check.py build -j"$jobs"
+    step "naming check"
+    python3 scripts/naming_check.py "$RUNES_BUILD_DIR" -j"$jobs"
 }
 naming_check || status=1
 
-# The sanitized build compiles the game's libraries several sources at a time (the normal build above still
-# compiles each file alone, so a missing include is caught there) and unoptimised: together they halve its
-# compile time, against a minute more of testing. Its sanitizers find the same faults at -O0.
+# The sanitized build compiles the game's libraries several sources at a time and each test program as one (the
+# normal build above still compiles each file alone, so a missing include is caught there), unoptimised and with
+# line tables only: all of it for compile time, where this build was the longest step on two cores, against a
+# minute more of testing. Its sanitizers find the same faults at -O0, and their reports still name files and lines.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DRUNES_SANITIZE=ON \
-    -DRUNES_UNITY=ON || status=1
+run_suite build-asan "${RUNES_CMAKE_ARGS[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
+    -DRUNES_SANITIZE=ON -DRUNES_UNITY=ON || status=1
 
 # The phone build: the game compiled to WebAssembly (so a change the web compiler cannot build fails here), then
 # played in headless Chromium with touches. Skipped, with one line, only where its tools cannot be installed.
@@ -63,17 +69,17 @@ web_suite() {
     local missing
     missing=$(runes_missing_packages "${RUNES_WEB_PACKAGES[@]}")
     if [ -n "$missing" ] && [ "$(id -u)" -ne 0 ]; then
-        echo "== web: skipped (not installed: $missing)"
+        step "web: skipped (not installed: $missing)"
         return 0
     fi
     mkdir -p build-web
     if ! ./web.sh --install >build-web/install.log 2>&1; then
-        echo "== web: skipped (emscripten, chromium or the npm packages could not be installed; see build-web/install.log)"
+        step "web: skipped (emscripten, chromium or the npm packages could not be installed; see build-web/install.log)"
         return 0
     fi
-    echo "== build web"
+    step "build web"
     RUNES_JOBS="$jobs" ./web.sh --build || return 1
-    echo "== test web"
+    step "test web"
     node --test tests/web/ || return 1
 }
 web_suite || status=1

@@ -36,12 +36,14 @@ export NODE_PATH="$PWD/web/node_modules"
 # SQLite for wasm: the stock amalgamation, compiled once per version and kept.
 sqlite_dir="$PWD/web/node_modules/better-sqlite3/deps/sqlite3"
 sqlite_version=$(sed -n 's/^#define SQLITE_VERSION *"\(.*\)"/\1/p' "$sqlite_dir/sqlite3.h")
-sqlite_obj="$out/sqlite/sqlite3-$sqlite_version.o"
+sqlite_obj="$out/sqlite/sqlite3-$sqlite_version-Os.o"
 if [ ! -f "$sqlite_obj" ]; then
     echo "== SQLite $sqlite_version for wasm (once)"
     mkdir -p "$out/sqlite"
     # One thread, no extensions; the rollback journal (no shared memory for a write-ahead log in the browser).
-    emcc -O2 -w -c "$sqlite_dir/sqlite3.c" -o "$sqlite_obj.tmp" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
+    # Optimised for size: a third of -O2's compile time and a smaller download, for a store that writes a few
+    # dozen variables a save.
+    emcc -Os -w -c "$sqlite_dir/sqlite3.c" -o "$sqlite_obj.tmp" -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION \
         -DSQLITE_OMIT_WAL -DSQLITE_DEFAULT_MEMSTATUS=0 -DSQLITE_DQS=0
     mv "$sqlite_obj.tmp" "$sqlite_obj"
 fi

@@ -169,7 +169,7 @@ def main():
     parser.add_argument("--slips-only", action="store_true", help="only the case-slip pass; no build needed")
     parser.add_argument("--root", default=ROOT, help="the tree the case-slip pass reads")
     parser.add_argument("-j", type=int, default=os.cpu_count() or 2)
-    parser.add_argument("--batch", type=int, default=12, help="sources per clang-tidy run (1: each alone)")
+    parser.add_argument("--batch", type=int, default=48, help="sources per clang-tidy run (1: each alone)")
     parser.add_argument("-v", "--verbose", action="store_true", help="say why each split batch did not compile")
     args = parser.parse_args()
 

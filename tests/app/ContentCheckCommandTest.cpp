@@ -9,13 +9,13 @@
 
 namespace {
 
-struct Outcome {
+struct CheckOutcome {
     int code;
     std::string out;
     std::string err;
 };
 
-Outcome Check(const std::vector<std::string>& args) {
+CheckOutcome Check(const std::vector<std::string>& args) {
     std::istringstream in;
     std::ostringstream out, err;
     app::CommandIO io{in, out, err};
@@ -38,7 +38,7 @@ TEST(ContentCheckCommandTest, PrintsEachProblemThenTheFolderAndSummaryAndExitsBy
         {{}, ContentDatabase::DefaultFolder(), 0},
     };
     for (const Case& c : cases) {
-        const Outcome r = Check(c.args);
+        const CheckOutcome r = Check(c.args);
         EXPECT_EQ(r.code, c.code) << c.folder << "\n" << r.out;
         EXPECT_EQ(r.err, "");
         const ContentCheckResult expected = ContentCheck::Run(c.folder);
@@ -53,7 +53,7 @@ TEST(ContentCheckCommandTest, AnythingButOneContentFolderIsAUsageErrorNamingTheA
     for (const std::string bad : {"--bogus", "stray", "--content"}) {
         std::vector<std::string> args = {bad};
         if (bad == "stray") args.insert(args.begin(), {"--content", RUNES_SOURCE_DIR "/content"});
-        const Outcome r = Check(args);
+        const CheckOutcome r = Check(args);
         EXPECT_EQ(r.code, 2) << bad;
         EXPECT_EQ(r.out, "") << bad;
         EXPECT_EQ(r.err, "runes content check: unexpected argument \"" + bad + "\" (usage: [--content DIR])\n");

@@ -15,12 +15,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
+struct RecognizeOutcome {
     int exitCode;
     std::string out, err;
 };
 
-Outcome Recognize(const std::vector<std::string>& args, const std::string& input) {
+RecognizeOutcome Recognize(const std::vector<std::string>& args, const std::string& input) {
     std::istringstream in(input);
     std::ostringstream out, err;
     app::CommandIO io{in, out, err};
@@ -96,7 +96,7 @@ TEST(RecognizeCommandTest, EachShippedRunesOwnPathCastsItsSpellWithEitherRecogni
             const SpellContent* sc = content.SpellContentOf(entry->spell->name);
             ASSERT_NE(sc, nullptr);
             for (float ms : {500.0f, 1000.0f}) {
-                Outcome r = Recognize({"--spells", "all", "--content", folder}, PathStroke(sc->path, ms));
+                RecognizeOutcome r = Recognize({"--spells", "all", "--content", folder}, PathStroke(sc->path, ms));
                 ASSERT_EQ(r.exitCode, 0) << r.err;
                 eng::Json j = Line(r.out);
                 EXPECT_EQ(j["recognizer"], recognizer);
@@ -118,7 +118,7 @@ TEST(RecognizeCommandTest, ReportsTheDecisionWithEveryScore) {
     ContentDatabase content;
     ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
     const SpellContent* sc = content.SpellContentOf(content.spells.front()->spell->name);
-    Outcome r = Recognize({}, PathStroke(sc->path, 800));
+    RecognizeOutcome r = Recognize({}, PathStroke(sc->path, 800));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     eng::Json j = Line(r.out);
     std::vector<std::string> keys;
@@ -134,7 +134,7 @@ TEST(RecognizeCommandTest, ReportsTheDecisionWithEveryScore) {
     EXPECT_GE(j["best"][0]["score"].get<float>(), j["best"][1]["score"].get<float>());
     EXPECT_EQ(j["best"][1]["score"], j["scores"][j["best"][1]["spell"].get<std::string>()]);
 
-    Outcome tap = Recognize({"--spells", "all"}, R"({"width":1080,"height":1920,"points":[[500,900]]})");
+    RecognizeOutcome tap = Recognize({"--spells", "all"}, R"({"width":1080,"height":1920,"points":[[500,900]]})");
     EXPECT_EQ(tap.exitCode, 0);
     EXPECT_EQ(Line(tap.out),
               Line(R"({"result":"dropped","spell":null,"score":null,"scores":{},"recognizer":"strokes","best":[]})"));
@@ -156,7 +156,7 @@ TEST(RecognizeCommandTest, BadInputIsNamedByItsLine) {
         {tooManyPoints, "at most 10000 points"},
     };
     for (const Case& c : cases) {
-        Outcome r = Recognize({}, c.input);
+        RecognizeOutcome r = Recognize({}, c.input);
         EXPECT_EQ(r.exitCode, 1) << c.input;
         EXPECT_NE(r.err.find(c.mention), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
@@ -169,7 +169,7 @@ TEST(RecognizeCommandTest, BatchGoesOnPastABadLine) {
     ContentDatabase content;
     ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
     const std::string good = PathStroke(content.SpellContentOf(content.spells.front()->spell->name)->path, 700);
-    Outcome r = Recognize({"--batch", "--spells", "all"}, good + "\nnot json\n\n" + good + "\n");
+    RecognizeOutcome r = Recognize({"--batch", "--spells", "all"}, good + "\nnot json\n\n" + good + "\n");
     EXPECT_EQ(r.exitCode, 1) << "a bad line makes the run's status a failure";
     std::istringstream lines(r.out);
     std::vector<eng::Json> out;
@@ -207,7 +207,7 @@ TEST(RecognizeCommandTest, FingerFramesFollowTheStrokeInTime) {
 TEST(RecognizeCommandTest, AStrokeLongerThanATraceCanLastIsAnsweredAtOnce) {
     // A finger moving a millionth of a pixel a frame is held still: the trace never reaches its time limit, so
     // the replay gives up after the limit and its margin instead of playing a billion milliseconds of frames.
-    Outcome held = Recognize({}, R"({"points":[[540,960,0],[600,1000,1e9]]})");
+    RecognizeOutcome held = Recognize({}, R"({"points":[[540,960,0],[600,1000,1e9]]})");
     ASSERT_EQ(held.exitCode, 0) << held.err;
     EXPECT_EQ(Line(held.out),
               Line(R"({"result":"fail","spell":null,"score":null,"scores":{},"recognizer":"strokes","best":[]})"));
@@ -215,7 +215,7 @@ TEST(RecognizeCommandTest, AStrokeLongerThanATraceCanLastIsAnsweredAtOnce) {
     // A finger moving all along: the time limit ends the trace as in battle, and what was drawn is matched.
     ContentDatabase content;
     ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
-    Outcome slow = Recognize({"--spells", "all"},
+    RecognizeOutcome slow = Recognize({"--spells", "all"},
                              PathStroke(content.SpellContentOf(content.spells.front()->spell->name)->path, 30000));
     ASSERT_EQ(slow.exitCode, 0) << slow.err;
     EXPECT_FALSE(Line(slow.out)["scores"].empty()) << slow.out;

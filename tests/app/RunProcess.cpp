@@ -12,7 +12,6 @@
 
 namespace testing_app {
 
-namespace {
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream ss;
@@ -20,6 +19,7 @@ std::string Slurp(const std::string& path) {
     return ss.str();
 }
 
+namespace {
 std::string Quote(const std::string& s) {
     std::string q = "'";
     for (char c : s) q += (c == '\'') ? std::string("'\\''") : std::string(1, c);

@@ -16,6 +16,7 @@ struct ProcessResult {
 ProcessResult RunRunes(const std::vector<std::string>& args, const std::string& stdinText = "",
                        const std::vector<std::string>& env = {});
 std::string TempDir();  // a fresh directory under /tmp
+std::string Slurp(const std::string& path);  // a whole file, empty when it cannot be read
 
 // A `runes` running beside the test, its standard input empty; a process still running when this goes is killed.
 class RunesInBackground {

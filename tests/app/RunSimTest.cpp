@@ -12,7 +12,7 @@ using testing_app::RunRunes;
 
 namespace {
 
-std::vector<eng::Json> Lines(const std::string& out) {
+std::vector<eng::Json> JsonLines(const std::string& out) {
     std::vector<eng::Json> lines;
     std::stringstream in(out);
     for (std::string line; std::getline(in, line);) {
@@ -23,7 +23,7 @@ std::vector<eng::Json> Lines(const std::string& out) {
     return lines;
 }
 
-int Held(const eng::Json& save, const std::string& name) {
+int HeldInAnyList(const eng::Json& save, const std::string& name) {
     int n = 0;
     for (const char* list : {"IngredientInventory", "SpellShardInventory", "FamiliarInventory"})
         for (const eng::Json& e : save["Inventory"][list])
@@ -37,7 +37,7 @@ TEST(RunSim, TheBotCompletesTheFirstDungeonOnANewSaveAndTheSaveHoldsTheLoot) {
     const std::string dir = testing_app::TempDir();
     auto r = RunRunes({"sim", "--data-dir", dir, "--run", "cellar", "--bot", "--seed", "2"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    std::vector<eng::Json> lines = Lines(r.out);
+    std::vector<eng::Json> lines = JsonLines(r.out);
     ASSERT_GE(lines.size(), 2u) << r.out;
     const eng::Json& summary = lines.back();
     EXPECT_EQ(summary["outcome"], "completed") << r.out;
@@ -71,12 +71,12 @@ TEST(RunSim, TheBotCompletesTheFirstDungeonOnANewSaveAndTheSaveHoldsTheLoot) {
                 << n << " was won but is not among the known recipes";
             continue;
         }
-        EXPECT_GT(Held(*save, n), 0) << n << " was won but is not in the save";
+        EXPECT_GT(HeldInAnyList(*save, n), 0) << n << " was won but is not in the save";
     }
 
     auto again = RunRunes({"sim", "--data-dir", dir, "--run", "cellar", "--bot", "--seed", "2"});
     ASSERT_EQ(again.exitCode, 0) << again.err;
-    const eng::Json second = Lines(again.out).back();
+    const eng::Json second = JsonLines(again.out).back();
     EXPECT_EQ(second["tutorials"], eng::Json::array()) << "the lesson is for the first run only";
     EXPECT_EQ(second["outcome"], "completed") << again.out;
 }
@@ -84,7 +84,7 @@ TEST(RunSim, TheBotCompletesTheFirstDungeonOnANewSaveAndTheSaveHoldsTheLoot) {
 TEST(RunSim, AHarderDungeonKillsTheNewApprenticeAndAnEndlessRunLoopsUntilTheBotLeaves) {
     auto died = RunRunes({"sim", "--data-dir", testing_app::TempDir(), "--run", "forge", "--bot", "--seed", "1"});
     ASSERT_EQ(died.exitCode, 0) << died.err;
-    std::vector<eng::Json> lines = Lines(died.out);
+    std::vector<eng::Json> lines = JsonLines(died.out);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines.back()["outcome"], "died");
     EXPECT_EQ(lines.back()["result"], "You Have Fallen");
@@ -93,7 +93,7 @@ TEST(RunSim, AHarderDungeonKillsTheNewApprenticeAndAnEndlessRunLoopsUntilTheBotL
     auto endless =
         RunRunes({"sim", "--data-dir", testing_app::TempDir(), "--run", "cellar", "--endless", "--bot", "--seed", "3"});
     ASSERT_EQ(endless.exitCode, 0) << endless.err;
-    lines = Lines(endless.out);
+    lines = JsonLines(endless.out);
     ASSERT_GE(lines.size(), 2u);
     EXPECT_NE(lines.back()["outcome"], "completed") << "an endless run has no last room";
     if (lines.back()["outcome"] == "left") {

@@ -10,24 +10,13 @@
 #include "services/SaveFolderLock.h"
 #include "services/SqliteStore.h"
 #include "tests/app/RunProcess.h"
+#include "tests/app/SavedState.h"
 
 using testing_app::RunRunes;
+using testing_app::Slurp;
+using testing_app::SaveOf;
 
 namespace {
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-eng::Json SaveOf(const std::string& dir) {
-    auto shown = RunRunes({"save", "show", "--data-dir", dir, "--json"});
-    EXPECT_EQ(0, shown.exitCode) << shown.err;
-    auto save = eng::JsonParse(shown.out);
-    return save ? *save : eng::Json::object();
-}
 
 std::string StoredInventory(int moonpetals) {
     InventorySave save;

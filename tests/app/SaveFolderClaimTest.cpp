@@ -14,29 +14,16 @@
 #include "engine/Json.h"
 #include "services/SaveFolderLock.h"
 #include "tests/app/RunProcess.h"
+#include "tests/app/SavedState.h"
 
 using testing_app::RunRunes;
+using testing_app::PotionsHeld;
+using testing_app::Slurp;
+using testing_app::SaveOf;
 
 namespace {
 
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-eng::Json SaveOf(const std::string& dir) {
-    auto shown = RunRunes({"save", "show", "--data-dir", dir, "--json"});
-    EXPECT_EQ(0, shown.exitCode) << shown.err;
-    auto save = eng::JsonParse(shown.out);
-    return save ? *save : eng::Json();
-}
-
 int Crystals(const eng::Json& save) { return save["CrystalCurrency"].get<int>(); }
-int Potions(const eng::Json& save) {
-    return save["Inventory"].is_object() ? static_cast<int>(save["Inventory"]["PotionInventory"].size()) : 0;
-}
 int Shards(const eng::Json& save) {
     int n = 0;
     if (save["Inventory"].is_object())
@@ -71,7 +58,7 @@ std::string BuyScript(const std::string& dir, const std::string& tab, const std:
     return path;
 }
 
-size_t Lines(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
+size_t LineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
 std::string Joined(const std::vector<std::string>& args) {
     std::string text;
@@ -116,7 +103,7 @@ TEST(SaveFolderClaim, ASecondGameOnAHeldSaveIsRefusedAndTheFirstLosesNothing) {
     for (const auto& args : seconds) {
         auto second = RunRunes(args);
         EXPECT_EQ(1, second.exitCode) << Joined(args) << ": " << second.err;
-        EXPECT_EQ(1u, Lines(second.err)) << "one line: " << second.err;
+        EXPECT_EQ(1u, LineCount(second.err)) << "one line: " << second.err;
         EXPECT_NE(std::string::npos, second.err.find("in use by " + holder)) << second.err;
         EXPECT_EQ("", second.out);
     }
@@ -126,7 +113,7 @@ TEST(SaveFolderClaim, ASecondGameOnAHeldSaveIsRefusedAndTheFirstLosesNothing) {
 
     const eng::Json afterFirst = SaveOf(dir);
     EXPECT_EQ(Crystals(before) - potionPack.price, Crystals(afterFirst));
-    EXPECT_EQ(Potions(before) + potionPack.count, Potions(afterFirst)) << "what was paid for is held";
+    EXPECT_EQ(PotionsHeld(before) + potionPack.count, PotionsHeld(afterFirst)) << "what was paid for is held";
     EXPECT_EQ(Shards(before), Shards(afterFirst));
 
     // Once the first has ended the save is free again, with nothing of the first's left holding it.
@@ -134,7 +121,7 @@ TEST(SaveFolderClaim, ASecondGameOnAHeldSaveIsRefusedAndTheFirstLosesNothing) {
     ASSERT_EQ(0, again.exitCode) << again.err;
     const eng::Json afterBoth = SaveOf(dir);
     EXPECT_EQ(Crystals(before) - potionPack.price - shardPack.price, Crystals(afterBoth));
-    EXPECT_EQ(Potions(before) + potionPack.count, Potions(afterBoth));
+    EXPECT_EQ(PotionsHeld(before) + potionPack.count, PotionsHeld(afterBoth));
     EXPECT_EQ(Shards(before) + shardPack.count, Shards(afterBoth));
     std::filesystem::remove_all(dir);
     std::filesystem::remove_all(scripts);
@@ -191,7 +178,7 @@ TEST_F(PlayersOwnSave, AScriptThatGrantsIsRefusedOnThePlayersOwnFolder) {
     for (const std::string& spelling : {own, own + "/", root + "/tmp/../xdg/runes", root + "/link/runes"}) {
         auto r = Runes({"sim", "--data-dir", spelling, "--scene", "Tower", "--script", grant});
         EXPECT_EQ(2, r.exitCode) << spelling << ": " << r.err;
-        EXPECT_EQ(1u, Lines(r.err)) << r.err;
+        EXPECT_EQ(1u, LineCount(r.err)) << r.err;
         EXPECT_NE(std::string::npos, r.err.find("grants")) << r.err;
         EXPECT_FALSE(std::filesystem::exists(own + "/cloudsave.db")) << spelling;
     }

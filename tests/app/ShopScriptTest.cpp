@@ -6,8 +6,11 @@
 
 #include "engine/Json.h"
 #include "tests/app/RunProcess.h"
+#include "tests/app/SavedState.h"
 
+using testing_app::PotionsHeld;
 using testing_app::RunRunes;
+using testing_app::SaveOf;
 
 namespace {
 
@@ -25,19 +28,12 @@ eng::Json Entry(const eng::Json& list, const char* key, const std::string& value
     return eng::Json();
 }
 
-eng::Json SaveOf(const std::string& dir) {
-    auto shown = RunRunes({"save", "show", "--data-dir", dir, "--json"});
-    EXPECT_EQ(0, shown.exitCode) << shown.err;
-    auto save = eng::JsonParse(shown.out);
-    return save ? *save : eng::Json();
-}
 
-int Held(const eng::Json& save, const std::string& item) {
+int IngredientsHeld(const eng::Json& save, const std::string& item) {
     const eng::Json e = Entry(save["Inventory"]["IngredientInventory"], "ID", item);
     return e.is_object() ? e["count"].get<int>() : 0;
 }
 
-int Potions(const eng::Json& save) { return static_cast<int>(save["Inventory"]["PotionInventory"].size()); }
 
 // The shipped shop script on a fresh save: a potion pack bought, two of three granted Moonpetals sold. What a
 // fresh process then reads from the save differs from a fresh game's by exactly the price and the sale.
@@ -66,8 +62,8 @@ TEST(ShopScript, APotionPackAndASaleChangeTheSaveByTheirPricesAndAmounts) {
 
     const eng::Json after = SaveOf(dir);
     EXPECT_EQ(after["CrystalCurrency"].get<int>(), before["CrystalCurrency"].get<int>() - price + 2 * sellValue);
-    EXPECT_EQ(Held(after, "Moonpetal"), Held(before, "Moonpetal") + 3 - 2);
-    EXPECT_EQ(Potions(after), Potions(before) + packSize) << "every potion of the pack is one of its own";
+    EXPECT_EQ(IngredientsHeld(after, "Moonpetal"), IngredientsHeld(before, "Moonpetal") + 3 - 2);
+    EXPECT_EQ(PotionsHeld(after), PotionsHeld(before) + packSize) << "every potion of the pack is one of its own";
     EXPECT_TRUE(after["ShopInitialized"].get<bool>());
 
     // The purchase is told to the play statistics, with the product's identifier.

@@ -6,17 +6,12 @@
 
 #include "engine/Json.h"
 #include "tests/app/RunProcess.h"
+#include "tests/app/SavedState.h"
 
 using testing_app::RunRunes;
+using testing_app::SaveOf;
 
 namespace {
-
-eng::Json SaveOf(const std::string& dir) {
-    auto shown = RunRunes({"save", "show", "--data-dir", dir, "--json"});
-    EXPECT_EQ(0, shown.exitCode) << shown.err;
-    auto save = eng::JsonParse(shown.out);
-    return save ? *save : eng::Json::object();
-}
 
 // Every item, shard, familiar and potion held, by name.
 std::map<std::string, long> Held(const eng::Json& save) {
@@ -37,7 +32,7 @@ std::map<std::string, int> Spells(const eng::Json& save) {
     return levels;
 }
 
-eng::Json Summary(const testing_app::ProcessResult& r) {
+eng::Json FirstLineSummary(const testing_app::ProcessResult& r) {
     auto j = eng::JsonParse(r.out.substr(0, r.out.find('\n')));
     return j ? *j : eng::Json::object();
 }
@@ -127,7 +122,7 @@ TEST(TwoDeviceSim, TwoDevicesMeetingLoseNothingEitherPlayed) {
         const eng::Json kit = SaveOf(b);
         if (!c.play.empty()) run(c.play, b);
         const eng::Json bPlayed = SaveOf(b);
-        const eng::Json bSummary = Summary(run({"sim", "--cloud", cloud, "--frames", "300"}, b));
+        const eng::Json bSummary = FirstLineSummary(run({"sim", "--cloud", cloud, "--frames", "300"}, b));
         run({"sim", "--cloud", cloud, "--frames", "300"}, a);
         const eng::Json aAfter = SaveOf(a), bAfter = SaveOf(b);
 

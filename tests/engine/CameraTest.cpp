@@ -8,7 +8,7 @@
 
 namespace {
 
-void ExpectNear(eng::Vec3 want, eng::Vec3 got, float eps = 1e-3f) {
+void ExpectPointNear(eng::Vec3 want, eng::Vec3 got, float eps = 1e-3f) {
     EXPECT_NEAR(want.x, got.x, eps);
     EXPECT_NEAR(want.y, got.y, eps);
     EXPECT_NEAR(want.z, got.z, eps);
@@ -40,9 +40,9 @@ TEST_F(CameraTest, ScreenPointsMapOntoThePlaneAtTheGivenDistance) {
     const float tanHalf = std::tan(30.0f * eng::kDeg2Rad);
     const float aspect = 1080.0f / 1920.0f;
     EXPECT_FLOAT_EQ(aspect, cam->aspect());
-    ExpectNear({0, 0, 2}, cam->ScreenToWorldPoint({540, 960, 2}));
-    ExpectNear({-2 * tanHalf * aspect, -2 * tanHalf, 2}, cam->ScreenToWorldPoint({0, 0, 2}));
-    ExpectNear({2 * tanHalf * aspect, 2 * tanHalf, 2}, cam->ScreenToWorldPoint({1080, 1920, 2}));
+    ExpectPointNear({0, 0, 2}, cam->ScreenToWorldPoint({540, 960, 2}));
+    ExpectPointNear({-2 * tanHalf * aspect, -2 * tanHalf, 2}, cam->ScreenToWorldPoint({0, 0, 2}));
+    ExpectPointNear({2 * tanHalf * aspect, 2 * tanHalf, 2}, cam->ScreenToWorldPoint({1080, 1920, 2}));
     // The trace is drawn just in front of the near plane.
     EXPECT_NEAR(cam->nearClipPlane + 0.1f, cam->ScreenToWorldPoint({100, 200, cam->nearClipPlane + 0.1f}).z, 1e-6f);
 }
@@ -54,7 +54,7 @@ TEST_F(CameraTest, WorldToScreenUndoesScreenToWorldForAPlacedCamera) {
     const eng::Vec3 screens[] = {{0, 0, 1}, {540, 960, 0.4f}, {1080, 1920, 30}, {123, 1700, 7.5f}};
     for (eng::Vec3 s : screens) {
         eng::Vec3 w = cam->ScreenToWorldPoint(s);
-        ExpectNear(s, cam->WorldToScreenPoint(w), 2e-2f);
+        ExpectPointNear(s, cam->WorldToScreenPoint(w), 2e-2f);
     }
 }
 
@@ -63,7 +63,7 @@ TEST_F(CameraTest, RaysStartOnTheNearPlaneAndPassThroughTheScreenPoint) {
     cam->transform().localRotation = eng::Quat::Euler(10, 20, 0);
     const eng::Vec2 s{200, 1500};
     eng::Ray ray = cam->ScreenPointToRay(s);
-    ExpectNear(cam->ScreenToWorldPoint({s.x, s.y, cam->nearClipPlane}), ray.origin);
+    ExpectPointNear(cam->ScreenToWorldPoint({s.x, s.y, cam->nearClipPlane}), ray.origin);
     EXPECT_NEAR(1.0f, ray.direction.Magnitude(), 1e-5f);
     // Every point on the ray shows at the same screen position.
     for (float t : {0.0f, 1.0f, 25.0f}) {

@@ -63,9 +63,9 @@ private:
 };
 
 // One run of one device: its world, its data folder, maybe a cloud; initialised and settled.
-class Device {
+class JoiningDevice {
 public:
-    Device(const std::string& dataDir, const std::string& cloudPath, int64_t* clockMs,
+    JoiningDevice(const std::string& dataDir, const std::string& cloudPath, int64_t* clockMs,
            std::shared_ptr<CloudRemote> remote = nullptr) {
         CloudSaveConfig c;
         c.dataDir = dataDir;
@@ -110,95 +110,95 @@ protected:
 
 TEST_F(CloudMergeTest, ChangesMadeOnBothDevicesSinceTheyLastMetAreJoinedAndThePlayerIsTold) {
     {
-        Device a(A(), Cloud(), &clockMs);
+        JoiningDevice a(A(), Cloud(), &clockMs);
         a.Add(5);
     }
     {
-        Device b(B(), Offline(), &clockMs);
+        JoiningDevice b(B(), Offline(), &clockMs);
         b.Add(3);
     }
     {
-        Device b(B(), Cloud(), &clockMs);
+        JoiningDevice b(B(), Cloud(), &clockMs);
         EXPECT_EQ(b.Count(), 8);
         EXPECT_EQ(b.service->notice(), CloudSaveService::kJoinedNotice);
         EXPECT_TRUE(b.service->backups().empty());
     }
     for (const std::string& device : {A(), B()}) {
-        Device d(device, Cloud(), &clockMs);
+        JoiningDevice d(device, Cloud(), &clockMs);
         EXPECT_EQ(d.Count(), 8) << device;
         EXPECT_EQ(d.service->notice(), "") << "nothing left to join on " << device;
     }
-    Device offline(A(), Offline(), &clockMs);
+    JoiningDevice offline(A(), Offline(), &clockMs);
     EXPECT_EQ(offline.Count(), 8) << "the joined value is kept on the device";
 }
 
 TEST_F(CloudMergeTest, WhenOnlyOneSideChangedItsValueStandsWhicheverWroteLast) {
     {
-        Device a(A(), Cloud(), &clockMs);
+        JoiningDevice a(A(), Cloud(), &clockMs);
         a.Add(5);
     }
     {
-        Device b(B(), Cloud(), &clockMs);
+        JoiningDevice b(B(), Cloud(), &clockMs);
         EXPECT_EQ(b.Count(), 5);
     }
     {
-        Device a(A(), Offline(), &clockMs);
+        JoiningDevice a(A(), Offline(), &clockMs);
         a.Add(1);  // A is ahead; B is still where both met
     }
     {
-        Device b(B(), Offline(), &clockMs);
+        JoiningDevice b(B(), Offline(), &clockMs);
         b.service->SetText("Name", "Bran");  // a later write on B, of another variable
         b.service->Save();
         b.Frame();
     }
-    { Device a(A(), Cloud(), &clockMs); }
-    Device b(B(), Cloud(), &clockMs);
+    { JoiningDevice a(A(), Cloud(), &clockMs); }
+    JoiningDevice b(B(), Cloud(), &clockMs);
     EXPECT_EQ(b.Count(), 6);
     EXPECT_EQ(b.service->notice(), "");
 }
 
 TEST_F(CloudMergeTest, TheSameChangeMadeOnBothSidesCountsTwice) {
-    { Device a(A(), Cloud(), &clockMs); }
+    { JoiningDevice a(A(), Cloud(), &clockMs); }
     {
-        Device a(A(), Offline(), &clockMs);
+        JoiningDevice a(A(), Offline(), &clockMs);
         a.Add(1);
     }
     {
-        Device b(B(), Offline(), &clockMs);
+        JoiningDevice b(B(), Offline(), &clockMs);
         b.Add(1);
     }
-    { Device a(A(), Cloud(), &clockMs); }
-    Device b(B(), Cloud(), &clockMs);
+    { JoiningDevice a(A(), Cloud(), &clockMs); }
+    JoiningDevice b(B(), Cloud(), &clockMs);
     EXPECT_EQ(b.Count(), 2);
 }
 
 // What both last held is kept on each device: after a restart the join still starts from it.
 TEST_F(CloudMergeTest, WhatBothLastHeldOutlivesARestart) {
     {
-        Device a(A(), Cloud(), &clockMs);
+        JoiningDevice a(A(), Cloud(), &clockMs);
         a.Add(5);
     }
     {
-        Device b(B(), Cloud(), &clockMs);
+        JoiningDevice b(B(), Cloud(), &clockMs);
         ASSERT_EQ(b.Count(), 5);
     }
     {
-        Device a(A(), Offline(), &clockMs);
+        JoiningDevice a(A(), Offline(), &clockMs);
         a.Add(2);
     }
     {
-        Device b(B(), Offline(), &clockMs);
+        JoiningDevice b(B(), Offline(), &clockMs);
         b.Add(1);
     }
-    { Device b(B(), Cloud(), &clockMs); }
-    Device a(A(), Cloud(), &clockMs);
+    { JoiningDevice b(B(), Cloud(), &clockMs); }
+    JoiningDevice a(A(), Cloud(), &clockMs);
     EXPECT_EQ(a.Count(), 5 + 2 + 1);
 }
 
 // Both signed in at once: each save first joins what the other pushed meanwhile, so no push writes over another.
 TEST_F(CloudMergeTest, TwoDevicesPlayingAtOnceNeverPushOverEachOther) {
-    Device a(A(), Cloud(), &clockMs);
-    Device b(B(), Cloud(), &clockMs);
+    JoiningDevice a(A(), Cloud(), &clockMs);
+    JoiningDevice b(B(), Cloud(), &clockMs);
     a.Add(2);
     clockMs += 10;
     b.Add(3);
@@ -214,8 +214,8 @@ TEST_F(CloudMergeTest, TwoDevicesPlayingAtOnceNeverPushOverEachOther) {
 // could not reach it; once it answers, what this device did meanwhile is joined with what others pushed.
 TEST_F(CloudMergeTest, WhileTheCloudIsUnreachableNothingIsPushedAndItIsJoinedOnceItAnswers) {
     auto flaky = std::make_shared<FlakyCloud>(Cloud());
-    Device a(A(), "", &clockMs, flaky);
-    Device b(B(), Cloud(), &clockMs);
+    JoiningDevice a(A(), "", &clockMs, flaky);
+    JoiningDevice b(B(), Cloud(), &clockMs);
     ASSERT_TRUE(a.service->IsSignedIn());
     LogCapture log;
     flaky->up = false;
@@ -235,18 +235,18 @@ TEST_F(CloudMergeTest, WhileTheCloudIsUnreachableNothingIsPushedAndItIsJoinedOnc
 // A new game's starting record is what its play is joined against: the starting kit itself is not added twice.
 TEST_F(CloudMergeTest, ANewGamesStartingRecordIsWhatItsPlayIsJoinedAgainst) {
     {
-        Device a(A(), Cloud(), &clockMs);
+        JoiningDevice a(A(), Cloud(), &clockMs);
         a.Add(20);
     }
     {
-        Device b(B(), Offline(), &clockMs);
+        JoiningDevice b(B(), Offline(), &clockMs);
         {
             CloudSaveService::StartingRecords starting(*b.service);
             b.service->SetInt("Count", 10);
         }
         b.Add(2);
     }
-    Device b(B(), Cloud(), &clockMs);
+    JoiningDevice b(B(), Cloud(), &clockMs);
     EXPECT_EQ(b.Count(), 22);
 }
 
@@ -265,12 +265,12 @@ TEST_F(CloudMergeTest, AStoreThatKeptNoBasesLetsTheLaterWriteWinAndKeepsTheOther
             ASSERT_TRUE(store->Merge({{{"Count", "int", int64_t{4}, {stamp, "old-device"}}}, {}}, &error)) << error;
         }
         {
-            Device other(run.Sub("other"), cloud, &clockMs);
+            JoiningDevice other(run.Sub("other"), cloud, &clockMs);
             other.Add(9);
         }
         std::string kept;
         {
-            Device d(old, cloud, &clockMs);
+            JoiningDevice d(old, cloud, &clockMs);
             const int winner = cloudLater ? 9 : 4, loser = cloudLater ? 4 : 9;
             EXPECT_EQ(d.Count(), winner);
             ASSERT_EQ(d.service->backups().size(), 1u);
@@ -281,7 +281,7 @@ TEST_F(CloudMergeTest, AStoreThatKeptNoBasesLetsTheLaterWriteWinAndKeepsTheOther
             EXPECT_NE(d.service->notice().find("backup " + backup.name), std::string::npos) << d.service->notice();
             kept = backup.name;
         }
-        Device d(old, "", &clockMs);
+        JoiningDevice d(old, "", &clockMs);
         ASSERT_EQ(d.service->backups().size(), 1u) << "backups are kept in the device store";
         std::string error;
         ASSERT_TRUE(d.service->Restore(kept, &error)) << error;
@@ -292,21 +292,21 @@ TEST_F(CloudMergeTest, AStoreThatKeptNoBasesLetsTheLaterWriteWinAndKeepsTheOther
         EXPECT_FALSE(d.service->Restore("Count-19700101-000000", &error));
         EXPECT_NE(error.find("no backup named"), std::string::npos) << error;
         ASSERT_TRUE(d.service->FlushNow());
-        Device again(old, "", &clockMs);
+        JoiningDevice again(old, "", &clockMs);
         EXPECT_EQ(again.Count(), cloudLater ? 4 : 9);
     }
 }
 
 TEST_F(CloudMergeTest, ASideThatDoesNotReadIsNotJoinedButKeptAsABackup) {
     {
-        Device a(A(), Cloud(), &clockMs);
+        JoiningDevice a(A(), Cloud(), &clockMs);
         a.Bag("garbled");
     }
     {
-        Device b(B(), Offline(), &clockMs);
+        JoiningDevice b(B(), Offline(), &clockMs);
         b.Bag("moss,ember");
     }
-    Device b(B(), Cloud(), &clockMs);
+    JoiningDevice b(B(), Cloud(), &clockMs);
     EXPECT_EQ(b.service->GetText("Bag"), "moss,ember");
     ASSERT_EQ(b.service->backups().size(), 1u);
     EXPECT_EQ(b.service->backups()[0].row.value, StoredValue(std::string("garbled")));

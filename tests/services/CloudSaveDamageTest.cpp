@@ -27,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void DeclareAll(CloudSaveService& s) {
+void DeclareDamageVariables(CloudSaveService& s) {
     s.Declare({"Name", CloudType::Text, std::string("Apprentice"), ConflictRule::LatestWrite});
     s.Declare({"Count", CloudType::Int, int32_t{2}, ConflictRule::LatestWrite});
     s.Declare({"Crystals", CloudType::Currency, int32_t{200}, ConflictRule::Counter});
@@ -89,7 +89,7 @@ protected:
     std::string StorePath() const { return DataFilePath(Config().dataDir, CloudSaveService::kStoreFileName); }
     std::unique_ptr<CloudSaveService> Start() {
         auto s = std::make_unique<CloudSaveService>(world, Config());
-        DeclareAll(*s);
+        DeclareDamageVariables(*s);
         return s;
     }
     // A played save: a name and a count, and crystals earned on this device (250) and on a tablet (+40).

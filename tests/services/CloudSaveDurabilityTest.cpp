@@ -13,7 +13,7 @@ using namespace svc;
 
 namespace {
 
-void DeclareAll(CloudSaveService& s) {
+void DeclareStepVariables(CloudSaveService& s) {
     s.Declare({"Step", CloudType::Int, int32_t{0}, ConflictRule::LatestWrite});
     s.Declare({"Name", CloudType::Text, std::string("step-0"), ConflictRule::LatestWrite});
     s.Declare({"Timer", CloudType::Float, 0.0f, ConflictRule::LatestWrite});
@@ -33,7 +33,7 @@ void WriteStep(CloudSaveService& s, int step) {
     CloudSaveConfig c;
     c.dataDir = dataDir;
     CloudSaveService s(world, c);
-    DeclareAll(s);
+    DeclareStepVariables(s);
     for (int step = s.GetInt("Step") + 1;; ++step) {
         WriteStep(s, step);
         s.Save();
@@ -77,7 +77,7 @@ TEST(CloudSaveDurabilityTest, KilledAtAnyMomentTheStoreReopensWithOneWholeSavedS
         c.dataDir = dataDir;
         CloudSaveService s(world, c);
         ASSERT_TRUE(s.HasStore()) << "round " << round;
-        DeclareAll(s);
+        DeclareStepVariables(s);
         int step = s.GetInt("Step");
         // What was confirmed is there; at most the save in flight is there too.
         EXPECT_GE(step, lastReported) << "round " << round;

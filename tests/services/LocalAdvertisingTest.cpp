@@ -14,7 +14,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class Recorder : public svc::AdvertisingListener {
+class AdRecorder : public svc::AdvertisingListener {
 public:
     void OnAdReady(const std::string& p) override { heard.push_back("ready " + p); }
     void OnAdError(const std::string&) override { heard.push_back("error"); }
@@ -68,7 +68,7 @@ protected:
     }
 
     eng::World world;
-    Recorder recorder;
+    AdRecorder recorder;
     std::unique_ptr<svc::LocalAdvertising> ads;
 };
 

@@ -9,7 +9,7 @@ namespace {
 
 using entity_test::Room;
 
-constexpr float kFrame = 1.0f / 60;
+using entity_test::kFrame;
 
 class AltarRoom : public Room {
 public:

@@ -15,7 +15,7 @@ namespace {
 
 using entity_test::Room;
 
-constexpr float kFrame = 1.0f / 60;
+using entity_test::kFrame;
 
 struct Clips {
     eng::AudioClip hitA{"hit a", 0.2f}, hitB{"hit b", 0.2f}, heavy{"heavy", 0.3f}, death{"death", 0.5f},

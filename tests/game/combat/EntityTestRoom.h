@@ -28,6 +28,9 @@
 
 namespace entity_test {
 
+// One frame at the game's 60 frames a second.
+constexpr float kFrame = 1.0f / 60;
+
 struct PlayedSound {
     const eng::AudioClip* clip;
     float pitch;

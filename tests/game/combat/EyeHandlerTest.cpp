@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 16;  // exact in binary, so card ends fall on known frames
+constexpr float kExactFrame = 1.0f / 16;  // exact in binary, so card ends fall on known frames
 
 struct OffsetCase {
     int32_t card;
@@ -54,7 +54,7 @@ public:
     std::vector<int> Play(int frames) {
         std::vector<int> shown{ShownCard()};
         for (int i = 0; i < frames; ++i) {
-            world.Step(kFrame);
+            world.Step(kExactFrame);
             if (ShownCard() != shown.back()) shown.push_back(ShownCard());
         }
         return shown;
@@ -121,12 +121,12 @@ TEST(EyeHandlerTest, ACardStaysForItsDurationAndAdvancesOneCardPerFrame) {
     eye.PlayPattern("blink", 1);
     // 0.125 s per card at 1/16 s frames: the timer is compared before the frame adds to it, so the card
     // changes on the fourth frame.
-    room.world.Step(kFrame);
-    room.world.Step(kFrame);
+    room.world.Step(kExactFrame);
+    room.world.Step(kExactFrame);
     EXPECT_EQ(room.ShownCard(), 4);
-    room.world.Step(kFrame);
+    room.world.Step(kExactFrame);
     EXPECT_EQ(room.ShownCard(), 4);
-    room.world.Step(kFrame);
+    room.world.Step(kExactFrame);
     EXPECT_EQ(room.ShownCard(), 5);
     EXPECT_EQ(eye.currentCard(), 1);
 }
@@ -135,10 +135,10 @@ TEST(EyeHandlerTest, AnUnknownPatternLeavesTheEyeAsItWas) {
     EyeRoom room;
     EyeHandler& eye = room.MakeEye(kPatterns);
     eye.PlayPattern("stare", 1);
-    room.world.Step(kFrame);
+    room.world.Step(kExactFrame);
     eye.PlayPattern("Stare", 1);  // names are exact
     EXPECT_EQ(eye.currentPattern()->id, "stare");
-    EXPECT_FLOAT_EQ(eye.cardTimer(), kFrame);
+    EXPECT_FLOAT_EQ(eye.cardTimer(), kExactFrame);
     EXPECT_EQ(room.ShownCard(), 9);
 }
 
@@ -148,7 +148,7 @@ TEST(EyeHandlerTest, AnEyeWithoutARendererRemovesItself) {
     obj->SetActive(false);
     obj->AddComponent<EyeHandler>().patterns = kPatterns;
     obj->SetActive(true);
-    world.Step(kFrame);
+    world.Step(kExactFrame);
     EXPECT_EQ(obj->GetComponent<EyeHandler>(), nullptr);
 }
 

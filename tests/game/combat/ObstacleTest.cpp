@@ -7,7 +7,7 @@ namespace {
 
 using entity_test::Room;
 
-constexpr float kFrame = 1.0f / 60;
+using entity_test::kFrame;
 
 TEST(ObstacleTest, ItsRoomIsSkippableUntilItIsDestroyed) {
     Room room;

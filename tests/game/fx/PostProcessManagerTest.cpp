@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float kDt = 0.25f;
+constexpr float kPulseStep = 0.25f;
 
 TEST(PostProcessManagerTest, TheBloomBreathesAroundItsStartValueFlaresOnACastAndIsPutBack) {
     eng::World world;
@@ -23,23 +23,23 @@ TEST(PostProcessManagerTest, TheBloomBreathesAroundItsStartValueFlaresOnACastAnd
     manager.castFlare = 1;
     manager.castFlareTime = 0.5f;
     for (int i = 0; i < 5; ++i) {
-        world.Step(kDt);
-        const float t = world.time.time - kDt;  // the frame's own time (the clock moves on as it ends)
+        world.Step(kPulseStep);
+        const float t = world.time.time - kPulseStep;  // the frame's own time (the clock moves on as it ends)
         EXPECT_NEAR(profile->bloom->intensity, 1.2f + std::sin(t * 2) * 0.4f, 1e-5f) << "frame " << i;
     }
     EXPECT_FLOAT_EQ(manager.bloomIntensity, 1.2f);
 
     ++player.lastCast.count;  // a spell took effect
-    world.Step(kDt);
-    EXPECT_NEAR(profile->bloom->intensity, 1.2f + std::sin((world.time.time - kDt) * 2) * 0.4f + 1, 1e-5f);
-    world.Step(kDt);
-    EXPECT_NEAR(profile->bloom->intensity, 1.2f + std::sin((world.time.time - kDt) * 2) * 0.4f + 0.5f, 1e-5f);
-    world.Step(kDt);
-    world.Step(kDt);
-    EXPECT_NEAR(profile->bloom->intensity, 1.2f + std::sin((world.time.time - kDt) * 2) * 0.4f, 1e-5f) << "faded";
+    world.Step(kPulseStep);
+    EXPECT_NEAR(profile->bloom->intensity, 1.2f + std::sin((world.time.time - kPulseStep) * 2) * 0.4f + 1, 1e-5f);
+    world.Step(kPulseStep);
+    EXPECT_NEAR(profile->bloom->intensity, 1.2f + std::sin((world.time.time - kPulseStep) * 2) * 0.4f + 0.5f, 1e-5f);
+    world.Step(kPulseStep);
+    world.Step(kPulseStep);
+    EXPECT_NEAR(profile->bloom->intensity, 1.2f + std::sin((world.time.time - kPulseStep) * 2) * 0.4f, 1e-5f) << "faded";
 
     world.Destroy(holder);
-    world.Step(kDt);
+    world.Step(kPulseStep);
     EXPECT_FLOAT_EQ(profile->bloom->intensity, 1.2f) << "put back when the manager goes";
 }
 
@@ -48,9 +48,9 @@ TEST(PostProcessManagerTest, AProfileWithoutBloomIsLeftAlone) {
     auto profile = std::make_shared<eng::PostProcessProfile>();
     eng::GameObject* holder = world.CreateObject("PostProcessManager");
     holder->AddComponent<PostProcessManager>().profile = profile;
-    world.Step(kDt);
+    world.Step(kPulseStep);
     world.Destroy(holder);
-    world.Step(kDt);
+    world.Step(kPulseStep);
     EXPECT_FALSE(profile->bloom.has_value());
 }
 

@@ -19,7 +19,7 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 
 // Binary-exact frames: an effect of 0.5 s lifetime + 1 s duration lasts exactly six of them.
-constexpr float kDt = 0.25f;
+constexpr float kEffectStep = 0.25f;
 constexpr int kShowingFrames = 6;
 
 class AutoDestroyPSTest : public ::testing::Test {
@@ -48,7 +48,7 @@ protected:
         return pm;
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.Step(kDt);
+        for (int i = 0; i < frames; ++i) world.Step(kEffectStep);
     }
     int ReturnTasks() const {  // running ones; an ended task's object goes at the frame's end
         std::vector<UThread*> tasks;

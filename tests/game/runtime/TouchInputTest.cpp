@@ -22,7 +22,7 @@ using ::testing::IsEmpty;
 
 // 1/32 s is exact in binary: a held touch has 0.125 s after four frames and 0.15625 s after five, so the
 // default 0.15 s drag time falls between frames with no rounding to argue about.
-constexpr float kDt = 1.0f / 32.0f;
+constexpr float kTouchFrame = 1.0f / 32.0f;
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
@@ -76,7 +76,7 @@ eng::Vec2 Seen(float x, float y) { return {x, static_cast<float>(kHeight) - y}; 
 
 // A world with the dispatcher and one listener subscribed to all four messages.
 struct Rig {
-    explicit Rig(float dt = kDt) : platform(world, dt, kWidth, kHeight) {
+    explicit Rig(float dt = kTouchFrame) : platform(world, dt, kWidth, kHeight) {
         input = &world.CreateObject("TouchInput")->AddComponent<TouchInput>();
         listener = &Listen("a");
     }
@@ -324,7 +324,7 @@ TEST(TouchInputTest, PhasesWithoutABeganAreIgnored) {
             t.deltaPosition = {200, 0};  // a flick, were it followed
             rig.world.input.ClearTouches();
             rig.world.input.AddTouch(t);
-            rig.world.Step(kDt);
+            rig.world.Step(kTouchFrame);
         }
         EXPECT_THAT(rig.heard, IsEmpty());
         EXPECT_FALSE(rig.input->touchActive);
@@ -400,7 +400,7 @@ public:
 
 TEST(TouchInputTest, TheDispatcherRunsBeforeComponentsMadeEarlier) {
     eng::World world;
-    plat::HeadlessPlatform platform(world, kDt, kWidth, kHeight);
+    plat::HeadlessPlatform platform(world, kTouchFrame, kWidth, kHeight);
     std::vector<Heard> heard;
     TapWatcher& watcher = world.CreateObject("watcher")->AddComponent<TapWatcher>();
     watcher.heard = &heard;

@@ -28,7 +28,7 @@ struct Px {
     int r, g, b, a;
 };
 
-Px At(const plat::RgbaImage& img, int x, int y) {
+Px RgbaAt(const plat::RgbaImage& img, int x, int y) {
     const uint8_t* p = img.At(x, y);
     return {p[0], p[1], p[2], p[3]};
 }
@@ -60,42 +60,42 @@ TEST(PictureRasterTest, ShapesLandWhereTheUnitSquareSaysWithYUp) {
     };
     for (const Case& c : cases) {
         const plat::RgbaImage img = Paint(Recipe({c.shape}), 64, false);
-        EXPECT_EQ(At(img, c.insideX, c.insideY).a, 255) << c.what;
-        EXPECT_GT(At(img, c.insideX, c.insideY).r, 200) << c.what;
-        EXPECT_EQ(At(img, c.outsideX, c.outsideY).a, 0) << c.what;
+        EXPECT_EQ(RgbaAt(img, c.insideX, c.insideY).a, 255) << c.what;
+        EXPECT_GT(RgbaAt(img, c.insideX, c.insideY).r, 200) << c.what;
+        EXPECT_EQ(RgbaAt(img, c.outsideX, c.outsideY).a, 0) << c.what;
     }
 }
 
 TEST(PictureRasterTest, InkLinesTheSilhouetteInsideButNotAlongTheImageEdge) {
     // A disc: its rim is dark, its middle keeps its colour, the outside stays clear.
     const plat::RgbaImage disc = Paint(Recipe({Shape("circle", {0.5f, 0.5f, 0.4f}, kRed)}), 80);
-    const Px rim = At(disc, 40, 40 - 31);  // just inside the top of the disc (radius 32 px)
+    const Px rim = RgbaAt(disc, 40, 40 - 31);  // just inside the top of the disc (radius 32 px)
     EXPECT_EQ(rim.a, 255);
     EXPECT_LT(rim.r, 120) << "the silhouette's edge is inked";
-    EXPECT_GT(At(disc, 40, 40).r, 230);
-    EXPECT_EQ(At(disc, 2, 2).a, 0);
+    EXPECT_GT(RgbaAt(disc, 40, 40).r, 230);
+    EXPECT_EQ(RgbaAt(disc, 2, 2).a, 0);
 
     // A wall that fills the picture gets no frame at the picture's border: it tiles into the room.
     const plat::RgbaImage wall = Paint(Recipe({Shape("rect", {0, 0, 1, 1}, kRed)}), 64);
-    EXPECT_GT(At(wall, 0, 32).r, 230);
-    EXPECT_GT(At(wall, 32, 0).r, 230);
+    EXPECT_GT(RgbaAt(wall, 0, 32).r, 230);
+    EXPECT_GT(RgbaAt(wall, 32, 0).r, 230);
 }
 
 TEST(PictureRasterTest, WhereDifferentColoursMeetALineIsDrawn) {
     // Blue over red: the seam between them is dark, both far sides keep their colour.
     const PictureRecipe r = Recipe({Shape("rect", {0, 0, 1, 1}, kRed), Shape("rect", {0.5f, 0, 0.5f, 1}, kBlue)});
     const plat::RgbaImage img = Paint(r, 64);
-    const Px seam = At(img, 31, 32);
+    const Px seam = RgbaAt(img, 31, 32);
     EXPECT_LT(seam.r, 100);
-    EXPECT_GT(At(img, 10, 32).r, 230);
-    EXPECT_GT(At(img, 54, 32).b, 230);
+    EXPECT_GT(RgbaAt(img, 10, 32).r, 230);
+    EXPECT_GT(RgbaAt(img, 54, 32).b, 230);
     // Without ink the seam is a clean step.
-    EXPECT_GT(At(Paint(r, 64, false), 31, 32).r, 230);
+    EXPECT_GT(RgbaAt(Paint(r, 64, false), 31, 32).r, 230);
 }
 
 TEST(PictureRasterTest, LaterLayersCoverEarlierOnesAndAlphaBlends) {
     const PictureRecipe r = Recipe({Shape("rect", {0, 0, 1, 1}, kRed), Shape("rect", {0, 0, 1, 1}, {0, 0, 1, 0.5f})});
-    const Px p = At(Paint(r, 16, false), 8, 8);
+    const Px p = RgbaAt(Paint(r, 16, false), 8, 8);
     EXPECT_NEAR(p.r, 128, 3);
     EXPECT_NEAR(p.b, 128, 3);
     EXPECT_EQ(p.a, 255);
@@ -124,8 +124,8 @@ TEST(PictureRasterTest, HugeOrEndlessNumbersSaturateInsteadOfOverflowing) {
     EXPECT_EQ(opaque, 0);
 
     const plat::RgbaImage endless = Paint(Recipe({Shape("rect", {0.5f, 0.5f, inf, 1e30f}, kRed)}), 16, false);
-    EXPECT_EQ(At(endless, 15, 0).a, 255) << "the rectangle runs off the top right";
-    EXPECT_EQ(At(endless, 0, 15).a, 0);
+    EXPECT_EQ(RgbaAt(endless, 15, 0).a, 255) << "the rectangle runs off the top right";
+    EXPECT_EQ(RgbaAt(endless, 0, 15).a, 0);
 
     int columns = 0, rows = 0;
     ASSERT_TRUE(plat::PictureRaster::IsFlipbook(Recipe({Shape("grid", {1e30f, -1e30f}, kRed)}), &columns, &rows));
@@ -148,7 +148,7 @@ TEST(PictureRasterTest, AnEyeFlipbookBlinksAcrossItsFirstRow) {
     auto visible = [&](int cellX, int cellY) {
         int n = 0;
         for (int y = cellY * 32; y < cellY * 32 + 32; ++y)
-            for (int x = cellX * 32; x < cellX * 32 + 32; ++x) n += At(img, x, y).a > 128;
+            for (int x = cellX * 32; x < cellX * 32 + 32; ++x) n += RgbaAt(img, x, y).a > 128;
         return n;
     };
     const int open = visible(0, 0), half = visible(1, 0), shut = visible(2, 0);
@@ -160,7 +160,7 @@ TEST(PictureRasterTest, AnEyeFlipbookBlinksAcrossItsFirstRow) {
 
 TEST(PictureRasterTest, ClearPixelsTakeTheirNeighboursColourSoScaledEdgesStayBright) {
     const plat::RgbaImage img = Paint(Recipe({Shape("rect", {0, 0, 0.5f, 1}, kRed)}), 16, false);
-    const Px outside = At(img, 8, 8);  // the first clear column beside the red half
+    const Px outside = RgbaAt(img, 8, 8);  // the first clear column beside the red half
     EXPECT_EQ(outside.a, 0);
     EXPECT_GT(outside.r, 200);
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+constexpr float kTraceFrame = 1.0f / 60.0f;
 
 // A grid with the first `count` cells marked, row by row from the bottom.
 TraceGrid LowestCells(int count) {
@@ -28,8 +28,8 @@ TraceGrid LowestCells(int count) {
 
 // The finger through every point, one frame each, lifted at the last.
 bool Trace(TraceRecognizer& r, const std::vector<eng::Vec3>& points) {
-    r.Begin(points.front(), kFrame);
-    for (size_t i = 1; i + 1 < points.size(); ++i) r.Extend(points[i], kFrame);
+    r.Begin(points.front(), kTraceFrame);
+    for (size_t i = 1; i + 1 < points.size(); ++i) r.Extend(points[i], kTraceFrame);
     return r.Finish(points.back(), false);
 }
 
@@ -69,7 +69,7 @@ TEST(TraceRecognizerTest, AFinishedTraceIsSimplifiedStretchedAndStampedIntoTheGr
     EXPECT_EQ(r.points().size(), 4u);
     EXPECT_EQ(r.simplified().size(), 3u) << "the point along the first stroke adds nothing";
     EXPECT_FALSE(r.inProgress());
-    EXPECT_FLOAT_EQ(r.timer(), 3 * kFrame);
+    EXPECT_FLOAT_EQ(r.timer(), 3 * kTraceFrame);
     EXPECT_EQ(r.curSpellCompare(), 0) << "matching starts at the book's first spell";
     EXPECT_FALSE(r.shape().has_value()) << "the grid method makes no stroke";
 }
@@ -113,8 +113,8 @@ TEST(TraceRecognizerTest, TheComparedGridChangesOnlyWhenATraceFinishes) {
     ASSERT_FALSE(r.CompareNext(book));
 
     // The next trace begins while the last is still being compared: the comparison goes on with the last one.
-    r.Begin({2, 2, 0}, kFrame);
-    r.Extend({3, 2.5f, 0}, kFrame);
+    r.Begin({2, 2, 0}, kTraceFrame);
+    r.Extend({3, 2.5f, 0}, kTraceFrame);
     EXPECT_EQ(r.grid().ToRows(), l.ToRows());
     std::optional<SpellMatch> decided = Decide(r, book);
     ASSERT_TRUE(decided && decided->spell);
@@ -122,7 +122,7 @@ TEST(TraceRecognizerTest, TheComparedGridChangesOnlyWhenATraceFinishes) {
     EXPECT_EQ(decided->match, 1.0f);
 
     // A trace too small for a rune is dropped: nothing it drew reaches the grid, and nothing is compared.
-    r.Begin({0, 0, 0}, kFrame);
+    r.Begin({0, 0, 0}, kTraceFrame);
     EXPECT_FALSE(r.Finish({0.01f, 0.01f, 0}, false));
     EXPECT_EQ(r.grid().ToRows(), l.ToRows());
     EXPECT_EQ(r.curSpellCompare(), TraceRecognizer::kCompareDecided);
