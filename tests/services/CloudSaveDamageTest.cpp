@@ -27,12 +27,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void DeclareDamageVariables(CloudSaveService& s) {
-    s.Declare({"Name", CloudType::Text, std::string("Apprentice"), ConflictRule::LatestWrite});
-    s.Declare({"Count", CloudType::Int, int32_t{2}, ConflictRule::LatestWrite});
-    s.Declare({"Crystals", CloudType::Currency, int32_t{200}, ConflictRule::Counter});
-}
-
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -89,7 +83,7 @@ protected:
     std::string StorePath() const { return DataFilePath(Config().dataDir, CloudSaveService::kStoreFileName); }
     std::unique_ptr<CloudSaveService> Start() {
         auto s = std::make_unique<CloudSaveService>(world, Config());
-        DeclareDamageVariables(*s);
+        testsupport::DeclareNameCountCrystals(*s);
         return s;
     }
     // A played save: a name and a count, and crystals earned on this device (250) and on a tablet (+40).

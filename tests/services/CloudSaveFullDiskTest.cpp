@@ -19,12 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void DeclareAll(CloudSaveService& s) {
-    s.Declare({"Name", CloudType::Text, std::string("Apprentice"), ConflictRule::LatestWrite});
-    s.Declare({"Count", CloudType::Int, int32_t{2}, ConflictRule::LatestWrite});
-    s.Declare({"Crystals", CloudType::Currency, int32_t{200}, ConflictRule::Counter});
-}
-
 class CloudSaveFullDiskTest : public ::testing::Test {
 protected:
     CloudSaveConfig Config() const {
@@ -35,7 +29,7 @@ protected:
     }
     std::unique_ptr<CloudSaveService> Start() {
         auto s = std::make_unique<CloudSaveService>(world, Config());
-        DeclareAll(*s);
+        testsupport::DeclareNameCountCrystals(*s);
         return s;
     }
     void Frames(int n) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "services/CloudSaveService.h"
 
 namespace testsupport {
 
@@ -61,5 +62,12 @@ struct ManualClock {
         return [this] { return nowMs; };
     }
 };
+
+// A small save of each kind: a text and a number (latest write) and the crystal counter.
+inline void DeclareNameCountCrystals(svc::CloudSaveService& s) {
+    s.Declare({"Name", svc::CloudType::Text, std::string("Apprentice"), svc::ConflictRule::LatestWrite});
+    s.Declare({"Count", svc::CloudType::Int, int32_t{2}, svc::ConflictRule::LatestWrite});
+    s.Declare({"Crystals", svc::CloudType::Currency, int32_t{200}, svc::ConflictRule::Counter});
+}
 
 }  // namespace testsupport
