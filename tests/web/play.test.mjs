@@ -200,14 +200,26 @@ test('the phone build', { skip: missing ? `the browser test is skipped: ${missin
         assert.fail('the lesson did not end');
       };
       await readLesson();
-      // The welcome leads to the brewing table and its lesson, which leads on to the spell book and its own:
-      // each read, then its screen closed, back on the rail.
-      for (let station = 0; station < 2; ++station) {
-        await readLesson();
-        const close = await find('CloseScreen', 300);
-        assert.equal(close.length, 1, 'the station after a lesson can be closed');
-        await tap(phone, close[0]);
-        for (let k = 0; k < 90; ++k) await nextFrame(phone.page);
+      // The welcome leads to the brewing table and its lesson, which leads on to the spell book and its own: each
+      // lesson is read and its station closed, however slowly the camera glides, until the rail's map button has
+      // shown for a second with nothing else asking to be answered.
+      for (let i = 0, calm = 0; calm < 60; ++i) {
+        assert.ok(i < 3000, 'the tower settles on its rail after the first lessons');
+        const speaking = (await gesture(phone.page, 'button:TutorialNext')).length > 0 ||
+          (await gesture(phone.page, 'button:RenameConfirm')).length > 0;
+        if (speaking) {
+          await readLesson();
+          calm = 0;
+          continue;
+        }
+        const close = await gesture(phone.page, 'button:CloseScreen');
+        if (close.length > 0) {
+          await tap(phone, close[0]);
+          calm = 0;
+        } else {
+          calm = (await gesture(phone.page, 'button:Goto_map')).length > 0 ? calm + 1 : 0;
+        }
+        await nextFrame(phone.page);
       }
       for (const name of ['Goto_map', 'lesson', 'Play_cellar', 'PreparePotion0', 'FinishSelection']) {
         if (name === 'lesson') {
