@@ -18,6 +18,7 @@ int RunContentCheck(const std::vector<std::string>& argv, CommandIO& io) {
     const std::string folder = args->Get("--content", ContentDatabase::DefaultFolder());
     ContentCheckResult result = ContentCheck::Run(folder);
     for (const ContentProblem& p : result.problems) io.out << p.Line() << "\n";
+    for (const ContentProblem& p : result.notes) io.out << "note: " << p.Line() << "\n";
     io.out << folder << ": " << result.Summary() << "\n";
     return result.ok() ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include "game/catalogue/content/ContentLimits.h"
 #include "game/catalogue/content/SettingBounds.h"
 #include "game/catalogue/runes/GlyphWords.h"
+#include "game/catalogue/runes/RuneReversal.h"
 #include "services/ContentFiles.h"
 
 namespace {
@@ -443,6 +444,7 @@ std::string ContentCheckResult::Summary() const {
     std::string out;
     for (const auto& [kind, count] : counts) out += (out.empty() ? "" : ", ") + std::to_string(count) + " " + kind;
     out += "; " + std::to_string(problems.size()) + (problems.size() == 1 ? " problem" : " problems");
+    if (!notes.empty()) out += ", " + std::to_string(notes.size()) + (notes.size() == 1 ? " note" : " notes");
     return out;
 }
 
@@ -476,6 +478,24 @@ float ContentCheck::RuneScore(const eng::Texture2D& a, const eng::Texture2D& b) 
 
 std::vector<ContentProblem> ContentCheck::CheckRules(const ContentDatabase& db) { return Rules(db).Run(); }
 
+std::vector<ContentProblem> ContentCheck::ReversedRunePairs(const ContentDatabase& db) {
+    std::vector<RuneReversal::Glyph> glyphs;
+    std::map<std::string, std::string> spellOf;  // glyph to the first spell drawn with it
+    for (const auto& e : db.spells) {
+        const SpellContent* c = db.SpellContentOf(e->spell->name);
+        const std::string glyph = c && !c->glyph.empty() ? c->glyph : e->spell->name;
+        if (!e->spell->traceStrokes || !spellOf.emplace(glyph, e->spell->name).second) continue;
+        glyphs.push_back({glyph, e->spell->traceStrokes.get()});
+    }
+    std::vector<ContentProblem> notes;
+    for (const RuneReversal::Pair& p : RuneReversal::ConfusedPairs(glyphs))
+        notes.push_back({kSpells, Quoted(spellOf[p.reversed]),
+                         "its rune (" + p.reversed + ") read from its end takes a drawing of " +
+                             Quoted(spellOf[p.like]) + " (" + p.like + ", score " + eng::FormatGeneral(p.score) +
+                             "): both runes are read only in the guide's direction"});
+    return notes;
+}
+
 ContentCheckResult ContentCheck::Run(const std::string& folder) {
     ContentCheckResult result;
     if (!svc::ContentFolderExists(folder)) {
@@ -486,6 +506,7 @@ ContentCheckResult ContentCheck::Run(const std::string& folder) {
     db.Load(folder);
     result.problems = db.problems();
     for (ContentProblem& p : CheckRules(db)) result.problems.push_back(std::move(p));
+    result.notes = ReversedRunePairs(db);
     result.counts = {
         {"items", db.items.size()},         {"potions", db.potions.size()},   {"recipes", db.recipes.size()},
         {"spells", db.spells.size()},       {"dungeons", db.dungeons.size()}, {"enemies", db.enemies.size()},

@@ -6,6 +6,7 @@
 #include "game/catalogue/content/ContentFiles.h"
 #include "game/catalogue/content/ContentLoader.h"
 #include "game/catalogue/content/RuneStrokesFile.h"
+#include "game/catalogue/runes/RuneReversal.h"
 #include "game/catalogue/runes/StrokeShape.h"
 #include "services/ContentFiles.h"
 
@@ -119,17 +120,22 @@ void LoadRuneStrokes(ContentLoader& loader) {
             byGlyph = RuneStrokesFile::Read(*root, problems);
             for (const auto& p : problems) loader.Problem(kStrokes, p.entry, p.rule);
         }
+    std::vector<std::pair<std::string, RuneStrokes*>> used;
     for (const auto& entry : db.spells) {
         Spell& s = *entry->spell;
         const SpellContent& c = db.spellContent[s.name];
         if (auto it = byGlyph.find(c.glyph); it != byGlyph.end()) {
             s.traceStrokes = it->second;
+            used.emplace_back(c.glyph, it->second.get());
         } else if (std::optional<RuneStrokes::Shape> clean = StrokeShape::Prepare(c.path)) {
             auto own = std::make_shared<RuneStrokes>();
             own->templates.push_back(*clean);
+            used.emplace_back(c.glyph.empty() ? s.name : c.glyph, own.get());
             s.traceStrokes = std::move(own);
         }
     }
+    // Only the runes a spell uses can be mistaken for each other; content check names the pairs.
+    RuneReversal::Settle(used);
 }
 
 }  // namespace contentload

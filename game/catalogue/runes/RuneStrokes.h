@@ -12,4 +12,7 @@ struct RuneStrokes {
 
     std::vector<Shape> templates;
     float threshold = 0.85f;  // a trace must score strictly above this
+    // A rune is read from whichever end it is drawn, unless drawn backwards it would look like another shipped
+    // rune (the loader then keeps it to its own direction).
+    bool eitherEnd = true;
 };

@@ -78,3 +78,24 @@ std::optional<StrokeShape::Shape> StrokeShape::Prepare(const std::vector<eng::Ve
     for (float& v : s) v = static_cast<float>(v / norm);
     return s;
 }
+
+float StrokeShape::Similarity(const Shape& a, const Shape& b) {
+    float dot = 0;
+    for (size_t i = 0; i < a.size(); ++i) dot += a[i] * b[i];
+    return std::clamp(dot, -1.0f, 1.0f);
+}
+
+float StrokeShape::ReversedSimilarity(const Shape& a, const Shape& b) {
+    float dot = 0;
+    for (size_t i = 0, j = a.size() - 2; i < a.size(); i += 2, j -= 2) dot += a[i] * b[j] + a[i + 1] * b[j + 1];
+    return std::clamp(dot, -1.0f, 1.0f);
+}
+
+StrokeShape::Shape StrokeShape::Reversed(const Shape& s) {
+    Shape r{};
+    for (size_t i = 0, j = s.size() - 2; i < s.size(); i += 2, j -= 2) {
+        r[i] = s[j];
+        r[i + 1] = s[j + 1];
+    }
+    return r;
+}

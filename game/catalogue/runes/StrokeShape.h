@@ -24,4 +24,11 @@ public:
     static std::optional<Shape> Prepare(const std::vector<eng::Vec2>& points);
     // Points at even steps along the path, first and last included (`count` of them, at least 2).
     static std::vector<eng::Vec2> Resample(const std::vector<eng::Vec2>& points, int count);
+
+    // Cosine of two normalised shapes, from -1 to 1 (1: the same stroke).
+    static float Similarity(const Shape& a, const Shape& b);
+    // Cosine of `a` with `b` walked from its last point to its first. Centring, scaling and length do not depend
+    // on the drawing order, so this is the similarity with the normalised form of b drawn the other way.
+    static float ReversedSimilarity(const Shape& a, const Shape& b);
+    static Shape Reversed(const Shape& s);
 };

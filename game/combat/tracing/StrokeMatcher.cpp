@@ -18,15 +18,14 @@ std::optional<StrokeMatcher::Shape> StrokeMatcher::Prepare(const std::vector<eng
     return Prepare(flat);
 }
 
-float StrokeMatcher::Similarity(const Shape& a, const Shape& b) {
-    float dot = 0;
-    for (size_t i = 0; i < a.size(); ++i) dot += a[i] * b[i];
-    return std::clamp(dot, -1.0f, 1.0f);
-}
+float StrokeMatcher::Similarity(const Shape& a, const Shape& b) { return StrokeShape::Similarity(a, b); }
 
 float StrokeMatcher::BestSimilarity(const Shape& trace, const RuneStrokes& strokes) {
     float best = -1.0f;
-    for (const Shape& t : strokes.templates) best = std::max(best, Similarity(trace, t));
+    for (const Shape& t : strokes.templates) {
+        best = std::max(best, StrokeShape::Similarity(trace, t));
+        if (strokes.eitherEnd) best = std::max(best, StrokeShape::ReversedSimilarity(trace, t));
+    }
     return best;
 }
 
