@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/Args.h"
+#include "app/AttuneCommand.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -227,6 +228,7 @@ RecognizeResult RecognizeCommand::Recognize(const Stroke& stroke) const {
     BattleSetup::Loadout loadout;
     loadout.book = std::make_shared<SpellBook>();
     loadout.book->spells = book_;
+    loadout.attunement = attunement;
     BattleSetup::Setup(player, loadout, target);
     player.ChangeMagic(player.maxMagic);
     if (adjustPlayer) adjustPlayer(player);
@@ -289,7 +291,7 @@ std::string RecognizeCommand::ResultJson(const RecognizeResult& r) {
 }
 
 int RunRecognize(const std::vector<std::string>& argv, CommandIO& io) {
-    OptionSpec spec{{"--spells", "--content"}, {"--batch"}};
+    OptionSpec spec{{"--spells", "--content", "--data-dir"}, {"--batch"}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);
     if (!args) {
@@ -315,6 +317,14 @@ int RunRecognize(const std::vector<std::string>& argv, CommandIO& io) {
         return 2;
     }
     RecognizeCommand recognizer(content, std::move(*book));
+    if (args->Has("--data-dir")) {
+        std::optional<RuneAttunement> saved = AttuneCommand::ReadSaved(args->Get("--data-dir"), &error);
+        if (!saved) {
+            io.err << "runes recognize: " << error << "\n";
+            return 1;
+        }
+        recognizer.attunement = std::make_shared<const RuneAttunement>(std::move(*saved));
+    }
 
     if (args->Has("--batch")) {
         int status = 0;

@@ -16,6 +16,7 @@
 #include "platform/headless/TouchScript.h"
 
 class ContentDatabase;
+struct RuneAttunement;
 class PlayerWizard;
 class Spell;
 
@@ -78,6 +79,8 @@ public:
     RecognizeResult Recognize(const Stroke& stroke) const;
     // Measuring tools may change the freshly set-up player before the stroke (for example its time limit).
     std::function<void(PlayerWizard&)> adjustPlayer;
+    // The player's own runes, read beside the shipped ones; none: the shipped runes alone.
+    std::shared_ptr<const RuneAttunement> attunement;
     const std::vector<std::shared_ptr<Spell>>& book() const { return book_; }
 
     static std::string ResultJson(const RecognizeResult& result);

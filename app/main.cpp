@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AttuneCommand.h"
 #include "app/Command.h"
 #include "app/ContentCheckCommand.h"
 #include "app/ListenCommand.h"
@@ -49,9 +50,14 @@ const std::vector<Command>& Commands() {
          RunSaveRestore},
         {"save file", "write|read [--data-dir DIR]",
          "write the developer save file (gamesave.save) from the save, or check it and print it", RunSaveFile},
-        {"recognize", "[--spells NAME,NAME,...|all] [--content DIR] [--batch]",
-         "replay one stroke (JSON on stdin) through the dungeon's camera, input and player; prints how it was decided",
+        {"recognize", "[--spells NAME,NAME,...|all] [--content DIR] [--data-dir DIR] [--batch]",
+         "replay one stroke (JSON on stdin) through the dungeon's camera, input and player; prints how it was decided"
+         " (--data-dir: with that save's attuned runes)",
          RunRecognize},
+        {"attune", "--data-dir DIR --spell NAME [--clear] [--content DIR]",
+         "attune a spell's rune to drawings (one stroke of `recognize` a line on stdin), as the spell book does; "
+         "--clear forgets them; prints {\"spell\",\"kept\",\"refused\"}",
+         RunAttune},
         {"content check", "[--content DIR]",
          "validate the game's content files; prints one line per problem and a summary of counts", RunContentCheck},
     };

@@ -3,7 +3,7 @@
 // from, beside the published one-stroke template matcher. It also makes the runes and the stroke templates.
 //   recognition_accuracy [--data FILE] [--content DIR] [--train 1,2,3] [--test 4,5]
 //                        [--make-runes [--write]] [--make-templates [--write]] [--all-splits]
-//                        [--cast-time-limit SECONDS]
+//                        [--cast-time-limit SECONDS] [--hands]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +20,7 @@
 #include "app/RecognizeCommand.h"
 #include "bench/recognition_accuracy/DollarOneRecognizer.h"
 #include "bench/recognition_accuracy/GlyphPaths.h"
+#include "bench/recognition_accuracy/HandMeasure.h"
 #include "bench/recognition_accuracy/RuneTuner.h"
 #include "bench/recognition_accuracy/SpellsFile.h"
 #include "bench/recognition_accuracy/StrokeSet.h"
@@ -52,6 +53,7 @@ struct Options {
     double wrongWeight = 1.0;
     double otherWeight = 0.0;
     bool allSplits = false;
+    bool handsOnly = false;  // only the reversed and slanted hands
     std::string dumpGrids;  // writes every drawing's traced grid, one line each, for study elsewhere
 };
 
@@ -641,6 +643,8 @@ int main(int argc, char** argv) {
             opt.strokeMaker.otherWeight = std::stod(value());
         else if (a == "--all-splits")
             opt.allSplits = true;
+        else if (a == "--hands")
+            opt.handsOnly = true;
         else if (a == "--dump-grids")
             opt.dumpGrids = value();
         else if (a == "--wrong-weight")
@@ -705,6 +709,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> shippedGlyphs;
     std::map<std::string, std::string> spellOfGlyph = SpellOfGlyph(content, *book, &shippedGlyphs);
     const std::vector<std::string> glyphs = set->Gestures();
+    if (opt.handsOnly) {
+        HandMeasure(content, *book, spellOfGlyph, opt.castTimeLimit).Print(*set, opt.test);
+        return 0;
+    }
     DollarOneRecognizer baseline = MakeBaseline(*set, shippedGlyphs, opt.train);
 
     std::cout << "Rune recognition, grid and strokes side by side, every shipped player spell in the book ("
@@ -715,5 +723,6 @@ int main(int argc, char** argv) {
           book->size());
     Measured seen = Measure(*set, opt.train, content, *book, spellOfGlyph, &baseline, opt.castTimeLimit, false);
     Print("for reference, the tuning's own participants " + Join(opt.train), seen, glyphs, spellOfGlyph, book->size());
+    HandMeasure(content, *book, spellOfGlyph, opt.castTimeLimit).Print(*set, opt.test);
     return 0;
 }

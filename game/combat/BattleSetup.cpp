@@ -7,6 +7,7 @@
 
 void BattleSetup::Setup(PlayerWizard& player, const Loadout& loadout, eng::GameObject* event) {
     player.spellBook = loadout.book ? loadout.book : std::make_shared<SpellBook>();
+    player.trace.attunement = loadout.attunement;
     player.potionBelt = {};
     for (size_t slot = 0; slot < loadout.potions.size() && slot < player.potionBelt.size(); ++slot)
         player.potionBelt[slot] = loadout.potions[slot];

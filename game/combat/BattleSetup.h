@@ -11,6 +11,7 @@ class GameObject;
 class PlayerWizard;
 class Potion;
 struct SpellBook;
+struct RuneAttunement;
 
 class BattleSetup {
 public:
@@ -18,9 +19,10 @@ public:
     struct Loadout {
         std::shared_ptr<SpellBook> book;
         std::vector<std::shared_ptr<Potion>> potions;
+        std::shared_ptr<const RuneAttunement> attunement;  // the player's own runes; none: the shipped ones alone
     };
 
-    // The book and belt go to the player (the belt emptied first), the player is set up, and `event` (may be
+    // The book, belt and attunement go to the player (the belt emptied first), the player is set up, and `event` (may be
     // null) is placed: an enemy turned to face the player, then made the player's target.
     static void Setup(PlayerWizard& player, const Loadout& loadout, eng::GameObject* event);
 };

@@ -48,9 +48,11 @@ void PlayerWizard::Start() {
             SetEvent(event);
         }
     }
-    if (HUD* hud = Hud())
+    if (HUD* hud = Hud()) {
         for (size_t i = 0; i < traceDisplay.elementColours.size(); ++i)
             if (traceDisplay.elementColours[i]) hud->elementColours[i] = traceDisplay.elementColours[i]->color();
+        if (RuneGhost* ghost = traceDisplay.ghost.get(); ghost && !ghost->caption) ghost->caption = hud->runeGhostCaption;
+    }
 }
 
 void PlayerWizard::SetupPlayer() {
@@ -424,6 +426,7 @@ void PlayerWizard::DecideTrace(const SpellMatch& decided) {
         lastTrace = {TraceOutcome::Kind::Failed, nullptr, match, lastTrace.count + 1};
         if (HUD* hud = Hud())
             hud->ShowTraceFailure(trace.timedOut() ? HUD::TraceFailure::TooSlow : HUD::TraceFailure::NoRune);
+        ShowGhost(true);
     } else if (magic < best->cost) {
         if (HUD* hud = Hud()) {
             hud->FlashPlayerMagic();
@@ -448,7 +451,17 @@ void PlayerWizard::DecideTrace(const SpellMatch& decided) {
             UThread::StartThread(WhileOwnerLives(this, &PlayerWizard::CastSpell), "PlayerWizard - ComboSpell");
         if (HUD* hud = Hud()) hud->ToggleGuide(false);
         lastTrace = {TraceOutcome::Kind::Cast, best, match, lastTrace.count + 1};
+        ShowGhost(false);
     }
+}
+
+void PlayerWizard::ShowGhost(bool failed) {
+    RuneGhost* ghost = traceDisplay.ghost.get();
+    const TraceRecognizer::Nearest& nearest = trace.nearest();
+    if (!ghost || !nearest.spell || trace.simplified().empty()) return;
+    // A cast that led the next rune clearly needs no lesson.
+    if (!failed && nearest.score - nearest.runnerUp >= RuneGhost::kClearMargin) return;
+    ghost->Show(*nearest.spell, nearest.score, trace.bounds(), trace.simplified().front().z);
 }
 
 void PlayerWizard::CheckSpellsCastable(float curMagic, float magicGained) {

@@ -24,6 +24,7 @@
 #include "game/catalogue/SpellBook.h"
 #include "game/combat/Entity.h"
 #include "game/combat/tracing/SpellMatch.h"
+#include "game/combat/tracing/RuneGhost.h"
 #include "game/combat/tracing/TraceRecognizer.h"
 #include "game/fx/SpellCastCounter.h"
 #include "game/runtime/Singleton.h"
@@ -96,6 +97,7 @@ public:
         eng::Ref<eng::ParticleSystem> castSuccessEffect;
         std::array<std::shared_ptr<eng::Material>, kElementColours> elementColours;
         std::shared_ptr<eng::Material> failCastColour;
+        eng::Ref<RuneGhost> ghost;  // the nearest rune over a failed or unclear trace
     };
     TraceDisplay traceDisplay;
 
@@ -187,6 +189,7 @@ private:
     void FinishTrace(eng::Vec3 p);
     void CompareNextSpell();
     void DecideTrace(const SpellMatch& decided);
+    void ShowGhost(bool failed);
     void MoveMissiles();
     void UpdateInactivity();
     void ShowPotionSlot(int slot);

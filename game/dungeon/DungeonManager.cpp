@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/Potion.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/catalogue/runes/AttunementForm.h"
 #include "game/combat/BattleSetup.h"
 #include "game/combat/Enemy.h"
 #include "game/combat/Entity.h"
@@ -58,6 +59,8 @@ void DungeonManager::Start() {
         if (!ChoosenSet) eng::LogWarning("dungeon: the profile names no dungeon set; the run has no rooms");
         BattleSetup::Loadout loadout;
         if (SpellManager* spells = SpellManager::Instance()) loadout.book = spells->PreparedSpellBook;
+        loadout.attunement =
+            std::make_shared<const RuneAttunement>(AttunementForm::Decode(CloudVariables::RuneAttunement()));
         if (InventoryManager* inventory = InventoryManager::Instance()) {
             const auto& prepared = inventory->PreparedPotions.potions;
             for (size_t i = 0; i < prepared.size() && i < static_cast<size_t>(PlayerWizard::kBeltSlots); ++i)

@@ -95,6 +95,8 @@ const std::vector<CloudVariableDecl>& CloudVariables::Table() {
         Var("AudioMuted", CloudType::Bool, false),
         // The potions chosen for the next run, by name: the belt outlives a restart.
         Var("PreparedPotions", CloudType::Text, std::string()),
+        // The player's own drawings of their runes (a stored record): the latest attuning wins.
+        Var("RuneAttunement", CloudType::Text, std::string()),
     };
     return table;
 }
@@ -178,3 +180,5 @@ bool CloudVariables::AudioMuted() { return Bool("AudioMuted"); }
 void CloudVariables::SetAudioMuted(bool value) { Write("AudioMuted", value); }
 std::string CloudVariables::PreparedPotions() { return Text("PreparedPotions"); }
 void CloudVariables::SetPreparedPotions(const std::string& value) { Write("PreparedPotions", value); }
+std::string CloudVariables::RuneAttunement() { return Text("RuneAttunement"); }
+void CloudVariables::SetRuneAttunement(const std::string& value) { Write("RuneAttunement", value); }

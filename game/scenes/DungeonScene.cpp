@@ -214,6 +214,17 @@ void BuildTraceDisplay(eng::World& world, const ContentDatabase& content, Player
         line.SetEnabled(false);
         (i == 0 ? p.traceDisplay.line : p.traceDisplay.finishedLine) = &line;
     }
+    eng::GameObject* ghostObj = world.CreateObject("RuneGhost", &p.gameObject());
+    RuneGhost& ghost = ghostObj->AddComponent<RuneGhost>();
+    for (int i = 0; i < 2; ++i) {
+        eng::GameObject* obj = world.CreateObject(i == 0 ? "RuneGhostPath" : "RuneGhostStart", ghostObj);
+        auto& line = obj->AddComponent<eng::LineRenderer>();
+        line.width = i == 0 ? 0.003f : 0.002f;
+        line.material = *p.traceDisplay.failCastColour;
+        line.SetEnabled(false);
+        (i == 0 ? ghost.path : ghost.startRing) = &line;
+    }
+    p.traceDisplay.ghost = &ghost;
     ContentEntry effects = settings.Section("player").Section("effects");
     p.traceDisplay.sparkle =
         SceneEffect(world, content, effects.EffectName("tracePSEffect"), "TraceSparkle", &p.gameObject());

@@ -4,6 +4,7 @@
 #include "game/tower/map/MapUIManager.h"
 #include "game/tower/potions/PreparePotionUI.h"
 #include "game/tower/shop/ShopUIManager.h"
+#include "game/tower/spells/AttuneScreen.h"
 #include "game/tower/spells/SpellScreens.h"
 #include "game/ui/TowerMenusBuilder.h"
 
@@ -13,6 +14,7 @@ const std::vector<TowerScreen>& TowerScreenTable::Rows() {
         {"potions", &PreparePotionUI::BuildScreen},
         {"spells", &BuildSpellPrepScreen},
         {"crafting", &BuildSpellCraftingScreen},
+        {"attune", &BuildAttuneScreen},
         {"inventory", &towermenus::BuildInventoryScreen},
         {"player", &towermenus::BuildPlayerScreen},
         {"rename", &towermenus::BuildRenameScreen},

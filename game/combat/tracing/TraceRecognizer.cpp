@@ -6,6 +6,7 @@
 
 #include "engine/LineRenderer.h"
 #include "game/catalogue/Spell.h"
+#include "game/combat/tracing/RuneAttuner.h"
 
 namespace {
 
@@ -96,16 +97,19 @@ float TraceRecognizer::CheckSpellCast(const TraceGrid& trace, const eng::Texture
 }
 
 float TraceRecognizer::CheckSpellCast(const Spell& spell) const {
-    if (method == Method::Strokes) return StrokeMatcher::CheckSpellCast(shape_, spell.traceStrokes.get());
-    return CheckSpellCast(grid_, spell.traceRune.get(), spell.traceMatchThreshold);
+    const float score = RawScore(spell);
+    return Threshold(spell) < score ? score : -1.0f;
+}
+
+float TraceRecognizer::Threshold(const Spell& spell) const {
+    // Above every score, for a spell the method cannot read.
+    constexpr float kNever = 2.0f;
+    if (method == Method::Strokes) return spell.traceStrokes ? spell.traceStrokes->threshold : kNever;
+    return spell.traceRune ? spell.traceMatchThreshold : kNever;
 }
 
 float TraceRecognizer::RawScore(const Spell& spell) const {
-    if (method == Method::Strokes) {
-        const RuneStrokes* strokes = spell.traceStrokes.get();
-        return shape_ && strokes && !strokes->templates.empty() ? StrokeMatcher::BestSimilarity(*shape_, *strokes)
-                                                                : -1.0f;
-    }
+    if (method == Method::Strokes) return shape_ ? RuneAttuner::Score(*shape_, spell, attunement.get()) : -1.0f;
     // Every share is at least 0, so none falls to the -1 of a missed threshold.
     return CheckSpellCast(grid_, spell.traceRune.get(), -1.0f);
 }
@@ -113,9 +117,18 @@ float TraceRecognizer::RawScore(const Spell& spell) const {
 std::optional<SpellMatch> TraceRecognizer::CompareNext(const std::vector<std::shared_ptr<Spell>>& book) {
     const int32_t count = static_cast<int32_t>(book.size());
     if (curSpellCompare_ >= 0 && curSpellCompare_ < count) {
+        if (curSpellCompare_ == 0) nearest_ = Nearest{};
         if (const std::shared_ptr<Spell>& spell = book[static_cast<size_t>(curSpellCompare_)]) {
-            const float score = CheckSpellCast(*spell);
+            // One scoring serves both the decision and the nearest rune.
+            const float raw = RawScore(*spell);
+            const float score = Threshold(*spell) < raw ? raw : -1.0f;
             if (score > bestSpellMatch_.match) bestSpellMatch_ = {spell, score};
+            if (raw > nearest_.score) {
+                nearest_.runnerUp = nearest_.score;
+                nearest_ = {spell, raw, nearest_.runnerUp};
+            } else if (raw > nearest_.runnerUp) {
+                nearest_.runnerUp = raw;
+            }
         }
         ++curSpellCompare_;
         return std::nullopt;

@@ -9,6 +9,7 @@
 
 #include "engine/Math.h"
 #include "engine/Texture2D.h"
+#include "game/catalogue/runes/RuneAttunement.h"
 #include "game/combat/tracing/SpellMatch.h"
 #include "game/combat/tracing/StrokeMatcher.h"
 #include "game/combat/tracing/TraceGrid.h"
@@ -37,6 +38,9 @@ public:
     };
 
     Method method = Method::Grid;
+    // The player's own drawings of their runes, read beside the shipped templates by the stroke method; none: the
+    // shipped templates alone.
+    std::shared_ptr<const RuneAttunement> attunement;
 
     // --- the finger: dt is the frame's time, which a trace may spend moving up to the player's limit
     void Begin(eng::Vec3 p, float dt);
@@ -59,8 +63,11 @@ public:
     // The finished trace's score against the spell by the method when it exceeds the spell's threshold, else -1.
     float CheckSpellCast(const Spell& spell) const;
     // The same score before the threshold: the share of equal cells, or the best cosine with the rune's stroke
-    // templates; -1 when the spell has no rune (or templates) or the trace no stroke.
+    // templates and the player's attuned drawings; -1 when the spell has no rune (or templates) or the trace no
+    // stroke.
     float RawScore(const Spell& spell) const;
+    // The score the spell's rune must exceed by the method.
+    float Threshold(const Spell& spell) const;
     // The trace's score against the rune when it exceeds matchPercent, else -1. A missing rune never matches.
     static float CheckSpellCast(const TraceGrid& trace, const eng::Texture2D* spellRune, float matchPercent);
     static float CheckSpellCast(const TraceGrid& trace, const TraceGrid& spellRune, float matchPercent);
@@ -78,6 +85,14 @@ public:
     const std::vector<eng::Vec3>& simplified() const { return simplified_; }  // of the last finished trace
     const TraceGrid& grid() const { return grid_; }
     const std::optional<StrokeMatcher::Shape>& shape() const { return shape_; }  // none without a stroke
+    // The rune the last compared trace came nearest to by its score before the thresholds, and the next one's
+    // score: what the ghost of a failed or unclear trace shows. An earlier slot keeps an equal score.
+    struct Nearest {
+        std::shared_ptr<Spell> spell;
+        float score = -1;
+        float runnerUp = -1;
+    };
+    const Nearest& nearest() const { return nearest_; }
     int32_t curSpellCompare() const { return curSpellCompare_; }
     const SpellMatch& bestSpellMatch() const { return bestSpellMatch_; }
 
@@ -94,4 +109,5 @@ private:
     std::optional<StrokeMatcher::Shape> shape_;
     int32_t curSpellCompare_ = kCompareIdle;
     SpellMatch bestSpellMatch_;
+    Nearest nearest_;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/catalogue/DataManager.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/tower/spells/AttuneUIManager.h"
 #include "game/tower/spells/KnownSpellButton.h"
 #include "game/tower/spells/RuneDiagram.h"
 #include "game/tower/spells/SpellPrepUIManager.h"
@@ -18,6 +19,7 @@
 #include "game/tower/spells/SpellSlotUI.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/TowerPalette.h"
+#include "game/ui/TowerScreens.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
@@ -70,7 +72,10 @@ eng::GameObject* ListArea(eng::World& w, const std::string& name, eng::GameObjec
     return list.content();
 }
 
-eng::GameObject* Screen(eng::World& w, const char* name, eng::GameObject* canvas, const std::string& title) {
+}  // namespace
+
+eng::GameObject* spellscreens::Screen(eng::World& w, const char* name, eng::GameObject* canvas,
+                                       const std::string& title, eng::Text** titleText) {
     eng::GameObject* root = Widget(w, name, canvas, Stretch());
     root->SetActive(false);  // filled first, enabled last: enabling builds the lists
     // The screen takes every touch on it, so nothing behind it reacts.
@@ -78,13 +83,14 @@ eng::GameObject* Screen(eng::World& w, const char* name, eng::GameObject* canvas
     eng::GameObject* band =
         Widget(w, std::string(name) + "Header", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}});
     Picture(band, palette::kBackingBand);
-    Label(Widget(w, std::string(name) + "Title", band, Stretch()), title, 64, palette::kGold,
-          eng::TextAnchor::MiddleCenter);
+    eng::Text& text = Label(Widget(w, std::string(name) + "Title", band, Stretch()), title, 64, palette::kGold,
+                            eng::TextAnchor::MiddleCenter);
+    if (titleText) *titleText = &text;
     return root;
 }
 
-RuneDiagram& Rune(eng::World& w, const std::string& name, eng::GameObject* parent, const Place& place, float stroke,
-                  const ContentDatabase& content) {
+RuneDiagram& spellscreens::Rune(eng::World& w, const std::string& name, eng::GameObject* parent,
+                                const widgets::Place& place, float stroke, const ContentDatabase& content) {
     eng::GameObject* frame = Widget(w, name + "Frame", parent, place);
     Picture(frame, kRuneSlate);
     eng::GameObject* obj = Widget(w, name, frame, Inset(stroke * 2.5f));
@@ -100,6 +106,8 @@ RuneDiagram& Rune(eng::World& w, const std::string& name, eng::GameObject* paren
     rune.frame = frame;
     return rune;
 }
+
+namespace {
 
 // ---------------------------------------------------------------- preparation
 
@@ -139,7 +147,7 @@ void DescriptionPanel(eng::World& w, eng::GameObject* root, SpellPrepUIManager& 
     Picture(panel, palette::kParchment);
     Label(Widget(w, "RuneHint", panel, {{0, 1}, {0, 1}, {0, 1}, {30, -14}, {440, 56}}), "Draw this rune to cast:", 36,
           palette::kInk, eng::TextAnchor::MiddleCenter);
-    screen.SpellRune = &Rune(w, "SpellRune", panel, {{0, 1}, {0, 1}, {0, 1}, {40, -76}, {420, 420}}, 16, content);
+    screen.SpellRune = &spellscreens::Rune(w, "SpellRune", panel, {{0, 1}, {0, 1}, {0, 1}, {40, -76}, {420, 420}}, 16, content);
     Label(Widget(w, "RuneStartHint", panel, {{0, 1}, {0, 1}, {0, 1}, {30, -500}, {440, 56}}), "Begin at the ring", 36,
           palette::kInk, eng::TextAnchor::MiddleCenter);
     screen.SpellElementIcon =
@@ -148,8 +156,22 @@ void DescriptionPanel(eng::World& w, eng::GameObject* root, SpellPrepUIManager& 
     screen.SpellName = &Label(Widget(w, "SpellName", panel, {{0, 1}, {0, 1}, {0, 1}, {596, -30}, {400, 90}}), "", 54,
                               palette::kInk, eng::TextAnchor::MiddleLeft);
     screen.SpellDescription =
-        &Label(Widget(w, "SpellDescription", panel, {{0, 1}, {0, 1}, {0, 1}, {490, -140}, {500, 400}}), "", 38,
+        &Label(Widget(w, "SpellDescription", panel, {{0, 1}, {0, 1}, {0, 1}, {490, -140}, {500, 330}}), "", 38,
                palette::kInk, eng::TextAnchor::UpperLeft);
+    // The spell shown is attuned to the player's hand on a screen of its own.
+    eng::GameObject* attune =
+        Widget(w, spellscreens::kAttuneButton, panel, {{1, 0}, {1, 0}, {1, 0}, {-30, 26}, {300, 96}});
+    Picture(attune, kAmber, true);
+    eng::Ref<SpellPrepUIManager> self(&screen);
+    Pressable(attune, [self] {
+        SpellPrepUIManager* s = self.get();
+        if (!s) return;
+        KnownSpellButton* shown = s->SelectedDescription.get();
+        std::shared_ptr<Spell> spell = shown ? shown->m_Spell : nullptr;
+        eng::GameObject* opened = TowerScreens::Open(s->world(), "attune");
+        if (AttuneUIManager* a = opened ? opened->GetComponent<AttuneUIManager>() : nullptr; a && spell) a->SetSpell(spell);
+    });
+    Label(Widget(w, "AttuneSpellText", attune, Stretch()), "Attune", 44, palette::kInk, eng::TextAnchor::MiddleCenter);
 }
 
 void BookSlots(eng::World& w, eng::GameObject* root, SpellPrepUIManager& screen, const ContentDatabase& content) {
@@ -211,7 +233,7 @@ void ShardDetail(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& scre
         &Picture(Widget(w, "SpellShardIcon", detail, {{0, 1}, {0, 1}, {0, 1}, {70, -70}, {150, 150}}), nullptr,
                  eng::Color::White());
     screen.SpellShardRune =
-        &Rune(w, "SpellShardRune", detail, {{0, 0}, {0, 0}, {0, 0}, {45, 30}, {200, 200}}, 9, content);
+        &spellscreens::Rune(w, "SpellShardRune", detail, {{0, 0}, {0, 0}, {0, 0}, {45, 30}, {200, 200}}, 9, content);
     eng::GameObject* hint = Widget(w, "SpellShardHint", detail, Inset(40));
     Label(hint, "Tap a shard below to see the spell it teaches.\nEnough shards learn the spell, or make it stronger.",
           38, palette::kInk, eng::TextAnchor::MiddleCenter);
@@ -281,7 +303,7 @@ const TutorialDefinition* StationTutorial(const ContentDatabase& content, const 
 }  // namespace
 
 eng::GameObject* BuildSpellPrepScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content) {
-    eng::GameObject* root = Screen(world, spellscreens::kPrepScreen, canvas, "Spell Book");
+    eng::GameObject* root = spellscreens::Screen(world, spellscreens::kPrepScreen, canvas, "Spell Book");
     auto& screen = root->AddComponent<SpellPrepUIManager>();
     screen.transparentImage = content.Picture("transparent");
     DescriptionPanel(world, root, screen, content);
@@ -295,7 +317,7 @@ eng::GameObject* BuildSpellPrepScreen(eng::World& world, eng::GameObject* canvas
 }
 
 eng::GameObject* BuildSpellCraftingScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content) {
-    eng::GameObject* root = Screen(world, spellscreens::kCraftingScreen, canvas, "Spell Crafting");
+    eng::GameObject* root = spellscreens::Screen(world, spellscreens::kCraftingScreen, canvas, "Spell Crafting");
     auto& screen = root->AddComponent<SpellPrepUIManager>();
     screen.transparentImage = content.Picture("transparent");
     eng::GameObject* panel = Widget(world, "SpellCraftingPanel", root, Stretch());

@@ -3,11 +3,19 @@
 // action in the thumb's reach at the bottom. The screen object is returned enabled, its lists already built.
 #pragma once
 
+#include <string>
+
+#include "game/ui/WidgetParts.h"
+
 namespace eng {
 class GameObject;
 class World;
 }  // namespace eng
 class ContentDatabase;
+class RuneDiagram;
+namespace eng {
+class Text;
+}
 
 namespace spellscreens {
 
@@ -19,6 +27,15 @@ constexpr const char* kSlotPrefix = "SpellBookSlot";  // SpellBookSlot0 .. Spell
 // and "SpellShard <shard item>".
 constexpr const char* kUnlockButton = "SpellShardUnlockButton";
 constexpr const char* kRewardClose = "RewardClose";
+constexpr const char* kAttuneButton = "AttuneSpell";  // in the description panel: attunes the spell shown
+
+// A screen of the station: a backing that takes every touch and a title band; returned inactive, to be filled.
+// `titleText`, when given, receives the title's text.
+eng::GameObject* Screen(eng::World& w, const char* name, eng::GameObject* canvas, const std::string& title,
+                        eng::Text** titleText = nullptr);
+// A spell's rune as the finger draws it, on a slate frame, with its start ring.
+RuneDiagram& Rune(eng::World& w, const std::string& name, eng::GameObject* parent, const widgets::Place& place,
+                  float stroke, const ContentDatabase& content);
 
 }  // namespace spellscreens
 

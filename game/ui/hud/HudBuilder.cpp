@@ -138,6 +138,11 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
     hud.traceFeedback = &Caption(feedback, "", 48, {1.0f, 0.85f, 0.7f, 1});
     feedback->SetActive(false);
 
+    eng::GameObject* ghostCaption =
+        Widget(w, "RuneGhostCaption", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -480}, {900, 80}});
+    hud.runeGhostCaption = &Caption(ghostCaption, "", 44, {0.85f, 0.9f, 1.0f, 1});
+    ghostCaption->SetActive(false);
+
     eng::GameObject* skipHolder =
         Widget(w, "SkipButtonHolder", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {320, 110}});
     eng::GameObject* skip = Widget(w, "SkipButton", skipHolder, Stretch());

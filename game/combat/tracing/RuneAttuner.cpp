@@ -1,0 +1,69 @@
+#include "game/combat/tracing/RuneAttuner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/catalogue/Spell.h"
+
+RuneAttuner::RuneAttuner(std::vector<std::shared_ptr<Spell>> shipped, RuneAttunement attunement)
+    : shipped_(std::move(shipped)), attunement_(std::move(attunement)) {}
+
+float RuneAttuner::Score(const StrokeMatcher::Shape& trace, const Spell& spell, const RuneAttunement* attunement) {
+    float best = -1.0f;
+    if (const RuneStrokes* strokes = spell.traceStrokes.get(); strokes && !strokes->templates.empty())
+        best = StrokeMatcher::BestSimilarity(trace, *strokes);
+    if (attunement)
+        if (const auto* own = attunement->Of(spell.name))
+            for (const StrokeMatcher::Shape& s : *own) best = std::max(best, StrokeMatcher::Similarity(trace, s));
+    return best;
+}
+
+RuneAttuner::Reading RuneAttuner::Offer(const std::string& spell, const std::vector<eng::Vec2>& points) {
+    Reading r;
+    if (keptFor_ != spell) {
+        keptFor_ = spell;
+        kept_.clear();
+    }
+    auto own = std::find_if(shipped_.begin(), shipped_.end(), [&](const auto& s) { return s && s->name == spell; });
+    if (own == shipped_.end()) {
+        r.message = "No such spell to attune";
+        return r;
+    }
+    r.shape = StrokeMatcher::Prepare(points);
+    if (!r.shape) {
+        r.message = "Too small to read: draw the whole rune";
+        return r;
+    }
+    // Its own spell is read by its shipped runes only: the drawings being replaced have no say in it.
+    r.score = Score(*r.shape, **own, nullptr);
+    float rival = -1.0f;
+    for (const auto& other : shipped_) {
+        if (!other || other->name == spell || !other->traceStrokes) continue;
+        const float score = Score(*r.shape, *other, &attunement_);
+        if (score > other->traceStrokes->threshold && score > r.score && score > rival) {
+            rival = score;
+            r.readsAs = other->name;
+        }
+    }
+    if (!r.readsAs.empty()) {
+        r.message = "That reads as " + r.readsAs + ": draw " + spell + "'s rune again";
+        return r;
+    }
+    r.kept = true;
+    if (kept_.size() == RuneAttunement::kDrawingsPerRune) kept_.erase(kept_.begin());
+    kept_.push_back(*r.shape);
+    return r;
+}
+
+bool RuneAttuner::Commit(const std::string& spell) {
+    if (keptFor_ != spell || kept_.empty()) return false;
+    if (!attunement_.bySpell.count(spell) && attunement_.bySpell.size() >= RuneAttunement::kMostRunes) return false;
+    attunement_.bySpell[spell] = kept_;
+    kept_.clear();
+    return true;
+}
+
+void RuneAttuner::Forget(const std::string& spell) {
+    attunement_.bySpell.erase(spell);
+    if (keptFor_ == spell) kept_.clear();
+}

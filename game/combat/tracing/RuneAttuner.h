@@ -1,0 +1,51 @@
+// Attuning a spell's rune to the player's hand: each drawing is read against every shipped spell and the player's
+// other attuned runes, and kept only when it reads as its own spell at least as well as as any other, so an
+// attuned rune can never make another spell cast in its place. The screen and `runes attune` both attune here.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "game/catalogue/runes/RuneAttunement.h"
+#include "game/combat/tracing/StrokeMatcher.h"
+
+class Spell;
+
+class RuneAttuner {
+public:
+    struct Reading {
+        bool kept = false;
+        float score = -1;      // how well it reads as its own spell, 0 to 1 (below 0: not at all)
+        std::string readsAs;   // the other spell it reads as better, when refused for that
+        std::string message;   // for the player, when refused
+        std::optional<StrokeMatcher::Shape> shape;
+    };
+
+    // `shipped`: every spell a player may learn, with its shipped templates; `attunement`: the player's so far.
+    RuneAttuner(std::vector<std::shared_ptr<Spell>> shipped, RuneAttunement attunement);
+
+    // Reads one drawing (any units, x right and y up) of `spell`'s rune, and keeps it for the attuning when it
+    // reads as its own. At most kDrawingsPerRune are kept; a further kept drawing takes the oldest one's place.
+    Reading Offer(const std::string& spell, const std::vector<eng::Vec2>& points);
+    // The drawings kept so far become the spell's own templates (replacing any earlier attuning); false, and
+    // nothing changes, when none was kept.
+    bool Commit(const std::string& spell);
+    // The spell reads by its shipped templates alone again.
+    void Forget(const std::string& spell);
+
+    const RuneAttunement& attunement() const { return attunement_; }
+    size_t keptCount() const { return kept_.size(); }
+
+    // A spell's score for a prepared trace as recognition gives it: the best of its shipped templates (either end
+    // where the rune allows) and its attuned drawings; -1 without any.
+    static float Score(const StrokeMatcher::Shape& trace, const Spell& spell, const RuneAttunement* attunement);
+
+private:
+    std::vector<std::shared_ptr<Spell>> shipped_;
+    RuneAttunement attunement_;
+    std::string keptFor_;
+    std::vector<StrokeMatcher::Shape> kept_;
+};

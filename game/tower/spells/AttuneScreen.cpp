@@ -1,0 +1,111 @@
+#include "game/tower/spells/AttuneScreen.h"
+
+#include <string>
+
+#include "engine/GameObject.h"
+#include "engine/LineRenderer.h"
+#include "engine/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/catalogue/content/ContentDatabase.h"
+#include "game/tower/spells/AttuneUIManager.h"
+#include "game/tower/spells/RuneDiagram.h"
+#include "game/tower/spells/SpellScreens.h"
+#include "game/ui/TowerPalette.h"
+#include "game/ui/TowerScreens.h"
+#include "game/ui/WidgetParts.h"
+
+namespace {
+
+using widgets::Caption;
+using widgets::Picture;
+using widgets::Place;
+using widgets::Stretch;
+using widgets::Widget;
+
+const eng::Color kPadColour{0.09f, 0.07f, 0.12f, 1};
+const eng::Color kInkLine{0.93f, 0.72f, 0.33f, 1};
+const eng::Color kDrawingLine{0.75f, 0.86f, 1.0f, 1};
+const eng::Color kAmber{0.93f, 0.72f, 0.33f, 1};
+
+eng::Text& Label(eng::GameObject* obj, const std::string& text, int size, eng::Color colour, eng::TextAnchor align) {
+    eng::Text& t = Caption(obj, text, size, colour);
+    t.alignment = align;
+    return t;
+}
+
+// A line in the unit square of `obj`'s rect, as the rune diagram draws.
+eng::LineRenderer& UnitLine(eng::GameObject* obj, float width, eng::Color colour) {
+    auto& line = obj->AddComponent<eng::LineRenderer>();
+    line.useWorldSpace = false;
+    line.width = width;
+    line.startColor = colour;
+    line.endColor = colour.WithAlpha(0.7f);
+    return line;
+}
+
+template <class F>
+void Pressable(eng::World& w, const std::string& name, eng::GameObject* parent, const Place& place,
+               const std::string& text, eng::Color colour, F action) {
+    eng::GameObject* obj = Widget(w, name, parent, place);
+    Picture(obj, colour, true);
+    obj->AddComponent<eng::Button>().onClick.AddListener(std::move(action));
+    const std::string textName = name + "Text";
+    Label(Widget(w, textName, obj, Stretch()), text, 46, palette::kInk, eng::TextAnchor::MiddleCenter);
+}
+
+void Drawings(eng::World& w, eng::GameObject* root, AttuneUIManager& screen) {
+    for (size_t i = 0; i < AttuneUIManager::kDrawings; ++i) {
+        const float x = -340.0f + 340.0f * static_cast<float>(i);
+        eng::GameObject* frame = Widget(w, "AttuneDrawing" + std::to_string(i), root,
+                                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 330}, {290, 290}});
+        Picture(frame, kPadColour);
+        eng::GameObject* inner = Widget(w, "AttuneDrawingLine" + std::to_string(i), frame,
+                                        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-50, -50}});
+        screen.m_Drawings[i] = &UnitLine(inner, 8, kDrawingLine);
+        screen.m_DrawingScores[i] =
+            &Label(Widget(w, "AttuneDrawingScore" + std::to_string(i), root,
+                          {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 260}, {300, 60}}),
+                   "", 38, palette::kPale, eng::TextAnchor::MiddleCenter);
+    }
+}
+
+}  // namespace
+
+eng::GameObject* BuildAttuneScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content) {
+    eng::Text* title = nullptr;
+    eng::GameObject* root = spellscreens::Screen(world, attunescreen::kScreen, canvas, "Attune", &title);
+    auto& screen = root->AddComponent<AttuneUIManager>();
+    screen.m_Title = title;
+
+    RuneDiagram& rune = spellscreens::Rune(world, "AttuneRune", root,
+                                           {{0, 1}, {0, 1}, {0, 1}, {40, -180}, {300, 300}}, 12, content);
+    screen.m_Rune = &rune;
+    Label(Widget(world, "AttuneRuneHint", root, {{0, 1}, {0, 1}, {0, 1}, {40, -486}, {300, 50}}), "Begin at the ring",
+          32, palette::kPale, eng::TextAnchor::MiddleCenter);
+    screen.m_Status = &Label(Widget(world, "AttuneStatus", root, {{0, 1}, {0, 1}, {0, 1}, {380, -180}, {660, 300}}),
+                             "", 42, palette::kPale, eng::TextAnchor::MiddleLeft);
+
+    eng::GameObject* pad =
+        Widget(world, attunescreen::kPad, root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {940, 640}});
+    Picture(pad, kPadColour, true);
+    Label(Widget(world, "AttunePadHint", pad, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 50}}), "Draw here", 32,
+          {0.5f, 0.45f, 0.6f, 1}, eng::TextAnchor::MiddleCenter);
+    eng::GameObject* live = Widget(world, "AttuneLiveLine", pad, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 520}});
+    screen.m_LiveLine = &UnitLine(live, 12, kInkLine);
+
+    Drawings(world, root, screen);
+
+    eng::Ref<AttuneUIManager> self(&screen);
+    Pressable(world, attunescreen::kForgetButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-250, 70}, {480, 140}},
+              AttuneUIManager::kForgetText, {0.6f, 0.42f, 0.3f, 1}, [self] {
+                  if (AttuneUIManager* s = self.get()) s->ForgetAttunement();
+              });
+    Pressable(world, attunescreen::kBackButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {260, 70}, {440, 140}},
+              "Spell Book", kAmber, [self] {
+                  if (AttuneUIManager* s = self.get()) TowerScreens::Open(s->world(), "spells");
+              });
+    root->SetActive(true);
+    return root;
+}
