@@ -52,21 +52,21 @@ void Pressable(eng::World& w, const std::string& name, eng::GameObject* parent, 
     Picture(obj, colour, true);
     obj->AddComponent<eng::Button>().onClick.AddListener(std::move(action));
     const std::string textName = name + "Text";
-    Label(Widget(w, textName, obj, Stretch()), text, 46, palette::kInk, eng::TextAnchor::MiddleCenter);
+    Label(Widget(w, textName, obj, Stretch()), text, 42, palette::kInk, eng::TextAnchor::MiddleCenter);
 }
 
 void Drawings(eng::World& w, eng::GameObject* root, AttuneUIManager& screen) {
     for (size_t i = 0; i < AttuneUIManager::kDrawings; ++i) {
-        const float x = -340.0f + 340.0f * static_cast<float>(i);
+        const float x = -300.0f + 300.0f * static_cast<float>(i);
         eng::GameObject* frame = Widget(w, "AttuneDrawing" + std::to_string(i), root,
-                                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 330}, {290, 290}});
+                                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 330}, {250, 250}});
         Picture(frame, kPadColour);
         eng::GameObject* inner = Widget(w, "AttuneDrawingLine" + std::to_string(i), frame,
-                                        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-50, -50}});
+                                        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40}});
         screen.m_Drawings[i] = &UnitLine(inner, 8, kDrawingLine);
         screen.m_DrawingScores[i] =
             &Label(Widget(w, "AttuneDrawingScore" + std::to_string(i), root,
-                          {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 260}, {300, 60}}),
+                          {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 262}, {280, 60}}),
                    "", 38, palette::kPale, eng::TextAnchor::MiddleCenter);
     }
 }
@@ -84,11 +84,12 @@ eng::GameObject* BuildAttuneScreen(eng::World& world, eng::GameObject* canvas, c
     screen.m_Rune = &rune;
     Label(Widget(world, "AttuneRuneHint", root, {{0, 1}, {0, 1}, {0, 1}, {40, -486}, {300, 50}}), "Begin at the ring",
           32, palette::kPale, eng::TextAnchor::MiddleCenter);
-    screen.m_Status = &Label(Widget(world, "AttuneStatus", root, {{0, 1}, {0, 1}, {0, 1}, {380, -180}, {660, 300}}),
-                             "", 42, palette::kPale, eng::TextAnchor::MiddleLeft);
+    // Stretched to the screen's right edge, which a narrow phone brings in.
+    screen.m_Status = &Label(Widget(world, "AttuneStatus", root, {{0, 1}, {1, 1}, {0, 1}, {370, -180}, {-400, 300}}),
+                             "", 40, palette::kPale, eng::TextAnchor::MiddleLeft);
 
     eng::GameObject* pad =
-        Widget(world, attunescreen::kPad, root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {940, 640}});
+        Widget(world, attunescreen::kPad, root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {840, 640}});
     Picture(pad, kPadColour, true);
     Label(Widget(world, "AttunePadHint", pad, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 50}}), "Draw here", 32,
           {0.5f, 0.45f, 0.6f, 1}, eng::TextAnchor::MiddleCenter);
@@ -98,11 +99,11 @@ eng::GameObject* BuildAttuneScreen(eng::World& world, eng::GameObject* canvas, c
     Drawings(world, root, screen);
 
     eng::Ref<AttuneUIManager> self(&screen);
-    Pressable(world, attunescreen::kForgetButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-250, 70}, {480, 140}},
+    Pressable(world, attunescreen::kForgetButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-215, 70}, {400, 140}},
               AttuneUIManager::kForgetText, {0.6f, 0.42f, 0.3f, 1}, [self] {
                   if (AttuneUIManager* s = self.get()) s->ForgetAttunement();
               });
-    Pressable(world, attunescreen::kBackButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {260, 70}, {440, 140}},
+    Pressable(world, attunescreen::kBackButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {215, 70}, {400, 140}},
               "Spell Book", kAmber, [self] {
                   if (AttuneUIManager* s = self.get()) TowerScreens::Open(s->world(), "spells");
               });
