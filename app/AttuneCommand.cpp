@@ -94,6 +94,7 @@ int RunAttune(const std::vector<std::string>& argv, CommandIO& io) {
     }
     RuneAttuner attuner(*shipped, AttunementForm::Decode(CloudVariables::RuneAttunement()));
     int kept = 0, refused = 0;
+    bool attunedAny = false;
     if (args->Has("--clear")) {
         attuner.Forget(spell);
     } else {
@@ -110,12 +111,17 @@ int RunAttune(const std::vector<std::string>& argv, CommandIO& io) {
             const RuneAttuner::Reading r = attuner.Offer(spell, AttuneCommand::FingerPoints(*stroke));
             if (r.kept) {
                 ++kept;
+                attunedAny = attunedAny || r.attuned;
             } else {
                 ++refused;
                 io.err << "runes attune: line " << number << ": " << r.message << "\n";
             }
         }
-        attuner.Commit(spell);
+        // As on the screen, drawings short of a full attuning change nothing.
+        if (attuner.keptCount() > 0)
+            io.err << "runes attune: " << attuner.keptCount() << " kept drawing(s) short of "
+                   << RuneAttunement::kDrawingsPerRune << " left " << spell << (attunedAny ? " as last attuned" : " as it was")
+                   << "\n";
     }
     CloudVariables::SetRuneAttunement(AttunementForm::Encode(attuner.attunement()));
     CloudVariables::Save();

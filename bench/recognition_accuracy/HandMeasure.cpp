@@ -87,13 +87,12 @@ HandMeasure::Figures HandMeasure::Slanted(const StrokeSet& set, const std::vecto
             // One of each speed first, as a player attuning draws at their own pace; then the rest in order.
             std::stable_sort(mine.begin(), mine.end(), [](const Drawing* a, const Drawing* b) { return a->rep < b->rep; });
             for (const Drawing* d : mine) {
-                if (attuner.keptCount() == RuneAttunement::kDrawingsPerRune) break;
                 offered.push_back(d);
                 const RuneAttuner::Reading r =
                     attuner.Offer(spell, app::AttuneCommand::FingerPoints(StrokeSet::OnScreen(Turned(*d, degrees))));
                 (r.kept ? f.attuneKept : f.attuneRefused) += 1;
+                if (r.attuned) break;
             }
-            attuner.Commit(spell);
         }
         app::RecognizeCommand game(content_, book_);
         game.adjustPlayer = [limit = castTimeLimit_](PlayerWizard& p) {

@@ -49,18 +49,17 @@ RuneAttuner::Reading RuneAttuner::Offer(const std::string& spell, const std::vec
         r.message = "That reads as " + r.readsAs + ": draw " + spell + "'s rune again";
         return r;
     }
+    if (!attunement_.bySpell.count(spell) && attunement_.bySpell.size() >= RuneAttunement::kMostRunes) {
+        r.message = "No more runes can be attuned";
+        return r;
+    }
     r.kept = true;
-    if (kept_.size() == RuneAttunement::kDrawingsPerRune) kept_.erase(kept_.begin());
     kept_.push_back(*r.shape);
-    return r;
-}
-
-bool RuneAttuner::Commit(const std::string& spell) {
-    if (keptFor_ != spell || kept_.empty()) return false;
-    if (!attunement_.bySpell.count(spell) && attunement_.bySpell.size() >= RuneAttunement::kMostRunes) return false;
-    attunement_.bySpell[spell] = kept_;
+    if (kept_.size() < RuneAttunement::kDrawingsPerRune) return r;
+    attunement_.bySpell[spell] = std::move(kept_);
     kept_.clear();
-    return true;
+    r.attuned = true;
+    return r;
 }
 
 void RuneAttuner::Forget(const std::string& spell) {

@@ -22,17 +22,16 @@ public:
         std::string readsAs;   // the other spell it reads as better, when refused for that
         std::string message;   // for the player, when refused
         std::optional<StrokeMatcher::Shape> shape;
+        bool attuned = false;  // this drawing was the last one needed: the spell's rune is now the player's
     };
 
     // `shipped`: every spell a player may learn, with its shipped templates; `attunement`: the player's so far.
     RuneAttuner(std::vector<std::shared_ptr<Spell>> shipped, RuneAttunement attunement);
 
     // Reads one drawing (any units, x right and y up) of `spell`'s rune, and keeps it for the attuning when it
-    // reads as its own. At most kDrawingsPerRune are kept; a further kept drawing takes the oldest one's place.
+    // reads as its own. The kDrawingsPerRune-th kept drawing attunes the spell: the kept drawings become its own
+    // templates (in place of any earlier ones) and the next drawing begins a new attuning.
     Reading Offer(const std::string& spell, const std::vector<eng::Vec2>& points);
-    // The drawings kept so far become the spell's own templates (replacing any earlier attuning); false, and
-    // nothing changes, when none was kept.
-    bool Commit(const std::string& spell);
     // The spell reads by its shipped templates alone again.
     void Forget(const std::string& spell);
 

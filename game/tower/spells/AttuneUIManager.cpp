@@ -123,21 +123,20 @@ void AttuneUIManager::TraceDrawing(eng::Touch drag) {
 
 RuneAttuner::Reading AttuneUIManager::OfferDrawing(const std::vector<eng::Vec2>& points) {
     if (!attuner_ || !m_Spell) return {};
-    // A drawing after a finished attuning begins the next one.
+    // The first drawing of an attuning clears the last one's.
     if (attuner_->keptCount() == 0) ClearDrawings();
     RuneAttuner::Reading r = attuner_->Offer(m_Spell->name, points);
     if (!r.kept) {
         SetText(m_Status, r.message);
         return r;
     }
-    const size_t slot = attuner_->keptCount() - 1;
+    const size_t slot = r.attuned ? kDrawings - 1 : attuner_->keptCount() - 1;
     if (eng::LineRenderer* line = m_Drawings[slot].get()) line->SetPositions(FitToSquare(points));
     SetText(m_DrawingScores[slot], "reads " + Percent(r.score));
-    if (attuner_->keptCount() < kDrawings) {
+    if (!r.attuned) {
         SetText(m_Status, "Kept. " + std::to_string(kDrawings - attuner_->keptCount()) + " more to go");
         return r;
     }
-    attuner_->Commit(m_Spell->name);
     CloudVariables::SetRuneAttunement(AttunementForm::Encode(attuner_->attunement()));
     CloudVariables::Save();
     SetText(m_Status, m_Spell->name + " now reads your hand");

@@ -85,15 +85,18 @@ TEST(RuneAttunerTest, ASlantedHandCastsOnceAttunedAndForgettingUndoesIt) {
     ASSERT_NE(Cast(Hand(*splash, 40, 0.02f)), "Splash") << "a caret slanted this far must not read unattuned";
 
     RuneAttuner attuner(PlayerSpells(), RuneAttunement{});
-    for (float wobble : {0.0f, 0.03f, -0.03f}) {
-        const RuneAttuner::Reading r = attuner.Offer("Splash", Hand(*splash, 40, wobble));
+    const float wobbles[] = {0.0f, 0.03f, -0.03f};
+    for (size_t i = 0; i < 3; ++i) {
+        const RuneAttuner::Reading r = attuner.Offer("Splash", Hand(*splash, 40, wobbles[i]));
         EXPECT_TRUE(r.kept) << r.message;
         EXPECT_TRUE(r.readsAs.empty());
         EXPECT_GT(r.score, -1.0f);
         EXPECT_LE(r.score, 1.0f);
+        EXPECT_EQ(r.attuned, i == 2) << "the third kept drawing attunes the rune";
+        if (i < 2) {
+            EXPECT_EQ(attuner.attunement().Of("Splash"), nullptr) << "nothing changes before the third";
+        }
     }
-    EXPECT_EQ(attuner.keptCount(), RuneAttunement::kDrawingsPerRune);
-    ASSERT_TRUE(attuner.Commit("Splash"));
     EXPECT_EQ(attuner.keptCount(), 0u);
     ASSERT_NE(attuner.attunement().Of("Splash"), nullptr);
     EXPECT_EQ(attuner.attunement().Of("Splash")->size(), RuneAttunement::kDrawingsPerRune);
@@ -107,7 +110,8 @@ TEST(RuneAttunerTest, ASlantedHandCastsOnceAttunedAndForgettingUndoesIt) {
 
     attuner.Forget("Splash");
     EXPECT_EQ(attuner.attunement().Of("Splash"), nullptr);
-    EXPECT_FALSE(attuner.Commit("Splash")) << "nothing kept, nothing to commit";
+    EXPECT_EQ(Cast(Hand(*splash, 40, 0.02f), std::make_shared<const RuneAttunement>(attuner.attunement())), "")
+        << "forgotten, the slant reads as nothing again";
 }
 
 TEST(RuneAttunerTest, ADrawingThatReadsAsAnotherSpellIsRefused) {
@@ -117,9 +121,7 @@ TEST(RuneAttunerTest, ADrawingThatReadsAsAnotherSpellIsRefused) {
     EXPECT_FALSE(r.kept);
     EXPECT_EQ(r.readsAs, "Gale");
     EXPECT_NE(r.message.find("Gale"), std::string::npos) << r.message;
-    EXPECT_EQ(attuner.keptCount(), 0u);
-    EXPECT_FALSE(attuner.Commit("Splash"));
-    EXPECT_EQ(attuner.attunement().Of("Splash"), nullptr) << "a refused drawing never becomes a template";
+    EXPECT_EQ(attuner.keptCount(), 0u) << "a refused drawing never becomes a template";
 
     const struct {
         const char* what;
@@ -136,22 +138,19 @@ TEST(RuneAttunerTest, ADrawingThatReadsAsAnotherSpellIsRefused) {
     }
 }
 
-TEST(RuneAttunerTest, TheLatestThreeKeptDrawingsAreTheOnesCommitted) {
-    const std::shared_ptr<Spell> splash = PlayerSpell("Splash");
+TEST(RuneAttunerTest, ANewAttuningReplacesTheLastAndAnotherSpellBeginsItsOwn) {
+    const std::shared_ptr<Spell> splash = PlayerSpell("Splash"), gale = PlayerSpell("Gale");
     RuneAttuner attuner(PlayerSpells(), RuneAttunement{});
-    const float wobbles[] = {0.0f, 0.01f, 0.02f, 0.03f};
-    for (float w : wobbles) ASSERT_TRUE(attuner.Offer("Splash", Hand(*splash, 10, w)).kept);
-    EXPECT_EQ(attuner.keptCount(), RuneAttunement::kDrawingsPerRune);
-    ASSERT_TRUE(attuner.Commit("Splash"));
-    const auto first = StrokeMatcher::Prepare(Hand(*splash, 10, wobbles[0]));
-    const auto last = StrokeMatcher::Prepare(Hand(*splash, 10, wobbles[3]));
-    ASSERT_TRUE(first && last);
-    const auto& kept = *attuner.attunement().Of("Splash");
-    EXPECT_LT(StrokeMatcher::Similarity(kept.front(), *first), 0.999999f) << "the oldest was let go";
-    EXPECT_NEAR(StrokeMatcher::Similarity(kept.back(), *last), 1.0f, 1e-6f);
-
-    // Another spell's drawings start that spell's own attuning.
-    const std::shared_ptr<Spell> gale = PlayerSpell("Gale");
+    for (float w : {0.0f, 0.01f, 0.02f}) ASSERT_TRUE(attuner.Offer("Splash", Hand(*splash, 10, w)).kept);
+    ASSERT_TRUE(attuner.Offer("Splash", Hand(*splash, 20, 0)).kept);
     ASSERT_TRUE(attuner.Offer("Gale", Hand(*gale, 0)).kept);
-    EXPECT_EQ(attuner.keptCount(), 1u);
+    EXPECT_EQ(attuner.keptCount(), 1u) << "the Splash drawing short of an attuning is let go";
+    for (float w : {0.03f, 0.04f}) ASSERT_TRUE(attuner.Offer("Splash", Hand(*splash, 20, w)).kept);
+    ASSERT_TRUE(attuner.Offer("Splash", Hand(*splash, 20, 0.05f)).attuned);
+    const auto latest = StrokeMatcher::Prepare(Hand(*splash, 20, 0.05f));
+    ASSERT_TRUE(latest);
+    ASSERT_EQ(attuner.attunement().Of("Splash")->size(), RuneAttunement::kDrawingsPerRune);
+    EXPECT_NEAR(StrokeMatcher::Similarity(attuner.attunement().Of("Splash")->back(), *latest), 1.0f, 1e-6f)
+        << "the new attuning took the place of the first";
+    EXPECT_EQ(attuner.attunement().Of("Gale"), nullptr);
 }
