@@ -3,6 +3,7 @@
 // stroke recognised from the lift against the whole book by either recognizer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "engine/World.h"
 #include "game/catalogue/Spell.h"
 #include "game/catalogue/content/ContentDatabase.h"
+#include "game/catalogue/runes/RuneAttunement.h"
 #include "game/combat/BattleSetup.h"
 #include "game/combat/Entity.h"
 #include "game/combat/PlayerWizard.h"
@@ -111,11 +113,22 @@ void BM_MatchWholeBook(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchWholeBook);
 
+// Every spell of the book attuned with three drawings: its first three shipped templates stand for them.
+std::shared_ptr<const RuneAttunement> BenchAttunement(const SpellBook& book) {
+    auto a = std::make_shared<RuneAttunement>();
+    for (const auto& spell : book.spells)
+        if (spell->traceStrokes)
+            for (size_t i = 0; i < spell->traceStrokes->templates.size() && i < RuneAttunement::kDrawingsPerRune; ++i)
+                a->bySpell[spell->name].push_back(spell->traceStrokes->templates[i]);
+    return a;
+}
+
 // One finished stroke recognised against the whole shipped book, as the player does it from the lift: the finish
 // step (simplify, rasterise, and for strokes resample and normalise) and every comparison step. Argument: the
-// recognizer (0 grid, 1 strokes). The target is below 50 us.
+// recognizer (0 grid, 1 strokes, 2 strokes with every rune attuned). The target is below 50 us.
 void BM_RecogniseFinishedStroke(benchmark::State& state) {
-    Dungeon d(static_cast<int>(state.range(0)));
+    Dungeon d(static_cast<int>(std::min<int64_t>(state.range(0), 1)));
+    if (state.range(0) == 2) d.player->trace.attunement = BenchAttunement(*d.player->spellBook);
     const size_t steps = d.player->spellBook->spells.size();
     for (auto _ : state) {
         state.PauseTiming();
@@ -127,10 +140,11 @@ void BM_RecogniseFinishedStroke(benchmark::State& state) {
         d.Touch(eng::TouchPhase::Ended, ScribblePoint(119));
         for (size_t s = 0; s < steps; ++s) d.player->Update();
     }
-    state.SetLabel(TraceRecognizer::MethodName(d.player->trace.method));
+    state.SetLabel(std::string(TraceRecognizer::MethodName(d.player->trace.method)) +
+                   (d.player->trace.attunement ? ", attuned" : ""));
     state.counters["spells"] = static_cast<double>(steps);
 }
-BENCHMARK(BM_RecogniseFinishedStroke)->Arg(0)->Arg(1);
+BENCHMARK(BM_RecogniseFinishedStroke)->Arg(0)->Arg(1)->Arg(2);
 
 const int kRegistered = [] {
     for (const auto& entry : Content().spells)
