@@ -28,7 +28,7 @@ public:
     eng::Ref<eng::LineRenderer> startRing;
     eng::Ref<eng::Text> caption;  // on the HUD; may be absent
     float showTime = 0.6f;
-    float alpha = 0.45f;  // how faint the ghost starts; it fades out to nothing over showTime
+    float alpha = 0.55f;  // how faint the ghost starts; it fades out to nothing over showTime
     eng::Color colour = eng::Color::White();
 
     // "Splash, 71 %": the score as a whole percentage, never below 0 or above 100.
