@@ -37,7 +37,7 @@ std::optional<Shape> ReadShape(const eng::Json& j) {
 }  // namespace
 
 std::string AttunementForm::Encode(const RuneAttunement& attunement) {
-    eng::Json root = eng::Json::object();
+    eng::Json runes = eng::Json::object(), slants = eng::Json::object();
     for (const auto& [spell, shapes] : attunement.bySpell) {
         if (shapes.empty()) continue;
         eng::Json list = eng::Json::array();
@@ -46,10 +46,12 @@ std::string AttunementForm::Encode(const RuneAttunement& attunement) {
             for (float v : s) one.push_back(Rounded(v));
             list.push_back(std::move(one));
         }
-        root[spell] = std::move(list);
+        runes[spell] = std::move(list);
+        if (auto it = attunement.slantBySpell.find(spell); it != attunement.slantBySpell.end())
+            slants[spell] = std::round(static_cast<double>(it->second) * 10) / 10;
     }
-    if (root.empty()) return "";
-    return eng::Base64Encode(eng::JsonDump(root));
+    if (runes.empty()) return "";
+    return eng::Base64Encode(eng::JsonDump(eng::Json{{"runes", runes}, {"slants", slants}}));
 }
 
 RuneAttunement AttunementForm::Decode(const std::string& stored) {
@@ -61,7 +63,8 @@ RuneAttunement AttunementForm::Decode(const std::string& stored) {
     }
     std::optional<std::string> text = eng::Base64Decode(stored);
     std::string why;
-    std::optional<eng::Json> root = text && eng::IsValidUtf8(*text) ? eng::JsonParse(*text, &why) : std::nullopt;
+    std::optional<eng::Json> whole = text && eng::IsValidUtf8(*text) ? eng::JsonParse(*text, &why) : std::nullopt;
+    const eng::Json* root = whole && whole->is_object() && whole->contains("runes") ? &(*whole)["runes"] : nullptr;
     if (!root || !root->is_object()) {
         eng::LogWarning("RuneAttunement: the stored value does not read; the runes read unattuned");
         return out;
@@ -84,6 +87,14 @@ RuneAttunement AttunementForm::Decode(const std::string& stored) {
         }
         out.bySpell[it.key()] = std::move(shapes);
     }
+    if (const auto slants = whole->find("slants"); slants != whole->end() && slants->is_object())
+        for (const auto& [spell, shapes] : out.bySpell) {
+            const auto lean = slants->find(spell);
+            if (lean == slants->end() || !lean->is_number()) continue;
+            const double degrees = lean->get<double>();
+            if (std::isfinite(degrees) && std::fabs(degrees) <= RuneAttunement::kMostSlant)
+                out.slantBySpell[spell] = static_cast<float>(degrees);
+        }
     if (skipped) eng::LogWarning("RuneAttunement: " + std::to_string(skipped) + " spell(s) do not read and are left out");
     return out;
 }

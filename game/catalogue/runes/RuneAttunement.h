@@ -1,7 +1,10 @@
 // The player's own drawings of the runes of learned spells, by spell name, each in the stroke matcher's normalised
-// form. They are read beside the shipped templates; a spell's drawings are replaced as a whole when it is attuned.
+// form, and how far each spell's drawings lean from the guide's rune. They are read beside the shipped templates; a
+// spell's drawings are replaced as a whole when it is attuned. A hand that leans the same way in several runes
+// leans in all of them: the shipped runes are then read with that lean taken out.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -15,7 +18,22 @@ struct RuneAttunement {
     static constexpr size_t kMostNameBytes = 64;     // a spell's name
     static constexpr size_t kMostStoredChars = 200000;  // the stored value; a longer one is no attunement
 
+    static constexpr size_t kSlantRunes = 3;          // runes that must lean alike before the hand is said to
+    static constexpr float kMostSlant = 45.0f;        // degrees either way
+
     std::map<std::string, std::vector<RuneStrokes::Shape>> bySpell;
+    std::map<std::string, float> slantBySpell;  // degrees anticlockwise, of the spells in bySpell
+
+    // The hand's lean: the median of the attuned spells' leans once kSlantRunes are attuned, else 0.
+    float Slant() const {
+        std::vector<float> leans;
+        for (const auto& [spell, lean] : slantBySpell)
+            if (Of(spell)) leans.push_back(lean);
+        if (leans.size() < kSlantRunes) return 0.0f;
+        std::sort(leans.begin(), leans.end());
+        const size_t n = leans.size();
+        return n % 2 ? leans[n / 2] : 0.5f * (leans[n / 2 - 1] + leans[n / 2]);
+    }
 
     // The spell's drawings, or null when it is not attuned.
     const std::vector<RuneStrokes::Shape>* Of(const std::string& spell) const {

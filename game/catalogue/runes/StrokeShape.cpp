@@ -99,3 +99,16 @@ StrokeShape::Shape StrokeShape::Reversed(const Shape& s) {
     }
     return r;
 }
+
+std::vector<eng::Vec2> StrokeShape::Turned(const std::vector<eng::Vec2>& points, float degrees) {
+    std::vector<eng::Vec2> out;
+    if (points.empty()) return out;
+    const double a = static_cast<double>(degrees) * 3.14159265358979323846 / 180.0, c = std::cos(a), s = std::sin(a);
+    const eng::Vec2 o = points.front();
+    out.reserve(points.size());
+    for (const eng::Vec2& p : points) {
+        const double x = p.x - o.x, y = p.y - o.y;
+        out.emplace_back(static_cast<float>(o.x + x * c - y * s), static_cast<float>(o.y + x * s + y * c));
+    }
+    return out;
+}

@@ -31,4 +31,6 @@ public:
     // on the drawing order, so this is the similarity with the normalised form of b drawn the other way.
     static float ReversedSimilarity(const Shape& a, const Shape& b);
     static Shape Reversed(const Shape& s);
+    // The points turned by `degrees` anticlockwise about their first point (x right, y up).
+    static std::vector<eng::Vec2> Turned(const std::vector<eng::Vec2>& points, float degrees);
 };

@@ -18,7 +18,8 @@ class RuneAttuner {
 public:
     struct Reading {
         bool kept = false;
-        float score = -1;      // how well it reads as its own spell, 0 to 1 (below 0: not at all)
+        float score = -1;      // how well it reads as its own spell, its lean taken out (below 0: not at all)
+        float slant = 0;       // how far it leans from the guide's rune, degrees anticlockwise
         std::string readsAs;   // the other spell it reads as better, when refused for that
         std::string message;   // for the player, when refused
         std::optional<StrokeMatcher::Shape> shape;
@@ -39,12 +40,17 @@ public:
     size_t keptCount() const { return kept_.size(); }
 
     // A spell's score for a prepared trace as recognition gives it: the best of its shipped templates (either end
-    // where the rune allows) and its attuned drawings; -1 without any.
-    static float Score(const StrokeMatcher::Shape& trace, const Spell& spell, const RuneAttunement* attunement);
+    // where the rune allows), read against `upright` (the trace with the hand's lean taken out) when given, and its
+    // attuned drawings read against the trace as drawn; -1 without any.
+    static float Score(const StrokeMatcher::Shape& trace, const StrokeMatcher::Shape* upright, const Spell& spell,
+                       const RuneAttunement* attunement);
+    // Leans tried when a drawing's lean is found, degrees apart.
+    static constexpr float kSlantStep = 5.0f;
 
 private:
     std::vector<std::shared_ptr<Spell>> shipped_;
     RuneAttunement attunement_;
     std::string keptFor_;
     std::vector<StrokeMatcher::Shape> kept_;
+    std::vector<float> keptSlants_;
 };

@@ -6,6 +6,7 @@
 
 #include "engine/LineRenderer.h"
 #include "game/catalogue/Spell.h"
+#include "game/catalogue/runes/StrokeShape.h"
 #include "game/combat/tracing/RuneAttuner.h"
 
 namespace {
@@ -49,6 +50,13 @@ bool TraceRecognizer::Finish(eng::Vec3 p, bool timedOut) {
     timedOut_ = timedOut;
     // The stroke is read from every point the finger gave; the grid only needs the simplified line.
     shape_ = method == Method::Strokes ? StrokeMatcher::Prepare(points_) : std::nullopt;
+    upright_.reset();
+    if (const float slant = shape_ && attunement ? attunement->Slant() : 0.0f; slant != 0.0f) {
+        std::vector<eng::Vec2> flat;
+        flat.reserve(points_.size());
+        for (const eng::Vec3& q : points_) flat.emplace_back(q.x, q.y);
+        upright_ = StrokeMatcher::Prepare(StrokeShape::Turned(flat, -slant));
+    }
     simplified_ = eng::LineRenderer::SimplifyPoints(points_, kSimplifyTolerance);
     grid_ = TraceGrid{};
     RasteriseTrace(simplified_, bounds_, grid_);
@@ -109,7 +117,8 @@ float TraceRecognizer::Threshold(const Spell& spell) const {
 }
 
 float TraceRecognizer::RawScore(const Spell& spell) const {
-    if (method == Method::Strokes) return shape_ ? RuneAttuner::Score(*shape_, spell, attunement.get()) : -1.0f;
+    if (method == Method::Strokes)
+        return shape_ ? RuneAttuner::Score(*shape_, upright_ ? &*upright_ : nullptr, spell, attunement.get()) : -1.0f;
     // Every share is at least 0, so none falls to the -1 of a missed threshold.
     return CheckSpellCast(grid_, spell.traceRune.get(), -1.0f);
 }

@@ -107,6 +107,7 @@ private:
     // a trace finishes.
     TraceGrid grid_;
     std::optional<StrokeMatcher::Shape> shape_;
+    std::optional<StrokeMatcher::Shape> upright_;  // the stroke with the attuned hand's lean taken out, if it leans
     int32_t curSpellCompare_ = kCompareIdle;
     SpellMatch bestSpellMatch_;
     Nearest nearest_;

@@ -17,7 +17,10 @@ RuneStrokes::Shape AttunedShape(float bend) {
     return s.value_or(RuneStrokes::Shape{});
 }
 
-std::string Stored(const std::string& json) { return eng::Base64Encode(json); }
+// A stored value whose runes are `runes` (JSON text) and whose leans are `slants`.
+std::string Stored(const std::string& runes, const std::string& slants = "{}") {
+    return eng::Base64Encode("{\"runes\": " + runes + ", \"slants\": " + slants + "}");
+}
 
 // A drawing as JSON with every number given.
 std::string DrawingJson(const RuneStrokes::Shape& s) {
@@ -32,6 +35,7 @@ TEST(AttunementFormTest, WhatIsWrittenReadsBack) {
     RuneAttunement a;
     a.bySpell["Splash"] = {AttunedShape(0), AttunedShape(0.2f), AttunedShape(0.4f)};
     a.bySpell["Gale"] = {AttunedShape(0.8f)};
+    a.slantBySpell["Splash"] = -35;
     const RuneAttunement back = AttunementForm::Decode(AttunementForm::Encode(a));
     ASSERT_EQ(back.bySpell.size(), 2u);
     for (const auto& [spell, shapes] : a.bySpell) {
@@ -41,6 +45,8 @@ TEST(AttunementFormTest, WhatIsWrittenReadsBack) {
         for (size_t i = 0; i < shapes.size(); ++i)
             EXPECT_NEAR(StrokeShape::Similarity((*read)[i], shapes[i]), 1.0f, 1e-5f) << spell << " " << i;
     }
+    EXPECT_FLOAT_EQ(back.slantBySpell.at("Splash"), -35);
+    EXPECT_EQ(back.slantBySpell.count("Gale"), 0u);
     EXPECT_EQ(AttunementForm::Encode(RuneAttunement{}), "") << "no attunement is the empty text";
     EXPECT_TRUE(AttunementForm::Decode("").bySpell.empty());
 }
@@ -56,7 +62,8 @@ TEST(AttunementFormTest, DamageLosesOnlyWhatDoesNotRead) {
         size_t spells;  // that read
     } cases[] = {
         {"not Base64", "%%%%", 0},
-        {"Base64 of no JSON", Stored("{\"Splash\": [["), 0},
+        {"Base64 of no JSON", eng::Base64Encode("{\"runes\": {\"Splash\": [["), 0},
+        {"no runes", eng::Base64Encode("{\"Splash\": [" + good + "]}"), 0},
         {"a list, not an object", Stored("[" + good + "]"), 0},
         {"a drawing too short", Stored("{\"Splash\": [[0.1, 0.2]], \"Gale\": [" + good + "]}"), 1},
         {"a drawing of words", Stored("{\"Splash\": [[\"a\"]], \"Gale\": [" + good + "]}"), 1},
@@ -83,4 +90,21 @@ TEST(AttunementFormTest, AtMostThreeDrawingsOfAtMostSoManySpellsAreRead) {
     EXPECT_EQ(a.bySpell.size(), RuneAttunement::kMostRunes);
     ASSERT_NE(a.Of("Aqua"), nullptr) << "names are read in order, and this one comes first";
     EXPECT_EQ(a.Of("Aqua")->size(), RuneAttunement::kDrawingsPerRune);
+}
+
+TEST(AttunementFormTest, AHandLeansOnlyWhenSeveralRunesLeanAndNoFurtherThanAllowed) {
+    const std::string good = DrawingJson(AttunedShape(0.5f));
+    const std::string runes = "{\"A\": [" + good + "], \"B\": [" + good + "], \"C\": [" + good + "], \"D\": [" + good + "]}";
+    const struct {
+        const char* what;
+        std::string slants;
+        float slant;
+    } cases[] = {
+        {"two runes are not a hand", R"({"A": 30, "B": 30})", 0},
+        {"the median of three", R"({"A": 30, "B": -10, "C": 20})", 20},
+        {"the median of four", R"({"A": 30, "B": -10, "C": 20, "D": 10})", 15},
+        {"a lean past the limit is left out", R"({"A": 30, "B": 90, "C": 20, "D": 10})", 20},
+        {"a lean that is no number is left out", R"({"A": 30, "B": "far", "C": 20})", 0},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(AttunementForm::Decode(Stored(runes, c.slants)).Slant(), c.slant) << c.what;
 }

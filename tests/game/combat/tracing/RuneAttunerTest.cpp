@@ -154,3 +154,26 @@ TEST(RuneAttunerTest, ANewAttuningReplacesTheLastAndAnotherSpellBeginsItsOwn) {
         << "the new attuning took the place of the first";
     EXPECT_EQ(attuner.attunement().Of("Gale"), nullptr);
 }
+
+TEST(RuneAttunerTest, AHandThatLeansInSeveralRunesIsReadUprightInAll) {
+    RuneAttuner attuner(PlayerSpells(), RuneAttunement{});
+    for (const char* name : {"Splash", "Gale", "Fireball"}) {
+        const std::shared_ptr<Spell> spell = PlayerSpell(name);
+        RuneAttuner::Reading last;
+        for (float w : {0.0f, 0.02f, -0.02f}) {
+            last = attuner.Offer(name, Hand(*spell, 40, w));
+            ASSERT_TRUE(last.kept) << name << ": " << last.message;
+            EXPECT_NEAR(last.slant, 40, RuneAttuner::kSlantStep) << name;
+        }
+        EXPECT_TRUE(last.attuned);
+    }
+    EXPECT_NEAR(attuner.attunement().Slant(), 40, RuneAttuner::kSlantStep);
+    const auto attuned = std::make_shared<const RuneAttunement>(attuner.attunement());
+    const std::shared_ptr<Spell> thornbind = PlayerSpell("Thornbind");
+    ASSERT_NE(Cast(Hand(*thornbind, 40, 0.01f)), "Thornbind") << "unattuned, the lean loses this rune";
+    EXPECT_EQ(Cast(Hand(*thornbind, 40, 0.01f), attuned), "Thornbind") << "a rune never attuned, read upright";
+
+    RuneAttunement two = attuner.attunement();
+    two.bySpell.erase("Fireball");
+    EXPECT_EQ(two.Slant(), 0.0f) << "two runes are not yet a hand";
+}
