@@ -34,3 +34,20 @@ float StrokeMatcher::CheckSpellCast(const std::optional<Shape>& trace, const Run
     const float score = BestSimilarity(*trace, *strokes);
     return strokes->threshold < score ? score : -1.0f;
 }
+
+float StrokeMatcher::BestPartialSimilarity(const Shape& trace, const RuneStrokes& strokes) {
+    float best = -1.0f;
+    std::vector<eng::Vec2> part;
+    for (const Shape& whole : strokes.templates)
+        for (int direction = 0; direction < (strokes.eitherEnd ? 2 : 1); ++direction) {
+            const Shape t = direction ? StrokeShape::Reversed(whole) : whole;
+            for (float share : kPartialShares) {
+                const int points = std::max(2, static_cast<int>(std::lround(share * (kPoints - 1))) + 1);
+                part.clear();
+                for (int i = 0; i < points; ++i)
+                    part.emplace_back(t[static_cast<size_t>(2 * i)], t[static_cast<size_t>(2 * i + 1)]);
+                if (const std::optional<Shape> s = Prepare(part)) best = std::max(best, Similarity(trace, *s));
+            }
+        }
+    return best;
+}

@@ -26,6 +26,11 @@ public:
     static float Similarity(const Shape& a, const Shape& b);
     // The best similarity of the trace with any of the templates; -1 when there are none.
     static float BestSimilarity(const Shape& trace, const RuneStrokes& strokes);
+    // For a trace the time limit cut short: the best similarity with the first part of any template (from either
+    // end where the rune allows), the part being kPartialShares of its length; -1 when there are none.
+    static float BestPartialSimilarity(const Shape& trace, const RuneStrokes& strokes);
+    static constexpr float kPartialShares[] = {0.75f, 0.85f, 0.95f};
+
     // The trace's score against a rune's strokes if it exceeds the rune's threshold, else -1. A trace without a
     // shape, or a rune without templates, never matches.
     static float CheckSpellCast(const std::optional<Shape>& trace, const RuneStrokes* strokes);

@@ -117,8 +117,14 @@ float TraceRecognizer::Threshold(const Spell& spell) const {
 }
 
 float TraceRecognizer::RawScore(const Spell& spell) const {
-    if (method == Method::Strokes)
-        return shape_ ? RuneAttuner::Score(*shape_, upright_ ? &*upright_ : nullptr, spell, attunement.get()) : -1.0f;
+    if (method == Method::Strokes) {
+        if (!shape_) return -1.0f;
+        const StrokeMatcher::Shape* upright = upright_ ? &*upright_ : nullptr;
+        const float whole = RuneAttuner::Score(*shape_, upright, spell, attunement.get());
+        // A trace the time limit ended is the first part of a rune: it is also read against the runes' first parts.
+        if (!timedOut_ || !spell.traceStrokes) return whole;
+        return std::max(whole, StrokeMatcher::BestPartialSimilarity(upright ? *upright : *shape_, *spell.traceStrokes));
+    }
     // Every share is at least 0, so none falls to the -1 of a missed threshold.
     return CheckSpellCast(grid_, spell.traceRune.get(), -1.0f);
 }

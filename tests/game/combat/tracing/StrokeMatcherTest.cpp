@@ -8,6 +8,7 @@
 #include "game/catalogue/Spell.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/tracing/StrokeMatcher.h"
+#include "game/combat/tracing/TraceRecognizer.h"
 
 namespace {
 
@@ -147,4 +148,41 @@ TEST(StrokeMatcherTest, ACaretOnItsSideOrUpsideDownIsNoSplash) {
                                              caret, [](eng::Vec2 p) { return -p.y; }, [](eng::Vec2 p) { return p.x; })},
     };
     for (const auto& t : turned) EXPECT_NE(chosen(t.stroke), "Splash") << t.what;
+}
+
+// A trace the time limit cut short is the first part of its rune: read against the runes' first parts, it still
+// casts, and a trace the finger finished is read whole.
+TEST(StrokeMatcherTest, ATraceCutShortByTheTimeLimitReadsAsTheFirstPartOfItsRune) {
+    const Points star = Dense({{0.15f, 0}, {0.5f, 1}, {0.85f, 0}, {0, 0.64f}, {1, 0.64f}, {0.15f, 0}});
+    RuneStrokes strokes;
+    strokes.templates.push_back(*StrokeMatcher::Prepare(star));
+    strokes.threshold = 0.9f;
+    const Points firstPart(star.begin(), star.begin() + static_cast<long>(star.size() * 85 / 100));
+    const auto cut = StrokeMatcher::Prepare(firstPart);
+    ASSERT_TRUE(cut);
+    EXPECT_LT(StrokeMatcher::BestSimilarity(*cut, strokes), strokes.threshold) << "whole, the cut star is no star";
+    EXPECT_GT(StrokeMatcher::BestPartialSimilarity(*cut, strokes), 0.97f);
+    // Drawn from its end and cut, it reads as the first part of the star walked backwards.
+    const Points fromEnd(star.rbegin(), star.rbegin() + static_cast<long>(star.size() * 85 / 100));
+    EXPECT_GT(StrokeMatcher::BestPartialSimilarity(*StrokeMatcher::Prepare(fromEnd), strokes), 0.97f);
+    strokes.eitherEnd = false;
+    EXPECT_LT(StrokeMatcher::BestPartialSimilarity(*StrokeMatcher::Prepare(fromEnd), strokes), 0.9f);
+    // A straight line is the first part of no rune here.
+    EXPECT_LT(StrokeMatcher::BestPartialSimilarity(*StrokeMatcher::Prepare(Dense({{0, 0}, {1, 1}})), strokes), 0.9f);
+
+    auto spell = std::make_shared<Spell>();
+    spell->name = "Star";
+    spell->traceStrokes = std::make_shared<RuneStrokes>(strokes);
+    for (bool timedOut : {false, true}) {
+        TraceRecognizer r;
+        r.method = TraceRecognizer::Method::Strokes;
+        r.Begin({firstPart.front().x, firstPart.front().y, 0}, 0.01f);
+        for (size_t i = 1; i + 1 < firstPart.size(); ++i) r.Extend({firstPart[i].x, firstPart[i].y, 0}, 0.01f);
+        ASSERT_TRUE(r.Finish({firstPart.back().x, firstPart.back().y, 0}, timedOut));
+        const float score = r.CheckSpellCast(*spell);
+        if (timedOut)
+            EXPECT_GT(score, 0.9f) << "cut by the time limit";
+        else
+            EXPECT_EQ(score, -1.0f) << "lifted there by the finger";
+    }
 }
