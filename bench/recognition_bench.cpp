@@ -113,13 +113,15 @@ void BM_MatchWholeBook(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchWholeBook);
 
-// Every spell of the book attuned with three drawings: its first three shipped templates stand for them.
+// Every spell of the book attuned with three drawings by a hand that leans (the dearest case: the trace is also
+// read upright): its first three shipped templates stand for them.
 std::shared_ptr<const RuneAttunement> BenchAttunement(const SpellBook& book) {
     auto a = std::make_shared<RuneAttunement>();
     for (const auto& spell : book.spells)
         if (spell->traceStrokes)
             for (size_t i = 0; i < spell->traceStrokes->templates.size() && i < RuneAttunement::kDrawingsPerRune; ++i)
                 a->bySpell[spell->name].push_back(spell->traceStrokes->templates[i]);
+    for (const auto& [name, shapes] : a->bySpell) a->slantBySpell[name] = 20.0f;
     return a;
 }
 
