@@ -95,6 +95,8 @@ const std::vector<CloudVariableDecl>& CloudVariables::Table() {
         Var("AudioMuted", CloudType::Bool, false),
         // The potions chosen for the next run, by name: the belt outlives a restart.
         Var("PreparedPotions", CloudType::Text, std::string()),
+        // The player's other settings (SettingsStore): one JSON object, read tolerantly.
+        Var("Settings", CloudType::Text, std::string()),
     };
     return table;
 }
@@ -119,7 +121,9 @@ bool CloudVariables::HoldsProgress() {
     if (!s) return false;
     for (const CloudVariableDecl& decl : Table()) {
         // A player who only turned the sound off has not begun a game.
-        if (decl.key == "GameInitialized" || decl.key == "AudioMuted" || !s->HasStoredValue(decl.key)) continue;
+        if (decl.key == "GameInitialized" || decl.key == "AudioMuted" || decl.key == "Settings" ||
+            !s->HasStoredValue(decl.key))
+            continue;
         if (decl.type == CloudType::Text && IsNoRecordText(decl.key, s->GetText(decl.key))) continue;
         return true;
     }
@@ -178,3 +182,5 @@ bool CloudVariables::AudioMuted() { return Bool("AudioMuted"); }
 void CloudVariables::SetAudioMuted(bool value) { Write("AudioMuted", value); }
 std::string CloudVariables::PreparedPotions() { return Text("PreparedPotions"); }
 void CloudVariables::SetPreparedPotions(const std::string& value) { Write("PreparedPotions", value); }
+std::string CloudVariables::Settings() { return Text("Settings"); }
+void CloudVariables::SetSettings(const std::string& value) { Write("Settings", value); }

@@ -1,5 +1,5 @@
-// The game's 23 cloud variables: the design's 22, which hold all progress, and the player's sound setting beside
-// them; key, type, default and conflict rule, with one read and one write accessor each. The table is declared on
+// The game's cloud variables: the design's 22, which hold all progress, and the player's settings beside them;
+// key, type, default and conflict rule, with one read and one write accessor each. The table is declared on
 // the cloud save service the first time it is used with that service. A write only changes the value; it reaches
 // lasting storage when someone calls Save.
 // Progress that two devices can both add to (the inventory, the spells, endless unlocks, map fragments, alterna,
@@ -24,8 +24,8 @@ public:
     static svc::CloudSaveService* Service();
     static void Save();
     // Whether the save holds anything a game leaves behind: a stored value of any variable but
-    // "GameInitialized" and the settings ("AudioMuted"), where the texts that mean "no record yet" count as nothing. A
-    // new game may begin only when it holds none.
+    // "GameInitialized" and the settings ("AudioMuted", "Settings"), where the texts that mean "no record yet" count
+    // as nothing. A new game may begin only when it holds none.
     static bool HoldsProgress();
     // The texts of `key` that mean that no record has been stored in it yet.
     static bool IsNoRecordText(const std::string& key, const std::string& value);
@@ -78,4 +78,6 @@ public:
     static void SetAudioMuted(bool value);
     static std::string PreparedPotions();
     static void SetPreparedPotions(const std::string& value);
+    static std::string Settings();
+    static void SetSettings(const std::string& value);
 };

@@ -34,6 +34,7 @@
 #include "game/ui/TowerMenusBuilder.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HudBuilder.h"
+#include "game/ui/settings/SettingsApplier.h"
 
 namespace {
 
@@ -285,6 +286,7 @@ DungeonScene::Parts DungeonScene::Build(eng::World& world, const ContentDatabase
     parts.touch = &input->AddComponent<TouchInput>();
     parts.camera = BuildCamera(world, content);
     parts.hud = BuildHud(world);
+    world.CreateObject("SettingsApplier")->AddComponent<SettingsApplier>();
     // Before the run controller, which asks it for the run's music when it starts.
     parts.audio = &SceneAudio::Build(world, content, nullptr);
 

@@ -27,6 +27,7 @@
 #include "game/ui/RunResultScreen.h"
 #include "game/ui/SlideIn.h"
 #include "game/ui/WidgetParts.h"
+#include "game/ui/settings/SettingsScreen.h"
 
 namespace {
 
@@ -228,6 +229,13 @@ void BuildSoundSwitch(const Maker& m, eng::GameObject* canvas) {
     });
 }
 
+// The pause, across from the exit: it holds the battle under the same settings the tower's gear opens.
+void BuildPause(eng::World& world, const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
+    Control(m, "PauseButton", canvas, {{0, 1}, {0, 1}, {0, 1}, {30, -130}, {200, 170}}, "Pause", kControl)
+        .onClick.AddListener(IfOwnerLives(&run, &DungeonManager::PauseBattle));
+    run.m_PausePanel = SettingsScreen::BuildPause(world, canvas, IfOwnerLives(&run, &DungeonManager::ResumeBattle));
+}
+
 // The chests stand where the event stood; each kind has its own picture, sparkle and opening sound.
 eng::GameObject* Chest(const ContentDatabase& content, eng::World& world, const std::string& name,
                        const std::string& picture, eng::Color colour) {
@@ -371,6 +379,7 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
     BuildExit(m, canvas, run);
     BuildSoundSwitch(m, canvas);
     BuildLeaveQuestion(m, canvas, run);
+    BuildPause(world, m, canvas, run);
     BuildResultScreen(m, run);
 
     run.BossEventTemplate = templates.Altar();

@@ -54,6 +54,7 @@ std::vector<Accessor> Accessors() {
         Make<float>("AdTimer", &C::SetAdTimer, &C::AdTimer),
         Make<bool>("AudioMuted", &C::SetAudioMuted, &C::AudioMuted),
         MakeText("PreparedPotions", &C::SetPreparedPotions, &C::PreparedPotions),
+        MakeText("Settings", &C::SetSettings, &C::Settings),
     };
 }
 
@@ -70,7 +71,7 @@ TEST(CloudVariablesTest, EachAccessorPairReadsAndWritesItsOwnVariable) {
     svc::CloudSaveService service(world, {});
     const auto& table = CloudVariables::Table();
     const auto accessors = Accessors();
-    ASSERT_EQ(table.size(), 24u);
+    ASSERT_EQ(table.size(), 25u);
     ASSERT_EQ(accessors.size(), table.size());
     std::set<std::string> keys;
     for (size_t i = 0; i < table.size(); ++i) {
