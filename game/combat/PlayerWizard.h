@@ -30,6 +30,7 @@
 #include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
 #include "game/ui/hud/HudPlayer.h"
+#include "game/ui/settings/TrailMark.h"
 
 class MagicMissile;
 
@@ -96,6 +97,7 @@ public:
         eng::Ref<eng::ParticleSystem> castSuccessEffect;
         std::array<std::shared_ptr<eng::Material>, kElementColours> elementColours;
         std::shared_ptr<eng::Material> failCastColour;
+        eng::Ref<TrailMark> mark;  // the element's shape beside a cast trail, with the colour-safe palette
     };
     TraceDisplay traceDisplay;
 
@@ -168,6 +170,8 @@ public:
     void FireMagicMissile(eng::Touch tap);
 
     void CheckSpellsCastable(float curMagic, float magicGained);
+    // Tells the HUD again which slots can be cast: after a settings change, so the slots take the new palette.
+    void RefreshSpellSlots();
 
     // --- per-frame tasks
     void CastSpell(UThread& ut);

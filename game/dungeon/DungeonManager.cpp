@@ -402,6 +402,7 @@ void DungeonManager::ResumeBattle() {
     if (!pause || !pause->activeSelf()) return;
     pause->SetActive(false);
     HoldBattle(false);
+    if (PlayerWizard* player = PlayerWizard::Instance()) player->RefreshSpellSlots();
 }
 
 // Whatever held the battle before the question (the battle tutorial) still holds it after a "stay".

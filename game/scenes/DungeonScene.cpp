@@ -35,6 +35,7 @@
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HudBuilder.h"
 #include "game/ui/settings/SettingsApplier.h"
+#include "game/ui/settings/TrailMark.h"
 
 namespace {
 
@@ -215,6 +216,11 @@ void BuildTraceDisplay(eng::World& world, const ContentDatabase& content, Player
         line.SetEnabled(false);
         (i == 0 ? p.traceDisplay.line : p.traceDisplay.finishedLine) = &line;
     }
+    eng::GameObject* markObj = world.CreateObject("TraceMark", &p.gameObject());
+    markObj->AddComponent<eng::LineRenderer>().SetEnabled(false);
+    auto& mark = markObj->AddComponent<TrailMark>();
+    mark.trail = p.traceDisplay.finishedLine;
+    p.traceDisplay.mark = &mark;
     ContentEntry effects = settings.Section("player").Section("effects");
     p.traceDisplay.sparkle =
         SceneEffect(world, content, effects.EffectName("tracePSEffect"), "TraceSparkle", &p.gameObject());

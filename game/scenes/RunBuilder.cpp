@@ -27,6 +27,7 @@
 #include "game/ui/RunResultScreen.h"
 #include "game/ui/SlideIn.h"
 #include "game/ui/WidgetParts.h"
+#include "game/ui/settings/ElementMark.h"
 #include "game/ui/settings/SettingsScreen.h"
 
 namespace {
@@ -148,6 +149,7 @@ eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& w
     icon.MainIcon = &Picture(tm.Widget("Main", frame, Centre({0, 0}, {200, 200})), nullptr, eng::Color::White());
     icon.UseIcon =
         &Picture(tm.Widget("Use", frame, {{1, 0}, {1, 0}, {1, 0}, {-8, 8}, {80, 80}}), nullptr, eng::Color::White());
+    icon.Mark = &ElementMark::Attach(tm.Widget("ElementMark", frame, {{0, 1}, {0, 1}, {0, 1}, {14, -14}, {76, 76}}));
     icon.Name = &Caption(tm.Widget("Name", entry, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 96}}), "", 30);
     icon.NonSpellshardColour = {0.16f, 0.13f, 0.22f, 1};
     icon.PotionRarityColour = loot.Colour("PotionRarityColour", icon.PotionRarityColour);

@@ -9,7 +9,10 @@
 
 ElementMark& ElementMark::Add(eng::World& world, const std::string& name, eng::GameObject* parent,
                               const widgets::Place& place) {
-    eng::GameObject* obj = widgets::Widget(world, name, parent, place);
+    return Attach(widgets::Widget(world, name, parent, place));
+}
+
+ElementMark& ElementMark::Attach(eng::GameObject* obj) {
     auto& line = obj->AddComponent<eng::LineRenderer>();
     line.useWorldSpace = false;
     line.SetEnabled(false);

@@ -23,6 +23,8 @@ public:
     // A mark widget named `name` under `parent`, at `place`, showing nothing yet.
     static ElementMark& Add(eng::World& world, const std::string& name, eng::GameObject* parent,
                             const widgets::Place& place);
+    // The mark on `obj`, a widget already placed (a template's, for entries copied from it).
+    static ElementMark& Attach(eng::GameObject* obj);
 
     // The element shown (none hides the mark whatever the setting).
     void Show(std::optional<Element> element);

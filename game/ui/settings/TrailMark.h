@@ -1,0 +1,25 @@
+// The element's shape mark beside a cast trail: a small world-space line at the trail's last point, facing the
+// camera, drawn while the trail is shown and the colour-safe setting is on. The trail's colour alone is not enough.
+#pragma once
+
+#include <optional>
+
+#include "engine/Component.h"
+#include "engine/LineRenderer.h"
+#include "engine/Ref.h"
+#include "game/catalogue/Element.h"
+
+class TrailMark : public eng::ComponentBase<TrailMark> {
+public:
+    eng::Ref<eng::LineRenderer> trail;  // the finished trace this mark follows
+    float size = 0.016f;                // world units across, about the width of a fingertip at the trace's depth
+
+    // The element of the spell the trail cast (none: no mark).
+    void Show(std::optional<Element> element);
+    bool shown() const;
+
+    void Update() override;
+
+private:
+    std::optional<Element> element_;
+};
