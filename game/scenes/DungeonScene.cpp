@@ -216,11 +216,7 @@ void BuildTraceDisplay(eng::World& world, const ContentDatabase& content, Player
         line.SetEnabled(false);
         (i == 0 ? p.traceDisplay.line : p.traceDisplay.finishedLine) = &line;
     }
-    eng::GameObject* markObj = world.CreateObject("TraceMark", &p.gameObject());
-    markObj->AddComponent<eng::LineRenderer>().SetEnabled(false);
-    auto& mark = markObj->AddComponent<TrailMark>();
-    mark.trail = p.traceDisplay.finishedLine;
-    p.traceDisplay.mark = &mark;
+    p.traceDisplay.mark = &TrailMark::Add(world, &p.gameObject(), p.traceDisplay.finishedLine.get());
     ContentEntry effects = settings.Section("player").Section("effects");
     p.traceDisplay.sparkle =
         SceneEffect(world, content, effects.EffectName("tracePSEffect"), "TraceSparkle", &p.gameObject());

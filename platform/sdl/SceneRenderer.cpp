@@ -535,7 +535,8 @@ float SceneRenderer::FittedFontPx(const UiItem& item) {
         return item.fontPx;  // wraps anyway: the larger lines wrap too
     if (!text_->Measure(item.text, item.fontPx, 0, &w, &h) || static_cast<float>(w) <= item.rect.width)
         return item.fontPx;
-    return std::max(item.baseFontPx, item.fontPx * item.rect.width / static_cast<float>(w));
+    // Rounded down: the painter rounds to whole pixels, and a pixel more would wrap the caption after all.
+    return std::max(item.baseFontPx, std::floor(item.fontPx * item.rect.width / static_cast<float>(w)));
 }
 
 void SceneRenderer::DrawImage(const UiItem& item) {

@@ -77,7 +77,7 @@ SettingsPanel& SettingsPanel::Build(eng::World& world, eng::GameObject* parent, 
         Picture(button, kSettingsRowBacking, true);
         button->AddComponent<eng::Button>().onClick.AddListener([row] { Toggle(row); });
         auto& label = Caption(Widget(world, std::string(ButtonName(row)) + "Label", button,
-                                     {{0, 0}, {1, 1}, {0, 0.5f}, {36, 0}, {-300, -20}}),
+                                     {{0, 0}, {1, 1}, {0, 0.5f}, {32, 0}, {-262, -20}}),
                               Label(row), kSettingsLabelSize, palette::kPale);
         label.alignment = eng::TextAnchor::MiddleLeft;
         eng::GameObject* pill = Widget(world, std::string(ButtonName(row)) + "State", button,

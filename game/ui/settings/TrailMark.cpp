@@ -4,7 +4,16 @@
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/World.h"
 #include "game/ui/settings/ElementPalette.h"
+
+TrailMark& TrailMark::Add(eng::World& world, eng::GameObject* parent, eng::LineRenderer* trail) {
+    eng::GameObject* obj = world.CreateObject("TraceMark", parent);
+    obj->AddComponent<eng::LineRenderer>().SetEnabled(false);
+    auto& mark = obj->AddComponent<TrailMark>();
+    mark.trail = trail;
+    return mark;
+}
 
 void TrailMark::Show(std::optional<Element> element) {
     element_ = element;

@@ -9,10 +9,18 @@
 #include "engine/Ref.h"
 #include "game/catalogue/Element.h"
 
+namespace eng {
+class GameObject;
+class World;
+}  // namespace eng
+
 class TrailMark : public eng::ComponentBase<TrailMark> {
 public:
     eng::Ref<eng::LineRenderer> trail;  // the finished trace this mark follows
     float size = 0.016f;                // world units across, about the width of a fingertip at the trace's depth
+
+    // A mark under `parent` following `trail`, showing nothing yet.
+    static TrailMark& Add(eng::World& world, eng::GameObject* parent, eng::LineRenderer* trail);
 
     // The element of the spell the trail cast (none: no mark).
     void Show(std::optional<Element> element);

@@ -28,7 +28,7 @@
 
 namespace {
 
-using Row = SettingsPanel::Row;
+using SettingRow = SettingsPanel::Row;
 
 // The phone shapes the screens are checked at: a tall narrow one and the reference's half.
 const std::pair<int, int> kSettingsScreenSizes[] = {{540, 960}, {390, 844}};
@@ -81,7 +81,7 @@ TEST(SettingsScreenTest, LeftHandedMirrorsTheBattleSlotsAndPotionsAndBackAgain) 
         for (const char* name : mirrored) before.push_back(room.RectOf(name));
         const eng::Rect health = room.RectOf("PlayerHealthBar");
 
-        SettingsPanel::Toggle(Row::kLeftHanded);
+        SettingsPanel::Toggle(SettingRow::kLeftHanded);
         room.Step();
         for (size_t i = 0; i < before.size(); ++i) {
             SCOPED_TRACE(mirrored[i]);
@@ -93,7 +93,7 @@ TEST(SettingsScreenTest, LeftHandedMirrorsTheBattleSlotsAndPotionsAndBackAgain) 
         EXPECT_GT(room.RectOf("SpellSlot0").x, room.RectOf("SpellSlot3").x) << "the row of spells is reversed";
         EXPECT_NEAR(room.RectOf("PlayerHealthBar").x, health.x, 0.01f) << "only the slots and potions move";
 
-        SettingsPanel::Toggle(Row::kLeftHanded);
+        SettingsPanel::Toggle(SettingRow::kLeftHanded);
         room.Step();
         for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(room.RectOf(mirrored[i]).x, before[i].x, 0.01f);
     }
@@ -105,20 +105,20 @@ TEST(SettingsScreenTest, EachRowTurnsItsSettingOnAndOffAndSaysWhichItIs) {
     auto& audio = world.CreateObject("AudioManager")->AddComponent<AudioManager>();
     world.CreateObject("SettingsApplier")->AddComponent<SettingsApplier>();
     room.OpenScreen();
-    auto stateOf = [&world](Row row) {
+    auto stateOf = [&world](SettingRow row) {
         const eng::GameObject* state = world.FindObject(std::string(SettingsPanel::ButtonName(row)) + "State");
         return state ? state->GetComponent<eng::Text>()->text : std::string("(none)");
     };
-    EXPECT_EQ(stateOf(Row::kSound), "On");
-    EXPECT_EQ(stateOf(Row::kSlowWhileTracing), "Off") << "the assist is off until asked for";
+    EXPECT_EQ(stateOf(SettingRow::kSound), "On");
+    EXPECT_EQ(stateOf(SettingRow::kSlowWhileTracing), "Off") << "the assist is off until asked for";
 
     room.Press("SettingSound");
     EXPECT_TRUE(CloudVariables::AudioMuted()) << "the one mute the whole game keeps";
     EXPECT_FLOAT_EQ(world.audio.volume(), 0);
-    EXPECT_EQ(stateOf(Row::kSound), "Off");
+    EXPECT_EQ(stateOf(SettingRow::kSound), "Off");
     audio.SetMuted(false);  // another control of the same mute
     room.Step();
-    EXPECT_EQ(stateOf(Row::kSound), "On") << "the row follows the mute whoever changed it";
+    EXPECT_EQ(stateOf(SettingRow::kSound), "On") << "the row follows the mute whoever changed it";
 
     room.Press("SettingLargeText");
     EXPECT_TRUE(SettingsStore::Current().largeText);
@@ -128,7 +128,7 @@ TEST(SettingsScreenTest, EachRowTurnsItsSettingOnAndOffAndSaysWhichItIs) {
     const PlayerSettings now = SettingsStore::Current();
     EXPECT_TRUE(now.colourSafe && now.slowWhileTracing && now.largeText);
     EXPECT_FALSE(now.leftHanded);
-    EXPECT_EQ(stateOf(Row::kColourSafe), "On");
+    EXPECT_EQ(stateOf(SettingRow::kColourSafe), "On");
 
     room.Press("SettingLargeText");
     EXPECT_FLOAT_EQ(world.textScale, 1.0f);
@@ -143,7 +143,7 @@ TEST(SettingsScreenTest, RowsAreThumbSizedReadableAndOnTheScreenOnEveryPhoneShap
         room.OpenScreen();
         const float scale = world.FindObject("Tower Screens")->GetComponent<eng::Canvas>()->scaleFactor();
         for (size_t i = 0; i < SettingsPanel::kRows; ++i) {
-            const std::string name = SettingsPanel::ButtonName(static_cast<Row>(i));
+            const std::string name = SettingsPanel::ButtonName(static_cast<SettingRow>(i));
             SCOPED_TRACE(name);
             const eng::Rect r = room.RectOf(name);
             EXPECT_GE(r.height, 64.0f);
@@ -168,7 +168,7 @@ TEST(SettingsScreenTest, SlotMarksShowTheElementOnlyWithTheColourSafePalette) {
     EXPECT_FALSE(mark->shown());
     const eng::Color usual = hud->spellImageSlots[0]->color;
 
-    SettingsPanel::Toggle(Row::kColourSafe);
+    SettingsPanel::Toggle(SettingRow::kColourSafe);
     room.Step();
     EXPECT_TRUE(mark->shown());
     EXPECT_FALSE(world.FindObject("SpellSlotMark1")->GetComponent<ElementMark>()->shown()) << "an empty slot has none";
