@@ -15,7 +15,7 @@ struct PlayerSettings {
     static constexpr float kTracingEnemyPace = 0.5f;
     static constexpr float kLargeTextScale = 1.25f;
 
-    float textScale() const { return largeText ? kLargeTextScale : 1.0f; }
+    float TextScale() const { return largeText ? kLargeTextScale : 1.0f; }
 
     bool operator==(const PlayerSettings&) const = default;
 };

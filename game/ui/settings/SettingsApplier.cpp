@@ -5,4 +5,4 @@
 
 void SettingsApplier::Start() { Update(); }
 
-void SettingsApplier::Update() { world().textScale = SettingsStore::Current().textScale(); }
+void SettingsApplier::Update() { world().textScale = SettingsStore::Current().TextScale(); }

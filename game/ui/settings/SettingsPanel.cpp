@@ -63,7 +63,7 @@ void SettingsPanel::Toggle(Row row) {
     PlayerSettings settings = SettingsStore::Current();
     settings.*t.flag = !(settings.*t.flag);
     SettingsStore::Store(settings);
-    if (eng::World* world = eng::World::CurrentOrNull()) world->textScale = settings.textScale();
+    if (eng::World* world = eng::World::CurrentOrNull()) world->textScale = settings.TextScale();
 }
 
 SettingsPanel& SettingsPanel::Build(eng::World& world, eng::GameObject* parent, float top) {
