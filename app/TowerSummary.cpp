@@ -10,6 +10,7 @@
 #include "game/progress/CloudVariables.h"
 #include "game/progress/InventoryManager.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/progress/SettingsStore.h"
 #include "game/progress/SpellManager.h"
 #include "game/tower/navigation/TowerNavigationManager.h"
 #include "game/tower/navigation/TowerStations.h"
@@ -141,6 +142,14 @@ void Review(eng::Json& summary) {
                          {"requested", profile->ReviewRequested()}};
 }
 
+// "settings": the player's settings as the save holds them, the sound among them, and the text size drawn now.
+void PlayerSettingsState(eng::World& world, eng::Json& summary) {
+    const PlayerSettings settings = SettingsStore::Current();
+    summary["settings"] = {{"sound", !CloudVariables::AudioMuted()}, {"colourSafe", settings.colourSafe},
+                           {"leftHanded", settings.leftHanded},      {"slowWhileTracing", settings.slowWhileTracing},
+                           {"largeText", settings.largeText},        {"textScale", world.textScale}};
+}
+
 }  // namespace
 
 void WriteTowerSummary(eng::World& world, eng::Json& summary) {
@@ -155,6 +164,7 @@ void WriteTowerSummary(eng::World& world, eng::Json& summary) {
     Shop(summary);
     CameraSpot(summary);
     Review(summary);
+    PlayerSettingsState(world, summary);
 }
 
 }  // namespace app

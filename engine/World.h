@@ -144,6 +144,8 @@ public:
     Input input;
     RenderSettings renderSettings;
     AudioListener audio;
+    // The player's text size: every interface text is drawn this many times its font size.
+    float textScale = 1;
 
 private:
     friend class GameObject;

@@ -14,6 +14,7 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/fx/AudioManager.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/progress/SettingsStore.h"
 #include "game/runtime/Implementer.h"
 #include "game/ui/hud/HUD.h"
 
@@ -46,12 +47,18 @@ void Enemy::OnInstantiated(const eng::InstantiateMap& map) {
 }
 
 void Enemy::Behaviour() {
-    attackTimer += world().time.deltaTime;
+    attackTimer += world().time.deltaTime * Pace();
     if (attackTimer < baseAttackFrequency) return;
     attackTimer -= baseAttackFrequency;
     if (eng::Animator* a = anim.get()) a->SetTrigger("attack");
     PlayAttackAudio();
     PlayOnEyes("attack");
+}
+
+float Enemy::Pace() {
+    if (!SettingsStore::Current().slowWhileTracing) return 1;
+    const PlayerWizard* player = PlayerWizard::Instance();
+    return player && player->trace.inProgress() ? PlayerSettings::kTracingEnemyPace : 1.0f;
 }
 
 void Enemy::DealDamage() {

@@ -38,6 +38,8 @@ public:
     virtual void DealDamage();
     virtual void SpecialMove() {}
     void PlayAttackAudio();
+    // How fast the attack timer runs: slowed while the player draws a rune, when the player asked for that assist.
+    static float Pace();
 
     void Start() override;
     void Update() override;

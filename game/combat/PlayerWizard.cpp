@@ -18,6 +18,7 @@
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/TouchInput.h"
 #include "game/ui/hud/HUD.h"
+#include "game/ui/settings/ElementPalette.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ void PlayerWizard::SetupPlayer() {
             if (slot < static_cast<int>(spells.size()) && spells[static_cast<size_t>(slot)]) {
                 const Spell& s = *spells[static_cast<size_t>(slot)];
                 hud->SetSpellSlot(slot, s.icon, s.name);
+                hud->SetSpellElement(slot, s.damageType);
             } else {
                 hud->SetSpellSlot(slot, nullptr, "");
             }
@@ -414,6 +416,8 @@ void PlayerWizard::DecideTrace(const SpellMatch& decided) {
     const std::shared_ptr<Spell>& best = decided.spell;
     const float match = decided.match;
     eng::LineRenderer* finished = traceDisplay.finishedLine.get();
+    TrailMark* mark = traceDisplay.mark.get();
+    if (mark) mark->Show(std::nullopt);
     if (match < 0 || !best) {
         if (finished) {
             if (traceDisplay.failCastColour) finished->material = *traceDisplay.failCastColour;
@@ -442,7 +446,13 @@ void PlayerWizard::DecideTrace(const SpellMatch& decided) {
             const auto& colours = traceDisplay.elementColours;
             if (element >= 0 && element < kElementColours && colours[static_cast<size_t>(element)])
                 finished->material = *colours[static_cast<size_t>(element)];
+            if (ElementPalette::MarksShown()) {
+                const eng::Color safe = ElementPalette::SafeColour(best->damageType);
+                finished->material.SetColor(safe);
+                finished->material.SetColor("_EmissionColor", safe);
+            }
             finished->SetEnabled(true);
+            if (mark) mark->Show(best->damageType);
         }
         if (eng::ParticleSystem* ps = traceDisplay.castSuccessEffect.get()) ps->Play();
         Play(sounds.sfxSpellSuccess);
@@ -462,6 +472,15 @@ void PlayerWizard::ShowGhost(bool failed) {
     // A cast that led the next rune clearly needs no lesson.
     if (!failed && nearest.score - nearest.runnerUp >= RuneGhost::kClearMargin) return;
     ghost->Show(*nearest.spell, nearest.score, trace.bounds(), trace.simplified().front().z);
+}
+
+void PlayerWizard::RefreshSpellSlots() {
+    HUD* hud = Hud();
+    if (!hud) return;
+    const auto& spells = BookSpells();
+    for (size_t slot = 0; slot < spells.size(); ++slot)
+        if (spells[slot])
+            hud->SetSpellAvailable(static_cast<int>(slot), spells[slot]->damageType, magic >= spells[slot]->cost);
 }
 
 void PlayerWizard::CheckSpellsCastable(float curMagic, float magicGained) {

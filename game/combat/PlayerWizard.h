@@ -31,6 +31,7 @@
 #include "game/runtime/TaskRef.h"
 #include "game/runtime/UThread.h"
 #include "game/ui/hud/HudPlayer.h"
+#include "game/ui/settings/TrailMark.h"
 
 class MagicMissile;
 
@@ -98,6 +99,7 @@ public:
         std::array<std::shared_ptr<eng::Material>, kElementColours> elementColours;
         std::shared_ptr<eng::Material> failCastColour;
         eng::Ref<RuneGhost> ghost;  // the nearest rune over a failed or unclear trace
+        eng::Ref<TrailMark> mark;  // the element's shape beside a cast trail, with the colour-safe palette
     };
     TraceDisplay traceDisplay;
 
@@ -170,6 +172,8 @@ public:
     void FireMagicMissile(eng::Touch tap);
 
     void CheckSpellsCastable(float curMagic, float magicGained);
+    // Tells the HUD again which slots can be cast: after a settings change, so the slots take the new palette.
+    void RefreshSpellSlots();
 
     // --- per-frame tasks
     void CastSpell(UThread& ut);

@@ -392,6 +392,22 @@ void DungeonManager::CancelLeave() {
     HoldBattle(false);
 }
 
+void DungeonManager::PauseBattle() {
+    eng::GameObject* pause = m_PausePanel.get();
+    if (!pause || pause->activeSelf()) return;
+    if (eng::GameObject* question = m_LeavePanel.get(); question && question->activeSelf()) return;
+    HoldBattle(true);
+    pause->SetActive(true);
+}
+
+void DungeonManager::ResumeBattle() {
+    eng::GameObject* pause = m_PausePanel.get();
+    if (!pause || !pause->activeSelf()) return;
+    pause->SetActive(false);
+    HoldBattle(false);
+    if (PlayerWizard* player = PlayerWizard::Instance()) player->RefreshSpellSlots();
+}
+
 // Whatever held the battle before the question (the battle tutorial) still holds it after a "stay".
 void DungeonManager::HoldBattle(bool hold) {
     PlayerWizard* player = PlayerWizard::Instance();

@@ -75,6 +75,7 @@ public:
     eng::ObjRef m_CompletionChestTemplate;
     eng::ObjRef m_ExitButton;
     eng::ObjRef m_LeavePanel;  // the question before leaving: "ConfirmLeave" and "StayInRun"
+    eng::ObjRef m_PausePanel;  // the settings over the held battle: "ResumeButton"
     eng::Ref<RunResultScreen> m_ResultScreen;
     eng::ObjRef m_SpawnedChest;
     float m_LootDisplayTime = 1;
@@ -121,6 +122,9 @@ public:
     void AskLeave();
     void ConfirmLeave();
     void CancelLeave();
+    // The pause control holds the battle and shows the settings until Resume.
+    void PauseBattle();
+    void ResumeBattle();
     void ReturnToTower();
     void HideExitButton();
     void ShowExitButton();

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/loot/Loot.h"
+#include "game/ui/settings/ElementMark.h"
 
 class LootIcon : public eng::ComponentBase<LootIcon> {
 public:
@@ -19,6 +20,7 @@ public:
     eng::Ref<eng::Image> SpellshardColourBackground;
     std::vector<eng::Ref<eng::Image>> Backgrounds;
     eng::Ref<eng::Text> Name;
+    eng::Ref<ElementMark> Mark;  // a spell shard's element, with the colour-safe palette
     eng::Color NonSpellshardColour = eng::Color::White();
     eng::Color PotionRarityColour = eng::Color::White();
     eng::Color MapFragmentRarityColour = eng::Color::White();

@@ -97,6 +97,8 @@ const std::vector<CloudVariableDecl>& CloudVariables::Table() {
         Var("PreparedPotions", CloudType::Text, std::string()),
         // The player's own drawings of their runes (a stored record): the latest attuning wins.
         Var("RuneAttunement", CloudType::Text, std::string()),
+        // The player's other settings (SettingsStore): one JSON object, read tolerantly.
+        Var("Settings", CloudType::Text, std::string()),
     };
     return table;
 }
@@ -121,7 +123,9 @@ bool CloudVariables::HoldsProgress() {
     if (!s) return false;
     for (const CloudVariableDecl& decl : Table()) {
         // A player who only turned the sound off has not begun a game.
-        if (decl.key == "GameInitialized" || decl.key == "AudioMuted" || !s->HasStoredValue(decl.key)) continue;
+        if (decl.key == "GameInitialized" || decl.key == "AudioMuted" || decl.key == "Settings" ||
+            !s->HasStoredValue(decl.key))
+            continue;
         if (decl.type == CloudType::Text && IsNoRecordText(decl.key, s->GetText(decl.key))) continue;
         return true;
     }
@@ -182,3 +186,5 @@ std::string CloudVariables::PreparedPotions() { return Text("PreparedPotions"); 
 void CloudVariables::SetPreparedPotions(const std::string& value) { Write("PreparedPotions", value); }
 std::string CloudVariables::RuneAttunement() { return Text("RuneAttunement"); }
 void CloudVariables::SetRuneAttunement(const std::string& value) { Write("RuneAttunement", value); }
+std::string CloudVariables::Settings() { return Text("Settings"); }
+void CloudVariables::SetSettings(const std::string& value) { Write("Settings", value); }

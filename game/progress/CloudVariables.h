@@ -1,5 +1,6 @@
-// The game's cloud variables: the design's 22, which hold all progress, and beside them the player's sound setting,
-// the prepared belt and the player's own rune drawings; key, type, default and conflict rule, with one read and one write accessor each. The table is declared on
+// The game's cloud variables: the design's 22, which hold all progress, and beside them the player's settings,
+// the prepared belt and the player's own rune drawings; key, type, default and conflict rule, with one read and one
+// write accessor each. The table is declared on
 // the cloud save service the first time it is used with that service. A write only changes the value; it reaches
 // lasting storage when someone calls Save.
 // Progress that two devices can both add to (the inventory, the spells, endless unlocks, map fragments, alterna,
@@ -24,8 +25,8 @@ public:
     static svc::CloudSaveService* Service();
     static void Save();
     // Whether the save holds anything a game leaves behind: a stored value of any variable but
-    // "GameInitialized" and the settings ("AudioMuted"), where the texts that mean "no record yet" count as nothing. A
-    // new game may begin only when it holds none.
+    // "GameInitialized" and the settings ("AudioMuted", "Settings"), where the texts that mean "no record yet" count
+    // as nothing. A new game may begin only when it holds none.
     static bool HoldsProgress();
     // The texts of `key` that mean that no record has been stored in it yet.
     static bool IsNoRecordText(const std::string& key, const std::string& value);
@@ -80,4 +81,6 @@ public:
     static void SetPreparedPotions(const std::string& value);
     static std::string RuneAttunement();
     static void SetRuneAttunement(const std::string& value);
+    static std::string Settings();
+    static void SetSettings(const std::string& value);
 };

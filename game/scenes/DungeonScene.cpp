@@ -34,6 +34,8 @@
 #include "game/ui/TowerMenusBuilder.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/HudBuilder.h"
+#include "game/ui/settings/SettingsApplier.h"
+#include "game/ui/settings/TrailMark.h"
 
 namespace {
 
@@ -225,6 +227,7 @@ void BuildTraceDisplay(eng::World& world, const ContentDatabase& content, Player
         (i == 0 ? ghost.path : ghost.startRing) = &line;
     }
     p.traceDisplay.ghost = &ghost;
+    p.traceDisplay.mark = &TrailMark::Add(world, &p.gameObject(), p.traceDisplay.finishedLine.get());
     ContentEntry effects = settings.Section("player").Section("effects");
     p.traceDisplay.sparkle =
         SceneEffect(world, content, effects.EffectName("tracePSEffect"), "TraceSparkle", &p.gameObject());
@@ -296,6 +299,7 @@ DungeonScene::Parts DungeonScene::Build(eng::World& world, const ContentDatabase
     parts.touch = &input->AddComponent<TouchInput>();
     parts.camera = BuildCamera(world, content);
     parts.hud = BuildHud(world);
+    world.CreateObject("SettingsApplier")->AddComponent<SettingsApplier>();
     // Before the run controller, which asks it for the run's music when it starts.
     parts.audio = &SceneAudio::Build(world, content, nullptr);
 

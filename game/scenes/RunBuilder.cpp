@@ -27,6 +27,8 @@
 #include "game/ui/RunResultScreen.h"
 #include "game/ui/SlideIn.h"
 #include "game/ui/WidgetParts.h"
+#include "game/ui/settings/ElementMark.h"
+#include "game/ui/settings/SettingsScreen.h"
 
 namespace {
 
@@ -147,6 +149,7 @@ eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& w
     icon.MainIcon = &Picture(tm.Widget("Main", frame, Centre({0, 0}, {200, 200})), nullptr, eng::Color::White());
     icon.UseIcon =
         &Picture(tm.Widget("Use", frame, {{1, 0}, {1, 0}, {1, 0}, {-8, 8}, {80, 80}}), nullptr, eng::Color::White());
+    icon.Mark = &ElementMark::Attach(tm.Widget("ElementMark", frame, {{0, 1}, {0, 1}, {0, 1}, {14, -14}, {76, 76}}));
     icon.Name = &Caption(tm.Widget("Name", entry, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 96}}), "", 30);
     icon.NonSpellshardColour = {0.16f, 0.13f, 0.22f, 1};
     icon.PotionRarityColour = loot.Colour("PotionRarityColour", icon.PotionRarityColour);
@@ -226,6 +229,13 @@ void BuildSoundSwitch(const Maker& m, eng::GameObject* canvas) {
         if (AudioManager* audio = AudioManager::Instance()) audio->ToggleMute();
         if (eng::Text* t = text.get()) t->text = label();
     });
+}
+
+// The pause, across from the exit: it holds the battle under the same settings the tower's gear opens.
+void BuildPause(eng::World& world, const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
+    Control(m, "PauseButton", canvas, {{0, 1}, {0, 1}, {0, 1}, {30, -130}, {200, 170}}, "Pause", kControl)
+        .onClick.AddListener(IfOwnerLives(&run, &DungeonManager::PauseBattle));
+    run.m_PausePanel = SettingsScreen::BuildPause(world, canvas, IfOwnerLives(&run, &DungeonManager::ResumeBattle));
 }
 
 // The chests stand where the event stood; each kind has its own picture, sparkle and opening sound.
@@ -371,6 +381,7 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
     BuildExit(m, canvas, run);
     BuildSoundSwitch(m, canvas);
     BuildLeaveQuestion(m, canvas, run);
+    BuildPause(world, m, canvas, run);
     BuildResultScreen(m, run);
 
     run.BossEventTemplate = templates.Altar();

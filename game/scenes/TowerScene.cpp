@@ -40,6 +40,7 @@
 #include "game/ui/TowerMenusBuilder.h"
 #include "game/ui/TowerScreens.h"
 #include "game/ui/WidgetParts.h"
+#include "game/ui/settings/SettingsApplier.h"
 
 namespace {
 
@@ -367,6 +368,7 @@ void TowerScene::Build(eng::World& world, const ContentDatabase& content) {
 
     world.CreateObject("SpellShardVerificationManager")->AddComponent<SpellShardVerificationManager>();
     towermenus::BuildTowerMenus(world, content);
+    world.CreateObject("SettingsApplier")->AddComponent<SettingsApplier>();
 
     const eng::Json* audio = content.Settings("audio");
     const eng::AudioClip* music = nullptr;

@@ -7,6 +7,7 @@
 #include "game/tower/spells/AttuneScreen.h"
 #include "game/tower/spells/SpellScreens.h"
 #include "game/ui/TowerMenusBuilder.h"
+#include "game/ui/settings/SettingsScreen.h"
 
 const std::vector<TowerScreen>& TowerScreenTable::Rows() {
     static const std::vector<TowerScreen> table = {
@@ -20,6 +21,7 @@ const std::vector<TowerScreen>& TowerScreenTable::Rows() {
         {"rename", &towermenus::BuildRenameScreen},
         {"map", &MapUIManager::BuildScreen},
         {"shop", &ShopUIManager::BuildScreen},
+        {"settings", &SettingsScreen::Build},
     };
     return table;
 }

@@ -25,6 +25,7 @@
 #include "game/ui/TowerScreens.h"
 #include "game/ui/Tutorial.h"
 #include "game/ui/WidgetParts.h"
+#include "game/ui/settings/SettingsScreen.h"
 
 namespace towermenus {
 
@@ -125,6 +126,9 @@ void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIM
             });
     nav->SetActive(false);
     menus.NavigationButtons = nav;
+    SettingsScreen::BuildGear(world, bar, [ref = eng::Ref<GameUIManager>(&menus)] {
+        if (GameUIManager* m = ref.get(); m && m->OpenScreen) m->OpenScreen("settings");
+    });
 }
 
 void BuildRenamePanel(eng::World& world, GameUIManager& menus) {

@@ -500,7 +500,7 @@ void SceneRenderer::DrawInterface(const eng::World& world) {
             case UiItem::Kind::Text: {
                 eng::Color c = item.colour;
                 if (item.pressed) c = {c.r * 0.75f, c.g * 0.75f, c.b * 0.75f, c.a};
-                text_->Draw(item.text, item.fontPx, c, item.rect, item.alignment);
+                text_->Draw(item.text, FittedFontPx(item), c, item.rect, item.alignment);
                 break;
             }
             case UiItem::Kind::Particle: {
@@ -526,6 +526,17 @@ void SceneRenderer::DrawInterface(const eng::World& world) {
         }
     }
     if (clipping) SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+float SceneRenderer::FittedFontPx(const UiItem& item) {
+    if (item.fontPx <= item.baseFontPx || item.text.find('\n') != std::string::npos) return item.fontPx;
+    int w = 0, h = 0;
+    if (!text_->Measure(item.text, item.baseFontPx, 0, &w, &h) || static_cast<float>(w) > item.rect.width)
+        return item.fontPx;  // wraps anyway: the larger lines wrap too
+    if (!text_->Measure(item.text, item.fontPx, 0, &w, &h) || static_cast<float>(w) <= item.rect.width)
+        return item.fontPx;
+    // Rounded down: the painter rounds to whole pixels, and a pixel more would wrap the caption after all.
+    return std::max(item.baseFontPx, std::floor(item.fontPx * item.rect.width / static_cast<float>(w)));
 }
 
 void SceneRenderer::DrawImage(const UiItem& item) {

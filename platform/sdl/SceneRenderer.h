@@ -49,6 +49,9 @@ private:
     void DrawInterface(const eng::World& world);
     void DrawImage(const UiItem& item);
     void DrawBar(const UiItem& item);
+    // The text's size with the player's text scale; a caption that fits its rect on one line at its own size
+    // shrinks back (never below that size) rather than run out of its button.
+    float FittedFontPx(const UiItem& item);
 
     // Geometry helpers on the SDL renderer.
     void Fill(const std::vector<eng::Vec2>& polygon, eng::Color colour, bool additive = false);

@@ -32,6 +32,7 @@ eng::Color Times(eng::Color a, eng::Color b) { return {a.r * b.r, a.g * b.g, a.b
 struct Walker {
     const eng::Canvas& root;
     float height;
+    float textScale;
     std::vector<UiItem>& out;
     // The window every item pushed now is drawn inside, while a mask encloses the walk.
     mutable bool clipped = false;
@@ -84,7 +85,8 @@ struct Walker {
         item.scale = scale;
         item.colour = Clamped(text.color);
         item.text = text.text;
-        item.fontPx = static_cast<float>(text.fontSize) * scale;
+        item.baseFontPx = static_cast<float>(text.fontSize) * scale;
+        item.fontPx = item.baseFontPx * textScale;
         item.alignment = text.alignment;
         item.pressed = pressed;
         Push(std::move(item));
@@ -185,7 +187,7 @@ std::vector<UiItem> UiView::Collect(const eng::World& world) {
     const float height = static_cast<float>(world.input.screenHeight);
     for (const eng::Canvas* canvas : canvases) {
         if (!CanvasVisible(*canvas)) continue;
-        Walker walker{*canvas, height, items, false, {}};
+        Walker walker{*canvas, height, world.textScale, items, false, {}};
         walker.Visit(canvas->gameObject(), nullptr, false);
     }
     return items;

@@ -37,7 +37,8 @@ struct UiItem {
 
     // Text.
     std::string text;
-    float fontPx = 0;
+    float fontPx = 0;      // the player's text size included
+    float baseFontPx = 0;  // the widget's own size: larger text may shrink back towards it to stay in its rect
     eng::TextAnchor alignment = eng::TextAnchor::MiddleCenter;
 
     // Particle: a particle of an effect placed on a widget, at `rect`'s centre with radius rect.width / 2.

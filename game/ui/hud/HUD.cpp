@@ -14,6 +14,8 @@
 #include "game/ui/hud/HudPlayer.h"
 #include "game/ui/hud/PotionTimer.h"
 #include "game/ui/hud/RoomSkipper.h"
+#include "game/ui/settings/ElementMark.h"
+#include "game/ui/settings/ElementPalette.h"
 
 namespace {
 
@@ -88,12 +90,18 @@ void HUD::SetSpellAvailable(int slot, Element element, bool available) {
     }
     const auto index = static_cast<size_t>(element);
     if (index < elementColours.size()) {
-        img->color = elementColours[index];
+        img->color = ElementPalette::Colour(element, elementColours[index]);
     } else {
         eng::LogWarning("HUD: no slot colour for element " + std::to_string(static_cast<int>(element)));
         img->color = defaultRuneColour;
     }
     img->material().SetColor(eng::Color::White() * runeGlowIntensity);
+}
+
+void HUD::SetSpellElement(int slot, Element element) {
+    if (slot < 0 || slot >= static_cast<int>(spellImageSlots.size())) return;
+    if (eng::Image* img = spellImageSlots[static_cast<size_t>(slot)].get())
+        if (ElementMark* mark = img->gameObject().GetComponentInChildren<ElementMark>()) mark->Show(element);
 }
 
 void HUD::FlashPlayerMagic() {

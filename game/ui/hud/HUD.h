@@ -76,6 +76,8 @@ public:
     void DisableHealthBar();
     void UpdatePlayerMagic(float percent);
     void SetSpellAvailable(int slot, Element element, bool available);
+    // The element the slot's spell is of, for its shape mark (shown with the colour-safe palette).
+    void SetSpellElement(int slot, Element element);
     void FlashPlayerMagic();
     void UpdateEnemyHealth(float percent);
     void DisplayEnemyName(const std::string& name);

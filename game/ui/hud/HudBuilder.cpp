@@ -15,6 +15,8 @@
 #include "game/ui/WidgetParts.h"
 #include "game/ui/hud/HUD.h"
 #include "game/ui/hud/PotionTimer.h"
+#include "game/ui/settings/ElementMark.h"
+#include "game/ui/settings/LeftHandLayout.h"
 
 namespace {
 
@@ -106,6 +108,7 @@ void BuildSlots(eng::World& w, eng::GameObject* root, HUD& hud) {
         eng::GameObject* caption =
             Widget(w, "SpellSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {0, 48}});
         hud.spellTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 30);
+        ElementMark::Add(w, "SpellSlotMark" + std::to_string(i), slot, {{1, 1}, {1, 1}, {1, 1}, {6, 6}, {72, 72}});
     }
     // Potion belt above the spells, to the right.
     for (int i = 0; i < 3; ++i) {
@@ -186,6 +189,11 @@ HUD* BuildHud(eng::World& world) {
 
     BuildBars(world, root, hud);
     BuildSlots(world, root, hud);
+    auto& hands = root->AddComponent<LeftHandLayout>();
+    for (const auto& slot : hud.spellImageSlots)
+        hands.mirrored.emplace_back(slot->gameObject().GetComponent<eng::RectTransform>());
+    for (const auto& slot : hud.potionImageSlots)
+        hands.mirrored.emplace_back(slot->gameObject().GetComponent<eng::RectTransform>());
     BuildOverlays(world, root, hud);
 
     hud.elementColours = {{

@@ -55,6 +55,7 @@ std::vector<Accessor> Accessors() {
         Make<bool>("AudioMuted", &C::SetAudioMuted, &C::AudioMuted),
         MakeText("PreparedPotions", &C::SetPreparedPotions, &C::PreparedPotions),
         MakeText("RuneAttunement", &C::SetRuneAttunement, &C::RuneAttunement),
+        MakeText("Settings", &C::SetSettings, &C::Settings),
     };
 }
 

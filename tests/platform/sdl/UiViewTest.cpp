@@ -12,7 +12,9 @@
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIHitTest.h"
+#include "game/progress/SettingsStore.h"
 #include "platform/sdl/UiView.h"
+#include "services/CloudSaveService.h"
 #include "tests/platform/sdl/BattleRoom.h"
 
 namespace {
@@ -53,6 +55,29 @@ TEST(UiViewTest, TheHudShowsTheSpellAndPotionSlotsWithTheirCaptionsUnderThem) {
     EXPECT_EQ(items.front().rect.width, 540);
     EXPECT_EQ(items.front().rect.height, 960);
     EXPECT_NEAR(items.front().colour.a, 0.5f, 1e-5f);
+}
+
+TEST(UiViewTest, LargerTextDrawsEveryCaptionAQuarterLargerAndTurnsBack) {
+    sdltest::BattleRoom room;
+    svc::CloudSaveService service(room.world, svc::CloudSaveConfig{});
+    room.Step();
+    const plat::UiItem* before = WithText(plat::UiView::Collect(room.world), "Splash");
+    ASSERT_TRUE(before);
+    const float usual = before->fontPx;
+    PlayerSettings larger;
+    larger.largeText = true;
+    SettingsStore::Store(larger);
+    room.Step();  // the scene's settings applier reads the save each frame
+    std::vector<plat::UiItem> items = plat::UiView::Collect(room.world);
+    const plat::UiItem* caption = WithText(items, "Splash");
+    ASSERT_TRUE(caption);
+    EXPECT_FLOAT_EQ(caption->fontPx, usual * 1.25f);
+    EXPECT_FLOAT_EQ(caption->baseFontPx, usual) << "what it may shrink back to, to stay in its rect";
+    SettingsStore::Store(PlayerSettings{});
+    room.Step();
+    items = plat::UiView::Collect(room.world);
+    ASSERT_TRUE(WithText(items, "Splash"));
+    EXPECT_FLOAT_EQ(WithText(items, "Splash")->fontPx, usual);
 }
 
 TEST(UiViewTest, TheMagicBarShowsTheShareItsMaterialLeavesUnhidden) {
