@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/Args.h"
+#include "app/HeadlessServices.h"
 #include "app/SaveFolderClaim.h"
 
 #if RUNES_HAVE_SDL
@@ -156,7 +157,7 @@ private:
 #endif
 
 int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
-    OptionSpec spec{{"--data-dir", "--size"}, {"--offline", "--fullscreen", "--mute"}};
+    OptionSpec spec{{"--data-dir", "--size", "--cloud"}, {"--offline", "--fullscreen", "--mute"}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);
     if (!args) {
@@ -193,6 +194,7 @@ int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
 
     svc::CloudSaveConfig config;
     config.dataDir = claim.dir();
+    if (!ConfigureCloud(args->Get("--cloud"), config, io.err)) return 1;
     svc::CloudSaveService service(world, config);
     if (!service.HasStore())
         io.err << "runes play: the save in " << config.dataDir << " cannot be used; playing without saving\n";

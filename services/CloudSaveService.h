@@ -81,6 +81,9 @@ public:
     bool IsSignedIn() const { return signedIn_; }
     // Pulls the cloud's values and merges them; raises new-values with the keys whose value changed.
     void Load();
+    // For a tool that ends after its frames: saves, waits up to `ms` for the cloud to take every push and
+    // answer a pull, and merges that answer. False when the cloud did not answer in time.
+    bool SettleWithCloud(int ms);
 
     // --- events; handlers bound to removed components are skipped and dropped
     void AddInitializeCompleteHandler(Handler handler) { initializeComplete_.push_back(handler); }
