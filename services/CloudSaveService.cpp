@@ -578,10 +578,11 @@ bool CloudSaveService::SettleWithCloud(int ms) {
     Flush();
     const bool answered = remote_->WaitIdle(ms);
     if (remote_->HasNews()) Load();
+    if (!answered) return false;
     // What the answer joined goes up, and the joined value is kept on the device.
     saveRequested_ = true;
     Flush();
-    return remote_->WaitIdle(ms) && answered;
+    return remote_->WaitIdle(ms);
 }
 
 std::vector<std::string> CloudSaveService::PullAndMerge(bool beforePush, bool* pulled) {

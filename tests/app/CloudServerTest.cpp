@@ -172,6 +172,30 @@ TEST_F(CloudServerTest, APushHoldingAnythingTheGameNeverWritesIsRefused) {
     EXPECT_EQ(kept["variables"][0]["value"], "Wren");
 }
 
+TEST_F(CloudServerTest, TwoDevicesAddingToAJoinedRecordFromOneBaseBothCount) {
+    MakeAccount("ann");
+    const std::string token = TokenOf(Device("A", "ann"));
+    auto push = [&](const char* device, int fragments, int stamp) {
+        const std::string row = R"({"key":"MapFragment","type":"int","value":)" + std::to_string(fragments) +
+                                R"(,"stamp":)" + std::to_string(stamp) + R"(,"device":")" + device + R"("})";
+        const std::string base = R"({"key":"MapFragment","type":"int","value":2,"stamp":100,"device":"d0"})";
+        auto res = Client(token).Post("/v1/save", R"({"variables":[)" + row + R"(],"bases":[)" + base + "]}",
+                                      "application/json");
+        ASSERT_TRUE(res);
+        ASSERT_EQ(res->status, 200) << res->body;
+    };
+    push("d0", 2, 100);
+    // Both found one fragment and then three more, each against the two they last saw in the cloud.
+    push("d1", 3, 200);
+    push("d2", 5, 300);
+    const eng::Json kept = CloudSave(token);
+    ASSERT_EQ(kept["variables"].size(), 1u);
+    EXPECT_EQ(kept["variables"][0]["value"], 2 + 1 + 3);
+    // A push repeated after a lost answer joins nothing twice: the store no longer holds its base.
+    push("d2", 5, 300);
+    EXPECT_EQ(CloudSave(token)["variables"][0]["value"], 2 + 1 + 3);
+}
+
 TEST_F(CloudServerTest, SignInsFailingAgainAndAgainAreRefusedForAWhile) {
     MakeAccount("ann");
     const std::string wrong = R"({"name":"ann","passphrase":"not the passphrase"})";
