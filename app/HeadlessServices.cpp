@@ -22,6 +22,8 @@ bool ConfigureCloud(const std::string& cloud, svc::CloudSaveConfig& config, std:
 #endif
 }
 
+HeadlessServices::~HeadlessServices() = default;
+
 void HeadlessServices::SettleWithCloud(std::ostream& err) const {
     if (save_ && save_->IsSignedIn() && !save_->SettleWithCloud(kSettleMs))
         err << "runes sim: the cloud did not answer; what was played waits on this device for the next sign-in\n";
@@ -39,6 +41,9 @@ HeadlessServices::HeadlessServices(eng::World& world, const ContentDatabase& con
     config.dataDir = claim_.dir();
     if (!ConfigureCloud(cloud, config, err)) return;
     save_ = std::make_unique<svc::CloudSaveService>(world, config);
+#ifndef __EMSCRIPTEN__
+    if (IsCloudServerUrl(cloud)) account_ = std::make_unique<CloudAccountInUse>(cloud, claim_.dir(), *save_);
+#endif
     advertising_ = std::make_unique<svc::LocalAdvertising>(world, AdvertisingSettings::Read(content).local);
     analytics_ = std::make_unique<svc::LocalAnalytics>(svc::DataFilePath(claim_.dir(), svc::LocalAnalytics::kFileName));
     if (!save_->HasStore()) err << "runes sim: the save in " << claim_.dir() << " cannot be used; playing in memory\n";

@@ -20,6 +20,8 @@ class World;
 
 namespace app {
 
+class CloudAccountInUse;
+
 // How long a tool waits at its end for the cloud server to take what was played and answer.
 constexpr int kSettleMs = 15000;
 
@@ -35,6 +37,7 @@ public:
     // `cloud`: a --cloud value (a cloud file, or a cloud server the folder is signed in to); empty: none.
     HeadlessServices(eng::World& world, const ContentDatabase& content, const std::optional<std::string>& dataDir,
                      const std::string& who, std::ostream& err, const std::string& cloud = "");
+    ~HeadlessServices();
 
     // False when the session must not play (another game holds the folder): nothing was opened, and `err` had
     // the one line saying so.
@@ -46,6 +49,9 @@ public:
 private:
     SaveFolderClaim claim_;
     std::unique_ptr<svc::CloudSaveService> save_;
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<CloudAccountInUse> account_;  // what the sign-in panel signs in to, with a cloud server
+#endif
     std::unique_ptr<svc::LocalAdvertising> advertising_;
     std::unique_ptr<svc::LocalAnalytics> analytics_;
 };

@@ -6,6 +6,7 @@
 #include "app/Args.h"
 #include "app/HeadlessServices.h"
 #include "app/SaveFolderClaim.h"
+#include "app/cloud/CloudClient.h"
 
 #if RUNES_HAVE_SDL
 #include <algorithm>
@@ -196,6 +197,11 @@ int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
     config.dataDir = claim.dir();
     if (!ConfigureCloud(args->Get("--cloud"), config, io.err)) return 1;
     svc::CloudSaveService service(world, config);
+#ifndef __EMSCRIPTEN__
+    // The player screen's sign-in panel signs this folder in to the server named, or out of it.
+    std::optional<CloudAccountInUse> account;
+    if (IsCloudServerUrl(args->Get("--cloud"))) account.emplace(args->Get("--cloud"), config.dataDir, service);
+#endif
     if (!service.HasStore())
         io.err << "runes play: the save in " << config.dataDir << " cannot be used; playing without saving\n";
     svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(content).local);

@@ -572,6 +572,15 @@ void CloudSaveService::Load() {
     if (!changed.empty()) Raise(newValues_, changed);
 }
 
+void CloudSaveService::UseRemote(std::shared_ptr<CloudRemote> remote) {
+    remote_ = std::move(remote);
+    signedIn_ = false;
+    pushFailing_ = false;
+    if (!remote_ || !TrySignIn()) return;
+    Load();
+    saveRequested_ = true;
+}
+
 bool CloudSaveService::SettleWithCloud(int ms) {
     if (!signedIn_) return true;
     saveRequested_ = true;

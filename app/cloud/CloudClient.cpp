@@ -1,6 +1,8 @@
 #include "app/cloud/CloudClient.h"
 
+#include "services/CloudSaveService.h"
 #include "services/net/CloudSignInFile.h"
+#include "services/net/HttpCloudAccount.h"
 #include "services/net/HttpCloudRemote.h"
 
 namespace app {
@@ -26,6 +28,17 @@ std::shared_ptr<svc::CloudRemote> CloudServerRemote(const std::string& url, cons
         return nullptr;
     }
     return std::make_shared<svc::HttpCloudRemote>(WithoutTrailingSlash(url), signIn->token);
+}
+
+CloudAccountInUse::CloudAccountInUse(const std::string& url, const std::string& dataDir, svc::CloudSaveService& service)
+    : account_(std::make_unique<svc::HttpCloudAccount>(
+          WithoutTrailingSlash(url), dataDir,
+          [&service](std::shared_ptr<svc::CloudRemote> remote) { service.UseRemote(std::move(remote)); })) {
+    svc::CloudAccount::SetCurrent(account_.get());
+}
+
+CloudAccountInUse::~CloudAccountInUse() {
+    if (svc::CloudAccount::Current() == account_.get()) svc::CloudAccount::SetCurrent(nullptr);
 }
 
 }  // namespace app

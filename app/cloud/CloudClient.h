@@ -5,7 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "services/CloudAccount.h"
 #include "services/CloudRemote.h"
+
+namespace svc {
+class CloudSaveService;
+}
 
 namespace app {
 
@@ -18,5 +23,18 @@ inline bool IsCloudServerUrl(const std::string& value) {
 // signed in to it (the session then plays on the device alone).
 std::shared_ptr<svc::CloudRemote> CloudServerRemote(const std::string& url, const std::string& dataDir,
                                                     std::string* error);
+
+// The account the sign-in panel signs `dataDir` in to the server at `url` with, or out of; it hands `service` its
+// remote. It is the current account while it lives.
+class CloudAccountInUse {
+public:
+    CloudAccountInUse(const std::string& url, const std::string& dataDir, svc::CloudSaveService& service);
+    ~CloudAccountInUse();
+    CloudAccountInUse(const CloudAccountInUse&) = delete;
+    CloudAccountInUse& operator=(const CloudAccountInUse&) = delete;
+
+private:
+    std::unique_ptr<svc::CloudAccount> account_;
+};
 
 }  // namespace app

@@ -131,6 +131,7 @@ void HttpCloudRemote::Work() {
         busy_ = false;
         ++exchanges_;
         lastOk_ = answer.ok;
+        refused_ = answer.unauthorized;
         if (answer.ok) {
             if (!lastError_.empty() && latest_) eng::LogInfo("cloud save: " + url_ + " answers again");
             lastError_.clear();
@@ -147,7 +148,7 @@ void HttpCloudRemote::Work() {
             lastError_ = answer.error;
             if (!Empty(sending)) KeepInOutbox(std::move(sending));
             pullWanted_ = true;
-            backoffMs = std::clamp(backoffMs * 2, 250, kMaxBackoffMs);
+            backoffMs = answer.unauthorized ? kMaxBackoffMs : std::clamp(backoffMs * 2, 250, kMaxBackoffMs);
             // The last pushes get one try when the game ends; what stays is pushed again at the next sign-in.
             if (stop_) break;
         }

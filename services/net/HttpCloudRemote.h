@@ -63,6 +63,7 @@ private:
     bool stop_ = false;
     bool news_ = false;
     bool lastOk_ = false;
+    bool refused_ = false;  // the server no longer knows the token: nothing gets through until a new sign-in
     std::string lastError_ = "the cloud has not answered yet";
     std::optional<CloudSnapshot> latest_;
     std::optional<int64_t> serverNowMs_;

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -194,6 +195,32 @@ TEST_F(CloudServerTest, TwoDevicesAddingToAJoinedRecordFromOneBaseBothCount) {
     // A push repeated after a lost answer joins nothing twice: the store no longer holds its base.
     push("d2", 5, 300);
     EXPECT_EQ(CloudSave(token)["variables"][0]["value"], 2 + 1 + 3);
+}
+
+TEST_F(CloudServerTest, ThePlayerScreensPanelSignsAFolderInAndOut) {
+    MakeAccount("ann");
+    const std::string device = dir + "/Panel";
+    auto panel = [&](const std::string& steps) {
+        const std::string script = dir + "/panel.json";
+        std::ofstream(script) << "[" << steps << "]";
+        return Sim(device, {"--scene", "Tower", "--open", "player", "--script", script});
+    };
+    panel(R"({"frame": 10, "button": "CloudButton"}, {"frame": 20, "text": "ann"},
+             {"frame": 30, "button": "CloudPassphraseInput"}, {"frame": 40, "text": "owl feather ink"},
+             {"frame": 50, "button": "CloudSignIn"})");
+    const std::string token = TokenOf(device);
+    ASSERT_EQ(token.size(), 64u) << "the panel kept a sign-in";
+    struct stat kept {};
+    ASSERT_EQ(stat((device + "/cloud-signin.json").c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_mode & 0777, 0600u);
+    Sim(device, {"--frames", "120"});
+    EXPECT_FALSE(CloudSave(token)["variables"].empty()) << "the signed-in folder's save reached the cloud";
+
+    panel(R"({"frame": 10, "button": "CloudButton"}, {"frame": 20, "button": "CloudSignOut"})");
+    EXPECT_FALSE(std::filesystem::exists(device + "/cloud-signin.json"));
+    auto res = Client(token).Get("/v1/save");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 401) << "signing out revoked the token";
 }
 
 TEST_F(CloudServerTest, SignInsFailingAgainAndAgainAreRefusedForAWhile) {
