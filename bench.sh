@@ -114,6 +114,7 @@ fuzz_one() {
     return 0
 }
 
+if [ "${1:-}" = "--cloud" ]; then shift; exec bench/cloud.sh "$@"; fi
 if [ "${1:-}" = "--fuzz" ]; then
     run_fuzz "${2:-}"
     exit 0

@@ -54,6 +54,30 @@ naming_check() {
 }
 naming_check || status=1
 
+# The cloud server's suite again, over a real PostgreSQL: a throwaway cluster in a temporary folder, run as an
+# unprivileged user on a Unix socket there, stopped afterwards. Skipped, with one line, where it cannot be installed.
+cloud_postgres_suite() {
+    local missing dir
+    missing=$(runes_missing_packages "${RUNES_CLOUD_PG_PACKAGES[@]}")
+    if [ -n "$missing" ] && [ "$(id -u)" -eq 0 ]; then
+        (runes_ensure_packages "${RUNES_CLOUD_PG_PACKAGES[@]}") >/dev/null 2>&1 || true
+        missing=$(runes_missing_packages "${RUNES_CLOUD_PG_PACKAGES[@]}")
+    fi
+    if [ -n "$missing" ]; then
+        step "cloud server on PostgreSQL: skipped (not installed: $missing)"
+        return 0
+    fi
+    step "cloud server on PostgreSQL"
+    source scripts/pg_throwaway.sh
+    dir=$(runes_pg_start) || return 1
+    local rc=0
+    RUNES_TEST_CLOUD_DB="$(runes_pg_conninfo "$dir")" "$RUNES_BUILD_DIR/test_app" --gtest_filter='CloudServerTest.*' \
+        --gtest_brief=1 || rc=1
+    runes_pg_stop "$dir"
+    return $rc
+}
+cloud_postgres_suite || status=1
+
 # The sanitized build compiles the game's libraries several sources at a time and each test program as one (the
 # normal build above still compiles each file alone, so a missing include is caught there), unoptimised and with
 # line tables only: all of it for compile time, where this build was the longest step on two cores, against a

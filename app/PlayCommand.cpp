@@ -4,7 +4,9 @@
 #include <ostream>
 
 #include "app/Args.h"
+#include "app/HeadlessServices.h"
 #include "app/SaveFolderClaim.h"
+#include "app/cloud/CloudClient.h"
 
 #if RUNES_HAVE_SDL
 #include <algorithm>
@@ -156,7 +158,7 @@ private:
 #endif
 
 int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
-    OptionSpec spec{{"--data-dir", "--size"}, {"--offline", "--fullscreen", "--mute"}};
+    OptionSpec spec{{"--data-dir", "--size", "--cloud"}, {"--offline", "--fullscreen", "--mute"}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);
     if (!args) {
@@ -193,7 +195,13 @@ int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
 
     svc::CloudSaveConfig config;
     config.dataDir = claim.dir();
+    if (!ConfigureCloud(args->Get("--cloud"), config, io.err)) return 1;
     svc::CloudSaveService service(world, config);
+#ifndef __EMSCRIPTEN__
+    // The player screen's sign-in panel signs this folder in to the server named, or out of it.
+    std::optional<CloudAccountInUse> account;
+    if (IsCloudServerUrl(args->Get("--cloud"))) account.emplace(args->Get("--cloud"), config.dataDir, service);
+#endif
     if (!service.HasStore())
         io.err << "runes play: the save in " << config.dataDir << " cannot be used; playing without saving\n";
     svc::LocalAdvertising advertising(world, AdvertisingSettings::Read(content).local);

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/HeadlessServices.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "game/catalogue/StoredForms.h"
@@ -185,13 +186,20 @@ int SimulateStartup(const StartupSimOptions& options, std::string& out, std::str
     world.random.Seed(options.seed);
     svc::CloudSaveConfig config;
     config.dataDir = svc::ResolveDataDir(options.dataDir);
-    config.cloudPath = options.cloudPath;
+    std::ostringstream cloudErr;
+    const bool cloudOk = ConfigureCloud(options.cloudPath, config, cloudErr);
+    err += cloudErr.str();
+    if (!cloudOk) return 1;
     svc::CloudSaveService service(world, config);
     if (!service.HasStore()) err += "runes sim: the save in " + config.dataDir + " cannot be used; playing in memory\n";
     svc::LocalAnalytics analytics(svc::DataFilePath(config.dataDir, svc::LocalAnalytics::kFileName));
     RegisterStartScene(world, content);
     world.LoadSceneNow(scenes::kStart);
     for (long i = 0; i < options.frames; ++i) world.Step(1.0f / 60.0f);
+    if (service.IsSignedIn() && !service.SettleWithCloud(kSettleMs))
+        err += "runes sim: the cloud did not answer; what was played waits on this device for the next sign-in\n";
+    // The managers reload what the cloud's answer changed at the next frame's end.
+    world.Step(1.0f / 60.0f);
     out += eng::JsonDump(StartupSummary()) + "\n";
     world.Quit();
     return 0;

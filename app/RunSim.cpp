@@ -150,7 +150,8 @@ bool BeginRun(eng::World& world, plat::HeadlessPlatform& platform, ContentDataba
 }
 
 int RunDungeonSim(const std::vector<std::string>& argv, CommandIO& io) {
-    OptionSpec spec{{"--data-dir", "--run", "--seed", "--content"}, {"--endless", "--bot", "--offline", "--verbose"}};
+    OptionSpec spec{{"--data-dir", "--run", "--seed", "--content", "--cloud"},
+                    {"--endless", "--bot", "--offline", "--verbose"}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);
     if (!args) {
@@ -189,7 +190,7 @@ int RunDungeonSim(const std::vector<std::string>& argv, CommandIO& io) {
     plat::HeadlessPlatform platform(world);
     const HeadlessServices services(
         world, *content, args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
-        "runes sim --run " + set->DungeonID, io.err);
+        "runes sim --run " + set->DungeonID, io.err, args->Get("--cloud"));
     if (!services.ready()) return 1;
     if (args->Has("--offline")) svc::NetworkReachability::SetOffline(true);
     if (!BeginRun(world, platform, *content, set, args->Has("--endless"), &error)) {
@@ -220,6 +221,7 @@ int RunDungeonSim(const std::vector<std::string>& argv, CommandIO& io) {
         io.err << "runes sim: the run did not end within " << kRunFrames / 3600 << " minutes; left as it was\n";
     }
     report.Finish(PlayerDataManager::Instance() ? PlayerDataManager::Instance()->CrystalCount : 0);
+    services.SettleWithCloud(io.err);
     world.Quit();
     return 0;
 }

@@ -193,7 +193,7 @@ void TowerDriver::BeforeFrame() {
 }
 
 int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
-    OptionSpec spec{{"--scene", "--data-dir", "--open", "--script", "--frames", "--seed"}, {}};
+    OptionSpec spec{{"--scene", "--data-dir", "--open", "--script", "--frames", "--seed", "--cloud"}, {}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);
     if (!args) {
@@ -236,7 +236,7 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
     eng::World world;
     world.random.Seed(static_cast<uint64_t>(*seed));
     plat::HeadlessPlatform platform(world);
-    const HeadlessServices services(world, content, dataDir, "runes sim --scene Tower", io.err);
+    const HeadlessServices services(world, content, dataDir, "runes sim --scene Tower", io.err, args->Get("--cloud"));
     if (!services.ready()) return 1;
     if (!StartTower(world, platform, content, &error)) {
         io.err << "runes sim: " << error << " from the save in " << services.dataDir() << "\n";
@@ -274,6 +274,7 @@ int RunTowerSim(const std::vector<std::string>& argv, CommandIO& io) {
     summary["problems"] = driver.problems;
     WriteTowerSummary(world, summary);
     io.out << eng::JsonDump(summary) << "\n";
+    services.SettleWithCloud(io.err);
     world.Quit();
     return driver.problems > 0 ? 1 : 0;
 }

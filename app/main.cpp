@@ -15,6 +15,7 @@
 #include "app/RecognizeCommand.h"
 #include "app/SaveCommand.h"
 #include "app/SimCommand.h"
+#include "app/cloud/CloudCommand.h"
 #include "engine/Log.h"
 
 namespace app {
@@ -22,7 +23,7 @@ namespace app {
 const std::vector<Command>& Commands() {
     static const std::vector<Command> commands = {
 #ifdef RUNES_HAVE_SDL
-        {"play", "[--data-dir DIR] [--offline] [--size WxH] [--fullscreen] [--mute]",
+        {"play", "[--data-dir DIR] [--cloud PATH|URL] [--offline] [--size WxH] [--fullscreen] [--mute]",
          "play in a window: the mouse or a touch screen is the finger; prints a JSON line about the battle on exit",
          RunPlay},
         {"shot", "--scene NAME [--battle ENEMY|first] [--frames N] [--script FILE] [--seed S] --out FILE.png [--size WxH]",
@@ -34,9 +35,10 @@ const std::vector<Command>& Commands() {
          "prints the sounds started and the peak and RMS level as JSON",
          RunListen},
         {"sim",
-         "--frames N [--seed S] [--script FILE] | --data-dir DIR [--cloud PATH] --frames N |\n"
+         "--frames N [--seed S] [--script FILE] | --data-dir DIR [--cloud PATH|URL] --frames N |\n"
          "      --battle ENEMY|first [--spells A,B,...] [--potions P,Q,...] [--script FILE] [--frames N] |\n"
-         "      [--data-dir DIR] --run DUNGEON_ID [--endless] --bot [--seed S] [--offline] [--verbose]",
+         "      [--data-dir DIR] [--cloud PATH|URL] --run DUNGEON_ID [--endless] --bot [--seed S] [--offline] "
+         "[--verbose]",
          "run the game headless for N frames replaying a touch script, the real start-up with saves, one "
          "battle, or a dungeon run played by the bot; prints JSON lines",
          RunSim},
@@ -58,6 +60,17 @@ const std::vector<Command>& Commands() {
          "attune a spell's rune to drawings (one stroke of `recognize` a line on stdin), as the spell book does; "
          "--clear forgets them; prints {\"spell\",\"kept\",\"refused\"}",
          RunAttune},
+        {"cloud serve",
+         "[--listen HOST:PORT] [--db sqlite:PATH|postgresql://...] [--site DIR] [--tls-cert FILE --tls-key FILE]",
+         "run the cloud save server (HTTP/1.1 JSON; README, \"Cloud server\"); a public one runs behind TLS",
+         RunCloudServe},
+        {"cloud account", "create --cloud URL --name NAME",
+         "make an account on a cloud server; the passphrase is read from standard input", RunCloudAccount},
+        {"cloud login", "--cloud URL --name NAME [--data-dir DIR]",
+         "sign a data folder in to a cloud server (passphrase on standard input); the token stays in the folder",
+         RunCloudLogin},
+        {"cloud logout", "[--data-dir DIR]", "revoke the data folder's sign-in on its server and forget it here",
+         RunCloudLogout},
         {"content check", "[--content DIR]",
          "validate the game's content files; prints one line per problem and a summary of counts", RunContentCheck},
     };

@@ -31,6 +31,13 @@ runes_ensure_packages() {
 # What every build needs.
 RUNES_BUILD_PACKAGES=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
                       nlohmann-json3-dev libsqlite3-dev)
+# The cloud save server and its HTTP client (HTTP over OpenSSL, Argon2id and tokens, PostgreSQL's client), and
+# the clock faker its tests run a device years ahead with.
+RUNES_BUILD_PACKAGES+=(libcpp-httplib-dev libssl-dev libsodium-dev libpq-dev faketime)
+
+# What the cloud server's PostgreSQL suite of ./test.sh and `./bench.sh --cloud --db postgresql` need: a server
+# they start as a throwaway cluster. Without it that suite is skipped with one line.
+RUNES_CLOUD_PG_PACKAGES=(postgresql)
 
 # What the window frontend (runes play, runes shot) needs, and the window test (a virtual display and synthetic
 # mouse input). Without them the build leaves the frontend out and the window test skips.

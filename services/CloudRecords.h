@@ -88,6 +88,13 @@ struct CloudSnapshot {
     bool empty() const { return variables.empty() && counters.empty(); }
 };
 
+// Rows sent to a cloud with, per merged variable, the row the device joined its value against: a cloud that has
+// taken another device's write since can join the two instead of keeping the later alone.
+struct CloudPush {
+    CloudSnapshot rows;
+    std::vector<StoredVariable> bases;
+};
+
 // What a look at a store file found, without writing to it. Damaged: something in it did not read (the file,
 // a table, a row); `rows` then holds every row that still read. Altered: our tables read, but the file holds
 // more than this game ever makes (a trigger, a view, another table), so it is not written as it is. Foreign:

@@ -2,6 +2,7 @@
 // Sending merges (later stamp, larger running totals), so a push repeated after a failure is harmless.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,18 @@ public:
     virtual bool Connect(std::string* error) = 0;
     virtual std::optional<CloudSnapshot> Pull(std::string* error) = 0;
     virtual bool Push(const CloudSnapshot& rows, std::string* error) = 0;
+    // A push with the bases its merged rows were joined against; a remote that cannot join ignores them.
+    virtual bool PushJoined(const CloudPush& push, std::string* error) { return Push(push.rows, error); }
+    // A remote that answers off the frame: whether an answer came in since the last Pull, so the service pulls.
+    virtual bool HasNews() { return false; }
+    // For the tools that end when their frames are done: waits up to `ms` for every queued push and a fresh
+    // pull; true when the remote answered. The game itself never calls it.
+    // The cloud's own clock as last heard, in wall-clock milliseconds; nullopt when it never said.
+    virtual std::optional<int64_t> CloudClockMs() { return std::nullopt; }
+    virtual bool WaitIdle(int ms) {
+        (void)ms;
+        return true;
+    }
 };
 
 }  // namespace svc

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/Saturating.h"
 #include "engine/Utf8.h"
+#include "services/CloudMergeRules.h"
 #include "services/CloudSaveFocusWatcher.h"
 #include "services/DataFolder.h"
 #include "services/FileCloudRemote.h"
@@ -41,73 +42,10 @@ std::string MakeDeviceId() {
     return id;
 }
 
-CloudType TypeOf(const CloudValue& v) {
-    if (std::holds_alternative<std::string>(v)) return CloudType::Text;
-    if (std::holds_alternative<int32_t>(v)) return CloudType::Int;
-    if (std::holds_alternative<bool>(v)) return CloudType::Bool;
-    return CloudType::Float;
-}
-
-bool Accepts(CloudType declared, const CloudValue& v) {
-    CloudType t = TypeOf(v);
-    return declared == CloudType::Currency ? t == CloudType::Int : declared == t;
-}
-
-StoredValue Encode(const CloudValue& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return *s;
-    if (auto* i = std::get_if<int32_t>(&v)) return static_cast<int64_t>(*i);
-    if (auto* b = std::get_if<bool>(&v)) return static_cast<int64_t>(*b ? 1 : 0);
-    return static_cast<double>(std::get<float>(v));
-}
-
-// The row's value in the declared type, or nullopt with the reason; never trusts what a file holds.
+bool Accepts(CloudType declared, const CloudValue& v) { return CloudMergeRules::Accepts(declared, v); }
+StoredValue Encode(const CloudValue& v) { return CloudMergeRules::Encode(v); }
 std::optional<CloudValue> Decode(const CloudVariableDecl& decl, const StoredVariable& row, std::string* why) {
-    if (row.type != CloudTypeName(decl.type)) {
-        *why = "stored as \"" + row.type + "\", declared \"" + CloudTypeName(decl.type) + "\"";
-        return std::nullopt;
-    }
-    const StoredValue& v = row.value;
-    switch (decl.type) {
-        case CloudType::Text:
-            if (auto* s = std::get_if<std::string>(&v)) {
-                if (eng::IsValidUtf8(*s)) return CloudValue(*s);
-                *why = "text is not valid UTF-8";
-                return std::nullopt;
-            }
-            break;
-        case CloudType::Int:
-            if (auto* i = std::get_if<int64_t>(&v)) {
-                if (*i >= std::numeric_limits<int32_t>::min() && *i <= std::numeric_limits<int32_t>::max())
-                    return CloudValue(static_cast<int32_t>(*i));
-                *why = "integer out of 32-bit range";
-                return std::nullopt;
-            }
-            break;
-        case CloudType::Bool:
-            if (auto* i = std::get_if<int64_t>(&v)) {
-                if (*i == 0 || *i == 1) return CloudValue(*i == 1);
-                *why = "bool is neither 0 nor 1";
-                return std::nullopt;
-            }
-            break;
-        case CloudType::Float: {
-            double d;
-            if (auto* f = std::get_if<double>(&v))
-                d = *f;
-            else if (auto* i = std::get_if<int64_t>(&v))
-                d = static_cast<double>(*i);
-            else
-                break;
-            if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max())
-                return CloudValue(static_cast<float>(d));
-            *why = "float out of range";
-            return std::nullopt;
-        }
-        case CloudType::Currency:
-            break;
-    }
-    *why = "value of the wrong kind for " + std::string(CloudTypeName(decl.type));
-    return std::nullopt;
+    return CloudMergeRules::Decode(decl, row, why);
 }
 
 std::string Counted(size_t n, const char* one, const char* many) {
@@ -562,6 +500,11 @@ int64_t CloudSaveService::NextStampMs() {
     // A clock past any real date would write a stamp that the stores read as the oldest.
     int64_t t = std::min(config_.clockMs(), SqliteStore::kLatestRealStampMs);
     if (t <= lastStampMs_) t = std::min(lastStampMs_ + 1, SqliteStore::kLatestRealStampMs);
+    // A clock far ahead of the cloud's would win every conflict for ever; the cloud takes such a stamp as its
+    // own time, and so does the device once it has heard the cloud's clock.
+    if (std::optional<int64_t> cloud = remote_ ? remote_->CloudClockMs() : std::nullopt;
+        cloud && t > *cloud + CloudMergeRules::kAheadAllowanceMs)
+        t = *cloud;
     lastStampMs_ = t;
     return t;
 }
@@ -629,6 +572,28 @@ void CloudSaveService::Load() {
     if (!changed.empty()) Raise(newValues_, changed);
 }
 
+void CloudSaveService::UseRemote(std::shared_ptr<CloudRemote> remote) {
+    remote_ = std::move(remote);
+    signedIn_ = false;
+    pushFailing_ = false;
+    if (!remote_ || !TrySignIn()) return;
+    Load();
+    saveRequested_ = true;
+}
+
+bool CloudSaveService::SettleWithCloud(int ms) {
+    if (!signedIn_) return true;
+    saveRequested_ = true;
+    Flush();
+    const bool answered = remote_->WaitIdle(ms);
+    if (remote_->HasNews()) Load();
+    if (!answered) return false;
+    // What the answer joined goes up, and the joined value is kept on the device.
+    saveRequested_ = true;
+    Flush();
+    return remote_->WaitIdle(ms);
+}
+
 std::vector<std::string> CloudSaveService::PullAndMerge(bool beforePush, bool* pulled) {
     std::string error;
     auto remote = remote_->Pull(&error);
@@ -644,6 +609,7 @@ std::vector<std::string> CloudSaveService::PullAndMerge(bool beforePush, bool* p
             report.changed.push_back(key);
     };
     CloudSnapshot accepted;
+    const std::optional<int64_t> cloudClock = remote_->CloudClockMs();
     for (const StoredVariable& row : remote->variables) {
         SeeStamp(row.stamp.timeMs);
         if (beforePush) {
@@ -659,6 +625,15 @@ std::vector<std::string> CloudSaveService::PullAndMerge(bool beforePush, bool* p
             MergeRow(e, row, report, accepted);
             continue;
         }
+        if (e.row && row.stamp.device == deviceId_ && row.type == e.row->type && row.value == e.row->value &&
+            row.stamp.timeMs < e.row->stamp.timeMs && cloudClock &&
+            e.row->stamp.timeMs > *cloudClock + CloudMergeRules::kAheadAllowanceMs) {
+            // The cloud took this device's write at its own, earlier time: the clock here runs ahead of it.
+            e.row->stamp = row.stamp;
+            if (store_ && !store_->Replace(*e.row, &error))
+                eng::LogWarning("cloud save: cannot keep the cloud's stamp of \"" + row.key + "\": " + error);
+            continue;
+        }
         if (e.row && !row.stamp.IsLaterThan(e.row->stamp)) continue;
         CloudValue before = e.value;
         std::string why;
@@ -671,8 +646,7 @@ std::vector<std::string> CloudSaveService::PullAndMerge(bool beforePush, bool* p
         accepted.variables.push_back(row);
     }
     for (const StoredCounter& c : beforePush ? std::vector<StoredCounter>() : remote->counters) {
-        if (c.added < 0 || c.removed < 0 || c.added > SqliteStore::kMaxRunningTotal ||
-            c.removed > SqliteStore::kMaxRunningTotal) {
+        if (!CloudMergeRules::ReadableTotals(c)) {
             eng::LogWarning("cloud save: the cloud's \"" + c.key + "\" has a running total out of range; ignored");
             continue;
         }
@@ -898,15 +872,23 @@ void CloudSaveService::Sync() {
 }
 
 bool CloudSaveService::Push() {
-    CloudSnapshot rows;
+    CloudPush push;
+    CloudSnapshot& rows = push.rows;
     for (const auto& [key, e] : entries_) {
         if (!e.unpushed) continue;
         if (e.row) rows.variables.push_back(*e.row);
         for (const auto& [device, c] : e.counters) rows.counters.push_back(c);
+        if (!e.row || !e.decl || e.decl->rule != ConflictRule::Merged) continue;
+        // The value this device last held alike with the cloud, so a cloud that took another device's write
+        // meanwhile joins the two.
+        if (const StoredVariable* base = mergeState_.Base(key))
+            push.bases.push_back(*base);
+        else if (mergeState_.basesFromStart())
+            push.bases.push_back({key, CloudTypeName(e.decl->type), Encode(e.decl->defaultValue), {0, ""}});
     }
     if (rows.empty()) return true;
     std::string error;
-    if (!remote_->Push(rows, &error)) {
+    if (!remote_->PushJoined(push, &error)) {
         if (!pushFailing_)
             eng::LogWarning("cloud save: cannot push to the cloud (" + error + "); will retry at the next saves");
         pushFailing_ = true;
@@ -924,6 +906,7 @@ bool CloudSaveService::Push() {
 
 void CloudSaveService::EndOfFrame() {
     if (initRequested_ && !initialized_ && world_.time.frameCount > initFrame_) CompleteInitialize();
+    if (initialized_ && signedIn_ && remote_->HasNews()) Load();
     if (saveRequested_ && world_.time.frameCount >= retryFrame_) Flush();
 }
 

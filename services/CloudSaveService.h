@@ -81,6 +81,12 @@ public:
     bool IsSignedIn() const { return signedIn_; }
     // Pulls the cloud's values and merges them; raises new-values with the keys whose value changed.
     void Load();
+    // For a tool that ends after its frames: saves, waits up to `ms` for the cloud to take every push and
+    // answer a pull, and merges that answer. False when the cloud did not answer in time.
+    bool SettleWithCloud(int ms);
+    // The player signed in (a remote) or out (null) during the game: from now on the service saves to that cloud,
+    // pushing everything this device holds and merging what the cloud holds, or to the device alone.
+    void UseRemote(std::shared_ptr<CloudRemote> remote);
 
     // --- events; handlers bound to removed components are skipped and dropped
     void AddInitializeCompleteHandler(Handler handler) { initializeComplete_.push_back(handler); }

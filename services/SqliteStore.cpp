@@ -773,19 +773,30 @@ bool SqliteStore::Merge(const CloudSnapshot& rows, std::string* error, const std
     return MergeOnce(rows, meta, error);
 }
 
+bool SqliteStore::Replace(const StoredVariable& row, std::string* error) {
+    std::string why;
+    Statement q(db_, "UPDATE variables SET type=?2, value=?3, stamp_ms=?4, device=?5 WHERE key=?1;", &why);
+    if (!q) return Failed(error, why);
+    q.Text(1, row.key);
+    q.Text(2, row.type);
+    q.Value(3, row.value);
+    q.Int(4, row.stamp.timeMs);
+    q.Text(5, row.stamp.device);
+    if (q.Step() != SQLITE_DONE) return Failed(error, Describe(db_));
+    return true;
+}
+
 bool SqliteStore::MergeOnce(const CloudSnapshot& rows, const std::map<std::string, std::string>& meta,
                             std::string* error) {
     std::string why;
     if (!Exec("BEGIN IMMEDIATE;", &why)) return Failed(error, why);
     bool ok = [&] {
+        using Sql = CloudMergeRules::Sql;
         static const std::string varSql =
             "INSERT INTO variables(key, type, value, stamp_ms, device) VALUES(?1, ?2, ?3, ?4, ?5) "
             "ON CONFLICT(key) DO UPDATE SET type=excluded.type, value=excluded.value, "
-            "stamp_ms=excluded.stamp_ms, device=excluded.device "
-            "WHERE typeof(variables.stamp_ms) != 'integer' OR variables.stamp_ms > " +
-            std::to_string(kLatestRealStampMs) +
-            " OR excluded.stamp_ms > variables.stamp_ms OR "
-            "(excluded.stamp_ms = variables.stamp_ms AND excluded.device > variables.device);";
+            "stamp_ms=excluded.stamp_ms, device=excluded.device WHERE " +
+            CloudMergeRules::IncomingWinsSql("variables", "excluded", Sql::Sqlite) + ";";
         Statement var(db_, varSql.c_str(), &why);
         if (!var) return false;
         for (const StoredVariable& v : rows.variables) {
@@ -797,15 +808,10 @@ bool SqliteStore::MergeOnce(const CloudSnapshot& rows, const std::map<std::strin
             if (var.Step() != SQLITE_DONE) return Fail(&why, Describe(db_));
             var.Reset();
         }
-        static const std::string readable = " BETWEEN 0 AND " + std::to_string(kMaxRunningTotal);
         static const std::string counterSql =
             "INSERT INTO counters(key, device, added, removed) VALUES(?1, ?2, ?3, ?4) "
-            "ON CONFLICT(key, device) DO UPDATE SET "
-            "added=CASE WHEN typeof(added) = 'integer' AND added" +
-            readable +
-            " THEN max(added, excluded.added) ELSE excluded.added END, "
-            "removed=CASE WHEN typeof(removed) = 'integer' AND removed" +
-            readable + " THEN max(removed, excluded.removed) ELSE excluded.removed END;";
+            "ON CONFLICT(key, device) DO UPDATE SET " +
+            CloudMergeRules::JoinTotalsSql("counters", "excluded", Sql::Sqlite) + ";";
         Statement counter(db_, counterSql.c_str(), &why);
         if (!counter) return false;
         for (const StoredCounter& c : rows.counters) {

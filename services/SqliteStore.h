@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "services/CloudMergeRules.h"
 #include "services/CloudRecords.h"
 
 struct sqlite3;
@@ -28,10 +29,8 @@ public:
     // Every store file, even one without a single table, is at least a page of 512 bytes; anything shorter holds
     // something that is not a store.
     static constexpr int64_t kSmallestStore = 512;
-    // Far above what any play can reach, low enough that the totals of a thousand devices never overflow.
-    static constexpr int64_t kMaxRunningTotal = int64_t{1} << 53;
-    // The last millisecond of the year 9999: a stamp past it comes from no real clock and loses to every write.
-    static constexpr int64_t kLatestRealStampMs = 253402300799999;
+    static constexpr int64_t kMaxRunningTotal = CloudMergeRules::kMaxRunningTotal;
+    static constexpr int64_t kLatestRealStampMs = CloudMergeRules::kLatestRealStampMs;
 
     // The store at `path`, creating the file (and, with `createFolder`, its folder) when missing.
     // nullptr, `error` and `failure` when it cannot be opened, is not a database, holds anything this game does
@@ -64,6 +63,9 @@ public:
     // settings written (replaced) in the same transaction. On a full disk the log is folded into the file and
     // started again from its beginning, and the transaction is tried once more.
     bool Merge(const CloudSnapshot& rows, std::string* error, const std::map<std::string, std::string>& meta = {});
+    // Writes `row` over the stored row of its key whatever their stamps: for a stamp the cloud took as its own
+    // time because the device's clock ran ahead of it.
+    bool Replace(const StoredVariable& row, std::string* error);
     // Why the latest Merge or SetMeta failed; None after one that succeeded.
     StoreFailure lastFailure() const { return lastFailure_; }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/progress/PlayerDataManager.h"
+#include "game/ui/CloudPanel.h"
 #include "game/ui/ConfirmationMessage.h"
 #include "game/ui/GameUIManager.h"
 #include "game/ui/InventoryUIManager.h"
@@ -290,6 +291,7 @@ GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content
     menus.OpenScreen = [w = &world](const std::string& screen) { TowerScreens::Open(*w, screen); };
     BuildPlayerPanel(world, content, menus);
     BuildRenamePanel(world, menus);
+    CloudPanel::Build(world);
     BuildReviewPanel(world);
     BuildDialog(world);
     BuildTutorialPanel(world, content);
@@ -387,6 +389,13 @@ eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, c
             {0.85f, 0.6f, 0.22f, 1}, palette::kInk, [ref = eng::Ref<GameUIManager>(menus)] {
                 if (GameUIManager* m = ref.get()) m->OpenRename();
             });
+    // The cloud's one button: it opens the sign-in panel, and says what that panel would do.
+    auto& cloud = Control(world, "CloudButton", screen, {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {420, 120}},
+                          CloudPanel::ButtonLabel(), 46, kMenuParchment, palette::kInk, [w = &world] {
+                              if (CloudPanel* panel = CloudPanel::Find(*w)) panel->Open();
+                          });
+    if (CloudPanel* panel = CloudPanel::Find(world))
+        panel->playerButtonLabel = cloud.gameObject().GetComponentInChildren<eng::Text>();
     if (menus) {
         menus->CardName = &name;
         menus->CardDetails = &details;
