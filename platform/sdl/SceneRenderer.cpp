@@ -170,6 +170,7 @@ void SceneRenderer::Ring(const std::vector<eng::Vec2>& outer, const std::vector<
 void SceneRenderer::Render(const eng::World& world) {
     width_ = world.input.screenWidth;
     height_ = world.input.screenHeight;
+    time_ = world.time.time;
     // Bloom scales every halo; without it the scene has the plain look.
     const eng::PostProcessProfile* post = world.renderSettings.postProcess.get();
     bloom_ = post && post->bloom ? std::clamp(post->bloom->intensity, 0.0f, 4.0f) : 1.0f;
@@ -204,6 +205,7 @@ void SceneRenderer::Render(const eng::World& world) {
                     break;
             }
         }
+        DrawMotes(world);
         DrawOutline(world, *camera, shake);
         DrawVignette();
     }
@@ -290,11 +292,49 @@ void SceneRenderer::DrawPicture(const ViewItem& item) {
         }
     if (item.liquid) DrawLiquid(item, pixels);
     Triangles(texture, v, idx);
+    if (const PictureRecipe* recipe = pictures_->Recipe(item.look); recipe && recipe->halo.colour.a > 0)
+        DrawHalo(*recipe, {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, std::max(x1 - x0, y1 - y0) * 0.5f, item.colour.a);
     if (item.flash > 0.01f) {
         if (SDL_Texture* white = pictures_->Get(item.look, pixels, PictureCache::Style::Silhouette)) {
             for (SDL_Vertex& vx : v) vx.color = ToSdl({1, 1, 1, item.flash * 0.8f * item.colour.a});
             Triangles(white, v, idx);
         }
+    }
+}
+
+// Wavering light: three sines of unrelated speeds, so no two lights (nor one light's cycles) flicker alike.
+float SceneRenderer::Flicker(float seed) const {
+    const float t = time_;
+    return 0.5f + 0.5f * (0.5f * std::sin(t * 7.3f + seed) + 0.3f * std::sin(t * 13.1f + seed * 1.7f) +
+                          0.2f * std::sin(t * 23.7f + seed * 2.3f));
+}
+
+void SceneRenderer::DrawHalo(const PictureRecipe& recipe, eng::Vec2 centre, float half, float alpha) {
+    const PictureHalo& halo = recipe.halo;
+    const float seed = centre.x * 0.013f + centre.y * 0.007f;
+    const float k = (1 - halo.flicker) + halo.flicker * Flicker(seed);
+    const eng::Color c = halo.colour.WithAlpha(std::min(1.0f, halo.colour.a * k * alpha * bloom_));
+    FillRadial(centre, half * halo.radius * (0.92f + 0.08f * k), c, c.WithAlpha(0), true);
+}
+
+// Specks of the sky's colour drifting up through the room, each on a slow path of its own that wraps round.
+// Their places come from the game's time alone: the same frame draws the same motes.
+void SceneRenderer::DrawMotes(const eng::World& world) {
+    const PictureRecipe* sky = pictures_->Recipe(world.renderSettings.skybox.name);
+    if (!sky || sky->motes.count <= 0) return;
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float unit = h / 960.0f;
+    for (int i = 0; i < sky->motes.count; ++i) {
+        const float a = static_cast<float>(i) * 12.9898f, b = static_cast<float>(i) * 78.233f;
+        const float r1 = std::fmod(std::fabs(std::sin(a) * 43758.545f), 1.0f);
+        const float r2 = std::fmod(std::fabs(std::sin(b) * 24634.633f), 1.0f);
+        const float speed = (8.0f + 22.0f * r2) * unit;
+        const float y = h - std::fmod(r2 * h + time_ * speed, h * 1.1f);
+        const float x = r1 * w + std::sin(time_ * (0.3f + r1) + a) * 18.0f * unit;
+        const float size = (1.5f + 2.5f * r1) * unit;
+        const float twinkle = 0.55f + 0.45f * std::sin(time_ * (1.1f + r2 * 2.0f) + b);
+        const eng::Color c = sky->motes.colour.WithAlpha(sky->motes.colour.a * twinkle);
+        FillRadial({x, y}, size * 2.5f, c, c.WithAlpha(0), true);
     }
 }
 

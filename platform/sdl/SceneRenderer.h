@@ -12,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct PictureRecipe;
 class ContentDatabase;
 
 namespace eng {
@@ -45,6 +46,9 @@ private:
     void DrawParticle(const ViewItem& item, bool glow);
     void DrawLine(const ViewItem& item);
     void DrawShadow(const ViewItem& item);
+    void DrawHalo(const PictureRecipe& recipe, eng::Vec2 centre, float half, float alpha);
+    void DrawMotes(const eng::World& world);
+    float Flicker(float seed) const;
     void DrawVignette();
     void DrawInterface(const eng::World& world);
     void DrawImage(const UiItem& item);
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<TextPainter> text_;
     std::unique_ptr<OutlineShader> outline_;
     float bloom_ = 1;  // the scene's bloom intensity this frame
+    float time_ = 0;   // the game's time this frame: what flickers and drifts follows it
     int width_ = 0;
     int height_ = 0;
 };
