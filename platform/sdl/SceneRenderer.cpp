@@ -292,8 +292,10 @@ void SceneRenderer::DrawPicture(const ViewItem& item) {
         }
     if (item.liquid) DrawLiquid(item, pixels);
     Triangles(texture, v, idx);
-    if (const PictureRecipe* recipe = pictures_->Recipe(item.look); recipe && recipe->halo.colour.a > 0)
+    const PictureRecipe* recipe = pictures_->Recipe(item.look);
+    if (recipe && recipe->halo.colour.a > 0)
         DrawHalo(*recipe, {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, std::max(x1 - x0, y1 - y0) * 0.5f, item.colour.a);
+    if (item.dissolve > 0 && recipe) DrawDissolve(*recipe, {x0, y0, x1 - x0, y1 - y0}, item.dissolve);
     if (item.flash > 0.01f) {
         if (SDL_Texture* white = pictures_->Get(item.look, pixels, PictureCache::Style::Silhouette)) {
             for (SDL_Vertex& vx : v) vx.color = ToSdl({1, 1, 1, item.flash * 0.8f * item.colour.a});
@@ -315,6 +317,28 @@ void SceneRenderer::DrawHalo(const PictureRecipe& recipe, eng::Vec2 centre, floa
     const float k = (1 - halo.flicker) + halo.flicker * Flicker(seed);
     const eng::Color c = halo.colour.WithAlpha(std::min(1.0f, halo.colour.a * k * alpha * bloom_));
     FillRadial(centre, half * halo.radius * (0.92f + 0.08f * k), c, c.WithAlpha(0), true);
+}
+
+// A dying body comes apart: motes of its colour rise from all over it, spread, brighten and go out. Each mote's
+// start and path come from its number alone, so the dissolve draws the same at the same moment.
+void SceneRenderer::DrawDissolve(const PictureRecipe& recipe, const eng::Rect& box, float k) {
+    constexpr int kMotes = 36;
+    const eng::Color base = Mix(recipe.colour, eng::Color::White(), 0.35f);
+    const float unit = std::max(box.width, box.height);
+    for (int i = 0; i < kMotes; ++i) {
+        const float r1 = std::fmod(std::fabs(std::sin(static_cast<float>(i) * 12.9898f) * 43758.545f), 1.0f);
+        const float r2 = std::fmod(std::fabs(std::sin(static_cast<float>(i) * 78.233f) * 24634.633f), 1.0f);
+        // Later motes leave later, from higher up: the body crumbles from the top down.
+        const float start = r2 * 0.45f;
+        const float life = eng::Clamp01((k - start) / 0.55f);
+        if (life <= 0 || life >= 1) continue;
+        const eng::Vec2 from{box.x + box.width * (0.15f + 0.7f * r1), box.y + box.height * (0.1f + 0.8f * r2)};
+        const eng::Vec2 at{from.x + (r1 - 0.5f) * unit * 0.5f * life, from.y - unit * 0.45f * life * (0.6f + r2)};
+        const float size = unit * (0.025f + 0.02f * r1) * (1 - life * 0.6f);
+        const eng::Color c = Mix(base, eng::Color::White(), life * 0.5f).WithAlpha((1 - life) * 0.9f);
+        FillRadial(at, size * 2.2f, c.WithAlpha(c.a * 0.5f * bloom_), c.WithAlpha(0), true);
+        Fill(Circle(at, size, 8), c);
+    }
 }
 
 // Specks of the sky's colour drifting up through the room, each on a slow path of its own that wraps round.

@@ -18,6 +18,7 @@ class ContentDatabase;
 namespace eng {
 class Camera;
 class World;
+struct Rect;
 }  // namespace eng
 
 namespace plat {
@@ -48,6 +49,7 @@ private:
     void DrawShadow(const ViewItem& item);
     void DrawHalo(const PictureRecipe& recipe, eng::Vec2 centre, float half, float alpha);
     void DrawMotes(const eng::World& world);
+    void DrawDissolve(const PictureRecipe& recipe, const eng::Rect& box, float k);
     float Flicker(float seed) const;
     void DrawVignette();
     void DrawInterface(const eng::World& world);
