@@ -376,8 +376,8 @@ eng::Color ShadeAt(const Layer& l, const Frame& f, eng::Vec2 light, float u, flo
     if (l.tones.on) {
         const float x = (u - f.cx) / f.hx, y = (v - f.cy) / f.hy;
         const float side = x * light.x + y * light.y;
-        const float shadow = SmoothStep(-0.12f, -0.3f, side) * l.tones.shadow.a;
-        const float highlight = SmoothStep(0.42f, 0.55f, side) * l.tones.highlight.a;
+        const float shadow = SmoothStep(-0.05f, -0.45f, side) * l.tones.shadow.a;
+        const float highlight = SmoothStep(0.3f, 0.65f, side) * l.tones.highlight.a;
         const float a = c.a;
         c = eng::Color::Lerp(c, l.tones.shadow, shadow);
         c = eng::Color::Lerp(c, l.tones.highlight, highlight);
