@@ -138,6 +138,23 @@ void SceneRenderer::Fill(const std::vector<eng::Vec2>& polygon, eng::Color colou
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+// A horizon: the outline's points between its first and last run left to right along its top; it is filled
+// down to the lowest point in strips, which holds for any ridge line, where a fan from one corner would not.
+void SceneRenderer::FillConcave(const std::vector<eng::Vec2>& outline, eng::Color colour) {
+    if (outline.size() < 3 || colour.a <= 0) return;
+    float bottom = outline.front().y;
+    for (const eng::Vec2& p : outline) bottom = std::max(bottom, p.y);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (size_t i = 1; i + 2 < outline.size(); ++i) {
+        const eng::Vec2 a = outline[i], b = outline[i + 1];
+        const int q = static_cast<int>(v.size());
+        for (eng::Vec2 p : {a, b, eng::Vec2{b.x, bottom}, eng::Vec2{a.x, bottom}}) v.push_back(Vertex(p, colour));
+        idx.insert(idx.end(), {q, q + 1, q + 2, q, q + 2, q + 3});
+    }
+    Triangles(nullptr, v, idx);
+}
+
 void SceneRenderer::FillRadial(eng::Vec2 centre, float radius, eng::Color inner, eng::Color outer, bool additive) {
     if (radius <= 0) return;
     const std::vector<eng::Vec2> rim = Circle(centre, radius, 28);
@@ -247,6 +264,14 @@ void SceneRenderer::DrawSky(const eng::World& world, eng::Color fallback) {
     }
     Triangles(nullptr, v, idx);
     if (!recipe) return;
+    for (const PictureShape& s : recipe->shapes) {
+        if (s.kind == "poly" && s.params.size() >= 6) {  // hills and horizons, in order over the bands
+            std::vector<eng::Vec2> outline;
+            for (size_t i = 0; i + 1 < s.params.size(); i += 2)
+                outline.push_back({s.params[i] * w, (1 - s.params[i + 1]) * h});
+            FillConcave(outline, s.colour);
+        }
+    }
     for (const PictureShape& s : recipe->shapes)
         if (s.kind == "circle" && s.params.size() >= 3) {
             const eng::Vec2 c{s.params[0] * w, (1 - s.params[1]) * h};

@@ -58,6 +58,7 @@ private:
 
     // Geometry helpers on the SDL renderer.
     void Fill(const std::vector<eng::Vec2>& polygon, eng::Color colour, bool additive = false);
+    void FillConcave(const std::vector<eng::Vec2>& outline, eng::Color colour);
     void FillRadial(eng::Vec2 centre, float radius, eng::Color inner, eng::Color outer, bool additive);
     void Ring(const std::vector<eng::Vec2>& outer, const std::vector<eng::Vec2>& inner, eng::Color colour);
     void Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);

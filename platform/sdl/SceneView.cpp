@@ -113,6 +113,12 @@ Pose PoseOf(const eng::Animator& a) {
         pose.alpha = 1 - Ease(k * 1.15f);
         pose.flash = std::max(0.0f, 0.7f - 2 * k);
         pose.dissolve = std::max(1e-3f, k);
+    } else if (state == "Open") {  // a chest bursting open: squashed down, springing up past its size, settling
+        const float squash = k < 0.25f ? Ease(k / 0.25f) : 1 - Ease((k - 0.25f) / 0.2f);
+        const float spring = k < 0.25f ? 0.0f : std::sin(eng::kPi * (k - 0.25f) / 0.75f) * (1 - k);
+        pose.sy = 1 - 0.22f * squash + 0.35f * spring;
+        pose.sx = 1 + 0.16f * squash - 0.1f * spring;
+        pose.flash = k < 0.25f ? 0.0f : 0.8f * (1 - Ease((k - 0.25f) / 0.4f));
     } else if (state == "Dead") {
         pose.alpha = 0;
     }
