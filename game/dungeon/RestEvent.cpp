@@ -35,7 +35,12 @@ void RestEvent::Awake() {
 }
 
 void RestEvent::Start() {
-    if (DungeonManager* run = DungeonManager::Instance()) run->HideExitButton();
+    if (DungeonManager* run = DungeonManager::Instance()) {
+        run->HideExitButton();
+        // The rest is taken out under the open night sky: the dungeon's walls would stand in front of it. The
+        // room is the run's to remove with the event, so it is only hidden here.
+        if (eng::GameObject* room = run->SpawnedDungeonRoom.get()) room->SetActive(false);
+    }
     PlayerWizard* player = PlayerWizard::Instance();
     m_StartingHealthPercentage = player ? HealthShare(*player) : 0;
     UpdatePlayerHealth(m_StartingHealthPercentage);

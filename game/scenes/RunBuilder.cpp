@@ -238,6 +238,34 @@ void BuildPause(eng::World& world, const Maker& m, eng::GameObject* canvas, Dung
     run.m_PausePanel = SettingsScreen::BuildPause(world, canvas, IfOwnerLives(&run, &DungeonManager::ResumeBattle));
 }
 
+// A chest arrives bursting open, then rests: the drawing poses its body by these states.
+std::shared_ptr<eng::AnimatorController> ChestController() {
+    auto c = std::make_shared<eng::AnimatorController>();
+    c->name = "Chest";
+    c->defaultState = "Open";
+    c->states.push_back({"Open", {"chest_open", 0.6f, false, {}}, "Idle"});
+    c->states.push_back({"Idle", {"chest_idle", 2.4f, true, {}}, ""});
+    return c;
+}
+
+eng::ParticleSystem& ChestEffect(eng::World& world, eng::GameObject& root, const char* name,
+                                 const EffectDefinition& fx) {
+    auto& ps = world.CreateTemplate(name, &root)->AddComponent<eng::ParticleSystem>();
+    ps.transform().localPosition = fx.offset;
+    ps.duration = fx.duration;
+    ps.startLifetime = fx.startLifetime;
+    ps.startSpeed = fx.startSpeed;
+    ps.startSize = fx.startSize;
+    ps.startColor = fx.startColor;
+    // The particle system has no burst of its own: a burst is spread over the effect's showing instead.
+    ps.emissionRate = fx.emissionRate;
+    if (fx.burst > 0 && fx.duration > 0) ps.emissionRate += static_cast<float>(fx.burst) / fx.duration;
+    ps.maxParticles = fx.maxParticles;
+    ps.looping = fx.looping;
+    ps.look = fx.look;
+    return ps;
+}
+
 // The chests stand where the event stood; each kind has its own picture, sparkle and opening sound.
 eng::GameObject* Chest(const ContentDatabase& content, eng::World& world, const std::string& name,
                        const std::string& picture, eng::Color colour) {
@@ -253,18 +281,11 @@ eng::GameObject* Chest(const ContentDatabase& content, eng::World& world, const 
     material->name = picture;
     material->SetColor(colour);
     renderer.SetSharedMaterial(std::move(material));
-    if (const EffectDefinition* fx = content.Effect(loot.Text("chestEffect", "fx_chest_sparkle"))) {
-        auto& ps = world.CreateTemplate("Sparkle", root)->AddComponent<eng::ParticleSystem>();
-        ps.duration = fx->duration;
-        ps.startLifetime = fx->startLifetime;
-        ps.startSpeed = fx->startSpeed;
-        ps.startSize = fx->startSize;
-        ps.startColor = fx->startColor;
-        ps.emissionRate = fx->emissionRate;
-        ps.maxParticles = fx->maxParticles;
-        ps.looping = fx->looping;
-        ps.look = fx->look;
-    }
+    body->AddComponent<eng::Animator>().controller = ChestController();
+    if (const EffectDefinition* fx = content.Effect(loot.Text("chestEffect", "fx_chest_sparkle")))
+        ChestEffect(world, *root, "Sparkle", *fx);
+    if (const EffectDefinition* fx = content.Effect(loot.Text("chestBurst", "fx_chest_burst")))
+        ChestEffect(world, *root, "Burst", *fx);
     auto& sound = world.CreateTemplate("Open", root)->AddComponent<eng::AudioSource>();
     sound.clip = content.Sound(loot.Text("chestSound", "sfx_chest_open"));
     sound.playOnAwake = true;

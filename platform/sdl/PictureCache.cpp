@@ -38,7 +38,15 @@ SDL_Texture* PictureCache::Get(const std::string& name, float pixels, Style styl
     PictureRecipe white;
     if (style == Style::Silhouette) {
         white = *recipe;
-        for (PictureShape& s : white.shapes) s.colour = {1, 1, 1, s.colour.a};
+        // The flash covers the body alone: no shading, rim, fog or shadow of the picture may show through it.
+        for (PictureShape& s : white.shapes) {
+            s.colour = {1, 1, 1, s.additive ? 0.0f : s.colour.a};
+            s.gradient.kind = PictureGradient::Kind::None;
+            s.tones.on = false;
+        }
+        white.rim = {};
+        white.fog = {};
+        white.dropShadow = {};
         recipe = &white;
     }
     options.supersample = size <= 128 ? 3 : 2;
@@ -50,6 +58,9 @@ SDL_Texture* PictureCache::Get(const std::string& name, float pixels, Style styl
         return nullptr;
     }
     SDL_UpdateTexture(texture, nullptr, image.pixels.data(), size * 4);
+    bool opaque = true;
+    for (size_t i = 3; i < image.pixels.size() && opaque; i += 4) opaque = image.pixels[i] == 255;
+    if (opaque) opaque_.insert(texture);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     textures_[key] = texture;

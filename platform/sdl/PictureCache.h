@@ -34,12 +34,15 @@ public:
     const PictureRecipe* Recipe(const std::string& name) const;
     static int SizeFor(float pixels);
     size_t textureCount() const { return textures_.size(); }
+    // True for a texture of this cache whose every pixel is opaque (walls, floors): it may be copied unblended.
+    bool IsOpaque(SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
 
 private:
     SDL_Renderer* renderer_;
     const ContentDatabase& content_;
     std::map<std::tuple<std::string, int, Style>, SDL_Texture*> textures_;
     std::set<std::string> missing_;
+    std::set<SDL_Texture*> opaque_;
 };
 
 }  // namespace plat

@@ -18,6 +18,9 @@ struct Layer {
     float width = 0;
     bool clipped = false;  // drawn only inside the ellipse clip
     float clip[4] = {0, 0, 0, 0};
+    PictureGradient gradient;
+    PictureTones tones;
+    bool additive = false;
 };
 
 // A recipe's number as a whole number from `lo` to `hi`: a huge, infinite or not-a-number value saturates
@@ -128,6 +131,9 @@ void Bounds(const Layer& l, float b[4]) {
 bool ToLayer(const PictureShape& s, Layer& out) {
     out.colour = s.colour;
     out.width = s.width;
+    out.gradient = s.gradient;
+    out.tones = s.tones;
+    out.additive = s.additive;
     out.p = s.params;
     const size_t n = s.params.size();
     if (s.kind == "circle" && n >= 3)
@@ -321,6 +327,85 @@ void BleedIntoClear(RgbaImage& image) {
     }
 }
 
+float SmoothStep(float a, float b, float x) {
+    const float t = eng::Clamp01((x - a) / (b - a));
+    return t * t * (3 - 2 * t);
+}
+
+eng::Vec2 LightDirection(float degrees) {
+    const float a = degrees * eng::kDeg2Rad;
+    return {std::cos(a), std::sin(a)};
+}
+
+// Where a layer sits, for the looks that run across it.
+struct Frame {
+    float cx = 0.5f, cy = 0.5f, hx = 0.5f, hy = 0.5f;
+    float lo = 0, hi = 1;  // the linear gradient's reach along its direction
+    eng::Vec2 dir{0, 1};
+};
+
+Frame FrameOf(const Layer& l, const float b[4]) {
+    Frame f;
+    f.cx = (b[0] + b[2]) * 0.5f;
+    f.cy = (b[1] + b[3]) * 0.5f;
+    f.hx = std::max(1e-4f, (b[2] - b[0]) * 0.5f);
+    f.hy = std::max(1e-4f, (b[3] - b[1]) * 0.5f);
+    f.dir = LightDirection(l.gradient.angle);
+    f.lo = std::numeric_limits<float>::max();
+    f.hi = std::numeric_limits<float>::lowest();
+    for (float x : {b[0], b[2]})
+        for (float y : {b[1], b[3]}) {
+            const float d = x * f.dir.x + y * f.dir.y;
+            f.lo = std::min(f.lo, d);
+            f.hi = std::max(f.hi, d);
+        }
+    if (f.hi - f.lo < 1e-4f) f.hi = f.lo + 1e-4f;
+    return f;
+}
+
+// The layer's colour at (u, v): its gradient, then its shadow and highlight tones by the side the light is on.
+eng::Color ShadeAt(const Layer& l, const Frame& f, eng::Vec2 light, float u, float v) {
+    eng::Color c = l.colour;
+    if (l.gradient.kind == PictureGradient::Kind::Linear) {
+        const float t = (u * f.dir.x + v * f.dir.y - f.lo) / (f.hi - f.lo);
+        c = eng::Color::Lerp(c, l.gradient.to, eng::Clamp01(t));
+    } else if (l.gradient.kind == PictureGradient::Kind::Radial) {
+        const float x = (u - f.cx) / f.hx, y = (v - f.cy) / f.hy;
+        c = eng::Color::Lerp(c, l.gradient.to, eng::Clamp01(std::sqrt(x * x + y * y)));
+    }
+    if (l.tones.on) {
+        const float x = (u - f.cx) / f.hx, y = (v - f.cy) / f.hy;
+        const float side = x * light.x + y * light.y;
+        const float shadow = SmoothStep(-0.05f, -0.45f, side) * l.tones.shadow.a;
+        const float highlight = SmoothStep(0.3f, 0.65f, side) * l.tones.highlight.a;
+        const float a = c.a;
+        c = eng::Color::Lerp(c, l.tones.shadow, shadow);
+        c = eng::Color::Lerp(c, l.tones.highlight, highlight);
+        c.a = a;
+    }
+    return c;
+}
+
+// A box blur of a coverage mask, along rows then columns, `r` samples each way.
+void BoxBlur(std::vector<float>& mask, int width, int height, int r) {
+    if (r <= 0) return;
+    std::vector<float> tmp(mask.size());
+    const float norm = 1.0f / static_cast<float>(2 * r + 1);
+    auto idx = [width](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x); };
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float sum = 0;
+            for (int k = -r; k <= r; ++k) sum += mask[idx(std::clamp(x + k, 0, width - 1), y)];
+            tmp[idx(x, y)] = sum * norm;
+        }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            float sum = 0;
+            for (int k = -r; k <= r; ++k) sum += tmp[idx(x, std::clamp(y + k, 0, height - 1))];
+            mask[idx(x, y)] = sum * norm;
+        }
+}
+
 }  // namespace
 
 bool PictureRaster::IsFlipbook(const PictureRecipe& recipe, int* columns, int* rows) {
@@ -338,6 +423,84 @@ bool PictureRaster::IsFlipbook(const PictureRecipe& recipe, int* columns, int* r
 eng::Color PictureRaster::InkOver(eng::Color c) {
     return {0.03f + c.r * 0.22f, 0.025f + c.g * 0.2f, 0.05f + c.b * 0.24f, 1};
 }
+
+namespace {
+
+// A lighter band just inside the silhouette on the side the light comes from: the sample a rim's width towards
+// the light is clear. Beyond the image edge counts as covered, so full-bleed walls get no rim.
+void PaintRim(const PictureRecipe& recipe, eng::Vec2 light, int width, int height, const std::vector<float>& solid,
+              std::vector<float>& px) {
+    const float reach = recipe.rim.width * static_cast<float>(std::min(width, height));
+    auto clearAt = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return false;
+        return solid[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] < 0.5f;
+    };
+    const eng::Color rim = recipe.rim.colour;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            if (solid[i] < 0.5f) continue;
+            float k = 0;
+            for (float share : {0.5f, 1.0f}) {
+                const int sx = x + static_cast<int>(std::lround(light.x * reach * share));
+                const int sy = y - static_cast<int>(std::lround(light.y * reach * share));  // rows run down
+                if (clearAt(sx, sy)) k += 0.5f;
+            }
+            if (k <= 0) continue;
+            k *= rim.a;
+            float* d = &px[i * 4];
+            for (int c = 0; c < 3; ++c) {
+                const float target = (c == 0 ? rim.r : c == 1 ? rim.g : rim.b) * d[3];
+                d[c] = d[c] * (1 - k) + target * k;
+            }
+        }
+}
+
+// Colour thickening towards the top of the picture, where a wall or floor recedes.
+void PaintFog(const PictureFog& fog, int width, int height, std::vector<float>& px) {
+    for (int y = 0; y < height; ++y) {
+        const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
+        const float k = fog.colour.a * SmoothStep(fog.from, fog.to, v);
+        if (k <= 0) continue;
+        for (int x = 0; x < width; ++x) {
+            float* d = &px[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
+            d[0] = d[0] * (1 - k) + fog.colour.r * d[3] * k;
+            d[1] = d[1] * (1 - k) + fog.colour.g * d[3] * k;
+            d[2] = d[2] * (1 - k) + fog.colour.b * d[3] * k;
+        }
+    }
+}
+
+// The silhouette moved by the offset and blurred, laid under everything painted.
+void PaintDropShadow(const PictureDropShadow& shadow, int width, int height, const std::vector<float>& solid,
+                     std::vector<float>& px) {
+    const int dx = static_cast<int>(std::lround(shadow.offset.x * static_cast<float>(width)));
+    const int dy = -static_cast<int>(std::lround(shadow.offset.y * static_cast<float>(height)));
+    std::vector<float> mask(solid.size(), 0.0f);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int sx = x - dx, sy = y - dy;
+            if (sx < 0 || sy < 0 || sx >= width || sy >= height) continue;
+            mask[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                solid[static_cast<size_t>(sy) * static_cast<size_t>(width) + static_cast<size_t>(sx)];
+        }
+    const int r = static_cast<int>(std::lround(shadow.blur * static_cast<float>(std::min(width, height)) * 0.5f));
+    BoxBlur(mask, width, height, r);
+    BoxBlur(mask, width, height, r);  // twice: nearly a gaussian, with no hard edge
+    const eng::Color c = shadow.colour;
+    for (size_t i = 0; i < mask.size(); ++i) {
+        const float a = mask[i] * c.a;
+        if (a <= 0) continue;
+        float* d = &px[i * 4];
+        const float under = a * (1 - d[3]);
+        d[0] += c.r * under;
+        d[1] += c.g * under;
+        d[2] += c.b * under;
+        d[3] += under;
+    }
+}
+
+}  // namespace
 
 RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions& options) {
     RgbaImage image;
@@ -358,9 +521,12 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
         }
     }
 
-    // Premultiplied colour per sample, and the top opaque layer for the inner edges.
+    // Premultiplied colour per sample, the silhouette's cover (added light is no part of it), and the top
+    // opaque layer for the inner edges.
     std::vector<float> px(count * 4, 0.0f);
+    std::vector<float> solid(count, 0.0f);
     std::vector<int16_t> top(count, -1);
+    const eng::Vec2 light = LightDirection(recipe.light);
     for (size_t li = 0; li < layers.size(); ++li) {
         const Layer& l = layers[li];
         float b[4] = {0, 0, 0, 0};
@@ -377,34 +543,50 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
         const int y0 = std::max(0, ToIntIn(std::floor((1.0f - b[3]) * static_cast<float>(height)), -1, height + 1) - 1);
         const int y1 =
             std::min(height - 1, ToIntIn(std::ceil((1.0f - b[1]) * static_cast<float>(height)), -2, height) + 1);
-        const float a = eng::Clamp01(l.colour.a);
-        const float cr = eng::Clamp01(l.colour.r) * a, cg = eng::Clamp01(l.colour.g) * a,
-                    cb = eng::Clamp01(l.colour.b) * a;
+        const bool shaded = l.gradient.kind != PictureGradient::Kind::None || l.tones.on;
+        const Frame frame = FrameOf(l, b);
+        const eng::Color flat = l.colour;
         for (int y = y0; y <= y1; ++y) {
             const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
             for (int x = x0; x <= x1; ++x) {
                 const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(width);
                 if (!Inside(l, u, v)) continue;
+                const eng::Color c = shaded ? ShadeAt(l, frame, light, u, v) : flat;
+                const float a = eng::Clamp01(c.a);
+                const float cr = eng::Clamp01(c.r) * a, cg = eng::Clamp01(c.g) * a, cb = eng::Clamp01(c.b) * a;
                 const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
                 float* d = &px[i * 4];
+                if (l.additive) {
+                    // Light adds to what lies below, and over clear samples shows as itself.
+                    d[0] = std::min(1.0f, d[0] + cr);
+                    d[1] = std::min(1.0f, d[1] + cg);
+                    d[2] = std::min(1.0f, d[2] + cb);
+                    d[3] = std::max(d[3], std::min(1.0f, d[3] + a * (1 - d[3])));
+                    continue;
+                }
                 d[0] = cr + d[0] * (1 - a);
                 d[1] = cg + d[1] * (1 - a);
                 d[2] = cb + d[2] * (1 - a);
                 d[3] = a + d[3] * (1 - a);
+                solid[i] = a + solid[i] * (1 - a);
                 if (a >= 0.5f) top[i] = static_cast<int16_t>(li);
             }
         }
     }
 
-    if (options.ink && !layers.empty()) {
-        const float inkPx = options.inkWidth > 0
-                                ? options.inkWidth
-                                : std::max(1.0f, static_cast<float>(std::min(image.width, image.height)) / 40.0f);
+    if (recipe.rim.colour.a > 0 && recipe.rim.width > 0) PaintRim(recipe, light, width, height, solid, px);
+    if (recipe.fog.colour.a > 0) PaintFog(recipe.fog, width, height, px);
+
+    if (options.ink && !layers.empty() && recipe.ink.width > 0) {
+        const float inkPx = (options.inkWidth > 0
+                                 ? options.inkWidth
+                                 : std::max(1.0f, static_cast<float>(std::min(image.width, image.height)) / 40.0f)) *
+                            recipe.ink.width;
         // Chamfer distance (in thirds of a sample) from every covered sample to the nearest uncovered one inside
         // the image; beyond the image edge counts as covered, so full-bleed walls get no frame.
         const int kInf = std::numeric_limits<int>::max() / 4;
         std::vector<int> dist(count);
-        for (size_t i = 0; i < count; ++i) dist[i] = px[i * 4 + 3] >= 0.5f ? kInf : 0;
+        for (size_t i = 0; i < count; ++i) dist[i] = solid[i] >= 0.5f ? kInf : 0;
         auto at = [&](int x, int y) -> int& {
             return dist[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
         };
@@ -434,7 +616,18 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
                 const size_t i = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
                 const int d = dist[i];
                 float k = 0;
-                if (d > 0 && d < kInf) k = eng::Clamp01(outerSamples - static_cast<float>(d) / 3.0f + 1.0f);
+                if (d > 0 && d < kInf) {
+                    // A varying line is thin where the light falls on the silhouette and heavy on its far side.
+                    float reach = outerSamples;
+                    if (recipe.ink.vary > 0) {
+                        const float ox = static_cast<float>(x) / static_cast<float>(width) - 0.5f;
+                        const float oy = 0.5f - static_cast<float>(y) / static_cast<float>(height);
+                        const float len = std::sqrt(ox * ox + oy * oy);
+                        const float side = len > 1e-4f ? (ox * light.x + oy * light.y) / len : 0.0f;
+                        reach *= std::max(0.25f, 1.0f - recipe.ink.vary * side);
+                    }
+                    k = eng::Clamp01(reach - static_cast<float>(d) / 3.0f + 1.0f);
+                }
                 // Where two differently coloured layers meet, the lower-indexed side carries a thinner line.
                 if (k < 1 && top[i] >= 0) {
                     const float* c0 = &px[i * 4];
@@ -467,6 +660,8 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
             d[2] = d[2] * (1 - k) + inkC.b * a * k;
         }
     }
+
+    if (recipe.dropShadow.colour.a > 0) PaintDropShadow(recipe.dropShadow, width, height, solid, px);
 
     image.pixels.assign(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4, 0);
     const float norm = 1.0f / static_cast<float>(ss * ss);

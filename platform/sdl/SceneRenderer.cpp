@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "engine/Camera.h"
 #include "engine/World.h"
@@ -117,7 +119,60 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const ContentDatabase& cont
       text_(std::make_unique<TextPainter>(renderer)),
       outline_(std::make_unique<OutlineShader>(content)) {}
 
-SceneRenderer::~SceneRenderer() = default;
+SceneRenderer::~SceneRenderer() {
+    for (SDL_Texture* t : {glow_, vignette_, sky_})
+        if (t) SDL_DestroyTexture(t);
+}
+
+// A texture of `w` x `h` straight RGBA pixels, filled by `texel(x, y, rgba)`; null when SDL cannot make one.
+SDL_Texture* SceneRenderer::MakeTexture(int w, int h, const std::function<void(int, int, uint8_t*)>& texel) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            texel(x, y, &pixels[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4]);
+    SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    if (!t) return nullptr;
+    SDL_UpdateTexture(t, nullptr, pixels.data(), w * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    return t;
+}
+
+// Copies the part `src` (in texels) of a texture to `dst`, both cut to the part of `dst` on the screen: the
+// software renderer makes a temporary surface of the whole stretch for a copy that reaches past the screen's
+// edge, which costs more than the copy itself.
+void SceneRenderer::CopyClipped(SDL_Texture* texture, SDL_FRect src, SDL_FRect dst, bool flip) {
+    if (!(dst.w > 0) || !(dst.h > 0) || !(src.w > 0) || !(src.h > 0)) return;
+    const float sx = src.w / dst.w, sy = src.h / dst.h;
+    const float x0 = std::max(0.0f, dst.x), x1 = std::min(static_cast<float>(width_), dst.x + dst.w);
+    const float y0 = std::max(0.0f, dst.y), y1 = std::min(static_cast<float>(height_), dst.y + dst.h);
+    if (x1 - x0 < 0.5f || y1 - y0 < 0.5f) return;
+    // A flipped copy takes its texels from the other end of the row.
+    const float cutLeft = flip ? dst.x + dst.w - x1 : x0 - dst.x;
+    const float cutTop = y0 - dst.y;
+    const SDL_Rect from{static_cast<int>(std::floor(src.x + cutLeft * sx)), static_cast<int>(std::floor(src.y + cutTop * sy)),
+                        std::max(1, static_cast<int>(std::lround((x1 - x0) * sx))),
+                        std::max(1, static_cast<int>(std::lround((y1 - y0) * sy)))};
+    const SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderCopyExF(renderer_, texture, &from, &to, 0, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+// Copies a texture tinted and faded, then leaves its tint as it found it.
+void SceneRenderer::CopyTinted(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, eng::Color c,
+                               bool additive, bool flip) {
+    SDL_SetTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, ColourByte(c.r), ColourByte(c.g), ColourByte(c.b));
+    SDL_SetTextureAlphaMod(texture, ColourByte(c.a));
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const SDL_FRect from = src ? SDL_FRect{static_cast<float>(src->x), static_cast<float>(src->y),
+                                           static_cast<float>(src->w), static_cast<float>(src->h)}
+                               : SDL_FRect{0, 0, static_cast<float>(tw), static_cast<float>(th)};
+    CopyClipped(texture, from, dst, flip);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
 
 
 void SceneRenderer::Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
@@ -138,8 +193,43 @@ void SceneRenderer::Fill(const std::vector<eng::Vec2>& polygon, eng::Color colou
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+// A horizon: the outline's points between its first and last run left to right along its top; it is filled
+// down to the lowest point in strips, which holds for any ridge line, where a fan from one corner would not.
+void SceneRenderer::FillConcave(const std::vector<eng::Vec2>& outline, eng::Color colour) {
+    if (outline.size() < 3 || colour.a <= 0) return;
+    float bottom = outline.front().y;
+    for (const eng::Vec2& p : outline) bottom = std::max(bottom, p.y);
+    std::vector<SDL_Vertex> v;
+    std::vector<int> idx;
+    for (size_t i = 1; i + 2 < outline.size(); ++i) {
+        const eng::Vec2 a = outline[i], b = outline[i + 1];
+        const int q = static_cast<int>(v.size());
+        for (eng::Vec2 p : {a, b, eng::Vec2{b.x, bottom}, eng::Vec2{a.x, bottom}}) v.push_back(Vertex(p, colour));
+        idx.insert(idx.end(), {q, q + 1, q + 2, q, q + 2, q + 3});
+    }
+    Triangles(nullptr, v, idx);
+}
+
 void SceneRenderer::FillRadial(eng::Vec2 centre, float radius, eng::Color inner, eng::Color outer, bool additive) {
-    if (radius <= 0) return;
+    if (!(radius > 0)) return;
+    // Halos fade one colour out to nothing: a copy of the falloff texture draws that many times faster than a
+    // fan of shaded triangles does in the software renderer, and looks the same.
+    const bool fades = std::fabs(inner.r - outer.r) + std::fabs(inner.g - outer.g) + std::fabs(inner.b - outer.b) < 0.02f &&
+                       outer.a <= 0.001f;
+    if (fades) {
+        if (!glow_)
+            glow_ = MakeTexture(kFalloffSize, kFalloffSize, [](int x, int y, uint8_t* px) {
+                const float h = static_cast<float>(kFalloffSize) * 0.5f;
+                const float dx = (static_cast<float>(x) + 0.5f - h) / h, dy = (static_cast<float>(y) + 0.5f - h) / h;
+                px[0] = px[1] = px[2] = 255;
+                px[3] = ColourByte(eng::Clamp01(1 - std::sqrt(dx * dx + dy * dy)));
+            });
+        if (glow_) {
+            if (inner.a <= 0.002f) return;
+            CopyTinted(glow_, nullptr, {centre.x - radius, centre.y - radius, radius * 2, radius * 2}, inner, additive);
+            return;
+        }
+    }
     const std::vector<eng::Vec2> rim = Circle(centre, radius, 28);
     std::vector<SDL_Vertex> v{Vertex(centre, inner)};
     std::vector<int> idx;
@@ -170,6 +260,7 @@ void SceneRenderer::Ring(const std::vector<eng::Vec2>& outer, const std::vector<
 void SceneRenderer::Render(const eng::World& world) {
     width_ = world.input.screenWidth;
     height_ = world.input.screenHeight;
+    time_ = world.time.time;
     // Bloom scales every halo; without it the scene has the plain look.
     const eng::PostProcessProfile* post = world.renderSettings.postProcess.get();
     bloom_ = post && post->bloom ? std::clamp(post->bloom->intensity, 0.0f, 4.0f) : 1.0f;
@@ -204,6 +295,7 @@ void SceneRenderer::Render(const eng::World& world) {
                     break;
             }
         }
+        DrawMotes(world);
         DrawOutline(world, *camera, shake);
         DrawVignette();
     }
@@ -233,18 +325,39 @@ void SceneRenderer::DrawSky(const eng::World& world, eng::Color fallback) {
     std::sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.y < b.y; });
     stops.insert(stops.begin(), {0, stops.front().c});
     stops.push_back({h, stops.back().c});
-    std::vector<SDL_Vertex> v;
-    std::vector<int> idx;
-    for (size_t i = 0; i < stops.size(); ++i) {
-        v.push_back(Vertex({0, stops[i].y}, stops[i].c.WithAlpha(1)));
-        v.push_back(Vertex({w, stops[i].y}, stops[i].c.WithAlpha(1)));
-        if (i > 0) {
-            const int a = static_cast<int>(2 * (i - 1)), b = static_cast<int>(2 * i);
-            idx.insert(idx.end(), {a, a + 1, b, a + 1, b + 1, b});
+    // The gradient is painted once per sky and screen height into a strip, then stretched over the screen.
+    const std::string key = world.renderSettings.skybox.name + "@" + std::to_string(height_) + "/" +
+                            std::to_string(fallback.r) + std::to_string(fallback.g) + std::to_string(fallback.b);
+    if (!sky_ || key != skyKey_) {
+        if (sky_) SDL_DestroyTexture(sky_);
+        skyKey_ = key;
+        sky_ = MakeTexture(2, kSkyRows, [&](int, int y, uint8_t* px) {
+            const float at = (static_cast<float>(y) + 0.5f) / static_cast<float>(kSkyRows) * h;
+            size_t i = 1;
+            while (i + 1 < stops.size() && stops[i].y < at) ++i;
+            const Stop &a = stops[i - 1], &b = stops[i];
+            const float t = b.y > a.y ? eng::Clamp01((at - a.y) / (b.y - a.y)) : 0.0f;
+            const eng::Color c = Mix(a.c, b.c, t);
+            px[0] = ColourByte(c.r);
+            px[1] = ColourByte(c.g);
+            px[2] = ColourByte(c.b);
+            px[3] = 255;
+        });
+        if (sky_) SDL_SetTextureBlendMode(sky_, SDL_BLENDMODE_NONE);
+    }
+    if (sky_) {
+        const SDL_FRect all{0, 0, w, h};
+        SDL_RenderCopyF(renderer_, sky_, nullptr, &all);
+    }
+    if (!recipe) return;
+    for (const PictureShape& s : recipe->shapes) {
+        if (s.kind == "poly" && s.params.size() >= 6) {  // hills and horizons, in order over the bands
+            std::vector<eng::Vec2> outline;
+            for (size_t i = 0; i + 1 < s.params.size(); i += 2)
+                outline.push_back({s.params[i] * w, (1 - s.params[i + 1]) * h});
+            FillConcave(outline, s.colour);
         }
     }
-    Triangles(nullptr, v, idx);
-    if (!recipe) return;
     for (const PictureShape& s : recipe->shapes)
         if (s.kind == "circle" && s.params.size() >= 3) {
             const eng::Vec2 c{s.params[0] * w, (1 - s.params[1]) * h};
@@ -289,12 +402,135 @@ void SceneRenderer::DrawPicture(const ViewItem& item) {
             if (!behind) idx.insert(idx.end(), {a, b, e, a, e, d});
         }
     if (item.liquid) DrawLiquid(item, pixels);
-    Triangles(texture, v, idx);
+    const bool banded = !item.liquid && (x1 - x0) * (y1 - y0) > kBandedArea && DrawBands(item, texture, c);
+    if (!banded) Triangles(texture, v, idx);
+    const PictureRecipe* recipe = pictures_->Recipe(item.look);
+    if (recipe && recipe->halo.colour.a > 0)
+        DrawHalo(*recipe, {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}, std::max(x1 - x0, y1 - y0) * 0.5f, item.colour.a);
+    if (item.dissolve > 0 && recipe) DrawDissolve(*recipe, {x0, y0, x1 - x0, y1 - y0}, item.dissolve);
     if (item.flash > 0.01f) {
         if (SDL_Texture* white = pictures_->Get(item.look, pixels, PictureCache::Style::Silhouette)) {
             for (SDL_Vertex& vx : v) vx.color = ToSdl({1, 1, 1, item.flash * 0.8f * item.colour.a});
             Triangles(white, v, idx);
         }
+    }
+}
+
+// A picture whose rows of grid points each lie level on the screen (a wall or floor seen without roll) is drawn
+// as level bands a few pixels high, each a stretched copy of its strip of the texture: the software renderer
+// copies rows many times faster than it fills textured triangles. False, drawing nothing, for any other.
+bool SceneRenderer::DrawBands(const ViewItem& item, SDL_Texture* texture, eng::Color colour) {
+    const int n = item.n;
+    auto at = [&](int i, int j) -> const eng::Vec3& { return item.grid[static_cast<size_t>(j * (n + 1) + i)]; };
+    for (const eng::Vec3& p : item.grid)
+        if (!(p.z > 0.05f) || !std::isfinite(p.x) || !std::isfinite(p.y)) return false;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 1; i <= n; ++i)
+            if (std::fabs(at(i, j).y - at(0, j).y) > 0.75f) return false;
+    // Rows must run one way up the screen, or a band could not tell which two rows it lies between.
+    const bool up = at(0, n).y < at(0, 0).y;
+    for (int j = 0; j < n; ++j)
+        if ((at(0, j + 1).y < at(0, j).y) != up || std::fabs(at(0, j + 1).y - at(0, j).y) < 0.01f) return false;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    const float top = std::max(0.0f, std::min(at(0, 0).y, at(0, n).y));
+    const float bottom = std::min(static_cast<float>(height_), std::max(at(0, 0).y, at(0, n).y));
+    SDL_SetTextureColorMod(texture, ColourByte(colour.r), ColourByte(colour.g), ColourByte(colour.b));
+    SDL_SetTextureAlphaMod(texture, ColourByte(colour.a));
+    // An opaque wall or floor covers what lies behind it: unblended copies are the cheapest there are.
+    const bool unblended = colour.a >= 0.999f && pictures_->IsOpaque(texture);
+    if (unblended) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    // Where screen height y lies on the picture: the row below it and the share of the way to the next.
+    auto place = [&](float y, int& j, float& t) {
+        j = 0;
+        while (j + 1 < n && (up ? at(0, j + 1).y > y : at(0, j + 1).y < y)) ++j;
+        const float a = at(0, j).y, b = at(0, j + 1).y;
+        t = eng::Clamp01((y - a) / (b - a));
+    };
+    for (float y = std::floor(top); y < bottom; y += kBandPixels) {
+        const float yEnd = std::min(bottom, y + kBandPixels);
+        int j = 0;
+        float t = 0;
+        place((y + yEnd) * 0.5f, j, t);
+        const float left = at(0, j).x + (at(0, j + 1).x - at(0, j).x) * t;
+        const float right = at(n, j).x + (at(n, j + 1).x - at(n, j).x) * t;
+        int ja = 0, jb = 0;
+        float ta = 0, tb = 0;
+        place(y, ja, ta);
+        place(yEnd, jb, tb);
+        const float fa = (static_cast<float>(ja) + ta) / static_cast<float>(n);
+        const float fb = (static_cast<float>(jb) + tb) / static_cast<float>(n);
+        const float va = item.uv[1] + (item.uv[3] - item.uv[1]) * fa, vb = item.uv[1] + (item.uv[3] - item.uv[1]) * fb;
+        const float texTop = (1 - std::max(va, vb)) * static_cast<float>(th);
+        const float texRows = std::max(1.0f, std::fabs(va - vb) * static_cast<float>(th));
+        const float u0 = std::min(item.uv[0], item.uv[2]), u1 = std::max(item.uv[0], item.uv[2]);
+        const float srcTop = std::clamp(texTop, 0.0f, static_cast<float>(th - 1));
+        const SDL_FRect src{u0 * static_cast<float>(tw), srcTop, (u1 - u0) * static_cast<float>(tw),
+                            std::min(texRows, static_cast<float>(th) - srcTop)};
+        const bool flip = (right < left) != (item.uv[2] < item.uv[0]);
+        CopyClipped(texture, src, {std::min(left, right), y, std::fabs(right - left), yEnd - y}, flip);
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+// Wavering light: three sines of unrelated speeds, so no two lights (nor one light's cycles) flicker alike.
+float SceneRenderer::Flicker(float seed) const {
+    const float t = time_;
+    return 0.5f + 0.5f * (0.5f * std::sin(t * 7.3f + seed) + 0.3f * std::sin(t * 13.1f + seed * 1.7f) +
+                          0.2f * std::sin(t * 23.7f + seed * 2.3f));
+}
+
+void SceneRenderer::DrawHalo(const PictureRecipe& recipe, eng::Vec2 centre, float half, float alpha) {
+    const PictureHalo& halo = recipe.halo;
+    const float seed = centre.x * 0.013f + centre.y * 0.007f;
+    const float k = (1 - halo.flicker) + halo.flicker * Flicker(seed);
+    const eng::Color c = halo.colour.WithAlpha(std::min(1.0f, halo.colour.a * k * alpha * bloom_));
+    FillRadial(centre, half * halo.radius * (0.92f + 0.08f * k), c, c.WithAlpha(0), true);
+}
+
+// A dying body comes apart: motes of its colour rise from all over it, spread, brighten and go out. Each mote's
+// start and path come from its number alone, so the dissolve draws the same at the same moment.
+void SceneRenderer::DrawDissolve(const PictureRecipe& recipe, const eng::Rect& box, float k) {
+    constexpr int kMotes = 36;
+    const eng::Color base = Mix(recipe.colour, eng::Color::White(), 0.35f);
+    const float unit = std::max(box.width, box.height);
+    for (int i = 0; i < kMotes; ++i) {
+        const float r1 = std::fmod(std::fabs(std::sin(static_cast<float>(i) * 12.9898f) * 43758.545f), 1.0f);
+        const float r2 = std::fmod(std::fabs(std::sin(static_cast<float>(i) * 78.233f) * 24634.633f), 1.0f);
+        // Later motes leave later, from higher up: the body crumbles from the top down.
+        const float start = r2 * 0.45f;
+        const float life = eng::Clamp01((k - start) / 0.55f);
+        if (life <= 0 || life >= 1) continue;
+        const eng::Vec2 from{box.x + box.width * (0.15f + 0.7f * r1), box.y + box.height * (0.1f + 0.8f * r2)};
+        const eng::Vec2 at{from.x + (r1 - 0.5f) * unit * 0.5f * life, from.y - unit * 0.45f * life * (0.6f + r2)};
+        const float size = unit * (0.025f + 0.02f * r1) * (1 - life * 0.6f);
+        const eng::Color c = Mix(base, eng::Color::White(), life * 0.5f).WithAlpha((1 - life) * 0.9f);
+        FillRadial(at, size * 2.2f, c.WithAlpha(c.a * 0.5f * bloom_), c.WithAlpha(0), true);
+        Fill(Circle(at, size, 8), c);
+    }
+}
+
+// Specks of the sky's colour drifting up through the room, each on a slow path of its own that wraps round.
+// Their places come from the game's time alone: the same frame draws the same motes.
+void SceneRenderer::DrawMotes(const eng::World& world) {
+    const PictureRecipe* sky = pictures_->Recipe(world.renderSettings.skybox.name);
+    if (!sky || sky->motes.count <= 0) return;
+    const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    const float unit = h / 960.0f;
+    for (int i = 0; i < sky->motes.count; ++i) {
+        const float a = static_cast<float>(i) * 12.9898f, b = static_cast<float>(i) * 78.233f;
+        const float r1 = std::fmod(std::fabs(std::sin(a) * 43758.545f), 1.0f);
+        const float r2 = std::fmod(std::fabs(std::sin(b) * 24634.633f), 1.0f);
+        const float speed = (8.0f + 22.0f * r2) * unit;
+        const float y = h - std::fmod(r2 * h + time_ * speed, h * 1.1f);
+        const float x = r1 * w + std::sin(time_ * (0.3f + r1) + a) * 18.0f * unit;
+        const float size = (1.5f + 2.5f * r1) * unit;
+        const float twinkle = 0.55f + 0.45f * std::sin(time_ * (1.1f + r2 * 2.0f) + b);
+        const eng::Color c = sky->motes.colour.WithAlpha(sky->motes.colour.a * twinkle);
+        FillRadial({x, y}, size * 2.5f, c, c.WithAlpha(0), true);
     }
 }
 
@@ -386,6 +622,35 @@ void SceneRenderer::DrawShadow(const ViewItem& item) {
 // The view darkens towards its edges, drawing the eye to the middle of the room.
 void SceneRenderer::DrawVignette() {
     const float w = static_cast<float>(width_), h = static_cast<float>(height_);
+    // Painted once for the screen's size at a quarter of it: the darkening is smooth enough to stretch.
+    if (!vignette_ || vignetteW_ != width_ || vignetteH_ != height_) {
+        if (vignette_) SDL_DestroyTexture(vignette_);
+        vignetteW_ = width_;
+        vignetteH_ = height_;
+        const int tw = std::max(8, width_ / 4), th = std::max(8, height_ / 4);
+        const float outer = std::sqrt(w * w + h * h) * 0.5f + 2, inner = outer * 0.55f;
+        vignette_ = MakeTexture(tw, th, [&](int x, int y, uint8_t* px) {
+            const float sx = (static_cast<float>(x) + 0.5f) / static_cast<float>(tw) * w - w * 0.5f;
+            const float sy = (static_cast<float>(y) + 0.5f) / static_cast<float>(th) * h - h * 0.5f;
+            const float k = eng::Clamp01((std::sqrt(sx * sx + sy * sy) - inner) / (outer - inner));
+            px[0] = ColourByte(0.02f);
+            px[1] = ColourByte(0.01f);
+            px[2] = ColourByte(0.04f);
+            px[3] = ColourByte(0.55f * k);
+        });
+    }
+    if (vignette_) {
+        // Rows the darkening never reaches are left out: within the inner circle across the whole width.
+        const float outer = std::sqrt(w * w + h * h) * 0.5f + 2, inner = outer * 0.55f;
+        const float clear = inner > w * 0.5f ? std::sqrt(inner * inner - w * w * 0.25f) - 2 : 0.0f;
+        int tw = 0, th = 0;
+        SDL_QueryTexture(vignette_, nullptr, nullptr, &tw, &th);
+        const float band = std::max(0.0f, h * 0.5f - clear), texBand = band / h * static_cast<float>(th);
+        CopyClipped(vignette_, {0, 0, static_cast<float>(tw), texBand}, {0, 0, w, band}, false);
+        CopyClipped(vignette_, {0, static_cast<float>(th) - texBand, static_cast<float>(tw), texBand},
+                    {0, h - band, w, band}, false);
+        return;
+    }
     const eng::Vec2 c{w * 0.5f, h * 0.5f};
     const float outer = std::sqrt(w * w + h * h) * 0.5f + 2, inner = outer * 0.55f;
     const int n = 32;
@@ -407,23 +672,36 @@ void SceneRenderer::DrawVignette() {
 void SceneRenderer::DrawParticle(const ViewItem& item, bool glow) {
     if (item.colour.a <= 0.004f) return;
     if (glow) {
-        FillRadial(item.centre, item.radius * 3.2f, item.colour.WithAlpha(std::min(1.0f, 0.55f * bloom_)),
+        FillRadial(item.centre, item.radius * kGlowReach, item.colour.WithAlpha(std::min(1.0f, 0.7f * bloom_)),
                    item.colour.WithAlpha(0), true);
-        FillRadial(item.centre, item.radius, Mix(item.colour, eng::Color::White(), 0.7f), item.colour.WithAlpha(0.4f),
+        const eng::Color core = Mix(item.colour, eng::Color::White(), 0.7f);
+        FillRadial(item.centre, item.radius * 1.3f, core.WithAlpha(std::min(1.0f, item.colour.a)), core.WithAlpha(0),
                    false);
         return;
     }
-    SDL_Texture* texture = pictures_->Get(item.look, item.radius * 2, PictureCache::Style::Plain);
     const float r = item.radius;
+    if (r < kLeastSpriteRadius) {  // a speck: a dot of added light shows as much as the picture would
+        const eng::Color c = item.colour;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_ADD);
+        SDL_SetRenderDrawColor(renderer_, ColourByte(c.r), ColourByte(c.g), ColourByte(c.b), ColourByte(c.a * 0.8f));
+        const SDL_FRect dot{item.centre.x - r, item.centre.y - r, r * 2, r * 2};
+        SDL_RenderFillRectF(renderer_, &dot);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        return;
+    }
+    SDL_Texture* texture = pictures_->Get(item.look, item.radius * 2, PictureCache::Style::Plain);
     // A soft halo under each particle makes sparks read as light rather than as flat stickers.
-    FillRadial(item.centre, r * 1.8f, item.colour.WithAlpha(std::min(1.0f, item.colour.a * 0.18f * bloom_)),
-               item.colour.WithAlpha(0), true);
+    if (r >= kLeastHaloRadius)
+        FillRadial(item.centre, r * 1.8f, item.colour.WithAlpha(std::min(1.0f, item.colour.a * 0.18f * bloom_)),
+                   item.colour.WithAlpha(0), true);
     if (!texture) return;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
     SDL_SetTextureColorMod(texture, ColourByte(item.colour.r), ColourByte(item.colour.g), ColourByte(item.colour.b));
     SDL_SetTextureAlphaMod(texture, ColourByte(item.colour.a));
-    SDL_FRect dst{item.centre.x - r, item.centre.y - r, r * 2, r * 2};
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    int tw = 0, th = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+    CopyClipped(texture, {0, 0, static_cast<float>(tw), static_cast<float>(th)},
+                {item.centre.x - r, item.centre.y - r, r * 2, r * 2}, false);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);

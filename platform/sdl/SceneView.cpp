@@ -44,20 +44,32 @@ const eng::Animator* PoseSource(const eng::GameObject& obj) {
     return nullptr;
 }
 
-// How a state looks: the body breathes while idle, lunges to attack, shakes and flashes when hit, sinks and fades
-// as it dies, and is gone once dead.
+// How a state looks: the body breathes and sways while idle, winds up (crouching back) before its blow lands and
+// lunges with it, recoils from a hit (knocked back, shaking, flashing), and dissolves into motes as it dies.
 struct Pose {
     eng::Vec3 pivot{};
     float sx = 1, sy = 1;
     eng::Vec3 offset{};
     float alpha = 1;
     float flash = 0;
+    float dissolve = 0;
 
     eng::Vec3 Apply(eng::Vec3 p) const {
         eng::Vec3 d = p - pivot;
         return pivot + eng::Vec3{d.x * sx, d.y * sy, d.z} + offset;
     }
 };
+
+float Ease(float x) {
+    x = eng::Clamp01(x);
+    return x * x * (3 - 2 * x);
+}
+
+// The moment of the attack clip's blow as a share of the clip: the wind-up leads to it.
+float BlowShare(const eng::AnimationClip* clip, float length) {
+    if (!clip || clip->events.empty()) return 0.55f;
+    return eng::Clamp(clip->events.front().time / length, 0.1f, 0.9f);
+}
 
 Pose PoseOf(const eng::Animator& a) {
     Pose pose;
@@ -71,21 +83,42 @@ Pose PoseOf(const eng::Animator& a) {
     const float k = eng::Clamp01(t / length);
     if (state == "Idle") {
         const float s = std::sin(2 * eng::kPi * t / length);
-        pose.sy = 1 + 0.035f * s;
-        pose.sx = 1 - 0.02f * s;
+        pose.sy = 1 + 0.02f * s;
+        pose.sx = 1 - 0.012f * s;
+        pose.offset = {0.02f * height * std::sin(eng::kPi * t / length), 0, 0};
     } else if (state == "Attack") {
-        const float s = std::sin(eng::kPi * k);
-        pose.sx = pose.sy = 1 + 0.22f * s * s;
-        pose.offset = {0, -0.04f * height * s, 0};
+        const float blow = BlowShare(clip, length);
+        if (k < blow) {  // the wind-up: drawn back and crouched, gathering itself
+            const float w = Ease(k / blow);
+            pose.sx = 1 + 0.08f * w;
+            pose.sy = 1 - 0.14f * w;
+            pose.offset = {0, 0, 0.25f * height * w};
+        } else {  // the lunge at the blow, then settling back
+            const float r = (k - blow) / (1 - blow);
+            const float lunge = r < 0.25f ? Ease(r / 0.25f) : 1 - Ease((r - 0.25f) / 0.75f);
+            const float back = 1 - Ease(r / 0.25f);
+            pose.sx = 1 + 0.08f * back + 0.22f * lunge;
+            pose.sy = 1 - 0.14f * back + 0.26f * lunge;
+            pose.offset = {0, -0.05f * height * lunge, 0.25f * height * back - 0.35f * height * lunge};
+        }
     } else if (state == "Hit") {
-        pose.offset = {0.06f * height * std::sin(t * 55.0f) * (1 - k), 0, 0};
-        pose.sy = 1 - 0.06f * (1 - k);
+        const float fade = 1 - Ease(k);
+        pose.offset = {0.05f * height * std::sin(t * 55.0f) * fade, 0.04f * height * fade, 0.3f * height * fade};
+        pose.sy = 1 - 0.08f * fade;
+        pose.sx = 1 + 0.05f * fade;
         pose.flash = 1 - k;
     } else if (state == "Die") {
-        pose.sy = 1 - 0.55f * k;
-        pose.sx = 1 + 0.15f * k;
-        pose.alpha = 1 - k * k;
-        pose.flash = std::max(0.0f, 0.6f - 2 * k);
+        pose.sy = 1 - 0.2f * k;
+        pose.sx = 1 + 0.08f * k;
+        pose.alpha = 1 - Ease(k * 1.15f);
+        pose.flash = std::max(0.0f, 0.7f - 2 * k);
+        pose.dissolve = std::max(1e-3f, k);
+    } else if (state == "Open") {  // a chest bursting open: squashed down, springing up past its size, settling
+        const float squash = k < 0.25f ? Ease(k / 0.25f) : 1 - Ease((k - 0.25f) / 0.2f);
+        const float spring = k < 0.25f ? 0.0f : std::sin(eng::kPi * (k - 0.25f) / 0.75f) * (1 - k);
+        pose.sy = 1 - 0.22f * squash + 0.35f * spring;
+        pose.sx = 1 + 0.16f * squash - 0.1f * spring;
+        pose.flash = k < 0.25f ? 0.0f : 0.8f * (1 - Ease((k - 0.25f) / 0.4f));
     } else if (state == "Dead") {
         pose.alpha = 0;
     }
@@ -107,7 +140,7 @@ void AddPicture(const eng::MeshRenderer& r, const Projector& project, float widt
     const eng::Transform& t = obj.transform();
     Pose pose;
     if (const eng::Animator* a = PoseSource(obj)) pose = PoseOf(*a);
-    if (pose.alpha <= 0.001f) return;
+    if (pose.alpha <= 0.001f && pose.dissolve <= 0) return;
     const float near = project.camera.nearClipPlane;
 
     auto at = [&](float u, float v) { return project(pose.Apply(t.TransformPoint({u - 0.5f, v - 0.5f, 0}))); };
@@ -134,6 +167,8 @@ void AddPicture(const eng::MeshRenderer& r, const Projector& project, float widt
     item.colour = m.color();
     item.colour.a *= pose.alpha;
     item.flash = pose.flash;
+    const bool body = PoseSource(obj) == obj.GetComponent<eng::Animator>() && obj.GetComponent<eng::Animator>();
+    if (body) item.dissolve = pose.dissolve;  // the body scatters; its eyes simply fade with it
     // Deep or oblique pictures (floors) are cut into cells so the texture keeps its perspective.
     item.n = (zMin <= near || zMax > zMin * 1.15f) ? 10 : 1;
     for (int j = 0; j <= item.n; ++j)
@@ -157,7 +192,6 @@ void AddPicture(const eng::MeshRenderer& r, const Projector& project, float widt
     const float cross = (c[1].x - c[0].x) * (c[3].y - c[0].y) - (c[1].y - c[0].y) * (c[3].x - c[0].x);
     item.mirrored = cross > 0;  // screen y runs down, so a picture seen from the front turns the other way
     item.depth = (c[0].z + c[1].z + c[2].z + c[3].z) * 0.25f;
-    const bool body = PoseSource(obj) == obj.GetComponent<eng::Animator>() && obj.GetComponent<eng::Animator>();
     const float alpha = item.colour.a;
     out.push_back(std::move(item));
     // An animated body stands on the floor: a soft shadow under its feet grounds it.

@@ -22,6 +22,7 @@ struct ViewItem {
     std::string look;
     eng::Color colour = eng::Color::White();  // may exceed 1: glow
     float flash = 0;                          // 0..1 of white laid over a hit picture
+    float dissolve = 0;                       // 0..1 of a dying body's scattering into motes (0: whole)
 
     // Picture: a (n + 1) x (n + 1) grid of screen points (x, y in pixels from the top-left, z the depth) over the
     // picture, row by row from its bottom edge; uv gives the part of the picture shown (u0, v0, u1, v1, v up).

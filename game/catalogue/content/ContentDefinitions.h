@@ -13,17 +13,75 @@
 // One layer of a picture recipe, in a unit square with y up. Kinds: "circle" (x, y, r), "ring" (x, y, r,
 // width), "rect" (x, y, w, h from the lower-left corner), "poly" (x0, y0, x1, y1, ...), "line" (as poly,
 // drawn with `width`), "grid" (cells of the eye flipbook: columns, rows).
+// Optional looks of a shape and of a picture. Every one defaults to "off", so a recipe without them draws as flat
+// inked shapes, exactly as before they existed.
+struct PictureGradient {
+    enum class Kind { None, Linear, Radial };
+    Kind kind = Kind::None;
+    eng::Color to = eng::Color::White();  // the colour at the far end (linear) or at the rim (radial)
+    float angle = 90;                     // linear: the direction it runs in, degrees, 90 = bottom to top
+};
+
+struct PictureTones {
+    bool on = false;
+    eng::Color shadow = eng::Color::Black();     // the side turned from the light
+    eng::Color highlight = eng::Color::White();  // a band on the side facing it
+};
+
 struct PictureShape {
     std::string kind;
     std::vector<float> params;
     eng::Color colour = eng::Color::White();
     float width = 0;
+    PictureGradient gradient;
+    PictureTones tones;
+    bool additive = false;  // light added over what lies below (magic, flames); never part of the silhouette
+};
+
+struct PictureRim {
+    eng::Color colour{0, 0, 0, 0};  // alpha 0: no rim
+    float width = 0.03f;            // in the unit square
+};
+
+struct PictureInk {
+    float width = 1;  // times the outline width the painter picks for the size
+    float vary = 0;   // 0..1: how much thicker the line runs on the shadow side than on the lit side
+};
+
+struct PictureDropShadow {
+    eng::Color colour{0, 0, 0, 0};  // alpha 0: no shadow
+    eng::Vec2 offset{0.03f, -0.04f};
+    float blur = 0.03f;
+};
+
+struct PictureFog {
+    eng::Color colour{0, 0, 0, 0};  // alpha is the share of fog at `to`; 0: no fog
+    float from = 0.5f, to = 1.0f;   // heights in the unit square between which the fog thickens
+};
+
+// Scene looks, drawn by the renderer around the picture rather than into it.
+struct PictureHalo {
+    eng::Color colour{0, 0, 0, 0};  // alpha 0: no halo
+    float radius = 1;               // times the picture's half size
+    float flicker = 0;              // 0..1 of the brightness that wavers
+};
+
+struct PictureMotes {
+    int count = 0;  // specks drifting through the view while this picture is the sky
+    eng::Color colour{1, 1, 1, 0.5f};
 };
 
 struct PictureRecipe {
     std::string name;
     eng::Color colour = eng::Color::White();  // the swatch colour for frontends that draw no shapes
     std::vector<PictureShape> shapes;
+    float light = 135;  // the direction the light comes from, degrees (0 right, 90 up): tones and rim follow it
+    PictureRim rim;
+    PictureInk ink;
+    PictureDropShadow dropShadow;
+    PictureFog fog;
+    PictureHalo halo;
+    PictureMotes motes;
 };
 
 // A synthesised sound: a waveform ("sine", "square", "triangle", "saw", "noise") sweeping from `frequency`

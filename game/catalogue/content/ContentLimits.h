@@ -22,6 +22,8 @@ inline constexpr int32_t kMaxEyePatternIterations = 100;
 // Shapes of one picture and numbers of one shape (pictures.json); shipped pictures use 4 and 98.
 inline constexpr int32_t kMaxPictureShapes = 64;
 inline constexpr int32_t kMaxShapeNumbers = 256;
+// Drifting specks the renderer draws over a room each frame.
+inline constexpr int32_t kMaxPictureMotes = 128;
 // Things drawn for one bundle the shop sells (shop.json ProductAction.ItemCountInBundle); shipped bundles give 10.
 inline constexpr int32_t kMaxBundleItems = 100;
 // Dungeon sets, and so stage levels 0..63 (dungeons.json StageLockLevel, settings.json player.DungeonSetCount): the

@@ -38,7 +38,62 @@ PictureShape ReadShape(ContentEntry& shape, const PictureRecipe& recipe) {
     static const std::set<std::string> kKinds = {"circle", "ring", "rect", "poly", "line", "grid"};
     if (!kKinds.count(ps.kind)) shape.Problem("unknown shape kind " + ContentEntry::Quoted(ps.kind));
     if (ps.kind == "grid") ReadGridSides(shape, ps.params);
+    ForObject(shape, "gradient", [&](ContentEntry& g) {
+        const std::string kind = g.RequiredText("kind");
+        if (kind == "linear")
+            ps.gradient.kind = PictureGradient::Kind::Linear;
+        else if (kind == "radial")
+            ps.gradient.kind = PictureGradient::Kind::Radial;
+        else if (!kind.empty())
+            g.Problem("unknown gradient kind " + ContentEntry::Quoted(kind) + " (linear or radial)");
+        ps.gradient.to = g.Colour("to", ps.colour);
+        ps.gradient.angle = g.NumberIn("angle", 90, -360, 360);
+    });
+    ForObject(shape, "tones", [&](ContentEntry& t) {
+        ps.tones.on = true;
+        ps.tones.shadow = t.Colour("shadow", ps.colour);
+        ps.tones.highlight = t.Colour("highlight", ps.colour);
+    });
+    const std::string blend = shape.Text("blend", "normal");
+    if (blend == "add")
+        ps.additive = true;
+    else if (blend != "normal")
+        shape.Problem("unknown blend " + ContentEntry::Quoted(blend) + " (normal or add)");
     return ps;
+}
+
+// The picture-wide looks: each is an object of its own, absent when the picture does without it.
+void ReadLooks(ContentEntry& e, PictureRecipe& recipe) {
+    recipe.light = e.NumberIn("light", recipe.light, -360, 360);
+    ForObject(e, "rim", [&](ContentEntry& r) {
+        recipe.rim.colour = r.Colour("colour", {1, 1, 1, 0.6f});
+        recipe.rim.width = r.NumberIn("width", recipe.rim.width, 0, 0.25f);
+    });
+    ForObject(e, "ink", [&](ContentEntry& i) {
+        recipe.ink.width = i.NumberIn("width", recipe.ink.width, 0, 4);
+        recipe.ink.vary = i.NumberIn("vary", recipe.ink.vary, 0, 1);
+    });
+    ForObject(e, "dropShadow", [&](ContentEntry& d) {
+        recipe.dropShadow.colour = d.Colour("colour", {0, 0, 0, 0.45f});
+        const std::vector<float> offset = d.NumbersIn("offset", {0.03f, -0.04f}, -0.25f, 0.25f, "[x, y]");
+        recipe.dropShadow.offset = {offset[0], offset[1]};
+        recipe.dropShadow.blur = d.NumberIn("blur", recipe.dropShadow.blur, 0, 0.25f);
+    });
+    ForObject(e, "fog", [&](ContentEntry& f) {
+        recipe.fog.colour = f.Colour("colour", {0, 0, 0, 0.5f});
+        recipe.fog.from = f.NumberIn("from", recipe.fog.from, 0, 1);
+        recipe.fog.to = f.NumberIn("to", recipe.fog.to, 0, 1);
+        if (recipe.fog.to <= recipe.fog.from) f.Problem("\"to\" must lie above \"from\"");
+    });
+    ForObject(e, "halo", [&](ContentEntry& h) {
+        recipe.halo.colour = h.Colour("colour", {1, 0.8f, 0.5f, 0.5f});
+        recipe.halo.radius = h.NumberIn("radius", recipe.halo.radius, 0.1f, 8);
+        recipe.halo.flicker = h.NumberIn("flicker", recipe.halo.flicker, 0, 1);
+    });
+    ForObject(e, "motes", [&](ContentEntry& m) {
+        recipe.motes.count = m.IntIn("count", 16, 0, kMaxPictureMotes);
+        recipe.motes.colour = m.Colour("colour", recipe.motes.colour);
+    });
 }
 
 }  // namespace
@@ -56,6 +111,7 @@ void LoadPictures(ContentLoader& loader) {
             e.Problem("a picture must have at most " + std::to_string(kMaxPictureShapes) + " shapes");
         ForEachObject(e, "shapes", [&](ContentEntry& shape) { recipe.shapes.push_back(ReadShape(shape, recipe)); },
                       {.most = most});
+        ReadLooks(e, recipe);
         if (!recipe.name.empty()) loader.AddPicture(std::move(recipe));
     });
 }

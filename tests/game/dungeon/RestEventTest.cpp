@@ -168,3 +168,21 @@ TEST_F(RestEventTest, AnAdvertisementThatCannotBeWatchedGivesNoSecondHeal) {
 }
 
 }  // namespace
+
+// The rest is taken under the open night sky: the dungeon's room is hidden while it lasts, and the next room of
+// the run stands in its own walls again.
+TEST_F(RestEventTest, TheRoomsWallsStandAsideForTheNightSkyAndComeBackWithTheNextRoom) {
+    EnterRest(10, 5, 0.5f);
+    eng::GameObject* room = run->SpawnedDungeonRoom.get();
+    ASSERT_NE(room, nullptr);
+    EXPECT_FALSE(room->activeSelf());
+    EXPECT_EQ(world.renderSettings.skybox.name, "sky_rest");
+    Seconds(2.1f);
+    Press("MoveOnButton");
+    Seconds(3);
+    ASSERT_EQ(run->RoomCount, 1);
+    eng::GameObject* next = run->SpawnedDungeonRoom.get();
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->activeSelf());
+    EXPECT_EQ(world.renderSettings.skybox.name, set->SkyboxMaterial);
+}

@@ -23,7 +23,13 @@ constexpr int kSize = 200;
 class OutlineShaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        content.pictures.push_back({"square", eng::Color::White(), {{"rect", {0, 0, 1, 1}, eng::Color::White(), 0}}});
+        PictureRecipe square;
+        square.name = "square";
+        PictureShape rect;
+        rect.kind = "rect";
+        rect.params = {0, 0, 1, 1};
+        square.shapes.push_back(rect);
+        content.pictures.push_back(square);
         world.input.screenWidth = kSize;
         world.input.screenHeight = kSize;
         camera = &world.CreateObject("Main Camera")->AddComponent<eng::Camera>();

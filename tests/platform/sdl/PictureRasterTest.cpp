@@ -165,4 +165,141 @@ TEST(PictureRasterTest, ClearPixelsTakeTheirNeighboursColourSoScaledEdgesStayBri
     EXPECT_GT(outside.r, 200);
 }
 
+namespace {
+
+int Brightness(const plat::RgbaImage& img, int x, int y) {
+    const Px p = RgbaAt(img, x, y);
+    return p.r + p.g + p.b;
+}
+
+}  // namespace
+
+// Each look changes the picture where it says and nowhere else: painted with the look and without, the pixel
+// named moves the way the look promises, and a pixel the look leaves alone stays as it was.
+TEST(PictureRasterTest, GradientsAndTonesColourAShapeAcrossItsBounds) {
+    PictureShape linear = Shape("rect", {0, 0, 1, 1}, kRed);
+    linear.gradient.kind = PictureGradient::Kind::Linear;
+    linear.gradient.to = kBlue;  // angle 90: red at the bottom, blue at the top
+    const plat::RgbaImage l = Paint(Recipe({linear}), 64, false);
+    EXPECT_GT(RgbaAt(l, 32, 62).r, 230);
+    EXPECT_LT(RgbaAt(l, 32, 62).b, 25);
+    EXPECT_GT(RgbaAt(l, 32, 1).b, 230);
+    EXPECT_NEAR(RgbaAt(l, 32, 32).r, 128, 12);
+
+    PictureShape sideways = linear;
+    sideways.gradient.angle = 0;  // left to right
+    const plat::RgbaImage sw = Paint(Recipe({sideways}), 64, false);
+    EXPECT_GT(RgbaAt(sw, 1, 10).r, 230);
+    EXPECT_GT(RgbaAt(sw, 62, 10).b, 230);
+
+    PictureShape radial = Shape("circle", {0.5f, 0.5f, 0.5f}, kRed);
+    radial.gradient.kind = PictureGradient::Kind::Radial;
+    radial.gradient.to = kBlue;
+    const plat::RgbaImage r = Paint(Recipe({radial}), 64, false);
+    EXPECT_GT(RgbaAt(r, 32, 32).r, 230);
+    EXPECT_GT(RgbaAt(r, 32, 2).b, RgbaAt(r, 32, 2).r);
+
+    // Light from the upper left (the default): the highlight there, the shadow tone at the lower right, the
+    // base colour between.
+    PictureShape toned = Shape("circle", {0.5f, 0.5f, 0.45f}, {0.5f, 0.5f, 0.5f, 1});
+    toned.tones.on = true;
+    toned.tones.shadow = {0.1f, 0.1f, 0.3f, 1};
+    toned.tones.highlight = {1, 1, 0.8f, 1};
+    const plat::RgbaImage t = Paint(Recipe({toned}), 64, false);
+    EXPECT_GT(RgbaAt(t, 18, 18).r, 240);
+    EXPECT_LT(RgbaAt(t, 46, 46).r, 40);
+    EXPECT_NEAR(RgbaAt(t, 32, 32).r, 128, 3);
+    PictureRecipe fromRight = Recipe({toned});
+    fromRight.light = 0;
+    const plat::RgbaImage tr = Paint(fromRight, 64, false);
+    EXPECT_GT(RgbaAt(tr, 58, 32).r, 240);
+    EXPECT_LT(RgbaAt(tr, 6, 32).r, 40);
+}
+
+TEST(PictureRasterTest, AddedLightBrightensWhatLiesBelowAndIsNoPartOfTheSilhouette) {
+    PictureShape glow = Shape("circle", {0.5f, 0.5f, 0.2f}, {0, 1, 0, 1});
+    glow.additive = true;
+    const plat::RgbaImage over = Paint(Recipe({Shape("rect", {0, 0, 0.5f, 1}, kRed), glow}), 64, true);
+    const Px lit = RgbaAt(over, 26, 32);  // red below, green added: yellow
+    EXPECT_GT(lit.r, 230);
+    EXPECT_GT(lit.g, 230);
+    const Px alone = RgbaAt(over, 38, 32);  // green over nothing shows as itself
+    EXPECT_GT(alone.g, 200);
+    EXPECT_GT(alone.a, 200);
+    // The ink follows the red silhouette only: no dark ring where the glow ends.
+    const Px glowEdge = RgbaAt(over, 32 + 12, 32);
+    EXPECT_TRUE(glowEdge.a == 0 || glowEdge.g > 150);
+}
+
+TEST(PictureRasterTest, RimLightsTheEdgeFacingTheLightOnly) {
+    PictureRecipe plain = Recipe({Shape("circle", {0.5f, 0.5f, 0.4f}, {0.3f, 0.2f, 0.4f, 1})});
+    PictureRecipe rimmed = plain;
+    rimmed.rim.colour = {0.6f, 0.9f, 1, 1};
+    rimmed.rim.width = 0.06f;
+    const plat::RgbaImage a = Paint(plain, 64, false), b = Paint(rimmed, 64, false);
+    // Just inside the upper-left edge (light at 135 degrees) and just inside the lower-right edge.
+    EXPECT_GT(Brightness(b, 15, 15), Brightness(a, 15, 15) + 150);
+    EXPECT_EQ(Brightness(b, 48, 48), Brightness(a, 48, 48));
+    EXPECT_EQ(Brightness(b, 32, 32), Brightness(a, 32, 32));
+    // A full-bleed wall's edge is the image's, not the silhouette's: no rim along it.
+    PictureRecipe wall = Recipe({Shape("rect", {0, 0, 1, 1}, {0.3f, 0.2f, 0.4f, 1})});
+    wall.rim = rimmed.rim;
+    const plat::RgbaImage w = Paint(wall, 64, false);
+    EXPECT_EQ(Brightness(w, 1, 1), Brightness(w, 32, 32));
+}
+
+TEST(PictureRasterTest, ADropShadowFallsSoftlyBesideTheShapeAndUnderIt) {
+    PictureRecipe plain = Recipe({Shape("circle", {0.4f, 0.6f, 0.25f}, kRed)});
+    PictureRecipe shadowed = plain;
+    shadowed.dropShadow.colour = {0, 0, 0, 0.6f};
+    shadowed.dropShadow.offset = {0.15f, -0.15f};
+    shadowed.dropShadow.blur = 0.04f;
+    const plat::RgbaImage a = Paint(plain, 64, true), b = Paint(shadowed, 64, true);
+    // Below and right of the circle, where only the shadow reaches: dark and partly opaque.
+    EXPECT_EQ(RgbaAt(a, 40, 40).a, 0);
+    EXPECT_GT(RgbaAt(b, 40, 40).a, 60);
+    EXPECT_LT(Brightness(b, 40, 40), 40);
+    // Soft: its alpha falls off over several pixels at its edge rather than at once.
+    int partial = 0;
+    for (int x = 40; x < 64; ++x) {
+        const int alpha = RgbaAt(b, x, 40).a;
+        partial += alpha > 10 && alpha < RgbaAt(b, 40, 40).a - 10;
+    }
+    EXPECT_GE(partial, 2);
+    // The shape itself is untouched.
+    EXPECT_EQ(Brightness(b, 25, 25), Brightness(a, 25, 25));
+}
+
+TEST(PictureRasterTest, FogThickensTowardsTheTopAndAVaryingInkIsHeavierOnTheShadowSide) {
+    PictureRecipe wall = Recipe({Shape("rect", {0, 0, 1, 1}, kRed)});
+    wall.fog.colour = {0, 0, 1, 0.8f};
+    wall.fog.from = 0.5f;
+    wall.fog.to = 1.0f;
+    const plat::RgbaImage f = Paint(wall, 64, false);
+    EXPECT_GT(RgbaAt(f, 32, 60).r, 250);  // the bottom half is clear of it
+    EXPECT_EQ(RgbaAt(f, 32, 60).b, 0);
+    EXPECT_GT(RgbaAt(f, 32, 1).b, 180);
+    EXPECT_LT(RgbaAt(f, 32, 1).r, 70);
+
+    // Dark pixels along the diagonal, from the upper-left edge inwards and from the lower-right edge inwards.
+    auto inkRun = [](const plat::RgbaImage& img, int from, int step) {
+        int run = 0;
+        for (int i = from; i >= 0 && i < img.width; i += step) {
+            if (RgbaAt(img, i, i).a == 0) continue;
+            if (RgbaAt(img, i, i).r > 120) break;
+            ++run;
+        }
+        return run;
+    };
+    PictureRecipe even = Recipe({Shape("circle", {0.5f, 0.5f, 0.45f}, kRed)});
+    PictureRecipe varied = even;
+    varied.ink.vary = 1;
+    const plat::RgbaImage e = Paint(even, 128), v = Paint(varied, 128);
+    EXPECT_NEAR(inkRun(e, 0, 1), inkRun(e, 127, -1), 1);
+    EXPECT_GT(inkRun(v, 127, -1), inkRun(v, 0, 1) + 2);
+    PictureRecipe none = even;
+    none.ink.width = 0;
+    EXPECT_EQ(inkRun(Paint(none, 128), 0, 1), 0);
+}
+
 #endif  // RUNES_HAVE_SDL

@@ -205,4 +205,66 @@ TEST(SceneViewTest, CameraShakeStaysWithinItsAmplitude) {
     EXPECT_LE(biggest, 7.0f + 1e-4f);
 }
 
+namespace {
+
+// The body's height on screen, from the lowest to the highest point of its picture.
+float ScreenHeight(const plat::ViewItem& item) {
+    float lo = 1e9f, hi = -1e9f;
+    for (const eng::Vec3& p : item.grid) {
+        lo = std::min(lo, p.y);
+        hi = std::max(hi, p.y);
+    }
+    return hi - lo;
+}
+
+}  // namespace
+
+// A blow reads when it is announced: the body shrinks back before its attack lands, looms past its idle size at
+// the blow, and is knocked back (smaller, not larger) by a hit; while dying it scatters, and once dead is gone.
+TEST(SceneViewTest, AnAttackWindsUpBeforeItsBlowAndAHitKnocksTheBodyBack) {
+    sdltest::BattleRoom room;
+    room.Step();
+    eng::Animator* anim = room.Body()->GetComponent<eng::Animator>();
+    ASSERT_TRUE(anim);
+    auto bodyHeightAt = [&](const char* state, float share) {
+        anim->Play(state);
+        anim->Advance(anim->GetCurrentClip()->length * share);
+        const std::vector<plat::ViewItem> items = Seen(room);
+        const plat::ViewItem* body = Find(items, "body_cellar_rat");
+        return body ? ScreenHeight(*body) : -1.0f;
+    };
+    const float idle = bodyHeightAt("Idle", 0);
+    ASSERT_GT(idle, 0);
+    anim->Play("Attack");
+    const eng::AnimationClip* attack = anim->GetCurrentClip();
+    ASSERT_TRUE(attack && !attack->events.empty());
+    const float blow = attack->events.front().time / attack->length;
+    EXPECT_LT(bodyHeightAt("Attack", blow * 0.9f), idle * 0.9f) << "drawn back just before the blow";
+    EXPECT_GT(bodyHeightAt("Attack", blow + (1 - blow) * 0.25f), idle * 1.15f) << "looming at the blow";
+    EXPECT_NEAR(bodyHeightAt("Attack", 1.0f), idle, idle * 0.05f) << "settled when the attack ends";
+    EXPECT_LT(bodyHeightAt("Hit", 0.05f), idle * 0.95f) << "knocked back by the hit";
+    EXPECT_NEAR(bodyHeightAt("Hit", 1.0f), idle, idle * 0.05f);
+
+    // Breathing stays small: a slow 2 % either way.
+    float least = 1e9f, most = 0;
+    for (float share : {0.0f, 0.25f, 0.5f, 0.75f}) {
+        const float h = bodyHeightAt("Idle", share);
+        least = std::min(least, h);
+        most = std::max(most, h);
+    }
+    EXPECT_GT(most - least, idle * 0.01f);
+    EXPECT_LT(most - least, idle * 0.08f);
+
+    anim->Play("Die");
+    anim->Advance(anim->GetCurrentClip()->length * 0.3f);
+    const std::vector<plat::ViewItem> early = Seen(room);
+    anim->Advance(anim->GetCurrentClip()->length * 0.4f);
+    const std::vector<plat::ViewItem> late = Seen(room);
+    ASSERT_TRUE(Find(early, "body_cellar_rat") && Find(late, "body_cellar_rat"));
+    EXPECT_GT(Find(late, "body_cellar_rat")->dissolve, Find(early, "body_cellar_rat")->dissolve);
+    EXPECT_GT(Find(early, "body_cellar_rat")->dissolve, 0.0f);
+    ASSERT_TRUE(Find(late, "eyes_cellar_rat"));
+    EXPECT_EQ(Find(late, "eyes_cellar_rat")->dissolve, 0.0f) << "only the body scatters";
+}
+
 #endif  // RUNES_HAVE_SDL

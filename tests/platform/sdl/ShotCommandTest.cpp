@@ -113,7 +113,7 @@ TEST_F(ShotCommand, TheBattleShotShowsTheHudAndTheEnemy) {
         }
     }
     EXPECT_EQ(checked, 2);
-    const Rgb body = At(img, 270, 585);
+    const Rgb body = At(img, 238, 605);  // the rat's flank, left of its pale belly
     EXPECT_NEAR(body.r, 138, 30) << "the rat stands in the middle of the room";
 }
 

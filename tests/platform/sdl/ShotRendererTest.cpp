@@ -74,7 +74,7 @@ TEST(ShotRendererTest, TheBattleIsDrawnWithItsHudAtTheScreensSize) {
     EXPECT_GT(blue, 10);
 
     // The enemy's body covers the middle of the room in its own grey-brown, not the wall's colour.
-    const Rgb body = At(img, 270, 585);
+    const Rgb body = At(img, 238, 605);  // the rat's flank, left of its pale belly
     EXPECT_NEAR(body.r, 138, 30);
     EXPECT_NEAR(body.g, 122, 30);
 

@@ -316,6 +316,39 @@ TEST(ContentCheckTest, NumbersThatSizeMemoryOrLoopsAreReportedAndHeldToTheirBoun
          },
          {"pictures.json: \"spark\": a picture must have at most 64 shapes"},
          [](DB db) { EXPECT_EQ(db.PictureRecipeNamed("spark")->shapes.size(), 64u); }},
+        // The drawing looks: a misspelt word or a number out of range names the picture and keeps it drawable.
+        {"pictures.json",
+         [](eng::Json& j) {
+             eng::Json& shape = j["pictures"][0]["shapes"][0];
+             shape["gradient"] = {{"kind", "conic"}, {"to", {1, 1, 1}}};
+             shape["blend"] = "screen";
+             shape["tones"] = {{"shadow", {0, 0, 2}}};
+         },
+         {"pictures.json: \"spark\" shapes[0] gradient: unknown gradient kind \"conic\" (linear or radial)",
+          "pictures.json: \"spark\" shapes[0] tones: \"shadow\" channels must lie in 0..1",
+          "pictures.json: \"spark\" shapes[0]: unknown blend \"screen\" (normal or add)"},
+         [](DB db) {
+             const PictureShape& s = db.PictureRecipeNamed("spark")->shapes[0];
+             EXPECT_EQ(s.gradient.kind, PictureGradient::Kind::None);
+             EXPECT_FALSE(s.additive);
+         }},
+        {"pictures.json",
+         [](eng::Json& j) {
+             eng::Json& p = j["pictures"][0];
+             p["rim"] = {{"colour", {1, 1, 1}}, {"widht", 0.1}};
+             p["fog"] = {{"from", 0.8}, {"to", 0.2}};
+             p["motes"] = {{"count", 1e6}};
+             p["dropShadow"] = {{"offset", {0.5, 0}}};
+         },
+         {"pictures.json: \"spark\" rim: unknown key \"widht\"",
+          "pictures.json: \"spark\" dropShadow: \"offset\" must be [x, y], each in -0.25..0.25",
+          "pictures.json: \"spark\" fog: \"to\" must lie above \"from\"",
+          "pictures.json: \"spark\" motes: \"count\" must be a whole number in 0..128"},
+         [](DB db) {
+             const PictureRecipe& p = *db.PictureRecipeNamed("spark");
+             EXPECT_EQ(p.motes.count, 128);
+             EXPECT_FLOAT_EQ(p.dropShadow.offset.x, 0.25f);
+         }},
         {"shop.json",
          [](eng::Json& j) { j["products"][0]["ProductAction"]["ItemCountInBundle"] = 1e9; },
          {"shop.json: \"ingredients_common\" ProductAction: \"ItemCountInBundle\" must be at most 100"},
