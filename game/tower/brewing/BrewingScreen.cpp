@@ -17,6 +17,8 @@
 #include "game/tower/brewing/BrewingManager.h"
 #include "game/tower/brewing/QuickRecipeButton.h"
 #include "game/tower/brewing/SelectIngredientButton.h"
+#include "game/ui/FadeIn.h"
+#include "game/ui/PanelGhost.h"
 #include "game/ui/PlayerTerms.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/TowerPalette.h"
@@ -248,9 +250,14 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     Picture(closeRecipes, palette::kButton, true);
     Caption(Widget(world, "RecipesCloseLabel", closeRecipes, widgets::Stretch()), "Back", 52, palette::kInk);
     eng::ObjRef recipesRef(recipes);
-    closeRecipes->AddComponent<eng::Button>().onClick.AddListener([recipesRef] {
-        if (eng::GameObject* r = recipesRef.get()) r->SetActive(false);
+    eng::ObjRef rootRef(root);
+    closeRecipes->AddComponent<eng::Button>().onClick.AddListener([recipesRef, rootRef] {
+        eng::GameObject* r = recipesRef.get();
+        if (!r) return;
+        PanelGhost::Leave(*r, rootRef.get());
+        r->SetActive(false);
     });
+    FadeIn::Cover(*sheet, palette::kBacking);
     m.m_KnownRecipesObject = recipes;
     recipes->SetActive(false);
 
