@@ -24,6 +24,7 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/runtime/OwnerGuard.h"
 #include "game/scenes/EventTemplates.h"
+#include "game/ui/BannerMotion.h"
 #include "game/ui/RunResultScreen.h"
 #include "game/ui/SlideIn.h"
 #include "game/ui/WidgetParts.h"
@@ -98,11 +99,14 @@ void BuildOverlay(const Maker& m, DungeonManager& run) {
     fade->SetActive(run.ClearScreen.a > 0);
 }
 
-void BuildBanner(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
-    eng::GameObject* banner = m.Widget("StageBanner", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {720, 150}});
-    Picture(banner, nullptr, kPanel);
-    run.m_RoomCountText = &Caption(m.Widget("StageCaption", banner, Stretch()), "Stage 1", 64, kRunGold);
+void BuildBanner(const Maker& m, const ContentDatabase& content, eng::GameObject* canvas, DungeonManager& run) {
+    eng::GameObject* banner = m.Widget("StageBanner", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {860, 200}});
+    const eng::Sprite* ribbon = content.Picture("stage_banner");
+    Picture(banner, ribbon, ribbon ? eng::Color::White() : kPanel);
+    run.m_RoomCountText = &Caption(m.Widget("StageCaption", banner, {{0.15f, 0.2f}, {0.85f, 0.85f}, {0.5f, 0.5f}, {}, {}}),
+                                   "Stage 1", 64, kRunGold);
     banner->AddComponent<eng::Animator>().controller = BannerController();
+    banner->AddComponent<BannerMotion>();
     banner->SetActive(false);
     run.m_RoomCountObject = banner;
 }
@@ -375,7 +379,7 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
 
     BuildOverlay(m, run);
     eng::GameObject* canvas = m.Canvas("Run Canvas", 20);
-    BuildBanner(m, canvas, run);
+    BuildBanner(m, content, canvas, run);
     BuildLootPanel(m, content, canvas, run);
     BuildExit(m, content, canvas, run);
     BuildSoundSwitch(m, content, canvas);
