@@ -263,16 +263,27 @@ void BuildTutorialPanel(eng::World& world, const ContentDatabase& content, Speec
 
 namespace {
 
-void BuildLoadingCover(eng::World& world) {
+// The start cover: the tower under its moon and stars, the title in the sky. The page's own cover, shown while
+// the game itself is still loading, copies this layout and these colours (platform/web/index.html).
+void BuildLoadingCover(eng::World& world, const ContentDatabase& content) {
     eng::GameObject* root = CanvasRoot(world, "LoadingCanvas", kLoadingOrder);
     auto& loading = root->AddComponent<LoadingScreen>();
     eng::GameObject* cover = Widget(world, "LoadingCover", root, Stretch());
     loading.ScreensToFade.push_back(&Picture(cover, {0.09f, 0.06f, 0.05f, 1}, true));
+    auto layer = [&](const char* name, const char* picture, const Place& place) {
+        if (const eng::Sprite* sprite = content.Picture(picture))
+            loading.ScreensToFade.push_back(&Picture(Widget(world, name, cover, place), sprite, eng::Color::White()));
+    };
+    layer("CoverSky", "cover_sky", Stretch());
+    layer("CoverMoon", "cover_moon", {{0.78f, 0.84f}, {0.78f, 0.84f}, {0.5f, 0.5f}, {}, {300, 300}});
+    const eng::Vec2 stars[] = {{0.14f, 0.9f}, {0.3f, 0.8f}, {0.62f, 0.93f}, {0.88f, 0.66f}, {0.1f, 0.62f}};
+    for (const eng::Vec2 at : stars) layer("CoverStar", "tower_star", {at, at, {0.5f, 0.5f}, {}, {44, 44}});
+    layer("CoverTower", "cover_tower", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {700, 900}});
     loading.TextsToFade.push_back(
-        &Caption(Widget(world, "LoadingTitle", cover, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 120}, {0, 140}}),
-                 "Rune Tower", 96, palette::kGold));
+        &Caption(Widget(world, "LoadingTitle", cover, {{0, 0.74f}, {1, 0.74f}, {0.5f, 0.5f}, {0, 0}, {0, 150}}),
+                 "Rune Tower", 110, palette::kGold));
     loading.TextsToFade.push_back(
-        &Caption(Widget(world, "LoadingText", cover, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -40}, {0, 80}}),
+        &Caption(Widget(world, "LoadingText", cover, {{0, 0.66f}, {1, 0.66f}, {0.5f, 0.5f}, {0, 0}, {0, 80}}),
                  "The candles are being lit...", 44, palette::kPale));
 }
 
@@ -289,7 +300,7 @@ GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content
     BuildReviewPanel(world);
     BuildDialog(world);
     BuildTutorialPanel(world, content);
-    BuildLoadingCover(world);
+    BuildLoadingCover(world, content);
     return &menus;
 }
 
