@@ -10,6 +10,7 @@
 #include "game/runtime/OwnerGuard.h"
 #include "game/runtime/UThread.h"
 #include "game/ui/ConfirmationMessage.h"
+#include "game/ui/PanelGhost.h"
 #include "services/CloudSaveService.h"
 
 namespace {
@@ -138,7 +139,10 @@ void GameUIManager::FinalizeName() {
 
 void GameUIManager::CloseRename(UThread& task) {
     if (task.timeLive() < kRenameCloseTime) return;
-    if (eng::GameObject* panel = RenamePanel.get()) panel->SetActive(false);
+    if (eng::GameObject* panel = RenamePanel.get()) {
+        PanelGhost::Leave(*panel);
+        panel->SetActive(false);
+    }
     if (navigationPaused_ && AddNavigationMessages) AddNavigationMessages();
     navigationPaused_ = false;
     task.End();

@@ -76,6 +76,11 @@ PanelGhost* PanelGhost::Leave(const eng::GameObject& panel, eng::GameObject* par
     return &ghost;
 }
 
+PanelGhost* PanelGhost::Leave(const eng::GameObject& panel) {
+    eng::Transform* parent = panel.transform().parent();
+    return Leave(panel, parent ? &parent->gameObject() : nullptr);
+}
+
 void PanelGhost::Update() {
     elapsed_ += world().time.deltaTime;
     const float t = duration > 0 ? std::min(elapsed_ / duration, 1.0f) : 1.0f;

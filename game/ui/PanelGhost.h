@@ -21,6 +21,8 @@ public:
     // Copies what `panel` shows under `parent` (a canvas or a widget in one) and starts its fade. A panel that
     // is hidden already leaves nothing.
     static PanelGhost* Leave(const eng::GameObject& panel, eng::GameObject* parent);
+    // The same beside the panel, under its own parent.
+    static PanelGhost* Leave(const eng::GameObject& panel);
 
     float elapsed() const { return elapsed_; }
 
