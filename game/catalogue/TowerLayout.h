@@ -71,6 +71,13 @@ struct TowerFollowLayout {
     std::optional<float> weight;
 };
 
+// A prop's idle motion: sway, swell, flicker, or a rise that fades in and out, repeating every period.
+struct TowerIdleLayout {
+    eng::Vec2 bob{};
+    float pulse = 0, flicker = 0, rise = 0;
+    float period = 2, phase = 0;
+};
+
 // A prop placed on a station's face: `at` is (u, v) across it, 0..1 from its lower-left corner.
 struct TowerPropLayout {
     std::string name = "Prop";
@@ -82,6 +89,7 @@ struct TowerPropLayout {
     std::optional<TowerLiquidLayout> liquid;
     std::optional<TowerSpinLayout> spin;
     std::optional<TowerFollowLayout> follow;
+    std::optional<TowerIdleLayout> idle;
 };
 
 struct TowerLayout {

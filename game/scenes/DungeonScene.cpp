@@ -298,7 +298,7 @@ DungeonScene::Parts DungeonScene::Build(eng::World& world, const ContentDatabase
     eng::GameObject* input = world.CreateObject("TouchInput");
     parts.touch = &input->AddComponent<TouchInput>();
     parts.camera = BuildCamera(world, content);
-    parts.hud = BuildHud(world);
+    parts.hud = BuildHud(world, &content);
     world.CreateObject("SettingsApplier")->AddComponent<SettingsApplier>();
     // Before the run controller, which asks it for the run's music when it starts.
     parts.audio = &SceneAudio::Build(world, content, nullptr);

@@ -24,6 +24,7 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/runtime/OwnerGuard.h"
 #include "game/scenes/EventTemplates.h"
+#include "game/ui/BannerMotion.h"
 #include "game/ui/RunResultScreen.h"
 #include "game/ui/SlideIn.h"
 #include "game/ui/WidgetParts.h"
@@ -100,11 +101,14 @@ void BuildOverlay(const Maker& m, DungeonManager& run) {
     fade->SetActive(run.ClearScreen.a > 0);
 }
 
-void BuildBanner(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
-    eng::GameObject* banner = m.Widget("StageBanner", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {720, 150}});
-    Picture(banner, nullptr, kPanel);
-    run.m_RoomCountText = &Caption(m.Widget("StageCaption", banner, Stretch()), "Stage 1", 64, kRunGold);
+void BuildBanner(const Maker& m, const ContentDatabase& content, eng::GameObject* canvas, DungeonManager& run) {
+    eng::GameObject* banner = m.Widget("StageBanner", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {860, 200}});
+    const eng::Sprite* ribbon = content.Picture("stage_banner");
+    Picture(banner, ribbon, ribbon ? eng::Color::White() : kPanel);
+    run.m_RoomCountText = &Caption(m.Widget("StageCaption", banner, {{0.15f, 0.2f}, {0.85f, 0.85f}, {0.5f, 0.5f}, {}, {}}),
+                                   "Stage 1", 64, kRunGold);
     banner->AddComponent<eng::Animator>().controller = BannerController();
+    banner->AddComponent<BannerMotion>();
     banner->SetActive(false);
     run.m_RoomCountObject = banner;
 }
@@ -164,9 +168,18 @@ eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& w
     return entry;
 }
 
-void BuildExit(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
-    eng::Button& exit =
-        Control(m, "ExitButton", canvas, {{1, 1}, {1, 1}, {1, 1}, {-30, -130}, {200, 110}}, "Leave", kControl);
+// A round picture button for a top corner: out of the playfield, still a full thumb's size.
+eng::Button& CornerIcon(const Maker& m, const std::string& name, eng::GameObject* canvas, bool left,
+                        const eng::Sprite* picture) {
+    const float side = left ? 0.0f : 1.0f;
+    eng::GameObject* obj =
+        m.Widget(name, canvas, {{side, 1}, {side, 1}, {side, 1}, {left ? 24.0f : -24.0f, -24}, {128, 128}});
+    Picture(obj, picture, picture ? eng::Color::White() : kControl, true);
+    return obj->AddComponent<eng::Button>();
+}
+
+void BuildExit(const Maker& m, const ContentDatabase& content, eng::GameObject* canvas, DungeonManager& run) {
+    eng::Button& exit = CornerIcon(m, "ExitButton", canvas, false, content.Picture("icon_leave"));
     exit.onClick.AddListener(IfOwnerLives(&run, &DungeonManager::AskLeave));
     run.m_ExitButton = &exit.gameObject();
 }
@@ -219,15 +232,15 @@ void BuildResultScreen(const Maker& m, DungeonManager& run) {
 }
 
 // The sound switch, across from the exit: the setting lives in the save, so every scene starts with it.
-void BuildSoundSwitch(const Maker& m, eng::GameObject* canvas) {
-    auto label = [] { return AudioManager::Muted() ? std::string("Sound: Off") : std::string("Sound: On"); };
-    eng::Button& toggle =
-        Control(m, "SoundButton", canvas, {{0, 1}, {0, 1}, {0, 1}, {30, -430}, {260, 100}}, label(), kControl);
-    eng::Text* caption = toggle.gameObject().transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
-    eng::Ref<eng::Text> text(caption);
-    toggle.onClick.AddListener([text, label] {
+void BuildSoundSwitch(const Maker& m, const ContentDatabase& content, eng::GameObject* canvas) {
+    const eng::Sprite* on = content.Picture("icon_sound_on");
+    const eng::Sprite* off = content.Picture("icon_sound_off");
+    auto picture = [on, off] { return AudioManager::Muted() ? off : on; };
+    eng::Button& toggle = CornerIcon(m, "SoundButton", canvas, true, picture());
+    eng::Ref<eng::Image> icon(toggle.gameObject().GetComponent<eng::Image>());
+    toggle.onClick.AddListener([icon, picture] {
         if (AudioManager* audio = AudioManager::Instance()) audio->ToggleMute();
-        if (eng::Text* t = text.get()) t->text = label();
+        widgets::SetSprite(icon, picture());
     });
 }
 
@@ -397,10 +410,10 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
 
     BuildOverlay(m, run);
     eng::GameObject* canvas = m.Canvas("Run Canvas", 20);
-    BuildBanner(m, canvas, run);
+    BuildBanner(m, content, canvas, run);
     BuildLootPanel(m, content, canvas, run);
-    BuildExit(m, canvas, run);
-    BuildSoundSwitch(m, canvas);
+    BuildExit(m, content, canvas, run);
+    BuildSoundSwitch(m, content, canvas);
     BuildLeaveQuestion(m, canvas, run);
     BuildPause(world, m, canvas, run);
     BuildResultScreen(m, run);

@@ -8,6 +8,7 @@
 #include "game/fx/CopyRotation.h"
 #include "game/fx/LiquidShaderController.h"
 #include "game/fx/PostProcessOutline.h"
+#include "game/fx/PropIdle.h"
 #include "game/fx/RotateOverTime.h"
 
 namespace {
@@ -65,6 +66,15 @@ void TowerProps::Build(eng::World& world, const std::vector<TowerPropLayout>& pr
             auto& rotate = prop->AddComponent<RotateOverTime>();
             rotate.RotationSpeed = p.spin->speed.value_or(rotate.RotationSpeed);
             rotate.RotationAxis = facing * p.spin->axis;
+        }
+        if (p.idle) {
+            auto& idle = prop->AddComponent<PropIdle>();
+            idle.bob = p.idle->bob;
+            idle.pulse = p.idle->pulse;
+            idle.flicker = p.idle->flicker;
+            idle.rise = p.idle->rise;
+            idle.period = p.idle->period;
+            idle.phase = p.idle->phase;
         }
         if (p.follow) {
             auto& copy = prop->AddComponent<CopyRotation>();

@@ -23,6 +23,7 @@
 #include "game/catalogue/DungeonSet.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/fx/PostProcessOutline.h"
+#include "game/fx/PropIdle.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/runtime/OwnerGuard.h"
 #include "game/runtime/SceneNames.h"
@@ -79,6 +80,28 @@ eng::GameObject* Quad(eng::World& world, const std::string& name, eng::GameObjec
     return obj;
 }
 
+// Stars that twinkle in a window's night sky, each out of step with the others; `at` is (u, v) on the panel.
+void AddWindowStars(eng::World& world, eng::GameObject* root, const TowerRoomLayout& room, float angle, float width,
+                    int panel) {
+    static const eng::Vec3 kStars[] = {{0.33f, 0.8f, 0.05f}, {0.63f, 0.88f, 0.04f}, {0.42f, 0.6f, 0.035f},
+                                       {0.7f, 0.66f, 0.045f}, {0.3f, 0.5f, 0.03f}};
+    const eng::Quat facing = eng::Quat::Euler(0, angle, 0);
+    int n = 0;
+    for (const eng::Vec3& star : kStars) {
+        const eng::Vec3 across = facing * eng::Vec3{(star.x - 0.5f) * width, 0, 0};
+        const float size = star.z * width * 2.2f;
+        eng::GameObject* obj = Quad(world, "Window Star", root, "tower_star",
+                                    OnCircle(angle, room.radius - 0.03f, star.y * room.wallHeight) + across, facing,
+                                    {size, size, 1});
+        auto& idle = obj->AddComponent<PropIdle>();
+        idle.flicker = 0.7f;
+        idle.pulse = 0.15f;
+        idle.period = 3.0f + 0.7f * static_cast<float>(n % 3);
+        idle.phase = 1.3f * static_cast<float>(panel + n * 2);
+        ++n;
+    }
+}
+
 // The round room: a floor with its rug, a ring of stone panels with night windows, candles between stations.
 void BuildRoom(eng::World& world, const TowerRoomLayout& room, const std::vector<StationLayout>& stations,
                TowerStations& owner) {
@@ -102,9 +125,11 @@ void BuildRoom(eng::World& world, const TowerRoomLayout& room, const std::vector
     const float width = 2 * room.radius * std::tan(step * 0.5f * eng::kDeg2Rad) * 1.02f;
     for (int i = 0; i < room.panels; ++i) {
         const float angle = static_cast<float>(i) * step;
-        Quad(world, "Wall", root, i % room.windowEvery == 0 ? room.window : room.wall,
+        const bool window = i % room.windowEvery == 0;
+        Quad(world, "Wall", root, window ? room.window : room.wall,
              OnCircle(angle, room.radius, room.wallHeight * 0.5f), eng::Quat::Euler(0, angle, 0),
              {width, room.wallHeight, 1});
+        if (window) AddWindowStars(world, root, room, angle, width, i);
     }
     // A candle on the floor between each pair of neighbouring stations.
     for (size_t i = 0; i + 1 < stations.size(); ++i) {
@@ -237,36 +262,39 @@ eng::GameObject* BuildRailView(eng::World& world, eng::GameObject* canvas, const
     return view;
 }
 
-// The slide-out panel on the right: one button per station, straight there.
+// The slide-out row of station buttons: one per station, straight there. It lies in the band between the
+// station plate and the station in view, and slides off to the right edge when closed, so neither it nor its
+// toggle ever stands before the station the player is looking at.
 void BuildMenuPanel(eng::World& world, eng::GameObject* view, const ContentDatabase& content,
                     const std::vector<StationLayout>& stations) {
-    const float height = 40 + 150 * static_cast<float>(stations.size());
+    const float width = 24 + 150 * static_cast<float>(stations.size());
+    const float y = 500;
     eng::GameObject* slider = widgets::Placed(world.CreateObject("NavigationButtons", view),
-                                              {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {0, 160}, {170, height}});
+                                              {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y}, {width, 166}});
     widgets::Picture(slider, kPlate);
     auto& panel = slider->AddComponent<MenuNavigationPanel>();
     panel.m_Animator = &slider->AddComponent<eng::Animator>();
     panel.m_Slider = slider->GetComponent<eng::RectTransform>();
-    panel.m_OpenPosition = {0, 160};
-    panel.m_ClosedPosition = {170, 160};
+    panel.m_OpenPosition = {0, y};
+    // Far enough right that not a pixel shows on the widest screen of the reference height.
+    panel.m_ClosedPosition = {width + 1080, y};
     for (size_t i = 0; i < stations.size(); ++i) {
         const std::string name = stations[i].station.name;
         PictureButton(world, TowerScene::kGotoPrefix + name, slider,
-                      {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20 - 150 * static_cast<float>(i)}, {136, 136}},
+                      {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {19 + 150 * static_cast<float>(i), 0}, {136, 136}},
                       content.Picture(stations[i].look), [name] {
                           if (TowerStations* s = TowerStations::Instance()) s->Visit(name);
                       });
     }
     eng::GameObject* toggle =
-        PictureButton(world, TowerScene::kMenuToggle, view,
-                      {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-180, 160 + height * 0.5f - 70}, {110, 110}},
-                      content.Picture("nav_arrow_right"), [] {
+        PictureButton(world, TowerScene::kMenuToggle, view, {{1, 0}, {1, 0}, {1, 0}, {-40, 384}, {110, 110}},
+                      content.Picture("nav_stations_hide"), [] {
                           if (MenuNavigationPanel* p = MenuNavigationPanel::Instance()) p->Toggle();
                       });
     panel.m_OpenCloseButton = toggle;
     panel.m_OpenCloseIcon = toggle->transform().GetChild(0)->gameObject().GetComponent<eng::Image>();
-    panel.m_OpenSprite = content.Picture("nav_arrow_left");
-    panel.m_CloseSprite = content.Picture("nav_arrow_right");
+    panel.m_OpenSprite = content.Picture("nav_stations_show");
+    panel.m_CloseSprite = content.Picture("nav_stations_hide");
 }
 
 // "Map Completed!!": shown by the tower start's unlock.

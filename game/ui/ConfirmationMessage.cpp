@@ -3,6 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/PanelGhost.h"
 
 void ConfirmationMessage::SetButtons(eng::GameObject* yes, eng::GameObject* no) {
     yesButton_ = yes;
@@ -33,7 +34,7 @@ bool ConfirmationMessage::Showing() const {
 }
 
 void ConfirmationMessage::PositiveConfirmation() {
-    if (eng::GameObject* dialog = ConfirmationObject.get()) dialog->SetActive(false);
+    Hide();
     if (isWarning_) return;
     // Taken out first: the callback may ask the next question, which brings its own.
     ConfirmationFunction confirmed = std::move(OnConfirmation);
@@ -41,8 +42,14 @@ void ConfirmationMessage::PositiveConfirmation() {
     if (confirmed) confirmed();
 }
 
-void ConfirmationMessage::NegativeConfirmation() {
-    if (eng::GameObject* dialog = ConfirmationObject.get()) dialog->SetActive(false);
+void ConfirmationMessage::NegativeConfirmation() { Hide(); }
+
+// The dialog goes at once; a fading copy of it shows it leave.
+void ConfirmationMessage::Hide() {
+    eng::GameObject* dialog = ConfirmationObject.get();
+    if (!dialog) return;
+    PanelGhost::Leave(*dialog);
+    dialog->SetActive(false);
 }
 
 void ConfirmationMessage::SystemExit() { world().RequestQuit(); }

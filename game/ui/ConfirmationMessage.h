@@ -36,6 +36,7 @@ public:
     bool Showing() const;
 
 private:
+    void Hide();
     bool isWarning_ = false;
     eng::ObjRef yesButton_;
     eng::ObjRef noButton_;

@@ -10,6 +10,7 @@
 #include "game/runtime/OwnerGuard.h"
 #include "game/runtime/UThread.h"
 #include "game/ui/ConfirmationMessage.h"
+#include "game/ui/PanelGhost.h"
 #include "services/CloudSaveService.h"
 
 namespace {
@@ -85,11 +86,19 @@ void GameUIManager::ShowCounts() {
     if (eng::Text* stamina = StaminaCount.get()) stamina->text = std::to_string(std::max(profile->StaminaCount, 0));
     if (eng::Text* alterna = AlternaCount.get()) alterna->text = std::to_string(profile->IngredientAlternative);
     if (eng::Text* name = CardName.get()) name->text = profile->PlayerName;
-    if (eng::Text* details = CardDetails.get())
+    if (CardStats[kCardCrystals].get()) {
+        const int values[kCardStatCount] = {shownCrystals_, std::max(profile->StaminaCount, 0),
+                                            profile->IngredientAlternative, profile->MapFragments,
+                                            profile->UnlockedStages + 1};
+        for (size_t i = 0; i < CardStats.size(); ++i)
+            if (eng::Text* stat = CardStats[i].get()) stat->text = std::to_string(values[i]);
+        if (eng::Text* details = CardDetails.get()) details->text = StaminaLine(profile->StaminaCount);
+    } else if (eng::Text* details = CardDetails.get()) {
         details->text = "Crystals: " + std::to_string(shownCrystals_) + "\n" + StaminaLine(profile->StaminaCount) +
                         "\nAlterna: " + std::to_string(profile->IngredientAlternative) +
                         "\nMap fragments: " + std::to_string(profile->MapFragments) +
                         "\nDungeons opened: " + std::to_string(profile->UnlockedStages + 1);
+    }
 }
 
 void GameUIManager::ActivateUI() {
@@ -130,7 +139,10 @@ void GameUIManager::FinalizeName() {
 
 void GameUIManager::CloseRename(UThread& task) {
     if (task.timeLive() < kRenameCloseTime) return;
-    if (eng::GameObject* panel = RenamePanel.get()) panel->SetActive(false);
+    if (eng::GameObject* panel = RenamePanel.get()) {
+        PanelGhost::Leave(*panel);
+        panel->SetActive(false);
+    }
     if (navigationPaused_ && AddNavigationMessages) AddNavigationMessages();
     navigationPaused_ = false;
     task.End();

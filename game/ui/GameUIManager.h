@@ -3,6 +3,7 @@
 // While the rename panel is open the tower navigation takes no touches: it binds the two hooks below.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -35,6 +36,10 @@ public:
     // The player screen's name and counts, while it is open.
     eng::Ref<eng::Text> CardName;
     eng::Ref<eng::Text> CardDetails;
+    // The player card's tiles, in this order: crystals, stamina, alterna, map fragments, dungeons opened. A card
+    // with tiles says what the stamina means beneath them; one without lists every count in CardDetails.
+    enum CardStat { kCardCrystals, kCardStamina, kCardAlterna, kCardFragments, kCardDungeons, kCardStatCount };
+    std::array<eng::Ref<eng::Text>, kCardStatCount> CardStats;
     eng::Color crystalColour = eng::Color::White();
     eng::Color crystalGainColour{0.55f, 1.0f, 0.55f, 1};
     eng::Color crystalLossColour{1.0f, 0.45f, 0.4f, 1};

@@ -268,16 +268,27 @@ void BuildTutorialPanel(eng::World& world, const ContentDatabase& content, Speec
 
 namespace {
 
-void BuildLoadingCover(eng::World& world) {
+// The start cover: the tower under its moon and stars, the title in the sky. The page's own cover, shown while
+// the game itself is still loading, copies this layout and these colours (platform/web/index.html).
+void BuildLoadingCover(eng::World& world, const ContentDatabase& content) {
     eng::GameObject* root = CanvasRoot(world, "LoadingCanvas", kLoadingOrder);
     auto& loading = root->AddComponent<LoadingScreen>();
     eng::GameObject* cover = Widget(world, "LoadingCover", root, Stretch());
     loading.ScreensToFade.push_back(&Picture(cover, {0.09f, 0.06f, 0.05f, 1}, true));
+    auto layer = [&](const char* name, const char* picture, const Place& place) {
+        if (const eng::Sprite* sprite = content.Picture(picture))
+            loading.ScreensToFade.push_back(&Picture(Widget(world, name, cover, place), sprite, eng::Color::White()));
+    };
+    layer("CoverSky", "cover_sky", Stretch());
+    layer("CoverMoon", "cover_moon", {{0.78f, 0.84f}, {0.78f, 0.84f}, {0.5f, 0.5f}, {}, {300, 300}});
+    const eng::Vec2 stars[] = {{0.14f, 0.9f}, {0.3f, 0.8f}, {0.62f, 0.93f}, {0.88f, 0.66f}, {0.1f, 0.62f}};
+    for (const eng::Vec2 at : stars) layer("CoverStar", "tower_star", {at, at, {0.5f, 0.5f}, {}, {44, 44}});
+    layer("CoverTower", "cover_tower", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {700, 900}});
     loading.TextsToFade.push_back(
-        &Caption(Widget(world, "LoadingTitle", cover, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 120}, {0, 140}}),
-                 "Rune Tower", 96, palette::kGold));
+        &Caption(Widget(world, "LoadingTitle", cover, {{0, 0.74f}, {1, 0.74f}, {0.5f, 0.5f}, {0, 0}, {0, 150}}),
+                 "Rune Tower", 110, palette::kGold));
     loading.TextsToFade.push_back(
-        &Caption(Widget(world, "LoadingText", cover, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -40}, {0, 80}}),
+        &Caption(Widget(world, "LoadingText", cover, {{0, 0.66f}, {1, 0.66f}, {0.5f, 0.5f}, {0, 0}, {0, 80}}),
                  "The candles are being lit...", 44, palette::kPale));
 }
 
@@ -295,7 +306,7 @@ GameUIManager* BuildTowerMenus(eng::World& world, const ContentDatabase& content
     BuildReviewPanel(world);
     BuildDialog(world);
     BuildTutorialPanel(world, content);
-    BuildLoadingCover(world);
+    BuildLoadingCover(world, content);
     return &menus;
 }
 
@@ -370,22 +381,64 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
     return screen;
 }
 
-eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& /*content*/) {
+namespace {
+
+// One count on the player card: its picture, the number large, what it is beneath.
+eng::Text& StatTile(eng::World& world, const std::string& name, eng::GameObject* card, eng::Vec2 at, float width,
+                    const eng::Sprite* icon, const std::string& label) {
+    eng::GameObject* tile = Widget(world, name, card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, at, {width, 170}});
+    Picture(tile, kMenuWoodLight);
+    if (icon)
+        Picture(Widget(world, name + "Icon", tile, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0}, {110, 110}}), icon,
+                eng::Color::White());
+    Caption(Widget(world, name + "Label", tile, {{0, 0}, {1, 0}, {0, 0}, {140, 14}, {-150, 50}}), label, 32,
+            palette::kPale)
+        .alignment = eng::TextAnchor::MiddleLeft;
+    auto& value =
+        Caption(Widget(world, name + "Value", tile, {{0, 1}, {1, 1}, {0, 1}, {140, -12}, {-150, 96}}), "", 76,
+                palette::kGold);
+    value.alignment = eng::TextAnchor::MiddleLeft;
+    return value;
+}
+
+}  // namespace
+
+// The player's card: the emblem and the name at the head, a tile for each count, what stamina means, the rename.
+eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content) {
     eng::GameObject* screen = Widget(world, "PlayerScreen", canvas, Stretch());
     Picture(screen, {0.13f, 0.08f, 0.05f, 1}, true);
     eng::GameObject* card =
-        Widget(world, "PlayerCard", screen, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {960, 1100}});
+        Widget(world, "PlayerCard", screen, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {960, 1440}});
     Picture(card, kMenuParchment);
-    Caption(Widget(world, "PlayerCardTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {0, 60}}),
-            "Apprentice of the tower", 40, {0.45f, 0.3f, 0.16f, 1});
-    auto& name = Caption(Widget(world, "PlayerCardName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {0, 110}}), "",
-                         84, palette::kInk);
-    auto& details =
-        Caption(Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -260}, {-120, 520}}), "", 48,
-                palette::kInk);
-    details.alignment = eng::TextAnchor::UpperLeft;
+    Picture(Widget(world, "PlayerCardBand", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 520}}), kMenuWood);
+    if (const eng::Sprite* emblem = content.Picture("player_emblem"))
+        Picture(Widget(world, "PlayerEmblem", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {250, 250}}), emblem,
+                eng::Color::White());
+    Caption(Widget(world, "PlayerCardTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -290}, {0, 56}}),
+            "Apprentice of the tower", 38, palette::kGold);
+    auto& name = Caption(Widget(world, "PlayerCardName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -350}, {-60, 120}}), "",
+                         84, palette::kPale);
     GameUIManager* menus = GameUIManager::Instance();
-    Control(world, "RenameButton", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {560, 150}}, "Change name", 50,
+    struct Tile {
+        const char* name;
+        eng::Vec2 at;
+        float width;
+        const char* picture;
+        const char* label;
+    };
+    const Tile tiles[] = {{"PlayerCrystals", {-215, -560}, 410, "crystal_icon", "Crystals"},
+                          {"PlayerStamina", {215, -560}, 410, "tower_flame", "Stamina"},
+                          {"PlayerAlterna", {-215, -750}, 410, "use_brewing", "Alterna"},
+                          {"PlayerFragments", {215, -750}, 410, "map_fragment_icon", "Map fragments"},
+                          {"PlayerDungeons", {0, -940}, 840, "use_journey", "Dungeons opened"}};
+    std::array<eng::Text*, GameUIManager::kCardStatCount> values{};
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = &StatTile(world, tiles[i].name, card, tiles[i].at, tiles[i].width, content.Picture(tiles[i].picture),
+                              tiles[i].label);
+    auto& details =
+        Caption(Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1130}, {-120, 100}}), "", 38,
+                palette::kInk);
+    Control(world, "RenameButton", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {560, 150}}, "Change name", 50,
             {0.85f, 0.6f, 0.22f, 1}, palette::kInk, [ref = eng::Ref<GameUIManager>(menus)] {
                 if (GameUIManager* m = ref.get()) m->OpenRename();
             });
@@ -399,6 +452,7 @@ eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, c
     if (menus) {
         menus->CardName = &name;
         menus->CardDetails = &details;
+        for (size_t i = 0; i < values.size(); ++i) menus->CardStats[i] = values[i];
         menus->UpdateFromCloud();
     }
     return screen;

@@ -4,12 +4,17 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/runtime/TouchInput.h"
+#include "game/ui/FadeIn.h"
+#include "game/ui/PanelGhost.h"
 #include "game/ui/WidgetParts.h"
 
 namespace {
+
+const eng::Color kVeil{0.09f, 0.06f, 0.05f, 1};  // the tower screens' own dark backing
 
 // A finished screen's own close control sits top-right, the same on every station.
 void AddCloseButton(eng::World& world, eng::GameObject* screen) {
@@ -44,6 +49,9 @@ eng::GameObject* TowerScreens::Open(eng::World& world, const std::string& name) 
     eng::GameObject* screen = row->build(world, &layer->gameObject(), *layer->content);
     if (!screen) return nullptr;
     AddCloseButton(world, screen);
+    // Every station's screen arrives and leaves with the same short fade.
+    const eng::Image* backing = screen->GetComponent<eng::Image>();
+    FadeIn::Cover(*screen, backing ? backing->color.WithAlpha(1) : kVeil);
     layer->open_ = screen;
     layer->openName_ = name;
     return screen;
@@ -53,6 +61,7 @@ void TowerScreens::Close(eng::World& world) {
     TowerScreens* layer = world.FindFirst<TowerScreens>();
     if (!layer) return;
     if (eng::GameObject* screen = layer->open_.get()) {
+        PanelGhost::Leave(*screen, &layer->gameObject());
         // Disabled at once, so the screen's closing steps run now; the object goes at the frame's end.
         screen->SetActive(false);
         world.Destroy(screen);

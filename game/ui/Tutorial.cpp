@@ -8,6 +8,7 @@
 #include "game/runtime/OwnerGuard.h"
 #include "game/runtime/UThread.h"
 #include "game/ui/GameUIManager.h"
+#include "game/ui/PanelGhost.h"
 
 namespace {
 
@@ -158,7 +159,10 @@ void Tutorial::EndTutorial() {
 
 void Tutorial::ExitTutorial(UThread& task) {
     if (task.timeLive() <= kCloseDelay) return;
-    if (eng::GameObject* holder = m_TutorialHolder.get()) holder->SetActive(false);
+    if (eng::GameObject* holder = m_TutorialHolder.get()) {
+        PanelGhost::Leave(*holder);
+        holder->SetActive(false);
+    }
     // Cleared before the callbacks run: one of them may start the next script and add to the list.
     std::vector<AfterTutorial> after;
     after.swap(RunAfter);

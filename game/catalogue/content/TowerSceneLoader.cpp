@@ -123,6 +123,16 @@ std::optional<TowerPropLayout> ReadProp(ContentEntry& e, const std::set<std::str
         follow.weight = Optional(f, "weight", 0, 1);
         p.follow = follow;
     });
+    ForObject(e, "idle", [&](ContentEntry& i) {
+        TowerIdleLayout idle;
+        idle.bob = Pair(i, "bob", idle.bob, -kMaxSceneExtent, kMaxSceneExtent, "[right, up]");
+        idle.pulse = i.NumberIn("pulse", idle.pulse, 0, 1);
+        idle.flicker = i.NumberIn("flicker", idle.flicker, 0, 1);
+        idle.rise = i.NumberIn("rise", idle.rise, 0, kMaxSceneExtent);
+        idle.period = i.NumberIn("period", idle.period, 0.05f, 60);
+        idle.phase = i.NumberIn("phase", idle.phase, 0, 60);
+        p.idle = idle;
+    });
     if (!p.station.empty() && !stations.count(p.station))
         e.Problem("\"station\": unknown station " + Q::Quoted(p.station));
     if (!stations.count(p.station) || p.look.empty()) return std::nullopt;

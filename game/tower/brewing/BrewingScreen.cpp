@@ -17,6 +17,8 @@
 #include "game/tower/brewing/BrewingManager.h"
 #include "game/tower/brewing/QuickRecipeButton.h"
 #include "game/tower/brewing/SelectIngredientButton.h"
+#include "game/ui/FadeIn.h"
+#include "game/ui/PanelGhost.h"
 #include "game/ui/PlayerTerms.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/TowerPalette.h"
@@ -85,6 +87,13 @@ eng::GameObject* RecipeTemplate(eng::World& world, const ContentDatabase& conten
     entry->AddComponent<eng::Button>();
     auto& button = entry->AddComponent<QuickRecipeButton>();
     const eng::Sprite* none = content.Picture("transparent");
+    // A card: a parchment band for what is read, the potion on its own round backing, the price apart on the right.
+    Picture(Widget(world, "RecipeBand", entry, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-96, 0}, {-212, -24}}),
+            palette::kBackingBand);
+    Picture(Widget(world, "RecipeDivider", entry, {{1, 0}, {1, 1}, {0.5f, 0.5f}, {-196, 0}, {4, -40}}),
+            palette::kGold.WithAlpha(0.5f));
+    Picture(Widget(world, "RecipePotionBacking", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {182, 182}}),
+            content.Picture("item_backing"), eng::Color::White());
     button.m_PotionIcon =
         &Picture(Widget(world, "RecipePotion", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {170, 170}}), none,
                  eng::Color::White());
@@ -131,7 +140,8 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     for (const std::string& name : content.SettingNames("brewing", "TutorialItems").Names())
         if (auto item = content.Item(name)) m.m_TutorialItems.push_back(item);
     m.m_TransparentSprite = content.Picture(SettingText(settings, "transparent", "transparent"));
-    m.m_BubbleSprite = content.Picture("bubble");
+    // A rune plate, not a round bubble: two round slots over the pot read as a pair of eyes.
+    m.m_BubbleSprite = content.Picture("brew_slot");
     if (!m.m_BubbleSprite) m.m_BubbleSprite = content.Picture(SettingText(settings, "bubble", "mote"));
     const eng::Json* sounds = settings && settings->contains("sounds") ? &(*settings)["sounds"] : nullptr;
 
@@ -232,6 +242,7 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     eng::GameObject* sheet = Widget(world, "RecipeSheet", recipes, Centre({0, 0}, {1000, 1600}));
     Picture(sheet, palette::kBacking, true);
     Caption(Widget(world, "RecipesTitle", sheet, Top({0, -70}, {900, 100})), "Recipes", 68, palette::kGold);
+    Picture(Widget(world, "RecipesTitleRule", sheet, Top({0, -128}, {520, 6})), palette::kGold.WithAlpha(0.6f));
     // The list is where alterna is spent: the sheet says what it is above the first count of it.
     Caption(Widget(world, "AlternaExplained", sheet, Top({0, -185}, {900, 120})), playerterms::kAlternaExplained, 32,
             palette::kParchment);
@@ -248,9 +259,14 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     Picture(closeRecipes, palette::kButton, true);
     Caption(Widget(world, "RecipesCloseLabel", closeRecipes, widgets::Stretch()), "Back", 52, palette::kInk);
     eng::ObjRef recipesRef(recipes);
-    closeRecipes->AddComponent<eng::Button>().onClick.AddListener([recipesRef] {
-        if (eng::GameObject* r = recipesRef.get()) r->SetActive(false);
+    eng::ObjRef rootRef(root);
+    closeRecipes->AddComponent<eng::Button>().onClick.AddListener([recipesRef, rootRef] {
+        eng::GameObject* r = recipesRef.get();
+        if (!r) return;
+        PanelGhost::Leave(*r, rootRef.get());
+        r->SetActive(false);
     });
+    FadeIn::Cover(*sheet, palette::kBacking);
     m.m_KnownRecipesObject = recipes;
     recipes->SetActive(false);
 

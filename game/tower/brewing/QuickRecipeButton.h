@@ -1,4 +1,4 @@
-// One learned recipe in the workbench's recipe list: the potion it makes, its two ingredients (red where none is
+// One learned recipe in the workbench's recipe list: the potion it makes, its two ingredients (faded where none is
 // held) and the alterna the player has. A tap asks to brew it in one step.
 #pragma once
 
@@ -13,7 +13,8 @@ struct PotionRecipe;
 
 class QuickRecipeButton : public eng::ComponentBase<QuickRecipeButton> {
 public:
-    static constexpr eng::Color kMissing{1, 0, 0, 1};
+    // Faded and cooled, not red: a missing ingredient is something to find or pay alterna for, not a fault.
+    static constexpr eng::Color kMissing{0.55f, 0.52f, 0.62f, 0.45f};
 
     eng::Ref<eng::Text> m_PotionName;
     eng::Ref<eng::Text> m_AlternaCount;

@@ -1,5 +1,6 @@
 #include "game/tower/map/MapButton.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -162,6 +163,8 @@ void MapButton::UnlockDungeon() {
     state_ = State::Unlocked;
     Show(m_UnlockDungeonButton, false);
     if (eng::Animator* a = m_UnlockAnimator.get()) a->SetTrigger("Unlock");
+    unlockTime_ = 0;
+    if (eng::Image* burst = m_UnlockBurst.get()) burst->gameObject().SetActive(true);
     profile->ClearMapFragment();
     profile->UnlockNextStage();
     MapFragmentVerificationManager::SendZoneUnlock(world(), profile->UnlockedStages);
@@ -206,10 +209,35 @@ void MapButton::BindControls() {
 }
 
 void MapButton::Update() {
+    if (unlockTime_ >= 0) PlayUnlock();
     eng::GameObject* glow = m_UnlockGlow.get();
     if (!glow || !glow->activeInHierarchy()) return;
-    const float s = 1 + 0.06f * std::sin(world().time.time * 3.0f);
+    float s = 1 + 0.06f * std::sin(world().time.time * 3.0f);
+    // While the card unlocks its glow swells out with the burst.
+    if (unlockTime_ >= 0) s += 0.5f * eng::Clamp01(unlockTime_ / std::max(m_UnlockAnimationTime, 0.01f));
     glow->transform().localScale = {s, s, 1};
+}
+
+// The lock pops and goes in the first half; the ring spreads and fades over the whole of the unlock's time.
+void MapButton::PlayUnlock() {
+    unlockTime_ += world().time.deltaTime;
+    const float t = eng::Clamp01(unlockTime_ / std::max(m_UnlockAnimationTime, 0.01f));
+    if (eng::Image* burst = m_UnlockBurst.get()) {
+        const float spread = 1 - (1 - t) * (1 - t);
+        const float s = 0.3f + 1.4f * spread;
+        burst->transform().localScale = {s, s, 1};
+        burst->color = burst->color.WithAlpha(1 - t);
+        if (t >= 1) burst->gameObject().SetActive(false);
+    }
+    if (eng::GameObject* lock = m_NotifyLocked.get()) {
+        const float pop = 1 + 0.35f * std::sin(eng::kPi * std::min(t * 2, 1.0f));
+        lock->transform().localScale = {pop, pop, 1};
+        if (t >= 0.5f && lock->activeSelf()) {
+            lock->SetActive(false);
+            lock->transform().localScale = {1, 1, 1};
+        }
+    }
+    if (t >= 1) unlockTime_ = -1;
 }
 
 void MapButton::OnInstantiated(const eng::InstantiateMap& map) {
@@ -220,6 +248,7 @@ void MapButton::OnInstantiated(const eng::InstantiateMap& map) {
     Repoint(m_BossKeyIcon, map);
     Repoint(m_UnlockDungeonButton, map);
     Repoint(m_UnlockGlow, map);
+    Repoint(m_UnlockBurst, map);
     Repoint(m_UnlockAnimator, map);
     Repoint(m_MainPlayButton, map);
     Repoint(m_EndlessPlayButton, map);

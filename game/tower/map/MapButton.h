@@ -34,6 +34,7 @@ public:
     eng::Ref<eng::Image> m_BossKeyIcon;
     eng::ObjRef m_UnlockDungeonButton;
     eng::ObjRef m_UnlockGlow;
+    eng::Ref<eng::Image> m_UnlockBurst;  // a ring of light that spreads from the card as it unlocks
     eng::Ref<eng::Animator> m_UnlockAnimator;
     float m_UnlockAnimationTime = 1;
     eng::ObjRef m_MainPlayButton;
@@ -60,7 +61,9 @@ public:
     // Names the controls after the set and connects them to this card (a template's copy has no listeners).
     void BindControls();
 
-    void Update() override;  // the unlock glow breathes
+    void Update() override;  // the unlock glow breathes; an unlock plays its burst
+    // Seconds into the unlock's burst, below 0 when none plays.
+    float unlockTime() const { return unlockTime_; }
     void OnInstantiated(const eng::InstantiateMap& map) override;
 
 private:
@@ -70,5 +73,8 @@ private:
     std::string BossKeyText() const;
     bool EndlessAvailable() const;
 
+    void PlayUnlock();
+
     State state_ = State::Hidden;
+    float unlockTime_ = -1;
 };

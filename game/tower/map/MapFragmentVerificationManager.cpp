@@ -6,6 +6,7 @@
 #include "game/catalogue/DungeonSet.h"
 #include "game/progress/PlayerDataManager.h"
 #include "game/runtime/UThread.h"
+#include "game/ui/PanelGhost.h"
 #include "services/AnalyticsService.h"
 
 void MapFragmentVerificationManager::Start() {
@@ -44,7 +45,10 @@ void MapFragmentVerificationManager::ClosePanel() {
 
 void MapFragmentVerificationManager::WaitAndClose(UThread& thread) {
     if (thread.timeLive() < kCloseDelay) return;
-    if (eng::GameObject* panel = m_VerificationObject.get()) panel->SetActive(false);
+    if (eng::GameObject* panel = m_VerificationObject.get()) {
+        PanelGhost::Leave(*panel);
+        panel->SetActive(false);
+    }
     thread.End();
 }
 

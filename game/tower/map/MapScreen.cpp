@@ -103,6 +103,10 @@ eng::GameObject* CardTemplate(eng::World& world, const ContentDatabase& content,
         Widget(world, "LockText", b.m_NotifyLocked.get(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {60, 0}, {-120, 0}}),
         "Gather map fragments", 40, kMapInk);
     b.m_UnlockDungeonButton = CardButton(world, "UnlockDungeon", card, 120, {600, 140}, "Unlock", kMapGold);
+    // Last, so the burst of an unlock spreads over the whole card.
+    eng::GameObject* burst = Widget(world, "UnlockBurst", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -250}, {760, 760}});
+    b.m_UnlockBurst = &widgets::Picture(burst, content.Picture("map_unlock_ring"), eng::Color::White());
+    burst->SetActive(false);
 
     eng::GameObject* loot = world.CreateTemplate("PossibleLootPicture");
     made.push_back(loot);

@@ -7,6 +7,7 @@
 #include "game/catalogue/Potion.h"
 #include "game/progress/InventoryManager.h"
 #include "game/tower/shop/PackItem.h"
+#include "game/ui/PanelGhost.h"
 #include "game/ui/ScrollList.h"
 #include "game/ui/SlideIn.h"
 
@@ -63,7 +64,10 @@ bool PackOpenerManager::OpenPack(const std::vector<std::shared_ptr<Potion>>& ite
 }
 
 void PackOpenerManager::CloseWindow() {
-    if (eng::GameObject* window = m_PackOpenUI.get()) window->SetActive(false);
+    if (eng::GameObject* window = m_PackOpenUI.get()) {
+        PanelGhost::Leave(*window);
+        window->SetActive(false);
+    }
 }
 
 std::vector<std::string> PackOpenerManager::EntryNames() const {

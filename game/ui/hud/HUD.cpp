@@ -12,6 +12,7 @@
 #include "game/catalogue/Spell.h"
 #include "game/runtime/Implementer.h"
 #include "game/ui/hud/HudPlayer.h"
+#include "game/ui/hud/NumberPop.h"
 #include "game/ui/hud/PotionTimer.h"
 #include "game/ui/hud/RoomSkipper.h"
 #include "game/ui/settings/ElementMark.h"
@@ -45,19 +46,15 @@ void HUD::Initialise() {
 void HUD::Start() { Initialise(); }
 
 void HUD::UpdatePlayerHealth(float percent) {
-    if (eng::Image* bar = playerHealthBar.get()) {
-        bar->SetFillAmount(percent);
-        if (auto* rect = bar->gameObject().GetComponent<eng::RectTransform>()) {
-            rect->pivot.y = 1.0f - percent;
-            const eng::Vec2 at = rect->anchoredPosition;
-            if (eng::Image* end = playerHealthBarEnd.get()) {
-                end->transform().localPosition = {at.x, at.y, 0};
-                // The widget layout places by anchored position, so the marker's rect follows as well.
-                if (auto* endRect = end->gameObject().GetComponent<eng::RectTransform>())
-                    endRect->anchoredPosition = at;
-            }
+    const float shown = eng::Clamp01(percent);
+    if (eng::Image* bar = playerHealthBar.get()) bar->SetFillAmount(shown);
+    // Anchored at the share itself, the marker stays on the fill's top edge whatever size the frame is given.
+    if (eng::Image* end = playerHealthBarEnd.get())
+        if (auto* rect = end->gameObject().GetComponent<eng::RectTransform>()) {
+            rect->anchorMin = {0.5f, shown};
+            rect->anchorMax = {0.5f, shown};
+            rect->anchoredPosition = {};
         }
-    }
     if (percent > 0 && percent < 1) {
         if (auto* loop = playerHealthPSLoop.get()) loop->Play();
         if (auto* burst = playerHealthPSBurst.get()) burst->Play();
@@ -83,9 +80,11 @@ void HUD::SetSpellAvailable(int slot, Element element, bool available) {
     if (slot < 0 || slot >= static_cast<int>(spellImageSlots.size())) return;
     eng::Image* img = spellImageSlots[static_cast<size_t>(slot)].get();
     if (!img) return;
+    eng::Image* frame = spellSlotFrames[static_cast<size_t>(slot)].get();
     if (!available) {
         img->color = defaultRuneColour;
         img->material().SetColor(eng::Color::White());
+        if (frame) frame->color = unreadyFrameColour;
         return;
     }
     const auto index = static_cast<size_t>(element);
@@ -96,6 +95,7 @@ void HUD::SetSpellAvailable(int slot, Element element, bool available) {
         img->color = defaultRuneColour;
     }
     img->material().SetColor(eng::Color::White() * runeGlowIntensity);
+    if (frame) frame->color = img->color;
 }
 
 void HUD::SetSpellElement(int slot, Element element) {
@@ -153,8 +153,13 @@ void SetSlot(std::array<eng::Ref<eng::Image>, N>& images, std::array<eng::Ref<en
         img->sprite = image;
         img->gameObject().SetActive(image != nullptr);
     }
-    if (i < M)
-        if (eng::Text* caption = texts[i].get()) caption->text = text;
+    if (i >= M) return;
+    eng::Text* caption = texts[i].get();
+    if (!caption) return;
+    const bool changed = caption->text != text;
+    caption->text = text;
+    if (changed && !text.empty())
+        if (auto* pop = caption->gameObject().GetComponent<NumberPop>()) pop->Pop();
 }
 }  // namespace
 
@@ -189,11 +194,14 @@ void HUD::ToggleInactiveHelp(bool enable) {
     eng::Text* help = inactiveText.get();
     if (!help) return;
     eng::GameObject& obj = help->gameObject();
+    eng::Image* backing = inactiveBacking.get();
     if (enable && !obj.activeSelf()) {
         help->color = eng::Color::Clear();
+        if (backing) backing->color = backing->color.WithAlpha(0);
         UThread::StartThread(WhileOwnerLives(this, &HUD::FadeInInactiveHelp), "Inactive Help Message");
     }
     obj.SetActive(enable);
+    if (backing) backing->gameObject().SetActive(enable);
 }
 
 void HUD::ShowTraceFailure(TraceFailure reason) {
@@ -273,10 +281,12 @@ void HUD::OnInstantiated(const eng::InstantiateMap& map) {
     Remap(skipButtonHolder, map);
     Remap(traceGuide, map);
     for (auto& r : spellImageSlots) Remap(r, map);
+    for (auto& r : spellSlotFrames) Remap(r, map);
     for (auto& r : spellTextSlots) Remap(r, map);
     for (auto& r : potionImageSlots) Remap(r, map);
     for (auto& r : potionTextSlots) Remap(r, map);
     Remap(inactiveText, map);
+    Remap(inactiveBacking, map);
     Remap(traceFeedback, map);
     Remap(potionTimerTemplate, map);
     Remap(potionTimerParent, map);
@@ -370,5 +380,7 @@ void HUD::FadeInInactiveHelp(UThread& task) {
     const bool last = !text || !text->gameObject().activeSelf();
     const float t = task.timeLive();
     if (text) text->color = eng::Color::Lerp(eng::Color::Clear(), eng::Color::White(), t * 0.5f);
+    if (eng::Image* backing = inactiveBacking.get())
+        backing->color = backing->color.WithAlpha(inactiveBackingAlpha * eng::Clamp01(t * 0.5f));
     if (last || t >= 2.0f) task.End();
 }

@@ -26,6 +26,7 @@ class Potion;
 
 class HUD : public Singleton<HUD> {
 public:
+    // The health fill drains from the top inside its frame; its marker rides the fill's top edge.
     eng::Ref<eng::Image> playerHealthBar;
     eng::Ref<eng::Image> playerHealthBarEnd;
     eng::Ref<eng::ParticleSystem> playerHealthPSLoop;
@@ -47,10 +48,15 @@ public:
     eng::Ref<eng::Image> traceGuide;
     int32_t activeGuide = -1;
     std::array<eng::Ref<eng::Image>, 4> spellImageSlots;
+    // The ring behind each spell slot: lit in the element's colour when the spell can be cast, dark otherwise.
+    std::array<eng::Ref<eng::Image>, 4> spellSlotFrames;
+    eng::Color unreadyFrameColour{0.35f, 0.32f, 0.4f, 0.6f};
     std::array<eng::Ref<eng::Text>, 4> spellTextSlots;
     std::array<eng::Ref<eng::Image>, 3> potionImageSlots;
     std::array<eng::Ref<eng::Text>, 3> potionTextSlots;
     eng::Ref<eng::Text> inactiveText;
+    eng::Ref<eng::Image> inactiveBacking;  // fades in with the help text it lies under
+    float inactiveBackingAlpha = 0.72f;
     // Why the last trace cast nothing, shown for traceFeedbackTime and then faded out.
     enum class TraceFailure { TooShort, TooSlow, LowMagic, NoRune };
     eng::Ref<eng::Text> traceFeedback;

@@ -12,8 +12,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/ui/WidgetParts.h"
 #include "game/ui/hud/HUD.h"
+#include "game/ui/hud/NumberPop.h"
 #include "game/ui/hud/PotionTimer.h"
 #include "game/ui/settings/ElementMark.h"
 #include "game/ui/settings/LeftHandLayout.h"
@@ -42,20 +44,46 @@ eng::ParticleSystem& Sparks(eng::World& world, const std::string& name, eng::Gam
     return ps;
 }
 
-void BuildBars(eng::World& w, eng::GameObject* root, HUD& hud) {
-    // Player health: a vertical bar up the left edge with a marker riding its edge.
-    eng::GameObject* health = Widget(w, "PlayerHealthBar", root, {{0, 0}, {0, 0}, {0.5f, 0}, {70, 420}, {56, 900}});
+const eng::Color kCapColour{0.78f, 0.58f, 0.3f, 1};   // the bronze of the bars' caps
+const eng::Color kFrameColour{0.07f, 0.04f, 0.08f, 0.88f};
+
+const eng::Sprite* PictureOf(const ContentDatabase* content, const std::string& name) {
+    return content ? content->Picture(name) : nullptr;
+}
+
+// A bronze cap across one end of a bar's frame, a little wider than the frame so it reads as holding it.
+void Cap(eng::World& w, const std::string& name, eng::GameObject* frame, bool top) {
+    const float y = top ? 1.0f : 0.0f;
+    eng::GameObject* cap = Widget(w, name, frame, {{0.5f, y}, {0.5f, y}, {0.5f, 0.5f}, {0, 0}, {100, 30}});
+    Picture(cap, kCapColour);
+}
+
+void BuildHealthBar(eng::World& w, eng::GameObject* root, HUD& hud) {
+    // Player health: a framed vertical bar up the left edge; the fill drains from its top and never leaves it.
+    eng::GameObject* frame = Widget(w, "PlayerHealthFrame", root, {{0, 0}, {0, 0}, {0.5f, 0}, {70, 420}, {72, 900}});
+    Picture(frame, kFrameColour);
+    eng::GameObject* health = Widget(w, "PlayerHealthBar", frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-18, -18}});
     auto& healthImg = Picture(health, {0.85f, 0.12f, 0.15f, 1});
     healthImg.fillMethod = eng::Image::FillMethod::Vertical;
     healthImg.fillOrigin = eng::Image::OriginBottom;
     hud.playerHealthBar = &healthImg;
-    eng::GameObject* end = Widget(w, "PlayerHealthBarEnd", root, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {70, 420}, {84, 20}});
+    Cap(w, "PlayerHealthCapTop", frame, true);
+    Cap(w, "PlayerHealthCapBottom", frame, false);
+    eng::GameObject* end = Widget(w, "PlayerHealthBarEnd", health, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {}, {84, 14}});
     hud.playerHealthBarEnd = &Picture(end, {1.0f, 0.75f, 0.7f, 1});
     hud.playerHealthPSLoop = &Sparks(w, "PlayerHealthPSLoop", end, true);
     hud.playerHealthPSBurst = &Sparks(w, "PlayerHealthPSBurst", end, false);
+}
+
+void BuildBars(eng::World& w, const ContentDatabase* content, eng::GameObject* root, HUD& hud) {
+    BuildHealthBar(w, root, hud);
 
     // Magic: the mirror bar on the right, drawn by a material that hides the spent share from the top.
-    eng::GameObject* magic = Widget(w, "PlayerMagicBar", root, {{1, 0}, {1, 0}, {0.5f, 0}, {-70, 420}, {56, 900}});
+    eng::GameObject* magicFrame =
+        Widget(w, "PlayerMagicFrame", root, {{1, 0}, {1, 0}, {0.5f, 0}, {-70, 420}, {72, 900}});
+    Picture(magicFrame, kFrameColour);
+    eng::GameObject* magic =
+        Widget(w, "PlayerMagicBar", magicFrame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-18, -18}});
     // A renderer, not an image: its own material draws the bar; it sits in the canvas, laid out by its rect.
     auto& magicBar = magic->AddComponent<eng::MeshRenderer>();
     magicBar.look = "magic-bar";
@@ -64,13 +92,18 @@ void BuildBars(eng::World& w, eng::GameObject* root, HUD& hud) {
     magicMat->SetFloat("_FillAmount", 0.0f);
     magicBar.SetSharedMaterial(magicMat);
     hud.playerMagicBar = &magicBar;
-    eng::GameObject* crystal = Widget(w, "MagicCrystal", root, {{1, 0}, {1, 0}, {0.5f, 0.5f}, {-70, 1380}, {110, 140}});
-    hud.playerMagicCrystal = &Picture(crystal, {0.55f, 0.8f, 1.0f, 1});
+    Cap(w, "PlayerMagicCapBottom", magicFrame, false);
+    // The crystal crowns the magic bar in place of its top cap.
+    eng::GameObject* crystal =
+        Widget(w, "MagicCrystal", magicFrame, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 40}, {120, 150}});
+    const eng::Sprite* crystalPicture = PictureOf(content, "hud_crystal");
+    hud.playerMagicCrystal = &Picture(crystal, crystalPicture, crystalPicture ? eng::Color::White()
+                                                                               : eng::Color{0.55f, 0.8f, 1.0f, 1});
     hud.lowManaColor = {1.0f, 0.15f, 0.2f, 1};
 
     // Enemy health across the top; the white bar sits behind the red one, so it is created first.
     eng::GameObject* holder =
-        Widget(w, "EnemyHealthBarHolder", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -90}, {820, 44}});
+        Widget(w, "EnemyHealthBarHolder", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -90}, {700, 44}});
     eng::GameObject* back = Widget(w, "EnemyHealthBarBack", holder, Stretch());
     Picture(back, {0.1f, 0.05f, 0.08f, 0.8f});
     eng::GameObject* white = Widget(w, "EnemyHealthBarWhite", holder, Stretch());
@@ -92,10 +125,15 @@ void BuildBars(eng::World& w, eng::GameObject* root, HUD& hud) {
     plate->SetActive(false);
 }
 
-void BuildSlots(eng::World& w, eng::GameObject* root, HUD& hud) {
+void BuildSlots(eng::World& w, const ContentDatabase* content, eng::GameObject* root, HUD& hud) {
+    const eng::Sprite* ring = PictureOf(content, "hud_slot_ring");
     // Spell slots along the bottom; a press shows or hides that rune in the tracing guide.
     for (int i = 0; i < 4; ++i) {
         const float x = -405.0f + 270.0f * static_cast<float>(i);
+        // The ring lies behind the slot, so it is made first; it takes no touch, the slot does.
+        eng::GameObject* frame = Widget(w, "SpellSlotFrame" + std::to_string(i), root,
+                                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 46}, {228, 228}});
+        hud.spellSlotFrames[static_cast<size_t>(i)] = &Picture(frame, ring, hud.unreadyFrameColour);
         eng::GameObject* slot =
             Widget(w, "SpellSlot" + std::to_string(i), root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 60}, {200, 200}});
         auto& img = Picture(slot, {0.55f, 0.55f, 0.6f, 1}, true);
@@ -109,6 +147,7 @@ void BuildSlots(eng::World& w, eng::GameObject* root, HUD& hud) {
             Widget(w, "SpellSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {0, 48}});
         hud.spellTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 30);
         ElementMark::Add(w, "SpellSlotMark" + std::to_string(i), slot, {{1, 1}, {1, 1}, {1, 1}, {6, 6}, {72, 72}});
+        caption->AddComponent<NumberPop>();
     }
     // Potion belt above the spells, to the right.
     for (int i = 0; i < 3; ++i) {
@@ -121,6 +160,7 @@ void BuildSlots(eng::World& w, eng::GameObject* root, HUD& hud) {
         eng::GameObject* caption =
             Widget(w, "PotionSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -2}, {0, 40}});
         hud.potionTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 26);
+        caption->AddComponent<NumberPop>();
     }
 }
 
@@ -130,14 +170,19 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
     hud.traceGuide = &Picture(guide, {1, 1, 1, 0.35f});
     guide->SetActive(false);
 
+    // The help lies on its own backing above the potion belt, clear of every slot.
+    eng::GameObject* helpBacking =
+        Widget(w, "InactiveHelpBacking", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 500}, {800, 130}});
+    hud.inactiveBacking = &Picture(helpBacking, {0.06f, 0.04f, 0.1f, 0});
+    helpBacking->SetActive(false);
     eng::GameObject* help =
-        Widget(w, "InactiveHelp", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -520}, {900, 120}});
+        Widget(w, "InactiveHelp", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 505}, {760, 120}});
     hud.inactiveText =
-        &Caption(help, "Draw a spell's rune to cast it. Tap to fire magic missiles.", 40, eng::Color::Clear());
+        &Caption(help, "Draw a spell's rune to cast it. Tap to fire magic missiles.", 38, eng::Color::Clear());
     help->SetActive(false);
 
     eng::GameObject* feedback =
-        Widget(w, "TraceFeedback", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {900, 100}});
+        Widget(w, "TraceFeedback", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 660}, {900, 100}});
     hud.traceFeedback = &Caption(feedback, "", 48, {1.0f, 0.85f, 0.7f, 1});
     feedback->SetActive(false);
 
@@ -178,7 +223,7 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
 
 }  // namespace
 
-HUD* BuildHud(eng::World& world) {
+HUD* BuildHud(eng::World& world, const ContentDatabase* content) {
     eng::GameObject* root = world.CreateObject("HUD");
     widgets::PortraitCanvas(root, 10);
     auto& hud = root->AddComponent<HUD>();
@@ -187,8 +232,8 @@ HUD* BuildHud(eng::World& world) {
     eng::GameObject* filter = Widget(world, "DamageFilter", root, Stretch());
     hud.damageFilter = &Picture(filter, {0.7f, 0.0f, 0.05f, 0.0f});
 
-    BuildBars(world, root, hud);
-    BuildSlots(world, root, hud);
+    BuildBars(world, content, root, hud);
+    BuildSlots(world, content, root, hud);
     auto& hands = root->AddComponent<LeftHandLayout>();
     for (const auto& slot : hud.spellImageSlots)
         hands.mirrored.emplace_back(slot->gameObject().GetComponent<eng::RectTransform>());

@@ -6,8 +6,10 @@
 namespace eng {
 class World;
 }
+class ContentDatabase;
 class HUD;
 
 // The HUD is initialised before it returns; the spell slots already toggle the guide and the skip control
-// already skips the room. Potion slots get their listeners from the player wizard's belt.
-HUD* BuildHud(eng::World& world);
+// already skips the room. Potion slots get their listeners from the player wizard's belt. The content gives the
+// pictures (the magic crystal); without it they are plain shapes.
+HUD* BuildHud(eng::World& world, const ContentDatabase* content = nullptr);

@@ -6,7 +6,9 @@
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "engine/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIHitTest.h"
@@ -262,22 +264,27 @@ TEST(DungeonSceneTest, TheSceneIsWiredForSoundFromTheContent) {
 
     eng::Button* sound = eng::UIHitTest::FindButton(world, "SoundButton");
     ASSERT_NE(sound, nullptr);
-    const eng::Text* caption = sound->gameObject().transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
-    ASSERT_NE(caption, nullptr);
-    EXPECT_EQ(caption->text, "Sound: On");
+    const eng::Image* icon = sound->gameObject().GetComponent<eng::Image>();
+    ASSERT_NE(icon, nullptr);
+    auto shown = [icon] { return icon->sprite ? icon->sprite->name : std::string("none"); };
+    EXPECT_EQ(shown(), "icon_sound_on");
     world.input.screenWidth = 540;
     world.input.screenHeight = 960;
-    const eng::Vec2 centre = sound->gameObject().GetComponent<eng::RectTransform>()->ScreenRect().center();
+    const eng::Rect at = sound->gameObject().GetComponent<eng::RectTransform>()->ScreenRect();
+    // A top corner, out of the playfield.
+    EXPECT_LT(at.x, 540 * 0.2f);
+    EXPECT_GT(at.y + at.height, 960 * 0.8f);
+    const eng::Vec2 centre = at.center();
     eng::Button* reached = eng::UIHitTest::ButtonAt(world, centre);
     EXPECT_EQ(reached, sound) << "a finger reaches the switch at " << centre.x << "," << centre.y << ": "
                               << (reached ? reached->gameObject().name() : "nothing");
     ASSERT_TRUE(sound->Click());
     EXPECT_TRUE(CloudVariables::AudioMuted());
     EXPECT_FLOAT_EQ(world.audio.volume(), 0);
-    EXPECT_EQ(caption->text, "Sound: Off");
+    EXPECT_EQ(shown(), "icon_sound_off");
     ASSERT_TRUE(sound->Click());
     EXPECT_FALSE(CloudVariables::AudioMuted());
-    EXPECT_EQ(caption->text, "Sound: On");
+    EXPECT_EQ(shown(), "icon_sound_on");
 
     PoolManager* pools = PoolManager::Instance();
     ASSERT_NE(pools, nullptr);

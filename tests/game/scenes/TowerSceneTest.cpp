@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "game/combat/PlayerWizard.h"
 #include "game/dungeon/DungeonManager.h"
 #include "game/scenes/TowerScene.h"
+#include "game/tower/navigation/MenuNavigationPanel.h"
 #include "game/tower/navigation/NavigationSpot.h"
 #include "game/tower/navigation/TowerNavigationManager.h"
 #include "game/tower/navigation/TowerStations.h"
@@ -167,37 +169,61 @@ TEST_F(TowerSceneTest, ATapOnAStationOpensItsScreenAndItsCloseControlLeadsBack) 
     EXPECT_TRUE(game.world.FindObject("Spot map")) << "the spots come back with the rail view";
 }
 
-// The side panel's toggle stands over the tower's view: a press on it is the panel's alone, whatever station the
-// camera sees behind it.
-TEST_F(TowerSceneTest, APressOnTheMenuToggleNeverOpensTheStationBehindIt) {
+// The station row and its toggle lie beside the station in view, never before it, whichever station the rail
+// faces; and a press on the toggle is the panel's alone.
+TEST_F(TowerSceneTest, TheStationRowAndItsToggleNeverCoverTheStationInView) {
     FinishFirstLessons();
     eng::GameObject* toggle = game.world.FindObject(TowerScene::kMenuToggle);
+    eng::GameObject* row = game.world.FindObject("NavigationButtons");
     ASSERT_NE(toggle, nullptr);
-    const eng::Vec2 at = toggle->GetComponent<eng::RectTransform>()->ScreenRect().center();
-    ASSERT_TRUE(eng::UIHitTest::IsOverUI(game.world, at));
-    int stationsBehind = 0;
-    for (const TowerStations::Station& station : stations->stations) {
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(stations->m_StationPictures.size(), stations->stations.size());
+    auto overlap = [](const eng::Rect& a, const eng::Rect& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    };
+    for (size_t i = 0; i < stations->stations.size(); ++i) {
+        const TowerStations::Station& station = stations->stations[i];
         SCOPED_TRACE(station.name);
         ASSERT_TRUE(stations->Face(station.name));
         Seconds(0.5f);
-        eng::RaycastHit hit;
-        const bool behind = eng::Raycast(eng::Camera::Main()->ScreenPointToRay(at), hit, 100, NavigationSpot::kLayer);
-        stationsBehind += behind;
-        eng::Touch touch;
-        touch.position = at;
-        touch.phase = eng::TouchPhase::Began;
-        game.world.input.AddTouch(touch);
-        game.Frames(1);
-        game.world.input.ClearTouches();
-        touch.phase = eng::TouchPhase::Ended;
-        game.world.input.AddTouch(touch);
-        game.Frames(1);
-        game.world.input.ClearTouches();
-        Seconds(1.2f);
+        // The station's picture as the camera sees it: the bounds of its four corners on the screen.
+        const eng::GameObject* picture = stations->m_StationPictures[i].get();
+        ASSERT_NE(picture, nullptr);
+        const eng::Vec3 size = picture->transform().localScale;
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const float u : {-0.5f, 0.5f})
+            for (const float v : {-0.5f, 0.5f}) {
+                const eng::Vec3 corner =
+                    picture->transform().position() + picture->transform().rotation() * eng::Vec3{u * size.x, v * size.y, 0};
+                const eng::Vec3 at = eng::Camera::Main()->WorldToScreenPoint(corner);
+                x0 = std::min(x0, at.x), y0 = std::min(y0, at.y), x1 = std::max(x1, at.x), y1 = std::max(y1, at.y);
+            }
+        const eng::Rect seen{x0, y0, x1 - x0, y1 - y0};
+        ASSERT_GT(seen.width, 100) << "the station fills a good part of the view";
+        EXPECT_FALSE(overlap(seen, toggle->GetComponent<eng::RectTransform>()->ScreenRect()));
+        ASSERT_TRUE(row->activeInHierarchy());
+        EXPECT_FALSE(overlap(seen, row->GetComponent<eng::RectTransform>()->ScreenRect()));
+
+        // Closed and opened again, so the row is open for the next station's look.
+        const eng::Vec2 at = toggle->GetComponent<eng::RectTransform>()->ScreenRect().center();
+        ASSERT_TRUE(eng::UIHitTest::IsOverUI(game.world, at));
+        for (int press = 0; press < 2; ++press) {
+            eng::Touch touch;
+            touch.position = at;
+            touch.phase = eng::TouchPhase::Began;
+            game.world.input.AddTouch(touch);
+            game.Frames(1);
+            game.world.input.ClearTouches();
+            touch.phase = eng::TouchPhase::Ended;
+            game.world.input.AddTouch(touch);
+            game.Frames(1);
+            game.world.input.ClearTouches();
+            Seconds(1.2f);
+        }
+        EXPECT_FLOAT_EQ(1.0f, MenuNavigationPanel::Instance()->openness());
         EXPECT_EQ("rail", stations->SpotName());
         EXPECT_EQ("", TowerScreens::OpenName(game.world));
     }
-    EXPECT_GT(stationsBehind, 0) << "the toggle must stand before a station somewhere for this to show anything";
 }
 
 TEST_F(TowerSceneTest, TheArrowsGlideFromStationToStationAndStopAtTheEnds) {

@@ -195,6 +195,33 @@ TEST_F(TowerMenusTest, ThePlayerCardSaysWhatTheStaminaMeans) {
         EXPECT_EQ(GameUIManager::StaminaLine(c.stamina), c.line) << c.stamina;
 }
 
+TEST_F(TowerMenusTest, ThePlayerCardShowsEachCountInItsOwnTileAndFollowsTheSave) {
+    profile->StaminaCount = 1;
+    profile->IngredientAlternative = 4;
+    profile->MapFragments = 2;
+    profile->UnlockedStages = 1;
+    eng::GameObject* canvas = world.CreateObject("Canvas");
+    ASSERT_NE(towermenus::BuildPlayerScreen(world, canvas, content), nullptr);
+    auto value = [this](const std::string& tile) {
+        const eng::Text* text = TextOf(tile + "Value");
+        return text ? text->text : std::string("(no tile)");
+    };
+    EXPECT_EQ("250", value("PlayerCrystals"));
+    EXPECT_EQ("1", value("PlayerStamina"));
+    EXPECT_EQ("4", value("PlayerAlterna"));
+    EXPECT_EQ("2", value("PlayerFragments"));
+    EXPECT_EQ("2", value("PlayerDungeons")) << "the first dungeon is open from the start";
+    ASSERT_NE(TextOf("PlayerCardDetails"), nullptr);
+    EXPECT_EQ(GameUIManager::StaminaLine(1), TextOf("PlayerCardDetails")->text) << "the tiles hold the numbers";
+
+    profile->StaminaCount = -3;
+    profile->MapFragments = 5;
+    menus->UpdateFromCloud({});
+    EXPECT_EQ("0", value("PlayerStamina")) << "never a negative stamina";
+    EXPECT_EQ("5", value("PlayerFragments"));
+    EXPECT_EQ(GameUIManager::StaminaLine(0), TextOf("PlayerCardDetails")->text);
+}
+
 TEST_F(TowerMenusTest, TheTimedDropOfTheStaminaToZeroIsToldOnceWhenTheDialogIsFree) {
     ConfirmationMessage* dialog = ConfirmationMessage::Instance();
     ASSERT_NE(dialog, nullptr);

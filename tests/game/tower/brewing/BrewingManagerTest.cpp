@@ -256,7 +256,8 @@ TEST_F(BrewingTest, QuickBrewingAsksAccordingToWhatIsHeld) {
     inventory->RemoveFromInventory(GameItem("Glowcap"));
     BrewingManager::Instance()->ShowKnownRecipes();
     const auto& missing = Find("QuickRecipe_Mana Tonic")->GetComponent<QuickRecipeButton>()->m_IngredientOne;
-    EXPECT_EQ(missing->color, QuickRecipeButton::kMissing) << "the missing ingredient is tinted red";
+    EXPECT_EQ(missing->color, QuickRecipeButton::kMissing) << "the missing ingredient is faded";
+    EXPECT_LT(missing->color.a, 0.6f) << "faded, so it reads as absent rather than as an error";
     ASSERT_TRUE(Press("QuickRecipe_Mana Tonic"));
     EXPECT_EQ(Text("DialogMessage"), BrewingManager::kMessageAlterna);
     ASSERT_TRUE(Press("DialogYes"));

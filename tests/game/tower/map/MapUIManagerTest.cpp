@@ -135,7 +135,19 @@ TEST_F(MapUIManagerTest, EnoughFragmentsOfferTheUnlockCentreTheCardAndUnlockOnce
     EXPECT_EQ(0, profile->MapFragments) << "all seven go, not just the cost";
     EXPECT_EQ((std::vector<int>{1}), UnlockedZones());
     EXPECT_TRUE(grotto->m_UnlockAnimator->IsTriggerSet("Unlock"));
-    Seconds(0.9f);
+    // The unlock is seen: a ring spreads from the card and fades while the lock pops and goes.
+    ASSERT_TRUE(grotto->m_UnlockBurst.get());
+    const eng::GameObject& burst = grotto->m_UnlockBurst->gameObject();
+    EXPECT_TRUE(burst.activeInHierarchy());
+    Seconds(0.1f);
+    const float earlySize = burst.transform().localScale.x, earlyAlpha = grotto->m_UnlockBurst->color.a;
+    EXPECT_TRUE(Shown(grotto->m_NotifyLocked));
+    EXPECT_GT(grotto->m_NotifyLocked->transform().localScale.x, 1.0f) << "the lock pops";
+    Seconds(0.5f);
+    EXPECT_GT(burst.transform().localScale.x, earlySize);
+    EXPECT_LT(grotto->m_UnlockBurst->color.a, earlyAlpha);
+    EXPECT_FALSE(Shown(grotto->m_NotifyLocked)) << "the lock is gone half way";
+    Seconds(0.3f);
     EXPECT_EQ("???", TextOf(grotto->m_DungeonName)) << "the card turns once its animation has played";
     Seconds(0.2f);
     EXPECT_EQ("The grotto", TextOf(grotto->m_DungeonName));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -287,11 +288,39 @@ TEST_F(HudFixture, HealthBarEdgeEffectsRunOnlyBetweenEmptyAndFull) {
         EXPECT_EQ(c.loop, hud->playerHealthPSLoop->isPlaying());
         EXPECT_EQ(c.loop, hud->playerHealthPSBurst->isPlaying());
         EXPECT_FLOAT_EQ(c.percent, hud->playerHealthBar->fillAmount());
-        auto* rect = hud->playerHealthBar->gameObject().GetComponent<eng::RectTransform>();
-        EXPECT_FLOAT_EQ(1.0f - c.percent, rect->pivot.y);
-        EXPECT_FLOAT_EQ(0.5f, rect->pivot.x);
-        const eng::Vec3 end = hud->playerHealthBarEnd->transform().localPosition;
-        EXPECT_EQ(eng::Vec3(rect->anchoredPosition.x, rect->anchoredPosition.y, 0), end);
+    }
+}
+
+// The fill drains from its top inside a frame that never moves: after damage it must neither slide out of the
+// frame (over the slots below) nor look emptier than the health it shows.
+TEST_F(HudFixture, HealthFillStaysInItsFrameAndMatchesTheHealth) {
+    world.input.screenWidth = 540;
+    world.input.screenHeight = 960;
+    auto rectOf = [this](const std::string& name) {
+        eng::GameObject* obj = world.FindObject(name);
+        EXPECT_NE(nullptr, obj) << name;
+        return obj ? obj->GetComponent<eng::RectTransform>()->ScreenRect() : eng::Rect{};
+    };
+    hud->UpdatePlayerHealth(1.0f);
+    const eng::Rect frame = rectOf("PlayerHealthFrame");
+    const eng::Rect full = hud->playerHealthBar->FilledRect(rectOf("PlayerHealthBar"));
+    ASSERT_GT(full.height, frame.height * 0.8f);
+    const float tol = 0.01f;
+    for (const float percent : {0.9f, 0.5f, 0.25f, 0.05f, 0.0f, 1.0f, -0.5f, 1.5f}) {
+        SCOPED_TRACE(percent);
+        hud->UpdatePlayerHealth(percent);
+        const float shown = std::clamp(percent, 0.0f, 1.0f);
+        EXPECT_EQ(frame, rectOf("PlayerHealthFrame"));
+        const eng::Rect fill = hud->playerHealthBar->FilledRect(rectOf("PlayerHealthBar"));
+        EXPECT_GE(fill.y, frame.y - tol);
+        EXPECT_LE(fill.y + fill.height, frame.y + frame.height + tol);
+        EXPECT_GE(fill.x, frame.x - tol);
+        EXPECT_LE(fill.x + fill.width, frame.x + frame.width + tol);
+        // Drained from the top: the bottom stays put and the height is the health's share of the full bar.
+        EXPECT_NEAR(full.y, fill.y, tol);
+        EXPECT_NEAR(full.height * shown, fill.height, 0.5f);
+        // The marker rides the fill's top edge.
+        EXPECT_NEAR(fill.y + fill.height, rectOf("PlayerHealthBarEnd").center().y, 0.5f);
     }
 }
 
@@ -303,6 +332,23 @@ TEST_F(HudFixture, DeathBurstsTheEdgeAndHidesTheBar) {
     EXPECT_FALSE(hud->playerHealthBarEnd->enabled());
     EXPECT_FALSE(hud->playerHealthPSBurst->isPlaying());
     EXPECT_GE(hud->playerHealthPSBurst->particleCount(), 100);
+}
+
+TEST_F(HudFixture, ACountPopsOnlyWhenItChanges) {
+    const eng::Sprite potion{"potion"};
+    eng::GameObject& caption = hud->potionTextSlots[1]->gameObject();
+    auto scale = [&caption] { return caption.transform().localScale.x; };
+    hud->SetPotionSlot(1, &potion, "2");
+    Step();
+    EXPECT_GT(scale(), 1.1f);
+    Step(30);
+    EXPECT_FLOAT_EQ(1.0f, scale()) << "settled back to its own size";
+    hud->SetPotionSlot(1, &potion, "2");
+    Step();
+    EXPECT_FLOAT_EQ(1.0f, scale()) << "the same count again does not pop";
+    hud->SetPotionSlot(1, &potion, "1");
+    Step();
+    EXPECT_GT(scale(), 1.1f);
 }
 
 TEST_F(HudFixture, SlotSettersIgnoreIndicesOutOfRange) {
@@ -380,13 +426,17 @@ TEST_F(HudFixture, SpellAvailabilityGlowsOnlyItsOwnSlot) {
     hud->SetSpellAvailable(1, Element::Fire, true);
     EXPECT_EQ(hud->elementColours[1], hud->spellImageSlots[1]->color);
     EXPECT_EQ(eng::Color(5, 5, 5, 5), hud->spellImageSlots[1]->material().color());
+    // Its ring lights in the element's colour; the others stay dark, so readiness reads at a glance.
+    EXPECT_EQ(hud->elementColours[1], hud->spellSlotFrames[1]->color);
     for (size_t other : {0u, 2u, 3u}) {
         EXPECT_EQ(eng::Color::White(), hud->spellImageSlots[other]->material().color());
         EXPECT_EQ(hud->defaultRuneColour, hud->spellImageSlots[other]->color);
+        EXPECT_EQ(hud->unreadyFrameColour, hud->spellSlotFrames[other]->color);
     }
     hud->SetSpellAvailable(1, Element::Fire, false);
     EXPECT_EQ(hud->defaultRuneColour, hud->spellImageSlots[1]->color);
     EXPECT_EQ(eng::Color::White(), hud->spellImageSlots[1]->material().color());
+    EXPECT_EQ(hud->unreadyFrameColour, hud->spellSlotFrames[1]->color);
 
     // No colour for these elements or slots: nothing breaks, nothing else changes.
     hud->SetSpellAvailable(0, Element::Ice, true);
