@@ -43,6 +43,7 @@ eng::GameObject* TowerScreens::Open(eng::World& world, const std::string& name) 
     Close(world);
     eng::GameObject* screen = row->build(world, &layer->gameObject(), *layer->content);
     if (!screen) return nullptr;
+    if (auto* rt = screen->GetComponent<eng::RectTransform>()) rt->safeAreaForChildren = true;
     AddCloseButton(world, screen);
     layer->open_ = screen;
     layer->openName_ = name;

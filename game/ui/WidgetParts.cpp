@@ -16,7 +16,7 @@ Place Top(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 1}, {0.5f, 1}, {0
 eng::Canvas& PortraitCanvas(eng::GameObject* obj, int order) {
     auto& canvas = obj->AddComponent<eng::Canvas>();
     canvas.referenceResolution = {1080, 1920};
-    canvas.matchWidthOrHeight = 0.5f;
+    canvas.scaleMode = eng::Canvas::ScaleMode::Expand;
     canvas.sortingOrder = order;
     return canvas;
 }

@@ -33,8 +33,8 @@ Place Centre(eng::Vec2 position, eng::Vec2 size);
 // `size` at `position` from the middle of the parent's top edge.
 Place Top(eng::Vec2 position, eng::Vec2 size);
 
-// Makes `obj` a canvas laid out for the game's portrait screen (1080 x 1920 reference, matched half by width
-// and half by height), drawn above canvases of lower `order`.
+// Makes `obj` a canvas laid out for the game's portrait screen: the 1080 x 1920 reference fits whole, a taller
+// phone gets more height (a wider screen more width), drawn above canvases of lower `order`.
 eng::Canvas& PortraitCanvas(eng::GameObject* obj, int order = 0);
 
 // Gives `obj` a rect transform placed as `place` says.
