@@ -58,7 +58,7 @@ Rect RectTransform::CanvasRect() const {
         rect = {0, 0, static_cast<float>(input.screenWidth), static_cast<float>(input.screenHeight)};
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        rect = (*it)->ComputeRect(rect);
+        rect = (*it)->ComputeRect((*it)->inSafeArea && canvas ? canvas->safeRect() : rect);
         if ((*it)->safeAreaForChildren && canvas && *it != this) rect = Overlap(rect, canvas->safeRect());
     }
     return rect;

@@ -1,5 +1,7 @@
 #include "game/ui/WidgetParts.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
@@ -8,6 +10,11 @@
 namespace widgets {
 
 Place Stretch() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}; }
+
+Place InSafeArea(Place place) {
+    place.inSafeArea = true;
+    return place;
+}
 
 Place Centre(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
@@ -28,6 +35,7 @@ eng::GameObject* Placed(eng::GameObject* obj, const Place& place) {
     rt.pivot = place.pivot;
     rt.anchoredPosition = place.position;
     rt.sizeDelta = place.size;
+    rt.inSafeArea = place.inSafeArea;
     return obj;
 }
 
@@ -55,7 +63,7 @@ eng::Image& Picture(eng::GameObject* obj, eng::Color colour, bool touchTarget) {
 eng::Text& Caption(eng::GameObject* obj, const std::string& text, int size, eng::Color colour) {
     auto& t = obj->AddComponent<eng::Text>();
     t.text = text;
-    t.fontSize = size;
+    t.fontSize = std::max(size, kLeastTextSize);
     t.color = colour;
     return t;
 }
