@@ -31,6 +31,7 @@
 #include "game/scenes/StartScene.h"
 #include "game/tower/TowerScreenTable.h"
 #include "game/ui/TowerScreens.h"
+#include "game/ui/Tutorial.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/ShotRenderer.h"
 #include "platform/sdl/TextPainter.h"
@@ -56,12 +57,18 @@ struct UiStage {
 
     void Frames(long count) {
         for (long i = 0; i < count; ++i) {
+            if (lessonsAway) PutLessonAway();
             if (battle) {
                 battle->RunFrame();
                 continue;
             }
             platform.RunFrame();
         }
+    }
+    // A lesson that greets a screen lies over it: the lesson is judged in the tower, the screen without it.
+    void PutLessonAway() {
+        if (Tutorial* tutorial = Tutorial::Instance())
+            if (eng::GameObject* holder = tutorial->m_TutorialHolder.get()) holder->SetActive(false);
     }
     bool Press(const std::string& button) {
         eng::Button* b = eng::UIHitTest::FindButton(world, button);
@@ -74,7 +81,9 @@ struct UiStage {
     svc::CloudSaveService service;
     svc::LocalAdvertising advertising;
     std::unique_ptr<BattleSim> battle;
+    bool lessonsAway = false;  // the screen is judged without the lesson that greets it
 };
+
 
 using Opener = std::function<bool(UiStage&, std::string*)>;
 
@@ -84,6 +93,7 @@ struct UiScreenRow {
 };
 
 bool OpenTowerScreen(UiStage& stage, const std::string& screen, std::string* error) {
+    stage.lessonsAway = true;
     if (!StartTower(stage.world, stage.platform, stage.content, error)) return false;
     if (!TowerScreens::Open(stage.world, screen)) {
         *error = "the tower screen \"" + screen + "\" did not open";
@@ -110,6 +120,7 @@ Opener ShopTabOpener(const std::string& tab) {
 
 // The first dungeon with its rooms replaced by `rooms`: the run goes straight to the room to be judged.
 bool BeginRunOf(UiStage& stage, const std::vector<std::string>& rooms, std::string* error) {
+    stage.lessonsAway = true;
     if (stage.content.dungeons.empty()) {
         *error = "the content has no dungeon";
         return false;
@@ -164,6 +175,11 @@ bool OpenAdCard(UiStage& stage, std::string* error) {
 std::vector<UiScreenRow> ScreenRows() {
     std::vector<UiScreenRow> rows = {
         {"tower", [](UiStage& s, std::string* e) { return StartTower(s.world, s.platform, s.content, e); }},
+        {"tower-free",
+         [](UiStage& s, std::string* e) {
+             s.lessonsAway = true;
+             return StartTower(s.world, s.platform, s.content, e);
+         }},
     };
     for (const TowerScreen& screen : TowerScreenTable::Rows()) rows.push_back({screen.name, TowerScreenOpener(screen.name)});
     for (const char* tab : {"ShopTab_Spellshards", "ShopTab_Familiars", "ShopTab_Potion", "ShopTab_Sell"})

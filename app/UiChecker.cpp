@@ -91,6 +91,7 @@ struct Walk {
     const UiChecker::Measure& measure;
     float screenHeight;
     std::vector<Found>& out;
+    std::map<const eng::GameObject*, int>& drawOrder;
     bool clipped = false;
     eng::Rect clip;
 
@@ -100,6 +101,7 @@ struct Walk {
         if (!obj.activeInHierarchy()) return;
         const eng::Canvas* own = obj.GetComponent<eng::Canvas>();
         if (own && own != &root) return;  // a nested canvas is walked as a layer of its own
+        drawOrder[&obj] = static_cast<int>(drawOrder.size());
         const eng::RectTransform* rt = obj.GetComponent<eng::RectTransform>();
         if (rt) Consider(obj, *rt);
         const bool wasClipped = clipped;
@@ -126,7 +128,7 @@ struct Walk {
         if (!picture && !words && !interactive) return;
         Found f;
         f.obj = &obj;
-        f.order = static_cast<int>(out.size());
+        f.order = drawOrder[&obj];
         f.fullRect = ToScreen(rt.ScreenRect());
         const eng::Rect shown = clipped ? Intersect(f.fullRect, clip) : f.fullRect;
         if (clipped && (shown.width <= 0 || shown.height <= 0)) return;  // scrolled out of its window
@@ -204,13 +206,12 @@ UiReport UiChecker::Check(const eng::World& world, const UiBackdrop* backdrop) c
                      [](const eng::Canvas* a, const eng::Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     const float screenHeight = static_cast<float>(world.input.screenHeight);
     std::vector<Found> found;
+    std::map<const eng::GameObject*, int> orders;
     for (const eng::Canvas* canvas : canvases) {
         if (!CanvasShown(*canvas)) continue;
-        Walk walk{world, measure_, screenHeight, found, false, {}};
+        Walk walk{world, measure_, screenHeight, found, orders, false, {}};
         walk.Visit(canvas->gameObject(), *canvas);
     }
-    std::map<const eng::GameObject*, int> orders;
-    for (const Found& f : found) orders[f.obj] = f.order;
 
     const float point = world.input.PointScale();
     const eng::Rect safeUp = eng::Canvas::SafeScreenRect(world.input);
@@ -243,6 +244,11 @@ UiReport UiChecker::Check(const eng::World& world, const UiBackdrop* backdrop) c
         }
         if (!f.hasText) continue;
         if (!Inside(f.glyphs, safe)) problem(f, "outside", "text runs outside the safe area");
+        // Letters taller than their rect spill over what lies above and below it.
+        if (f.glyphs.height > f.fullRect.height + 2 || f.glyphs.width > f.fullRect.width + 2)
+            problem(f, "overflow",
+                    "text needs " + Number(f.glyphs.width) + "x" + Number(f.glyphs.height) + " px in a rect of " +
+                        Number(f.fullRect.width) + "x" + Number(f.fullRect.height));
         if (e.textPx < kLeastTextPoints * point - 0.01f)
             problem(f, "small-text", Number(e.textPx) + " px, under " + Number(kLeastTextPoints * point));
         if (backdrop && e.contrast > 0 && e.contrast < kLeastContrast)
@@ -263,12 +269,12 @@ eng::Json UiChecker::ToJson(const std::string& screen, const std::string& size, 
     eng::Json elements = eng::Json::array();
     for (const UiElement& e : report.elements) {
         eng::Json rect = eng::Json::array();
-        for (float v : {e.rect.x, e.rect.y, e.rect.width, e.rect.height}) rect.push_back(std::round(v * 10) / 10);
+        for (float v : {e.rect.x, e.rect.y, e.rect.width, e.rect.height}) rect.push_back(std::round(static_cast<double>(v) * 10) / 10);
         elements.push_back({{"name", e.name},
                             {"rect", rect},
                             {"interactive", e.interactive},
-                            {"textPx", std::round(e.textPx * 10) / 10},
-                            {"contrast", std::round(e.contrast * 100) / 100}});
+                            {"textPx", std::round(static_cast<double>(e.textPx) * 10) / 10},
+                            {"contrast", std::round(static_cast<double>(e.contrast) * 100) / 100}});
     }
     eng::Json problems = eng::Json::array();
     for (const UiProblem& p : report.problems)

@@ -27,7 +27,7 @@ struct UiElement {
 
 struct UiProblem {
     std::string element;
-    std::string kind;  // "outside", "overlap", "small-target", "small-text", "low-contrast"
+    std::string kind;  // "outside", "overlap", "small-target", "small-text", "low-contrast", "overflow"
     std::string detail;
 };
 
