@@ -27,6 +27,7 @@ struct Found {
     UiElement element;
     eng::Rect fullRect;   // before any scrolling window cut it
     eng::Rect glyphs;     // where its text's letters lie
+    eng::Rect shownGlyphs;  // the part of them a scrolling window leaves in view
     eng::Color textColour;
     bool hasText = false;
     int order = 0;
@@ -142,6 +143,7 @@ struct Walk {
             f.textColour = text->color;
             f.element.textPx = px;
             f.glyphs = PlaceGlyphs(f.fullRect, measure(text->text, px, f.fullRect.width), text->alignment);
+            f.shownGlyphs = clipped ? Intersect(f.glyphs, clip) : f.glyphs;
         }
         out.push_back(std::move(f));
     }
@@ -242,8 +244,9 @@ UiReport UiChecker::Check(const eng::World& world, const UiBackdrop* backdrop) c
                 problem(f, "small-target",
                         Number(f.fullRect.width) + "x" + Number(f.fullRect.height) + " px, under " + Number(least));
         }
-        if (!f.hasText) continue;
-        if (!Inside(f.glyphs, safe)) problem(f, "outside", "text runs outside the safe area");
+        // Letters a scrolling window hides entirely are not read here.
+        if (!f.hasText || f.shownGlyphs.width <= 0 || f.shownGlyphs.height <= 0) continue;
+        if (!Inside(f.shownGlyphs, safe)) problem(f, "outside", "text runs outside the safe area");
         // Letters taller than their rect spill over what lies above and below it.
         if (f.glyphs.height > f.fullRect.height + 2 || f.glyphs.width > f.fullRect.width + 2)
             problem(f, "overflow",

@@ -14,7 +14,7 @@ namespace {
 // A finished screen's own close control sits top-right, the same on every station.
 void AddCloseButton(eng::World& world, eng::GameObject* screen) {
     eng::GameObject* close = widgets::Placed(world.CreateObject(TowerScreens::kCloseButton, screen),
-                                             {{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {132, 132}});
+                                             {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {192, 192}});
     widgets::Picture(close, {0.55f, 0.2f, 0.16f, 1}, true);
     widgets::Caption(widgets::Placed(world.CreateObject("CloseLabel", close), widgets::Stretch()), "X", 64,
                      {1.0f, 0.93f, 0.8f, 1});
