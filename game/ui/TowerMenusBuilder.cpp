@@ -313,15 +313,16 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
     // Built inactive and wired before it is shown: enabling it lists the first tab.
     screen->SetActive(false);
     auto& inventory = screen->AddComponent<InventoryUIManager>();
-    Caption(Widget(world, "InventoryTitle", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -200}, {0, 90}}), "Your bag", 72,
+    // The title keeps clear of the close control in the corner, the tabs go under both.
+    Caption(Widget(world, "InventoryTitle", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-424, 110}}), "Your bag", 72,
             palette::kGold);
 
     const char* tabs[] = {"Ingredients", "Potions", "Shards"};
     for (int i = 0; i < 3; ++i) {
         eng::Button& tab = Control(
             world, "InventoryTab" + std::to_string(i), screen,
-            {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-340.0f + 340.0f * static_cast<float>(i), -310}, {320, 120}}, tabs[i],
-            44, inventory.tabColour, palette::kPale, [ref = eng::Ref<InventoryUIManager>(&inventory), i] {
+            {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-322.0f + 322.0f * static_cast<float>(i), -212}, {310, 192}}, tabs[i],
+            54, inventory.tabColour, palette::kPale, [ref = eng::Ref<InventoryUIManager>(&inventory), i] {
                 if (InventoryUIManager* m = ref.get()) m->DisplayCategory(i);
             });
         inventory.m_Tabs[static_cast<size_t>(i)] = tab.gameObject().GetComponent<eng::Image>();
@@ -329,47 +330,47 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
 
     // The selected entry: its picture, name and what it does.
     eng::GameObject* card =
-        Widget(world, "InventoryDetails", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -450}, {-60, 330}});
+        Widget(world, "InventoryDetails", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -424}, {0, 400}});
     Picture(card, kMenuParchment);
     eng::GameObject* icon =
-        Widget(world, "InventoryIcon", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {250, 250}});
+        Widget(world, "InventoryIcon", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 0}, {240, 240}});
     inventory.m_IconImage = &Picture(icon, eng::Color::White());
-    auto& name = Caption(Widget(world, "InventoryName", card, {{0, 1}, {1, 1}, {0, 1}, {310, -24}, {-340, 70}}), "", 52,
+    auto& name = Caption(Widget(world, "InventoryName", card, {{0, 1}, {1, 1}, {0, 1}, {290, -20}, {-310, 80}}), "", 58,
                          palette::kInk);
     name.alignment = eng::TextAnchor::MiddleLeft;
     inventory.m_Description = &name;
     auto& details =
-        Caption(Widget(world, "InventoryDescription", card, {{0, 0}, {1, 1}, {0, 0}, {310, 20}, {-340, -110}}), "", 34,
+        Caption(Widget(world, "InventoryDescription", card, {{0, 0}, {1, 1}, {0, 0}, {290, 16}, {-310, -116}}), "", 54,
                 {0.3f, 0.2f, 0.1f, 1});
     details.alignment = eng::TextAnchor::UpperLeft;
     inventory.m_Details = &details;
 
     // The entries: one row each, in a list that scrolls under the finger.
     ScrollList& list =
-        ScrollList::Create(world, screen, "InventoryEntries", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -310}, {-60, -1100}},
+        ScrollList::Create(world, screen, "InventoryEntries", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -422}, {0, -844}},
                            {0.08f, 0.05f, 0.035f, 0.85f});
     list.spacing = 12;
     inventory.m_List = &list;
     inventory.m_ItemButtonParent = list.content();
     auto& empty = Caption(Widget(world, "InventoryEmpty", &list.gameObject(), Stretch()),
-                          "Nothing here yet.\nRuns through the dungeons fill your bag.", 42, palette::kPale);
+                          "Nothing here yet.\nRuns through the dungeons fill your bag.", 54, palette::kPale);
     inventory.m_EmptyNote = &empty;
 
     eng::GameObject* entry = world.CreateTemplate("InventoryEntry");
-    widgets::Placed(entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {980, 150}});
+    widgets::Placed(entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {960, 192}});
     Picture(entry, kMenuParchment, true);
     auto& button = entry->AddComponent<ItemButton>();
     eng::GameObject* entryIcon = world.CreateObject("EntryIcon", entry);
-    widgets::Placed(entryIcon, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {124, 124}});
+    widgets::Placed(entryIcon, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {150, 150}});
     button.m_IconImage = &Picture(entryIcon, eng::Color::White());
     eng::GameObject* entryName = world.CreateObject("EntryName", entry);
-    widgets::Placed(entryName, {{0, 0}, {1, 1}, {0, 0.5f}, {160, 0}, {-330, 0}});
-    auto& nameText = Caption(entryName, "", 44, palette::kInk);
+    widgets::Placed(entryName, {{0, 0}, {1, 1}, {0, 0.5f}, {184, 0}, {-390, 0}});
+    auto& nameText = Caption(entryName, "", 56, palette::kInk);
     nameText.alignment = eng::TextAnchor::MiddleLeft;
     button.m_ItemName = &nameText;
     eng::GameObject* count = world.CreateObject("EntryCount", entry);
-    widgets::Placed(count, {{1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {150, 0}});
-    auto& countText = Caption(count, "", 48, palette::kInk);
+    widgets::Placed(count, {{1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {180, 0}});
+    auto& countText = Caption(count, "", 58, palette::kInk);
     countText.alignment = eng::TextAnchor::MiddleRight;
     button.m_ItemCount = &countText;
     entry->AddComponent<eng::Button>();
@@ -382,18 +383,18 @@ eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, c
     eng::GameObject* screen = Widget(world, "PlayerScreen", canvas, Stretch());
     Picture(screen, {0.13f, 0.08f, 0.05f, 1}, true);
     eng::GameObject* card =
-        Widget(world, "PlayerCard", screen, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {960, 1100}});
+        Widget(world, "PlayerCard", screen, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -40}, {960, 1300}});
     Picture(card, kMenuParchment);
-    Caption(Widget(world, "PlayerCardTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {0, 60}}),
-            "Apprentice of the tower", 40, {0.45f, 0.3f, 0.16f, 1});
+    Caption(Widget(world, "PlayerCardTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -36}, {0, 70}}),
+            "Apprentice of the tower", 54, {0.45f, 0.3f, 0.16f, 1});
     auto& name = Caption(Widget(world, "PlayerCardName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {0, 110}}), "",
                          84, palette::kInk);
     auto& details =
-        Caption(Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -260}, {-120, 520}}), "", 48,
+        Caption(Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -240}, {-80, 780}}), "", 54,
                 palette::kInk);
     details.alignment = eng::TextAnchor::UpperLeft;
     GameUIManager* menus = GameUIManager::Instance();
-    Control(world, "RenameButton", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {560, 150}}, "Change name", 50,
+    Control(world, "RenameButton", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {560, 192}}, "Change name", 58,
             {0.85f, 0.6f, 0.22f, 1}, palette::kInk, [ref = eng::Ref<GameUIManager>(menus)] {
                 if (GameUIManager* m = ref.get()) m->OpenRename();
             });
