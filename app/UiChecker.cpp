@@ -228,7 +228,7 @@ UiReport UiChecker::Check(const eng::World& world, const UiBackdrop* backdrop) c
         if (Covered(world, f, orders, screenHeight)) continue;
         if (f.hasText && backdrop) {
             eng::Color behind;
-            if (BackdropColour(*backdrop, f.glyphs, &behind))
+            if (BackdropColour(*backdrop, f.shownGlyphs, &behind))
                 f.element.contrast = ContrastRatio(Over(f.textColour, behind), behind);
         }
         report.elements.push_back(f.element);
