@@ -40,20 +40,28 @@ eng::ParticleSystem& Sparks(eng::World& world, const std::string& name, eng::Gam
     return ps;
 }
 
+// Thumb-sized slots along the bottom of the safe area: spells with their names under them, the potion belt above.
+constexpr float kSpellSlot = 236;
+constexpr float kSpellCaption = 132;  // two lines of a spell's name
+constexpr float kPotionSlot = 192;
+constexpr float kPotionCaption = 72;
+// The two bars rise from above the slots.
+constexpr float kBarsFrom = kSpellCaption + 8 + kSpellSlot + 16 + kPotionCaption + kPotionSlot + 24;
+
 void BuildBars(eng::World& w, eng::GameObject* root, HUD& hud) {
     // Player health: a vertical bar up the left edge with a marker riding its edge.
-    eng::GameObject* health = Widget(w, "PlayerHealthBar", root, {{0, 0}, {0, 0}, {0.5f, 0}, {70, 420}, {56, 900}});
+    eng::GameObject* health = Widget(w, "PlayerHealthBar", root, widgets::InSafeArea({{0, 0}, {0, 0}, {0.5f, 0}, {28, kBarsFrom}, {56, 900}}));
     auto& healthImg = Picture(health, {0.85f, 0.12f, 0.15f, 1});
     healthImg.fillMethod = eng::Image::FillMethod::Vertical;
     healthImg.fillOrigin = eng::Image::OriginBottom;
     hud.playerHealthBar = &healthImg;
-    eng::GameObject* end = Widget(w, "PlayerHealthBarEnd", root, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {70, 420}, {84, 20}});
+    eng::GameObject* end = Widget(w, "PlayerHealthBarEnd", root, widgets::InSafeArea({{0, 0}, {0, 0}, {0.5f, 0.5f}, {28, kBarsFrom}, {84, 20}}));
     hud.playerHealthBarEnd = &Picture(end, {1.0f, 0.75f, 0.7f, 1});
     hud.playerHealthPSLoop = &Sparks(w, "PlayerHealthPSLoop", end, true);
     hud.playerHealthPSBurst = &Sparks(w, "PlayerHealthPSBurst", end, false);
 
     // Magic: the mirror bar on the right, drawn by a material that hides the spent share from the top.
-    eng::GameObject* magic = Widget(w, "PlayerMagicBar", root, {{1, 0}, {1, 0}, {0.5f, 0}, {-70, 420}, {56, 900}});
+    eng::GameObject* magic = Widget(w, "PlayerMagicBar", root, widgets::InSafeArea({{1, 0}, {1, 0}, {0.5f, 0}, {-28, kBarsFrom}, {56, 900}}));
     // A renderer, not an image: its own material draws the bar; it sits in the canvas, laid out by its rect.
     auto& magicBar = magic->AddComponent<eng::MeshRenderer>();
     magicBar.look = "magic-bar";
@@ -62,13 +70,13 @@ void BuildBars(eng::World& w, eng::GameObject* root, HUD& hud) {
     magicMat->SetFloat("_FillAmount", 0.0f);
     magicBar.SetSharedMaterial(magicMat);
     hud.playerMagicBar = &magicBar;
-    eng::GameObject* crystal = Widget(w, "MagicCrystal", root, {{1, 0}, {1, 0}, {0.5f, 0.5f}, {-70, 1380}, {110, 140}});
+    eng::GameObject* crystal = Widget(w, "MagicCrystal", root, widgets::InSafeArea({{1, 0}, {1, 0}, {0.5f, 0.5f}, {-55, kBarsFrom + 960}, {110, 140}}));
     hud.playerMagicCrystal = &Picture(crystal, {0.55f, 0.8f, 1.0f, 1});
     hud.lowManaColor = {1.0f, 0.15f, 0.2f, 1};
 
     // Enemy health across the top; the white bar sits behind the red one, so it is created first.
     eng::GameObject* holder =
-        Widget(w, "EnemyHealthBarHolder", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -90}, {820, 44}});
+        Widget(w, "EnemyHealthBarHolder", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {820, 44}}));
     eng::GameObject* back = Widget(w, "EnemyHealthBarBack", holder, Stretch());
     Picture(back, {0.1f, 0.05f, 0.08f, 0.8f});
     eng::GameObject* white = Widget(w, "EnemyHealthBarWhite", holder, Stretch());
@@ -83,19 +91,19 @@ void BuildBars(eng::World& w, eng::GameObject* root, HUD& hud) {
     hud.enemyHealthBar = &redImg;
     hud.enemyHealthBarHolder = holder;
 
-    eng::GameObject* plate = Widget(w, "EnemyNamePlate", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {600, 80}});
+    eng::GameObject* plate = Widget(w, "EnemyNamePlate", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {640, 84}}));
     hud.enemyNamePlate = &Picture(plate, {0.08f, 0.05f, 0.12f, 0});
     eng::GameObject* name = Widget(w, "EnemyName", plate, Stretch());
-    hud.enemyName = &Caption(name, "", 44, {1, 0.92f, 0.8f, 0});
+    hud.enemyName = &Caption(name, "", 56, {1, 0.92f, 0.8f, 0});
     plate->SetActive(false);
 }
 
 void BuildSlots(eng::World& w, eng::GameObject* root, HUD& hud) {
     // Spell slots along the bottom; a press shows or hides that rune in the tracing guide.
     for (int i = 0; i < 4; ++i) {
-        const float x = -405.0f + 270.0f * static_cast<float>(i);
-        eng::GameObject* slot =
-            Widget(w, "SpellSlot" + std::to_string(i), root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 60}, {200, 200}});
+        const float x = (static_cast<float>(i) - 1.5f) * (kSpellSlot + 12);
+        eng::GameObject* slot = Widget(w, "SpellSlot" + std::to_string(i), root,
+                                       widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kSpellCaption + 8}, {kSpellSlot, kSpellSlot}}));
         auto& img = Picture(slot, {0.55f, 0.55f, 0.6f, 1}, true);
         hud.spellImageSlots[static_cast<size_t>(i)] = &img;
         auto& button = slot->AddComponent<eng::Button>();
@@ -104,42 +112,43 @@ void BuildSlots(eng::World& w, eng::GameObject* root, HUD& hud) {
             if (HUD* h = hudRef.get()) h->ToggleGuide(i);
         });
         eng::GameObject* caption =
-            Widget(w, "SpellSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {0, 48}});
-        hud.spellTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 30);
+            Widget(w, "SpellSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {0, kSpellCaption}});
+        hud.spellTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 54);
     }
-    // Potion belt above the spells, to the right.
+    // Potion belt above the spells, to the right, each with its share under it.
     for (int i = 0; i < 3; ++i) {
-        const float x = -430.0f + 150.0f * static_cast<float>(i);
-        eng::GameObject* slot =
-            Widget(w, "PotionSlot" + std::to_string(i), root, {{1, 0}, {1, 0}, {1, 0}, {x, 320}, {130, 130}});
+        const float x = -(2.0f - static_cast<float>(i)) * (kPotionSlot + 16);
+        const float y = kSpellCaption + 8 + kSpellSlot + 16 + kPotionCaption;
+        eng::GameObject* slot = Widget(w, "PotionSlot" + std::to_string(i), root,
+                                       widgets::InSafeArea({{1, 0}, {1, 0}, {1, 0}, {x, y}, {kPotionSlot, kPotionSlot}}));
         auto& img = Picture(slot, eng::Color::White(), true);
         hud.potionImageSlots[static_cast<size_t>(i)] = &img;
         slot->AddComponent<eng::Button>();
         eng::GameObject* caption =
-            Widget(w, "PotionSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -2}, {0, 40}});
-        hud.potionTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 26);
+            Widget(w, "PotionSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -2}, {0, kPotionCaption}});
+        hud.potionTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 54);
     }
 }
 
 void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
     eng::GameObject* guide =
-        Widget(w, "TraceGuide", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {760, 760}});
+        Widget(w, "TraceGuide", root, widgets::InSafeArea({{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {760, 760}}));
     hud.traceGuide = &Picture(guide, {1, 1, 1, 0.35f});
     guide->SetActive(false);
 
     eng::GameObject* help =
-        Widget(w, "InactiveHelp", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -520}, {900, 120}});
+        Widget(w, "InactiveHelp", root, widgets::InSafeArea({{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {900, 200}}));
     hud.inactiveText =
-        &Caption(help, "Draw a spell's rune to cast it. Tap to fire magic missiles.", 40, eng::Color::Clear());
+        &Caption(help, "Draw a spell's rune to cast it. Tap to fire magic missiles.", 54, eng::Color::Clear());
     help->SetActive(false);
 
     eng::GameObject* feedback =
-        Widget(w, "TraceFeedback", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -400}, {900, 100}});
-    hud.traceFeedback = &Caption(feedback, "", 48, {1.0f, 0.85f, 0.7f, 1});
+        Widget(w, "TraceFeedback", root, widgets::InSafeArea({{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {900, 100}}));
+    hud.traceFeedback = &Caption(feedback, "", 56, {1.0f, 0.85f, 0.7f, 1});
     feedback->SetActive(false);
 
     eng::GameObject* skipHolder =
-        Widget(w, "SkipButtonHolder", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {320, 110}});
+        Widget(w, "SkipButtonHolder", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -210}, {320, 192}}));
     eng::GameObject* skip = Widget(w, "SkipButton", skipHolder, Stretch());
     Picture(skip, {0.2f, 0.15f, 0.3f, 0.9f}, true);
     auto& skipButton = skip->AddComponent<eng::Button>();
@@ -147,15 +156,15 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
     skipButton.onClick.AddListener([hudRef] {
         if (HUD* h = hudRef.get()) h->SkipDungeonRoom();
     });
-    Caption(Widget(w, "SkipText", skip, Stretch()), "Skip", 44);
+    Caption(Widget(w, "SkipText", skip, Stretch()), "Skip", 56);
     hud.skipButtonHolder = skipHolder;
     skipHolder->SetActive(false);
 
     // Effect timers line up under the enemy bar, left to right.
-    eng::GameObject* timers = Widget(w, "PotionTimerHolder", root, {{0, 1}, {0, 1}, {0, 1}, {140, -200}, {600, 100}});
+    eng::GameObject* timers = Widget(w, "PotionTimerHolder", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {100, -210}, {600, 100}}));
     timers->AddComponent<eng::HorizontalLayoutGroup>().spacing = 12;
     hud.potionTimerParent = timers;
-    eng::GameObject* timer = Widget(w, "PotionTimer", root, {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {90, 90}});
+    eng::GameObject* timer = Widget(w, "PotionTimer", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {0, 0}, {90, 90}}));
     auto& pt = timer->AddComponent<PotionTimer>();
     pt.PotionIcon = &Picture(Widget(w, "Icon", timer, Stretch()), eng::Color::White());
     auto& fill = Picture(Widget(w, "Fill", timer, Stretch()), {0, 0, 0, 0.55f});
