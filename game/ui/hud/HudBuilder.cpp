@@ -45,12 +45,12 @@ constexpr float kSpellSlot = 236;
 constexpr float kSpellCaption = 132;  // two lines of a spell's name
 constexpr float kPotionSlot = 192;
 constexpr float kPotionCaption = 72;
-// The two bars rise from above the slots.
+// The two bars rise from above the slots; the top corners keep room for the run's sound and leave controls.
 constexpr float kBarsFrom = kSpellCaption + 8 + kSpellSlot + 16 + kPotionCaption + kPotionSlot + 24;
 
 void BuildBars(eng::World& w, eng::GameObject* root, HUD& hud) {
     // Player health: a vertical bar up the left edge with a marker riding its edge.
-    eng::GameObject* health = Widget(w, "PlayerHealthBar", root, widgets::InSafeArea({{0, 0}, {0, 0}, {0.5f, 0}, {28, kBarsFrom}, {56, 900}}));
+    eng::GameObject* health = Widget(w, "PlayerHealthBar", root, widgets::InSafeArea({{0, 0}, {0, 0}, {0.5f, 0}, {28, kBarsFrom}, {56, 800}}));
     auto& healthImg = Picture(health, {0.85f, 0.12f, 0.15f, 1});
     healthImg.fillMethod = eng::Image::FillMethod::Vertical;
     healthImg.fillOrigin = eng::Image::OriginBottom;
@@ -61,7 +61,7 @@ void BuildBars(eng::World& w, eng::GameObject* root, HUD& hud) {
     hud.playerHealthPSBurst = &Sparks(w, "PlayerHealthPSBurst", end, false);
 
     // Magic: the mirror bar on the right, drawn by a material that hides the spent share from the top.
-    eng::GameObject* magic = Widget(w, "PlayerMagicBar", root, widgets::InSafeArea({{1, 0}, {1, 0}, {0.5f, 0}, {-28, kBarsFrom}, {56, 900}}));
+    eng::GameObject* magic = Widget(w, "PlayerMagicBar", root, widgets::InSafeArea({{1, 0}, {1, 0}, {0.5f, 0}, {-28, kBarsFrom}, {56, 800}}));
     // A renderer, not an image: its own material draws the bar; it sits in the canvas, laid out by its rect.
     auto& magicBar = magic->AddComponent<eng::MeshRenderer>();
     magicBar.look = "magic-bar";
@@ -70,13 +70,13 @@ void BuildBars(eng::World& w, eng::GameObject* root, HUD& hud) {
     magicMat->SetFloat("_FillAmount", 0.0f);
     magicBar.SetSharedMaterial(magicMat);
     hud.playerMagicBar = &magicBar;
-    eng::GameObject* crystal = Widget(w, "MagicCrystal", root, widgets::InSafeArea({{1, 0}, {1, 0}, {0.5f, 0.5f}, {-55, kBarsFrom + 960}, {110, 140}}));
+    eng::GameObject* crystal = Widget(w, "MagicCrystal", root, widgets::InSafeArea({{1, 0}, {1, 0}, {0.5f, 0.5f}, {-55, kBarsFrom + 860}, {110, 140}}));
     hud.playerMagicCrystal = &Picture(crystal, {0.55f, 0.8f, 1.0f, 1});
     hud.lowManaColor = {1.0f, 0.15f, 0.2f, 1};
 
     // Enemy health across the top; the white bar sits behind the red one, so it is created first.
     eng::GameObject* holder =
-        Widget(w, "EnemyHealthBarHolder", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {820, 44}}));
+        Widget(w, "EnemyHealthBarHolder", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {540, 44}}));
     eng::GameObject* back = Widget(w, "EnemyHealthBarBack", holder, Stretch());
     Picture(back, {0.1f, 0.05f, 0.08f, 0.8f});
     eng::GameObject* white = Widget(w, "EnemyHealthBarWhite", holder, Stretch());
@@ -91,7 +91,7 @@ void BuildBars(eng::World& w, eng::GameObject* root, HUD& hud) {
     hud.enemyHealthBar = &redImg;
     hud.enemyHealthBarHolder = holder;
 
-    eng::GameObject* plate = Widget(w, "EnemyNamePlate", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {640, 84}}));
+    eng::GameObject* plate = Widget(w, "EnemyNamePlate", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {540, 84}}));
     hud.enemyNamePlate = &Picture(plate, {0.08f, 0.05f, 0.12f, 0});
     eng::GameObject* name = Widget(w, "EnemyName", plate, Stretch());
     hud.enemyName = &Caption(name, "", 56, {1, 0.92f, 0.8f, 0});
@@ -161,7 +161,7 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
     skipHolder->SetActive(false);
 
     // Effect timers line up under the enemy bar, left to right.
-    eng::GameObject* timers = Widget(w, "PotionTimerHolder", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {100, -210}, {600, 100}}));
+    eng::GameObject* timers = Widget(w, "PotionTimerHolder", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {0, -216}, {600, 100}}));
     timers->AddComponent<eng::HorizontalLayoutGroup>().spacing = 12;
     hud.potionTimerParent = timers;
     eng::GameObject* timer = Widget(w, "PotionTimer", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {0, 0}, {90, 90}}));
