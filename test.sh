@@ -54,6 +54,11 @@ naming_check() {
 }
 naming_check || status=1
 
+# Every screen at the four phone sizes of the art's rules: inside the safe area, no overlapping controls, thumb-sized
+# targets, readable and legible text (a few seconds a size).
+step "ui check"
+"$RUNES_BUILD_DIR/runes" ui-check --size 360x640 --size 390x844 --size 412x915 --size 540x960 || status=1
+
 # The sanitized build compiles the game's libraries several sources at a time and each test program as one (the
 # normal build above still compiles each file alone, so a missing include is caught there), unoptimised and with
 # line tables only: all of it for compile time, where this build was the longest step on two cores, against a
