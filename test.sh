@@ -77,6 +77,10 @@ cloud_postgres_suite() {
     return $rc
 }
 cloud_postgres_suite || status=1
+# Every screen at the four phone sizes of the art's rules: inside the safe area, no overlapping controls, thumb-sized
+# targets, readable and legible text (a few seconds a size).
+step "ui check"
+"$RUNES_BUILD_DIR/runes" ui-check --size 360x640 --size 390x844 --size 412x915 --size 540x960 || status=1
 
 # The sanitized build compiles the game's libraries several sources at a time and each test program as one (the
 # normal build above still compiles each file alone, so a missing include is caught there), unoptimised and with

@@ -11,6 +11,7 @@
 #ifdef RUNES_HAVE_SDL
 #include "app/PlayCommand.h"
 #include "app/ShotCommand.h"
+#include "app/UiCheckCommand.h"
 #endif
 #include "app/RecognizeCommand.h"
 #include "app/SaveCommand.h"
@@ -28,6 +29,10 @@ const std::vector<Command>& Commands() {
          RunPlay},
         {"shot", "--scene NAME [--battle ENEMY|first] [--frames N] [--script FILE] [--seed S] --out FILE.png [--size WxH]",
          "play a scene headless for N frames and write what the window would show as a PNG", RunShot},
+        {"ui-check", "[--size WxH]... [--screen NAME]... [--json]",
+         "open every screen at each size and report what lies outside the safe area, overlaps, is too small to "
+         "touch or read, or reads badly against what lies behind it",
+         RunUiCheck},
 #endif
         {"listen",
          "--scene NAME [--battle ENEMY|first] [--script FILE] [--seed S] [--size WxH] --frames N --out FILE.wav",

@@ -58,6 +58,21 @@ public:
 
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // What the device keeps for itself at each edge (a notch, rounded corners, a home bar), in pixels; the
+    // browser's page passes its safe-area insets, other frontends leave them at zero.
+    struct Insets {
+        float top = 0, right = 0, bottom = 0, left = 0;
+    };
+    Insets safeInsets;
+    // Screen pixels per point, the unit touch sizes and text sizes are judged in (the page knows its device's
+    // ratio). Zero: a screen up to 540 pixels wide counts its pixels as points, a wider one is taken as a phone
+    // of 540 points.
+    float pixelsPerPoint = 0;
+    float PointScale() const {
+        if (pixelsPerPoint > 0) return pixelsPerPoint;
+        return std::max(1.0f, static_cast<float>(screenWidth) / kWidestPointScreen);
+    }
+    static constexpr float kWidestPointScreen = 540.0f;
 
 private:
     struct Entry {

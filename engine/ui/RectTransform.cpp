@@ -1,5 +1,6 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -7,6 +8,16 @@
 #include "engine/ui/Canvas.h"
 
 namespace eng {
+
+namespace {
+
+Rect Overlap(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+}  // namespace
 
 void RectTransform::StretchToParent() {
     anchorMin = {0, 0};
@@ -46,7 +57,10 @@ Rect RectTransform::CanvasRect() const {
         const Input& input = gameObject().world().input;
         rect = {0, 0, static_cast<float>(input.screenWidth), static_cast<float>(input.screenHeight)};
     }
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) rect = (*it)->ComputeRect(rect);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        rect = (*it)->ComputeRect((*it)->inSafeArea && canvas ? canvas->safeRect() : rect);
+        if ((*it)->safeAreaForChildren && canvas && *it != this) rect = Overlap(rect, canvas->safeRect());
+    }
     return rect;
 }
 

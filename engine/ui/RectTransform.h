@@ -25,6 +25,12 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{};
     Vec2 sizeDelta{100, 100};
+    // Its children are laid out in the part of this rect inside the canvas's safe rect: a screen's backing
+    // still fills the screen while what the screen holds keeps clear of its edges, its notch and its home bar.
+    bool safeAreaForChildren = false;
+    // Laid out in the canvas's safe rect instead of its parent's rect (a bar or a panel of a canvas whose covers
+    // must still reach the screen's edges).
+    bool inSafeArea = false;
 
     // Stretches over the whole parent with no margin.
     void StretchToParent();

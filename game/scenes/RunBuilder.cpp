@@ -72,7 +72,7 @@ eng::Button& Control(const Maker& m, const std::string& name, eng::GameObject* p
     eng::GameObject* obj = m.Widget(name, parent, place);
     Picture(obj, nullptr, backing, true);
     auto& button = obj->AddComponent<eng::Button>();
-    Caption(m.Widget(name + "Text", obj, Stretch()), caption, 44);
+    Caption(m.Widget(name + "Text", obj, Stretch()), caption, 56);
     return button;
 }
 
@@ -102,7 +102,8 @@ void BuildOverlay(const Maker& m, DungeonManager& run) {
 }
 
 void BuildBanner(const Maker& m, const ContentDatabase& content, eng::GameObject* canvas, DungeonManager& run) {
-    eng::GameObject* banner = m.Widget("StageBanner", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {860, 200}});
+    eng::GameObject* banner = m.Widget("StageBanner", canvas,
+                                       widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -240}, {860, 200}}));
     const eng::Sprite* ribbon = content.Picture("stage_banner");
     Picture(banner, ribbon, ribbon ? eng::Color::White() : kPanel);
     run.m_RoomCountText = &Caption(m.Widget("StageCaption", banner, {{0.15f, 0.2f}, {0.85f, 0.85f}, {0.5f, 0.5f}, {}, {}}),
@@ -119,15 +120,15 @@ void BuildLootPanel(const Maker& m, const ContentDatabase& content, eng::GameObj
     run.m_ChestWaitTime = loot.Bounded("ChestWaitTime", run.m_ChestWaitTime);
     run.m_LootDisplayTime = loot.Bounded("LootDisplayTime", run.m_LootDisplayTime);
 
-    eng::GameObject* panel = m.Widget("LootPanel", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 140}, {1000, 760}});
+    eng::GameObject* panel = m.Widget("LootPanel", canvas, widgets::InSafeArea({{0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {0, 820}}));
     Picture(panel, nullptr, kPanel, true);
     Caption(m.Widget("LootTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 80}}), "Loot", 56, kRunGold);
-    eng::GameObject* entries = m.Widget("LootEntries", panel, {{0, 1}, {0, 1}, {0, 1}, {40, -130}, {920, 400}});
+    eng::GameObject* entries = m.Widget("LootEntries", panel, {{0, 1}, {0, 1}, {0, 1}, {24, -116}, {936, 450}});
     entries->AddComponent<eng::HorizontalLayoutGroup>().spacing = 20;
     run.m_LootParent = entries;
 
     eng::Button& close =
-        Control(m, "CloseLoot", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {420, 130}}, "Continue", kControl);
+        Control(m, "CloseLoot", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {440, 192}}, "Continue", kControl);
     eng::ObjRef panelRef(panel);
     close.onClick.AddListener(IfOwnerLives(&run, [panelRef](DungeonManager& d) {
         if (eng::GameObject* p = panelRef.get()) p->SetActive(false);
@@ -142,7 +143,7 @@ eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& w
     SettingsReader settings(content);
     ContentEntry loot = settings.Section("loot");
     Maker tm(world, true);
-    eng::GameObject* entry = tm.Widget("LootEntry", nullptr, {{0, 1}, {0, 1}, {0, 1}, {}, {290, 390}});
+    eng::GameObject* entry = tm.Widget("LootEntry", nullptr, {{0, 1}, {0, 1}, {0, 1}, {}, {290, 440}});
     auto& icon = entry->AddComponent<LootIcon>();
     eng::GameObject* frame = tm.Widget("Frame", entry, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 290}});
     icon.Backgrounds.push_back(&Picture(frame, content.Picture("item_backing"), eng::Color::White()));
@@ -154,7 +155,7 @@ eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& w
     icon.UseIcon =
         &Picture(tm.Widget("Use", frame, {{1, 0}, {1, 0}, {1, 0}, {-8, 8}, {80, 80}}), nullptr, eng::Color::White());
     icon.Mark = &ElementMark::Attach(tm.Widget("ElementMark", frame, {{0, 1}, {0, 1}, {0, 1}, {14, -14}, {76, 76}}));
-    icon.Name = &Caption(tm.Widget("Name", entry, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 96}}), "", 30);
+    icon.Name = &Caption(tm.Widget("Name", entry, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 140}}), "", 54);
     icon.NonSpellshardColour = {0.16f, 0.13f, 0.22f, 1};
     icon.PotionRarityColour = loot.Colour("PotionRarityColour", icon.PotionRarityColour);
     icon.MapFragmentRarityColour = loot.Colour("MapFragmentRarityColour", icon.MapFragmentRarityColour);
@@ -168,12 +169,12 @@ eng::GameObject* LootEntryTemplate(const ContentDatabase& content, eng::World& w
     return entry;
 }
 
-// A round picture button for a top corner: out of the playfield, still a full thumb's size.
+// A round picture button for a top corner of the safe area: out of the playfield, still a full thumb's size.
 eng::Button& CornerIcon(const Maker& m, const std::string& name, eng::GameObject* canvas, bool left,
                         const eng::Sprite* picture) {
     const float side = left ? 0.0f : 1.0f;
     eng::GameObject* obj =
-        m.Widget(name, canvas, {{side, 1}, {side, 1}, {side, 1}, {left ? 24.0f : -24.0f, -24}, {128, 128}});
+        m.Widget(name, canvas, widgets::InSafeArea({{side, 1}, {side, 1}, {side, 1}, {0, 0}, {192, 192}}));
     Picture(obj, picture, picture ? eng::Color::White() : kControl, true);
     return obj->AddComponent<eng::Button>();
 }
@@ -188,16 +189,16 @@ void BuildExit(const Maker& m, const ContentDatabase& content, eng::GameObject* 
 void BuildLeaveQuestion(const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
     eng::GameObject* question = m.Widget("LeavePanel", canvas, Stretch());
     Picture(question, nullptr, {0, 0, 0, 0.6f}, true);
-    eng::GameObject* card = m.Widget("LeaveCard", question, Centre({0, 0}, {980, 560}));
+    eng::GameObject* card = m.Widget("LeaveCard", question, Centre({0, 0}, {960, 640}));
     Picture(card, nullptr, kPanel, true);
     card->AddComponent<SlideIn>().offset = {0, -120};
     Caption(m.Widget("LeaveTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 90}}), "Leave the dungeon?", 60,
             kRunGold);
-    Caption(m.Widget("LeaveLine", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -130}, {-80, 190}}),
-            "What you have won so far is kept. The stamina this run cost is not given back.", 38);
-    Control(m, "ConfirmLeave", card, {{0, 0}, {0, 0}, {0, 0}, {60, 50}, {400, 140}}, "Leave", kControl)
+    Caption(m.Widget("LeaveLine", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -120}, {-60, 260}}),
+            "What you have won so far is kept. The stamina this run cost is not given back.", 54);
+    Control(m, "ConfirmLeave", card, {{0, 0}, {0, 0}, {0, 0}, {40, 40}, {420, 192}}, "Leave", kControl)
         .onClick.AddListener(IfOwnerLives(&run, &DungeonManager::ConfirmLeave));
-    Control(m, "StayInRun", card, {{1, 0}, {1, 0}, {1, 0}, {-60, 50}, {400, 140}}, "Stay", kControl)
+    Control(m, "StayInRun", card, {{1, 0}, {1, 0}, {1, 0}, {-40, 40}, {420, 192}}, "Stay", kControl)
         .onClick.AddListener(IfOwnerLives(&run, &DungeonManager::CancelLeave));
     question->SetActive(false);
     run.m_LeavePanel = question;
@@ -210,20 +211,21 @@ void BuildResultScreen(const Maker& m, DungeonManager& run) {
     eng::GameObject* panel = m.Widget("ResultPanel", canvas, Stretch());
     Picture(panel, nullptr, {0.03f, 0.02f, 0.06f, 0.97f}, true);
     panel->AddComponent<SlideIn>().offset = {0, -120};
+    panel->GetComponent<eng::RectTransform>()->safeAreaForChildren = true;
     screen.m_Title =
-        &Caption(m.Widget("ResultTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -240}, {-80, 120}}), "", 80, kRunGold);
+        &Caption(m.Widget("ResultTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -160}, {-40, 120}}), "", 80, kRunGold);
     screen.m_Progress =
-        &Caption(m.Widget("ResultProgress", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -370}, {-80, 80}}), "", 46);
-    Caption(m.Widget("ResultWonTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -500}, {-80, 70}}), "Won and kept", 48,
+        &Caption(m.Widget("ResultProgress", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -290}, {-40, 150}}), "", 54);
+    Caption(m.Widget("ResultWonTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -460}, {-40, 80}}), "Won and kept", 60,
             kRunGold);
-    screen.m_Won = &Caption(m.Widget("ResultWon", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -580}, {-120, 420}}), "", 40);
+    screen.m_Won = &Caption(m.Widget("ResultWon", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -550}, {-40, 420}}), "", 54);
     screen.m_Won->alignment = eng::TextAnchor::UpperCenter;
-    Caption(m.Widget("ResultLostTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1030}, {-80, 70}}), "Lost", 48,
+    Caption(m.Widget("ResultLostTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -990}, {-40, 80}}), "Lost", 60,
             kRunGold);
     screen.m_Lost =
-        &Caption(m.Widget("ResultLost", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1110}, {-120, 260}}), "", 40);
+        &Caption(m.Widget("ResultLost", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1080}, {-40, 260}}), "", 54);
     screen.m_Lost->alignment = eng::TextAnchor::UpperCenter;
-    Control(m, "ReturnToTower", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 160}, {620, 160}}, "Back to the Tower",
+    Control(m, "ReturnToTower", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {640, 192}}, "Back to the Tower",
             kControl)
         .onClick.AddListener(IfOwnerLives(&run, &DungeonManager::ReturnToTower));
     panel->SetActive(false);
@@ -246,7 +248,8 @@ void BuildSoundSwitch(const Maker& m, const ContentDatabase& content, eng::GameO
 
 // The pause, across from the exit: it holds the battle under the same settings the tower's gear opens.
 void BuildPause(eng::World& world, const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
-    Control(m, "PauseButton", canvas, {{0, 1}, {0, 1}, {0, 1}, {30, -130}, {200, 170}}, "Pause", kControl)
+    Control(m, "PauseButton", canvas, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {216, 0}, {240, 192}}), "Pause",
+            kControl)
         .onClick.AddListener(IfOwnerLives(&run, &DungeonManager::PauseBattle));
     run.m_PausePanel = SettingsScreen::BuildPause(world, canvas, IfOwnerLives(&run, &DungeonManager::ResumeBattle));
 }
@@ -323,7 +326,7 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     rest.m_canvas = canvas->GetComponent<eng::Canvas>();
 
     // The moon's track across the upper sky: no healing on the left, MaxHealing on the right.
-    eng::GameObject* sky = m.Widget("MoonTrack", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -380}, {860, 260}});
+    eng::GameObject* sky = m.Widget("MoonTrack", canvas, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -300}, {860, 260}}));
     rest.MinHealingPos =
         m.Widget("MinHealingPos", sky, Centre({-380, 0}, {10, 10}))->GetComponent<eng::RectTransform>();
     rest.MaxHealingPos = m.Widget("MaxHealingPos", sky, Centre({380, 0}, {10, 10}))->GetComponent<eng::RectTransform>();
@@ -331,15 +334,15 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     Picture(moon, PictureAt(restSettings, "MoonPicture", "rest_moon"), {0.95f, 0.93f, 0.8f, 1});
     rest.DarkMoon = moon->GetComponent<eng::RectTransform>();
 
-    Caption(m.Widget("RestTitle", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -560}, {-80, 100}}), "A Quiet Rest", 64,
+    Caption(m.Widget("RestTitle", canvas, widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, -580}, {-40, 100}})), "A Quiet Rest", 64,
             kRunGold);
-    Caption(m.Widget("RestLine", canvas, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -660}, {-120, 100}}),
-            "The further the moon has travelled, the deeper your rest.", 38);
+    Caption(m.Widget("RestLine", canvas, widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, -690}, {-40, 140}})),
+            "The further the moon has travelled, the deeper your rest.", 54);
 
     // The room's own health bar, where the HUD keeps its own; the fill covers its backing, so the bar's
     // pivot (set with the fill, as on the HUD) never moves it.
     eng::GameObject* barBack =
-        m.Widget("RestHealthBack", canvas, {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {110, 20}, {90, 460}});
+        m.Widget("RestHealthBack", canvas, widgets::InSafeArea({{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {55, 20}, {90, 460}}));
     Picture(barBack, nullptr, {0.1f, 0.05f, 0.08f, 0.85f});
     eng::GameObject* bar = m.Widget("RestHealthFill", barBack, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16}});
     auto& fill = Picture(bar, nullptr, {0.88f, 0.19f, 0.29f, 1});
@@ -367,16 +370,16 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     rest.GreaterHealParticle = heal;
 
     eng::GameObject* question =
-        m.Widget("AdQuestionPanel", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {980, 420}});
+        m.Widget("AdQuestionPanel", canvas, widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 232}, {960, 480}}));
     Picture(question, nullptr, kPanel, true);
-    Caption(m.Widget("AdQuestion", question, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -30}, {-60, 150}}),
-            "Watch a short advertisement to rest once more?", 40);
-    Control(m, "AcceptAd", question, {{0, 0}, {0, 0}, {0, 0}, {60, 50}, {400, 140}}, "Watch", kControl);
-    Control(m, "DeclineAd", question, {{1, 0}, {1, 0}, {1, 0}, {-60, 50}, {400, 140}}, "No thanks", kControl);
+    Caption(m.Widget("AdQuestion", question, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-60, 200}}),
+            "Watch a short advertisement to rest once more?", 54);
+    Control(m, "AcceptAd", question, {{0, 0}, {0, 0}, {0, 0}, {40, 30}, {420, 192}}, "Watch", kControl);
+    Control(m, "DeclineAd", question, {{1, 0}, {1, 0}, {1, 0}, {-40, 30}, {420, 192}}, "No thanks", kControl);
     question->SetActive(false);
     rest.AdQuestionPanel = question;
 
-    eng::Button& moveOn = Control(m, "MoveOnButton", canvas, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 120}, {480, 150}},
+    eng::Button& moveOn = Control(m, "MoveOnButton", canvas, widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {480, 192}}),
                                   "Move on", kControl);
     moveOn.gameObject().SetActive(false);
     rest.MoveOnButton = &moveOn.gameObject();

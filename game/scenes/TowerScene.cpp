@@ -240,54 +240,65 @@ eng::GameObject* PictureButton(eng::World& world, const std::string& name, eng::
     return obj;
 }
 
-// The rail view's interface: the name of the station in front, the way to step up to it, and the arrows.
+// Room left at the top of the safe area for the menus' bar (two rows of touch targets and their gaps).
+constexpr float kUnderTopBar = 2 * 192 + 3 * 20 + 24;
+constexpr float kTarget = 192;  // a touch target on the narrowest phone
+constexpr float kGap = 20;
+
+// The rail view's interface: the name of the station in front, the way to step up to it, and the arrows, all
+// in reach of the thumb at the bottom of the safe area.
 eng::GameObject* BuildRailView(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content,
                                TowerStations& stations) {
-    eng::GameObject* view = widgets::Placed(world.CreateObject("RailView", canvas), widgets::Stretch());
+    eng::GameObject* view =
+        widgets::Placed(world.CreateObject("RailView", canvas), widgets::InSafeArea(widgets::Stretch()));
     eng::GameObject* plate = widgets::Placed(world.CreateObject("StationPlate", view),
-                                             {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 150}, {760, 330}});
+                                             {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {900, 400}});
     widgets::Picture(plate, kPlate);
     stations.m_StationTitle = &widgets::Caption(
-        widgets::Placed(world.CreateObject("StationTitle", plate), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {0, 90}}), "",
+        widgets::Placed(world.CreateObject("StationTitle", plate), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-40, 90}}), "",
         64, kPlateAmber);
     stations.m_StationHint = &widgets::Caption(
-        widgets::Placed(world.CreateObject("StationHint", plate), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -112}, {-40, 56}}),
-        "Drag to look round the room", 38, kPlateText);
-    TextButton(world, TowerScene::kVisit, plate, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 28}, {420, 120}}, "Step closer",
-               48, IfOwnerLives(&stations, [](TowerStations& s) { s.Visit(); }));
-    PictureButton(world, TowerScene::kTurnLeft, view, {{0, 0}, {0, 0}, {0, 0}, {40, 250}, {130, 130}},
+        widgets::Placed(world.CreateObject("StationHint", plate), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -108}, {-40, 70}}),
+        "Drag to look round the room", 54, kPlateText);
+    TextButton(world, TowerScene::kVisit, plate, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {480, kTarget}},
+               "Step closer", 56, IfOwnerLives(&stations, [](TowerStations& s) { s.Visit(); }));
+    PictureButton(world, TowerScene::kTurnLeft, view, {{0, 0}, {0, 0}, {0, 0}, {0, 400 + kGap}, {kTarget, kTarget}},
                   content.Picture("nav_arrow_left"), IfOwnerLives(&stations, [](TowerStations& s) { s.Turn(-1); }));
-    PictureButton(world, TowerScene::kTurnRight, view, {{1, 0}, {1, 0}, {1, 0}, {-40, 250}, {130, 130}},
+    PictureButton(world, TowerScene::kTurnRight, view, {{1, 0}, {1, 0}, {1, 0}, {0, 400 + kGap}, {kTarget, kTarget}},
                   content.Picture("nav_arrow_right"), IfOwnerLives(&stations, [](TowerStations& s) { s.Turn(1); }));
     return view;
 }
 
-// The slide-out row of station buttons: one per station, straight there. It lies in the band between the
-// station plate and the station in view, and slides off to the right edge when closed, so neither it nor its
-// toggle ever stands before the station the player is looking at.
+// The slide-out panel on the right under the top bar: one button per station, straight there, two to a row.
+// It slides off past the right edge when closed, so only while the player asks for it does it stand before a station.
 void BuildMenuPanel(eng::World& world, eng::GameObject* view, const ContentDatabase& content,
                     const std::vector<StationLayout>& stations) {
-    const float width = 24 + 150 * static_cast<float>(stations.size());
-    const float y = 500;
+    const float rows = static_cast<float>((stations.size() + 1) / 2);
+    const float width = 2 * kTarget + 3 * kGap;
+    const float height = rows * kTarget + (rows + 1) * kGap;
+    const eng::Vec2 open{0, -kUnderTopBar};
     eng::GameObject* slider = widgets::Placed(world.CreateObject("NavigationButtons", view),
-                                              {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, y}, {width, 166}});
+                                              {{1, 1}, {1, 1}, {1, 1}, open, {width, height}});
     widgets::Picture(slider, kPlate);
     auto& panel = slider->AddComponent<MenuNavigationPanel>();
     panel.m_Animator = &slider->AddComponent<eng::Animator>();
     panel.m_Slider = slider->GetComponent<eng::RectTransform>();
-    panel.m_OpenPosition = {0, y};
-    // Far enough right that not a pixel shows on the widest screen of the reference height.
-    panel.m_ClosedPosition = {width + 1080, y};
+    panel.m_OpenPosition = open;
+    // Closed, it waits past the screen's right edge, however wide the margin there.
+    panel.m_ClosedPosition = {width + 400, open.y};
     for (size_t i = 0; i < stations.size(); ++i) {
         const std::string name = stations[i].station.name;
+        const float column = static_cast<float>(i % 2), row = static_cast<float>(i / 2);
         PictureButton(world, TowerScene::kGotoPrefix + name, slider,
-                      {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {19 + 150 * static_cast<float>(i), 0}, {136, 136}},
+                      {{0, 1}, {0, 1}, {0, 1}, {kGap + column * (kTarget + kGap), -kGap - row * (kTarget + kGap)},
+                       {kTarget, kTarget}},
                       content.Picture(stations[i].look), [name] {
                           if (TowerStations* s = TowerStations::Instance()) s->Visit(name);
                       });
     }
     eng::GameObject* toggle =
-        PictureButton(world, TowerScene::kMenuToggle, view, {{1, 0}, {1, 0}, {1, 0}, {-40, 384}, {110, 110}},
+        PictureButton(world, TowerScene::kMenuToggle, view,
+                      {{1, 1}, {1, 1}, {1, 1}, {-width - kGap, open.y}, {kTarget, kTarget}},
                       content.Picture("nav_stations_hide"), [] {
                           if (MenuNavigationPanel* p = MenuNavigationPanel::Instance()) p->Toggle();
                       });

@@ -30,7 +30,7 @@ public:
     eng::Ref<eng::Text> m_EmptyNote;  // shown while the tab lists nothing
     std::array<eng::Ref<eng::Image>, 3> m_Tabs;
     eng::Color tabColour{0.33f, 0.22f, 0.14f, 1};
-    eng::Color chosenTabColour{0.72f, 0.5f, 0.24f, 1};
+    eng::Color chosenTabColour{0.58f, 0.36f, 0.13f, 1};  // its pale label keeps 4.5 : 1 on it
     // The scrolling list the entries sit in (their parent is its content); back to its start on every tab.
     eng::Ref<ScrollList> m_List;
 

@@ -43,7 +43,7 @@ SaveNoticeBanner* SaveNoticeBanner::Show(eng::World& world, const std::string& l
     TopBand(caption, kMargin);
     auto& text = caption->AddComponent<eng::Text>();
     text.text = line;
-    text.fontSize = 34;
+    text.fontSize = 54;
     text.color = eng::Color::White();
     text.alignment = eng::TextAnchor::MiddleCenter;
     return &root->AddComponent<SaveNoticeBanner>();

@@ -71,46 +71,56 @@ std::function<void()> Call(T* target, void (T::*method)()) {
     };
 }
 
-// A labelled count in the top bar: the small word above, the number below.
-eng::Text& Counter(eng::World& world, const std::string& name, eng::GameObject* bar, float x, float width,
+// A labelled count in the top bar: the word above, the number below.
+eng::Text& Counter(eng::World& world, const std::string& name, eng::GameObject* bar, const Place& place,
                    const std::string& word, const eng::Sprite* icon) {
-    eng::GameObject* box = Widget(world, name, bar, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0}, {width, 132}});
+    eng::GameObject* box = Widget(world, name, bar, place);
     Picture(box, kMenuWoodLight);
-    auto& label = Caption(Widget(world, name + "Word", box, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 44}}), word, 30,
+    auto& label = Caption(Widget(world, name + "Word", box, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {0, 70}}), word, 54,
                           palette::kGold);
     label.alignment = eng::TextAnchor::MiddleCenter;
     float textLeft = 0;
     if (icon) {
-        Picture(Widget(world, name + "Icon", box, {{0, 0}, {0, 0}, {0, 0}, {10, 12}, {64, 64}}), icon,
+        Picture(Widget(world, name + "Icon", box, {{0, 0}, {0, 0}, {0, 0}, {14, 16}, {80, 80}}), icon,
                 eng::Color::White());
-        textLeft = 60;
+        textLeft = 90;
     }
     return Caption(
-        Widget(world, name + "Value", box, {{0, 0}, {1, 0}, {0.5f, 0}, {textLeft * 0.5f, 8}, {-textLeft, 74}}), "0", 52,
+        Widget(world, name + "Value", box, {{0, 0}, {1, 0}, {0.5f, 0}, {textLeft * 0.5f, 10}, {-textLeft, 96}}), "0", 64,
         palette::kPale);
 }
 
+// The top bar, in two rows inside the safe area: the player's plate and the bag, then the three counts.
+constexpr float kBarRow = 192;  // a touch target on the narrowest phone
+constexpr float kBarGap = 20;
+
 void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIManager& menus) {
     eng::GameObject* root = &menus.gameObject();
-    eng::GameObject* bar = Widget(world, "PlayerPanel", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 170}});
+    eng::GameObject* bar = Widget(world, "PlayerPanel", root,
+                                  widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 2 * kBarRow + 3 * kBarGap}}));
     Picture(bar, kMenuWood, true);
 
-    eng::Button& plate =
-        Control(world, "PlayerPanelButton", bar, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0}, {400, 132}}, "", 0,
-                kMenuParchment, palette::kInk, [ref = eng::Ref<GameUIManager>(&menus)] {
-                    if (GameUIManager* m = ref.get(); m && m->OpenScreen) m->OpenScreen("player");
-                });
+    eng::Button& plate = Control(world, "PlayerPanelButton", bar,
+                                 {{0, 1}, {1, 1}, {0, 1}, {kBarGap, -kBarGap}, {-3 * kBarGap - kBarRow, kBarRow}}, "",
+                                 0, kMenuParchment, palette::kInk, [ref = eng::Ref<GameUIManager>(&menus)] {
+                                     if (GameUIManager* m = ref.get(); m && m->OpenScreen) m->OpenScreen("player");
+                                 });
     eng::GameObject* plateObj = &plate.gameObject();
-    Caption(Widget(world, "PlayerTitle", plateObj, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 40}}), "Apprentice", 28,
-            {0.45f, 0.3f, 0.16f, 1});
-    menus.PlayerName = &Caption(Widget(world, "PlayerName", plateObj, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-20, 80}}),
-                                "", 50, palette::kInk);
+    Caption(Widget(world, "PlayerTitle", plateObj, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 70}}), "Apprentice", 54,
+            {0.4f, 0.26f, 0.13f, 1});
+    menus.PlayerName = &Caption(Widget(world, "PlayerName", plateObj, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {-20, 100}}),
+                                "", 64, palette::kInk);
 
-    menus.CrystalCountText = &Counter(world, "Crystals", bar, 388, 220, "Crystals", content.Picture("crystal_icon"));
+    const float countTop = -2 * kBarGap - kBarRow;
+    menus.CrystalCountText = &Counter(world, "Crystals", bar, {{0, 1}, {0, 1}, {0, 1}, {kBarGap, countTop}, {330, kBarRow}},
+                                      "Crystals", content.Picture("crystal_icon"));
     menus.crystalColour = palette::kPale;
-    menus.StaminaCount = &Counter(world, "Stamina", bar, 620, 170, "Stamina", nullptr);
-    menus.AlternaCount = &Counter(world, "Alterna", bar, 802, 150, "Alterna", nullptr);
-    menus.AlternaCount->fontSize = 44;
+    // Stamina sits midway between the other two, whatever the bar's width.
+    menus.StaminaCount = &Counter(world, "Stamina", bar,
+                                  {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {(330 - 280) * 0.5f, countTop}, {280, kBarRow}},
+                                  "Stamina", nullptr);
+    menus.AlternaCount = &Counter(world, "Alterna", bar,
+                                  {{1, 1}, {1, 1}, {1, 1}, {-kBarGap, countTop}, {280, kBarRow}}, "Alterna", nullptr);
     // The top bar is where a new player first sees the word: a tap on the count says what it is.
     eng::GameObject& alternaBox = menus.AlternaCount->gameObject().transform().parent()->gameObject();
     alternaBox.AddComponent<eng::Button>().onClick.AddListener([] {
@@ -120,8 +130,8 @@ void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIM
 
     // The bag: the inventory, reachable once the game has loaded.
     eng::GameObject* nav =
-        Widget(world, "NavigationButtons", bar, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {102, 132}});
-    Control(world, "InventoryButton", nav, Stretch(), "Bag", 34, {0.55f, 0.36f, 0.18f, 1}, palette::kPale,
+        Widget(world, "NavigationButtons", bar, {{1, 1}, {1, 1}, {1, 1}, {-kBarGap, -kBarGap}, {kBarRow, kBarRow}});
+    Control(world, "InventoryButton", nav, Stretch(), "Bag", 60, {0.55f, 0.36f, 0.18f, 1}, palette::kPale,
             [ref = eng::Ref<GameUIManager>(&menus)] {
                 if (GameUIManager* m = ref.get(); m && m->OpenScreen) m->OpenScreen("inventory");
             });
@@ -138,11 +148,17 @@ void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
     Picture(panel, kDim, true);  // the tower behind takes no touches while the player types
     menus.RenamePanel = panel;
 
-    eng::GameObject* card = Widget(world, "RenameCard", panel, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-40, 1080}});
+    // Title, name box, six rows of keys and the answer, bottom up inside the safe area.
+    constexpr int kColumns = 5;  // five keys of a thumb's width fill the narrowest phone
+    const float keyW = 192, keyH = 192, gap = 6, top = -112 - 192 - 16 - keyH * 0.5f;
+    const float rowWidth = kColumns * keyW + (kColumns - 1) * gap;
+    const float cardHeight = -top + keyH * 0.5f + 5 * (keyH + gap) + 16 + 192 + 20;
+    eng::GameObject* card =
+        Widget(world, "RenameCard", panel, widgets::InSafeArea({{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, cardHeight}}));
     Picture(card, kMenuWood, true);
-    Caption(Widget(world, "RenameTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -22}, {0, 70}}), "What is your name?",
-            56, palette::kGold);
-    eng::GameObject* box = Widget(world, "PlayerNameInput", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -105}, {-120, 120}});
+    Caption(Widget(world, "RenameTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 80}}), "What is your name?",
+            60, palette::kGold);
+    eng::GameObject* box = Widget(world, "PlayerNameInput", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -112}, {rowWidth, 192}});
     Picture(box, kMenuParchment, true);
     auto& field = box->AddComponent<eng::InputField>();
     field.textComponent = &Caption(Widget(world, "PlayerNameText", box, Stretch()), "", 60, palette::kInk);
@@ -164,11 +180,8 @@ void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
             f->Type(std::string(1, capital ? upper : static_cast<char>(upper - 'A' + 'a')));
         };
     };
-    // In alphabetical order, seven to a row, so that every key keeps a thumb's width on a phone.
+    // In alphabetical order, five to a row, so that every key keeps a thumb's width on a phone.
     const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    constexpr int kColumns = 7;
-    const float keyW = 140, keyH = 136, gap = 8, top = -320;
-    const float rowWidth = kColumns * keyW + (kColumns - 1) * gap;
     auto keyPlace = [&](int cell) -> Place {
         const float x = -rowWidth * 0.5f + keyW * 0.5f + static_cast<float>(cell % kColumns) * (keyW + gap);
         const float y = top - static_cast<float>(cell / kColumns) * (keyH + gap);
@@ -176,14 +189,14 @@ void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
     };
     for (size_t i = 0; i < letters.size(); ++i)
         Control(world, std::string("Key_") + letters[i], card, keyPlace(static_cast<int>(i)),
-                std::string(1, letters[i]), 50, kMenuParchment, palette::kInk, typeKey(letters[i]));
-    Control(world, "Key_Space", card, keyPlace(26), "space", 34, kMenuParchment, palette::kInk, [fieldRef] {
+                std::string(1, letters[i]), 64, kMenuParchment, palette::kInk, typeKey(letters[i]));
+    Control(world, "Key_Space", card, keyPlace(26), "space", 54, kMenuParchment, palette::kInk, [fieldRef] {
         if (eng::InputField* f = fieldRef.get(); f && !f->text().empty()) f->Type(" ");
     });
-    Control(world, "Key_Back", card, keyPlace(27), "del", 40, {0.78f, 0.62f, 0.46f, 1}, palette::kInk, [fieldRef] {
+    Control(world, "Key_Back", card, keyPlace(27), "del", 54, {0.78f, 0.62f, 0.46f, 1}, palette::kInk, [fieldRef] {
         if (eng::InputField* f = fieldRef.get()) f->Backspace();
     });
-    Control(world, "RenameConfirm", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {520, 150}}, "That's me!", 52,
+    Control(world, "RenameConfirm", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {560, 192}}, "That's me!", 60,
             {0.85f, 0.6f, 0.22f, 1}, palette::kInk, Call(&menus, &GameUIManager::FinalizeName));
     card->AddComponent<SlideIn>().offset = {0, -220};
     panel->SetActive(false);
@@ -197,17 +210,17 @@ void BuildReviewPanel(eng::World& world) {
     eng::GameObject* cover = Widget(world, "ReviewMessage", root, Stretch());
     Picture(cover, kDim, true);  // the tower behind takes no touches while the question is open
     eng::GameObject* card =
-        Widget(world, "ReviewCard", cover, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -200}, {960, 680}});
+        Widget(world, "ReviewCard", cover, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -120}, {960, 860}});
     Picture(card, kMenuParchment, true);
     Caption(Widget(world, "ReviewTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 90}}), "Enjoying the tower?",
             58, {0.45f, 0.3f, 0.16f, 1});
-    Caption(Widget(world, "ReviewText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -150}, {-100, 300}}),
+    Caption(Widget(world, "ReviewText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -140}, {-80, 420}}),
             "If your apprenticeship has been a happy one, a few words in the store help other apprentices find "
             "their way to the tower.",
             44, palette::kInk);
-    Control(world, "ReviewRate", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-215, 50}, {400, 150}}, "Rate the game", 46,
+    Control(world, "ReviewRate", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-222, 40}, {428, 192}}, "Rate the game", 54,
             {0.85f, 0.6f, 0.22f, 1}, palette::kInk, Call(profile, &PlayerDataManager::BeginReview));
-    Control(world, "ReviewLater", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {215, 50}, {400, 150}}, "Not now", 46,
+    Control(world, "ReviewLater", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {222, 40}, {428, 192}}, "Not now", 54,
             kMenuWoodLight, palette::kPale, Call(profile, &PlayerDataManager::CancelReview));
     card->AddComponent<SlideIn>().offset = {0, -120};
     cover->SetActive(false);
@@ -221,16 +234,16 @@ void BuildDialog(eng::World& world) {
     Picture(cover, kDim, true);
     dialog.ConfirmationObject = cover;
     eng::GameObject* card =
-        Widget(world, "DialogCard", cover, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {940, 640}});
+        Widget(world, "DialogCard", cover, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -80}, {960, 760}});
     Picture(card, kMenuParchment, true);
-    auto& message = Caption(Widget(world, "DialogMessage", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-80, 380}}), "",
-                            46, palette::kInk);
+    auto& message = Caption(Widget(world, "DialogMessage", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -36}, {-80, 460}}), "",
+                            54, palette::kInk);
     dialog.m_MessageText = &message;
     eng::Button& yes =
-        Control(world, "DialogYes", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-210, 50}, {380, 150}}, "Yes", 50,
+        Control(world, "DialogYes", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-222, 40}, {428, 192}}, "Yes", 60,
                 {0.85f, 0.6f, 0.22f, 1}, palette::kInk, Call(&dialog, &ConfirmationMessage::PositiveConfirmation));
     eng::Button& no =
-        Control(world, "DialogNo", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {210, 50}, {380, 150}}, "No", 50,
+        Control(world, "DialogNo", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {222, 40}, {428, 192}}, "No", 60,
                 kMenuWoodLight, palette::kPale, Call(&dialog, &ConfirmationMessage::NegativeConfirmation));
     dialog.SetButtons(&yes.gameObject(), &no.gameObject());
     card->AddComponent<SlideIn>().offset = {0, -120};
@@ -245,19 +258,20 @@ void BuildTutorialPanel(eng::World& world, const ContentDatabase& content, Speec
     auto& tutorial = root->AddComponent<Tutorial>();
     eng::GameObject* holder = Widget(world, "TutorialHolder", root, Stretch());
     tutorial.m_TutorialHolder = holder;
-    const Place low{{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-40, 620}};
-    const Place high{{0, 1}, {1, 1}, {0.5f, 1}, {0, -430}, {-40, 600}};  // below the enemy's bar and the banner
+    const Place low = widgets::InSafeArea({{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 660}});
+    // Below the enemy's bar and the banner.
+    const Place high = widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, -400}, {0, 660}});
     eng::GameObject* card = Widget(world, "TutorialPanel", holder, place == SpeechPanelPlace::kHigh ? high : low);
     Picture(card, kMenuParchment, true);
-    eng::GameObject* speaker = Widget(world, "TutorialSpeaker", card, {{0, 1}, {0, 1}, {0, 0.5f}, {40, 0}, {420, 90}});
+    eng::GameObject* speaker = Widget(world, "TutorialSpeaker", card, {{0, 1}, {0, 1}, {0, 1}, {30, -16}, {460, 90}});
     Picture(speaker, kMenuWood);
-    Caption(Widget(world, "TutorialSpeakerName", speaker, Stretch()), "Master Orvel", 44, palette::kGold);
-    auto& line = Caption(Widget(world, "TutorialText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-90, 340}}), "", 46,
+    Caption(Widget(world, "TutorialSpeakerName", speaker, Stretch()), "Master Orvel", 54, palette::kGold);
+    auto& line = Caption(Widget(world, "TutorialText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -116}, {-60, 300}}), "", 54,
                          palette::kInk);
     tutorial.m_DialogueText = &line;
-    Control(world, "TutorialBack", card, {{0, 0}, {0, 0}, {0, 0}, {40, 36}, {300, 140}}, "Back", 48, kMenuWoodLight,
+    Control(world, "TutorialBack", card, {{0, 0}, {0, 0}, {0, 0}, {30, 30}, {320, 192}}, "Back", 56, kMenuWoodLight,
             palette::kPale, Call(&tutorial, &Tutorial::PrevStage));
-    Control(world, "TutorialNext", card, {{1, 0}, {1, 0}, {1, 0}, {-40, 36}, {420, 140}}, "Next", 52,
+    Control(world, "TutorialNext", card, {{1, 0}, {1, 0}, {1, 0}, {-30, 30}, {440, 192}}, "Next", 60,
             {0.85f, 0.6f, 0.22f, 1}, palette::kInk, Call(&tutorial, &Tutorial::NextStage));
     auto& voice = root->AddComponent<eng::AudioSource>();
     voice.clip = content.Sound("sfx_voice_a");
@@ -316,15 +330,16 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
     // Built inactive and wired before it is shown: enabling it lists the first tab.
     screen->SetActive(false);
     auto& inventory = screen->AddComponent<InventoryUIManager>();
-    Caption(Widget(world, "InventoryTitle", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -200}, {0, 90}}), "Your bag", 72,
+    // The title keeps clear of the close control in the corner, the tabs go under both.
+    Caption(Widget(world, "InventoryTitle", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-424, 110}}), "Your bag", 72,
             palette::kGold);
 
     const char* tabs[] = {"Ingredients", "Potions", "Shards"};
     for (int i = 0; i < 3; ++i) {
         eng::Button& tab = Control(
             world, "InventoryTab" + std::to_string(i), screen,
-            {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-340.0f + 340.0f * static_cast<float>(i), -310}, {320, 120}}, tabs[i],
-            44, inventory.tabColour, palette::kPale, [ref = eng::Ref<InventoryUIManager>(&inventory), i] {
+            {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-322.0f + 322.0f * static_cast<float>(i), -212}, {310, 192}}, tabs[i],
+            54, inventory.tabColour, palette::kPale, [ref = eng::Ref<InventoryUIManager>(&inventory), i] {
                 if (InventoryUIManager* m = ref.get()) m->DisplayCategory(i);
             });
         inventory.m_Tabs[static_cast<size_t>(i)] = tab.gameObject().GetComponent<eng::Image>();
@@ -332,47 +347,47 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
 
     // The selected entry: its picture, name and what it does.
     eng::GameObject* card =
-        Widget(world, "InventoryDetails", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -450}, {-60, 330}});
+        Widget(world, "InventoryDetails", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -424}, {0, 400}});
     Picture(card, kMenuParchment);
     eng::GameObject* icon =
-        Widget(world, "InventoryIcon", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {250, 250}});
+        Widget(world, "InventoryIcon", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 0}, {240, 240}});
     inventory.m_IconImage = &Picture(icon, eng::Color::White());
-    auto& name = Caption(Widget(world, "InventoryName", card, {{0, 1}, {1, 1}, {0, 1}, {310, -24}, {-340, 70}}), "", 52,
+    auto& name = Caption(Widget(world, "InventoryName", card, {{0, 1}, {1, 1}, {0, 1}, {290, -20}, {-310, 80}}), "", 58,
                          palette::kInk);
     name.alignment = eng::TextAnchor::MiddleLeft;
     inventory.m_Description = &name;
     auto& details =
-        Caption(Widget(world, "InventoryDescription", card, {{0, 0}, {1, 1}, {0, 0}, {310, 20}, {-340, -110}}), "", 34,
+        Caption(Widget(world, "InventoryDescription", card, {{0, 0}, {1, 1}, {0, 0}, {290, 16}, {-310, -116}}), "", 54,
                 {0.3f, 0.2f, 0.1f, 1});
     details.alignment = eng::TextAnchor::UpperLeft;
     inventory.m_Details = &details;
 
     // The entries: one row each, in a list that scrolls under the finger.
     ScrollList& list =
-        ScrollList::Create(world, screen, "InventoryEntries", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -310}, {-60, -1100}},
+        ScrollList::Create(world, screen, "InventoryEntries", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -422}, {0, -844}},
                            {0.08f, 0.05f, 0.035f, 0.85f});
     list.spacing = 12;
     inventory.m_List = &list;
     inventory.m_ItemButtonParent = list.content();
     auto& empty = Caption(Widget(world, "InventoryEmpty", &list.gameObject(), Stretch()),
-                          "Nothing here yet.\nRuns through the dungeons fill your bag.", 42, palette::kPale);
+                          "Nothing here yet.\nRuns through the dungeons fill your bag.", 54, palette::kPale);
     inventory.m_EmptyNote = &empty;
 
     eng::GameObject* entry = world.CreateTemplate("InventoryEntry");
-    widgets::Placed(entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {980, 150}});
+    widgets::Placed(entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, 0}, {960, 192}});
     Picture(entry, kMenuParchment, true);
     auto& button = entry->AddComponent<ItemButton>();
     eng::GameObject* entryIcon = world.CreateObject("EntryIcon", entry);
-    widgets::Placed(entryIcon, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {124, 124}});
+    widgets::Placed(entryIcon, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {150, 150}});
     button.m_IconImage = &Picture(entryIcon, eng::Color::White());
     eng::GameObject* entryName = world.CreateObject("EntryName", entry);
-    widgets::Placed(entryName, {{0, 0}, {1, 1}, {0, 0.5f}, {160, 0}, {-330, 0}});
-    auto& nameText = Caption(entryName, "", 44, palette::kInk);
+    widgets::Placed(entryName, {{0, 0}, {1, 1}, {0, 0.5f}, {184, 0}, {-390, 0}});
+    auto& nameText = Caption(entryName, "", 56, palette::kInk);
     nameText.alignment = eng::TextAnchor::MiddleLeft;
     button.m_ItemName = &nameText;
     eng::GameObject* count = world.CreateObject("EntryCount", entry);
-    widgets::Placed(count, {{1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {150, 0}});
-    auto& countText = Caption(count, "", 48, palette::kInk);
+    widgets::Placed(count, {{1, 0}, {1, 1}, {1, 0.5f}, {-24, 0}, {180, 0}});
+    auto& countText = Caption(count, "", 58, palette::kInk);
     countText.alignment = eng::TextAnchor::MiddleRight;
     button.m_ItemCount = &countText;
     entry->AddComponent<eng::Button>();
@@ -386,16 +401,16 @@ namespace {
 // One count on the player card: its picture, the number large, what it is beneath.
 eng::Text& StatTile(eng::World& world, const std::string& name, eng::GameObject* card, eng::Vec2 at, float width,
                     const eng::Sprite* icon, const std::string& label) {
-    eng::GameObject* tile = Widget(world, name, card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, at, {width, 170}});
+    eng::GameObject* tile = Widget(world, name, card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, at, {width, 180}});
     Picture(tile, kMenuWoodLight);
     if (icon)
         Picture(Widget(world, name + "Icon", tile, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0}, {110, 110}}), icon,
                 eng::Color::White());
-    Caption(Widget(world, name + "Label", tile, {{0, 0}, {1, 0}, {0, 0}, {140, 14}, {-150, 50}}), label, 32,
+    Caption(Widget(world, name + "Label", tile, {{0, 0}, {1, 0}, {0, 0}, {140, 8}, {-150, 60}}), label, 54,
             palette::kPale)
         .alignment = eng::TextAnchor::MiddleLeft;
     auto& value =
-        Caption(Widget(world, name + "Value", tile, {{0, 1}, {1, 1}, {0, 1}, {140, -12}, {-150, 96}}), "", 76,
+        Caption(Widget(world, name + "Value", tile, {{0, 1}, {1, 1}, {0, 1}, {140, -8}, {-150, 96}}), "", 76,
                 palette::kGold);
     value.alignment = eng::TextAnchor::MiddleLeft;
     return value;
@@ -415,7 +430,7 @@ eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, c
         Picture(Widget(world, "PlayerEmblem", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {250, 250}}), emblem,
                 eng::Color::White());
     Caption(Widget(world, "PlayerCardTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -290}, {0, 56}}),
-            "Apprentice of the tower", 38, palette::kGold);
+            "Apprentice of the tower", 54, palette::kGold);
     auto& name = Caption(Widget(world, "PlayerCardName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -350}, {-60, 120}}), "",
                          84, palette::kPale);
     GameUIManager* menus = GameUIManager::Instance();
@@ -436,9 +451,9 @@ eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, c
         values[i] = &StatTile(world, tiles[i].name, card, tiles[i].at, tiles[i].width, content.Picture(tiles[i].picture),
                               tiles[i].label);
     auto& details =
-        Caption(Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1130}, {-120, 100}}), "", 38,
+        Caption(Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1110}, {-120, 110}}), "", 54,
                 palette::kInk);
-    Control(world, "RenameButton", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {560, 150}}, "Change name", 50,
+    Control(world, "RenameButton", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {560, 192}}, "Change name", 58,
             {0.85f, 0.6f, 0.22f, 1}, palette::kInk, [ref = eng::Ref<GameUIManager>(menus)] {
                 if (GameUIManager* m = ref.get()) m->OpenRename();
             });

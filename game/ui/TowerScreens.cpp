@@ -19,7 +19,7 @@ const eng::Color kVeil{0.09f, 0.06f, 0.05f, 1};  // the tower screens' own dark 
 // A finished screen's own close control sits top-right, the same on every station.
 void AddCloseButton(eng::World& world, eng::GameObject* screen) {
     eng::GameObject* close = widgets::Placed(world.CreateObject(TowerScreens::kCloseButton, screen),
-                                             {{1, 1}, {1, 1}, {1, 1}, {-24, -24}, {132, 132}});
+                                             {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {192, 192}});
     widgets::Picture(close, {0.55f, 0.2f, 0.16f, 1}, true);
     widgets::Caption(widgets::Placed(world.CreateObject("CloseLabel", close), widgets::Stretch()), "X", 64,
                      {1.0f, 0.93f, 0.8f, 1});
@@ -48,6 +48,7 @@ eng::GameObject* TowerScreens::Open(eng::World& world, const std::string& name) 
     Close(world);
     eng::GameObject* screen = row->build(world, &layer->gameObject(), *layer->content);
     if (!screen) return nullptr;
+    if (auto* rt = screen->GetComponent<eng::RectTransform>()) rt->safeAreaForChildren = true;
     AddCloseButton(world, screen);
     // Every station's screen arrives and leaves with the same short fade.
     const eng::Image* backing = screen->GetComponent<eng::Image>();

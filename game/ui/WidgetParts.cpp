@@ -1,5 +1,7 @@
 #include "game/ui/WidgetParts.h"
 
+#include <algorithm>
+
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +11,11 @@ namespace widgets {
 
 Place Stretch() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {0, 0}}; }
 
+Place InSafeArea(Place place) {
+    place.inSafeArea = true;
+    return place;
+}
+
 Place Centre(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
 
 Place Top(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, position, size}; }
@@ -16,7 +23,7 @@ Place Top(eng::Vec2 position, eng::Vec2 size) { return {{0.5f, 1}, {0.5f, 1}, {0
 eng::Canvas& PortraitCanvas(eng::GameObject* obj, int order) {
     auto& canvas = obj->AddComponent<eng::Canvas>();
     canvas.referenceResolution = {1080, 1920};
-    canvas.matchWidthOrHeight = 0.5f;
+    canvas.scaleMode = eng::Canvas::ScaleMode::Expand;
     canvas.sortingOrder = order;
     return canvas;
 }
@@ -28,6 +35,7 @@ eng::GameObject* Placed(eng::GameObject* obj, const Place& place) {
     rt.pivot = place.pivot;
     rt.anchoredPosition = place.position;
     rt.sizeDelta = place.size;
+    rt.inSafeArea = place.inSafeArea;
     return obj;
 }
 
@@ -55,7 +63,7 @@ eng::Image& Picture(eng::GameObject* obj, eng::Color colour, bool touchTarget) {
 eng::Text& Caption(eng::GameObject* obj, const std::string& text, int size, eng::Color colour) {
     auto& t = obj->AddComponent<eng::Text>();
     t.text = text;
-    t.fontSize = size;
+    t.fontSize = std::max(size, kLeastTextSize);
     t.color = colour;
     return t;
 }

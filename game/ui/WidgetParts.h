@@ -24,17 +24,20 @@ struct Place {
     eng::Vec2 pivot{0.5f, 0.5f};
     eng::Vec2 position{};
     eng::Vec2 size{100, 100};
+    bool inSafeArea = false;  // placed in the canvas's safe rect rather than the parent's
 };
 
 // Fills the parent's rect.
 Place Stretch();
+// The same place, taken in the canvas's safe rect.
+Place InSafeArea(Place place);
 // `size` at `position` from the parent's centre.
 Place Centre(eng::Vec2 position, eng::Vec2 size);
 // `size` at `position` from the middle of the parent's top edge.
 Place Top(eng::Vec2 position, eng::Vec2 size);
 
-// Makes `obj` a canvas laid out for the game's portrait screen (1080 x 1920 reference, matched half by width
-// and half by height), drawn above canvases of lower `order`.
+// Makes `obj` a canvas laid out for the game's portrait screen: the 1080 x 1920 reference fits whole, a taller
+// phone gets more height (a wider screen more width), drawn above canvases of lower `order`.
 eng::Canvas& PortraitCanvas(eng::GameObject* obj, int order = 0);
 
 // Gives `obj` a rect transform placed as `place` says.
@@ -47,6 +50,10 @@ eng::GameObject* TemplateWidget(eng::World& world, const std::string& name, eng:
 eng::Image& Picture(eng::GameObject* obj, const eng::Sprite* sprite, eng::Color colour, bool touchTarget = false);
 eng::Image& Picture(eng::GameObject* obj, eng::Color colour, bool touchTarget = false);
 
+// The least font size of any caption, in reference units: 18 points on the narrowest phone (360 points across
+// the 1080 units of a portrait canvas), the art's least size for reading.
+inline constexpr int kLeastTextSize = 54;
+// A caption of `size` units, never under the least size for reading.
 eng::Text& Caption(eng::GameObject* obj, const std::string& text, int size, eng::Color colour = eng::Color::White());
 
 // Changes to elements that may have been removed with their screen: each does nothing to a removed one.

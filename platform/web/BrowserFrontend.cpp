@@ -175,6 +175,13 @@ void SdlPlatform::UpdateSizes() {
     page.cssH = std::max(1, sizes[1]);
     world_.input.screenWidth = std::max(1, sizes[2]);
     world_.input.screenHeight = std::max(1, sizes[3]);
+    // The interface is judged in the page's own pixels, and keeps clear of what the device reserves.
+    const float devicePerCss = static_cast<float>(world_.input.screenWidth) / static_cast<float>(page.cssW);
+    world_.input.pixelsPerPoint = devicePerCss;
+    float insets[4] = {0, 0, 0, 0};
+    runes_safe_insets(insets);
+    world_.input.safeInsets = {insets[0] * devicePerCss, insets[1] * devicePerCss, insets[2] * devicePerCss,
+                               insets[3] * devicePerCss};
     pointer_->SetSizes(page.cssW, page.cssH, world_.input.screenWidth, world_.input.screenHeight);
 }
 

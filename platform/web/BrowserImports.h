@@ -24,6 +24,8 @@ void runes_storage_sync();
 int runes_storage_changed();
 // The canvas's size in CSS pixels and in device pixels (fitted to the screen, portrait).
 void runes_canvas_sizes(int* sizes);
+// The page's safe-area insets where they reach the canvas, in CSS pixels: top, right, bottom, left.
+void runes_safe_insets(float* insets);
 // The canvas's top-left corner in the page's CSS pixels (origin[0], origin[1]).
 void runes_canvas_origin(int* origin);
 int runes_online();

@@ -304,6 +304,31 @@ mergeInto(LibraryManager.library, {
     HEAP32[(sizes >> 2) + 3] = h;
   },
 
+  // What the device keeps at each edge of the canvas (notch, rounded corners, home bar), in CSS pixels: the page's
+  // safe-area insets where they reach the canvas. Read again only after the window changes.
+  runes_safe_insets: function (insets) {
+    if (!Module['runesInsets']) {
+      var probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+        'padding:env(safe-area-inset-top) env(safe-area-inset-right) env(safe-area-inset-bottom) ' +
+        'env(safe-area-inset-left)';
+      document.body.appendChild(probe);
+      var read = function () {
+        var s = getComputedStyle(probe), r = Module['canvas'].getBoundingClientRect();
+        var vw = window.innerWidth || 1, vh = window.innerHeight || 1;
+        Module['runesInsets'] = [
+          Math.max(0, (parseFloat(s.paddingTop) || 0) - r.top),
+          Math.max(0, (parseFloat(s.paddingRight) || 0) - (vw - r.right)),
+          Math.max(0, (parseFloat(s.paddingBottom) || 0) - (vh - r.bottom)),
+          Math.max(0, (parseFloat(s.paddingLeft) || 0) - r.left)];
+      };
+      read();
+      window.addEventListener('resize', read);
+      window.addEventListener('orientationchange', read);
+    }
+    for (var i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = Module['runesInsets'][i];
+  },
+
   runes_canvas_origin: function (origin) {
     var r = Module['canvas'].getBoundingClientRect();
     HEAP32[origin >> 2] = Math.round(r.left);

@@ -65,24 +65,24 @@ std::string SettingText(const eng::Json* section, const char* key, const char* f
 }
 
 eng::GameObject* IngredientTemplate(eng::World& world, const ContentDatabase& content) {
-    eng::GameObject* entry = Placed(world.CreateTemplate("Ingredient"), Centre({}, {210, 250}));
+    eng::GameObject* entry = Placed(world.CreateTemplate("Ingredient"), Centre({}, {300, 360}));
     Picture(entry, palette::kWood, true);
     entry->AddComponent<eng::Button>();
     auto& button = entry->AddComponent<SelectIngredientButton>();
     eng::GameObject* icon =
-        Widget(world, "IngredientIcon", entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {130, 130}});
+        Widget(world, "IngredientIcon", entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {140, 140}});
     button.m_IngredientIcon = &Picture(icon, content.Picture("transparent"), eng::Color::White());
     eng::GameObject* name =
-        Widget(world, "IngredientTileName", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 58}, {200, 56}});
+        Widget(world, "IngredientTileName", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 76}, {290, 136}});
     button.m_IngredientNameText = &Caption(name, "", 30, palette::kParchment);
     eng::GameObject* count =
-        Widget(world, "IngredientCount", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 6}, {190, 52}});
-    button.m_ItemCountText = &Caption(count, "0", 40, palette::kGold);
+        Widget(world, "IngredientCount", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 6}, {290, 70}});
+    button.m_ItemCountText = &Caption(count, "0", 56, palette::kGold);
     return entry;
 }
 
 eng::GameObject* RecipeTemplate(eng::World& world, const ContentDatabase& content) {
-    eng::GameObject* entry = Placed(world.CreateTemplate("QuickRecipe"), Centre({}, {900, 210}));
+    eng::GameObject* entry = Placed(world.CreateTemplate("QuickRecipe"), Centre({}, {900, 250}));
     Picture(entry, palette::kWood, true);
     entry->AddComponent<eng::Button>();
     auto& button = entry->AddComponent<QuickRecipeButton>();
@@ -97,7 +97,7 @@ eng::GameObject* RecipeTemplate(eng::World& world, const ContentDatabase& conten
     button.m_PotionIcon =
         &Picture(Widget(world, "RecipePotion", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {170, 170}}), none,
                  eng::Color::White());
-    eng::GameObject* name = Widget(world, "RecipeName", entry, {{0, 1}, {0, 1}, {0, 1}, {200, -14}, {470, 70}});
+    eng::GameObject* name = Widget(world, "RecipeName", entry, {{0, 1}, {0, 1}, {0, 1}, {200, -14}, {460, 80}});
     button.m_PotionName = &Caption(name, "", 44, palette::kParchment);
     button.m_PotionName->alignment = eng::TextAnchor::MiddleLeft;
     button.m_IngredientOne =
@@ -108,13 +108,13 @@ eng::GameObject* RecipeTemplate(eng::World& world, const ContentDatabase& conten
     button.m_IngredientTwo =
         &Picture(Widget(world, "RecipeIngredientTwo", entry, {{0, 0}, {0, 0}, {0, 0}, {364, 16}, {104, 104}}), none,
                  eng::Color::White());
-    Picture(Widget(world, "AlternaIcon", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-120, 18}, {90, 90}}),
+    Picture(Widget(world, "AlternaIcon", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-130, 24}, {90, 90}}),
             content.Picture("use_brewing"), eng::Color::White());
     eng::GameObject* alterna =
-        Widget(world, "AlternaCount", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 18}, {90, 80}});
+        Widget(world, "AlternaCount", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 24}, {100, 80}});
     button.m_AlternaCount = &Caption(alterna, "0", 48, palette::kGold);
-    Caption(Widget(world, "AlternaLabel", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, -58}, {200, 50}}), "alterna",
-            32, palette::kParchment);
+    Caption(Widget(world, "AlternaLabel", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, -66}, {220, 70}}), "alterna",
+            54, palette::kParchment);
     return entry;
 }
 
@@ -145,17 +145,18 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     if (!m.m_BubbleSprite) m.m_BubbleSprite = content.Picture(SettingText(settings, "bubble", "mote"));
     const eng::Json* sounds = settings && settings->contains("sounds") ? &(*settings)["sounds"] : nullptr;
 
-    Caption(Widget(world, "BrewingTitle", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-300, 110}}),
-            "Brewing Workbench", 72, palette::kGold);
-    Caption(Widget(world, "BrewingHint", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -170}, {-120, 70}}),
-            "Tap or drag two ingredients into the cauldron.", 38, palette::kParchment);
+    // The title keeps clear of the close control in the top right corner; the hint goes under both.
+    Caption(Widget(world, "BrewingTitle", root, {{0, 1}, {1, 1}, {0.5f, 1}, {-106, -40}, {-212, 110}}),
+            "Brewing Workbench", 68, palette::kGold);
+    Caption(Widget(world, "BrewingHint", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -206}, {-40, 130}}),
+            "Tap or drag two ingredients into the cauldron.", 54, palette::kParchment);
 
     // The cauldron, with the two slots over its mouth; a dragged ingredient let go anywhere over it goes in.
-    eng::GameObject* cauldron = Widget(world, BrewingManager::kCauldron, root, Top({0, -600}, {600, 520}));
+    eng::GameObject* cauldron = Widget(world, BrewingManager::kCauldron, root, Top({0, -570}, {520, 450}));
     m.m_Cauldron = cauldron;
     Picture(cauldron, content.Picture("cauldron"), eng::Color::White());
     // The pot simmers while it waits; the brew itself adds its own sparks.
-    auto& steam = Widget(world, "CauldronSteam", root, Top({0, -420}, {40, 40}))->AddComponent<eng::ParticleSystem>();
+    auto& steam = Widget(world, "CauldronSteam", root, Top({0, -400}, {40, 40}))->AddComponent<eng::ParticleSystem>();
     steam.looping = true;
     steam.emissionRate = 5;
     steam.startLifetime = 2.2f;
@@ -163,15 +164,15 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     steam.startSize = 0.45f;
     steam.startColor = {0.6f, 0.9f, 0.55f, 0.45f};
     steam.look = "smoke_puff";
-    eng::GameObject* bubbleA = Widget(world, "SlotA", root, Top({-150, -600}, {240, 240}));
+    eng::GameObject* bubbleA = Widget(world, "SlotA", root, Top({-130, -560}, {220, 220}));
     m.m_SlotBubbleA = &Picture(bubbleA, m.m_TransparentSprite, eng::Color::White());
     m.m_IngredientAIcon = &Picture(Widget(world, "SlotAIcon", bubbleA, Centre({}, {170, 170})), m.m_TransparentSprite,
                                    eng::Color::White());
-    eng::GameObject* bubbleB = Widget(world, "SlotB", root, Top({150, -600}, {240, 240}));
+    eng::GameObject* bubbleB = Widget(world, "SlotB", root, Top({130, -560}, {220, 220}));
     m.m_SlotBubbleB = &Picture(bubbleB, m.m_TransparentSprite, eng::Color::White());
     m.m_IngredientBIcon = &Picture(Widget(world, "SlotBIcon", bubbleB, Centre({}, {170, 170})), m.m_TransparentSprite,
                                    eng::Color::White());
-    eng::GameObject* particles = Widget(world, "BrewParticles", root, Top({0, -440}, {40, 40}));
+    eng::GameObject* particles = Widget(world, "BrewParticles", root, Top({0, -420}, {40, 40}));
     auto& ps = particles->AddComponent<eng::ParticleSystem>();
     ps.looping = true;
     ps.playOnAwake = false;
@@ -185,27 +186,27 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     particles->SetActive(false);
 
     m.m_IngredientName =
-        &Caption(Widget(world, "IngredientName", root, Top({0, -1010}, {980, 70})), "", 50, palette::kGold);
-    m.m_IngredientDescription = &Caption(Widget(world, "IngredientDescription", root, Top({0, -1110}, {980, 110})), "",
-                                         36, palette::kParchment);
+        &Caption(Widget(world, "IngredientName", root, Top({0, -850}, {960, 80})), "", 60, palette::kGold);
+    m.m_IngredientDescription = &Caption(Widget(world, "IngredientDescription", root, Top({0, -960}, {960, 140})), "",
+                                         54, palette::kParchment);
 
     // The brew's outcome, under the cauldron.
-    eng::GameObject* result = Widget(world, "FinishedPotionPanel", root, Top({0, -1090}, {900, 250}));
+    eng::GameObject* result = Widget(world, "FinishedPotionPanel", root, Top({0, -930}, {940, 250}));
     Picture(result, palette::kWood);
     m.m_FinishedPotionPanel = result;
     m.m_FinishedPotionIcon =
         &Picture(Widget(world, "FinishedPotionIcon", result, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {30, 0}, {200, 200}}),
                  m.m_TransparentSprite, eng::Color::White());
     m.m_FinishedPotionName =
-        &Caption(Widget(world, "FinishedPotionName", result, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {250, 40}, {-280, 70}}),
+        &Caption(Widget(world, "FinishedPotionName", result, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {250, 44}, {-270, 80}}),
                  "", 50, palette::kParchment);
     m.m_FinishedPotionName->alignment = eng::TextAnchor::MiddleLeft;
     m.m_FinishedPotionPotency = &Caption(
-        Widget(world, "FinishedPotionPotency", result, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {250, -40}, {-280, 60}}), "",
-        44, palette::kGold);
+        Widget(world, "FinishedPotionPotency", result, {{0, 0.5f}, {1, 0.5f}, {0, 0.5f}, {250, -44}, {-270, 76}}), "",
+        54, palette::kGold);
     m.m_FinishedPotionPotency->alignment = eng::TextAnchor::MiddleLeft;
     eng::GameObject* learned =
-        Widget(world, "NewRecipeLearned", result, {{1, 1}, {1, 1}, {1, 0.5f}, {-20, 0}, {340, 70}});
+        Widget(world, "NewRecipeLearned", result, {{1, 1}, {1, 1}, {1, 0.5f}, {-20, 0}, {380, 80}});
     Picture(learned, {0.55f, 0.2f, 0.45f, 1});
     Caption(Widget(world, "NewRecipeLabel", learned, widgets::Stretch()), "New recipe!", 40, palette::kParchment);
     m.m_NewRecipeLearned = learned;
@@ -213,16 +214,16 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     result->SetActive(false);
 
     m.m_BrewButton = ManagerButton<&BrewingManager::BeginBrewing>(world, m, BrewingManager::kBrewButton, root,
-                                                                  Top({0, -1300}, {460, 150}), "Brew");
+                                                                  Top({0, -1150}, {460, 192}), "Brew");
     m.m_BrewButton.get()->SetActive(false);
     m.m_ResetButton = ManagerButton<&BrewingManager::ResetBrewing>(world, m, BrewingManager::kResetButton, root,
-                                                                   Top({0, -1300}, {460, 150}), "Clear", palette::kWood,
+                                                                   Top({0, -1150}, {460, 192}), "Clear", palette::kWood,
                                                                    palette::kParchment);
     m.m_ResetButton.get()->SetActive(false);
 
     // The held ingredients along the bottom, in the thumb's reach.
     ScrollList& ingredients = ScrollList::Create(
-        world, root, "IngredientList", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 240}, {-40, 290}}, palette::kListShade, true);
+        world, root, "IngredientList", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 212}, {0, 380}}, palette::kListShade, true);
     ingredients.spacing = 18;
     m.m_IngredientList = &ingredients;
     m.m_IngredientSelectObject = &ingredients.gameObject();
@@ -234,20 +235,20 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     m.m_IngredientTemplate = IngredientTemplate(world, content);
 
     ManagerButton<&BrewingManager::ShowKnownRecipes>(world, m, BrewingManager::kRecipesButton, root,
-                                                     {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 60}, {520, 150}}, "Recipes");
+                                                     {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {520, 192}}, "Recipes");
 
     // The recipe list, over the workbench.
     eng::GameObject* recipes = Widget(world, "KnownRecipesPanel", root, widgets::Stretch());
     Picture(recipes, {0, 0, 0, 0.7f}, true);
-    eng::GameObject* sheet = Widget(world, "RecipeSheet", recipes, Centre({0, 0}, {1000, 1600}));
+    eng::GameObject* sheet = Widget(world, "RecipeSheet", recipes, Centre({0, 0}, {980, 1720}));
     Picture(sheet, palette::kBacking, true);
     Caption(Widget(world, "RecipesTitle", sheet, Top({0, -70}, {900, 100})), "Recipes", 68, palette::kGold);
     Picture(Widget(world, "RecipesTitleRule", sheet, Top({0, -128}, {520, 6})), palette::kGold.WithAlpha(0.6f));
     // The list is where alterna is spent: the sheet says what it is above the first count of it.
-    Caption(Widget(world, "AlternaExplained", sheet, Top({0, -185}, {900, 120})), playerterms::kAlternaExplained, 32,
+    Caption(Widget(world, "AlternaExplained", sheet, Top({0, -230}, {920, 200})), playerterms::kAlternaExplained, 54,
             palette::kParchment);
     ScrollList& recipeList = ScrollList::Create(
-        world, sheet, "RecipeList", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -60}, {-40, -500}}, palette::kListShade);
+        world, sheet, "RecipeList", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -54}, {-40, -680}}, palette::kListShade);
     m.m_RecipeList = &recipeList;
     m.m_RecipeHolder = recipeList.content();
     eng::GameObject* noRecipes = Widget(world, "NoRecipeMessage", &recipeList.gameObject(), widgets::Stretch());
@@ -255,7 +256,7 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     m.m_NoRecipeMSG = noRecipes;
     m.m_RecipeTemplate = RecipeTemplate(world, content);
     eng::GameObject* closeRecipes =
-        Widget(world, BrewingManager::kRecipesClose, sheet, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {460, 140}});
+        Widget(world, BrewingManager::kRecipesClose, sheet, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {460, 192}});
     Picture(closeRecipes, palette::kButton, true);
     Caption(Widget(world, "RecipesCloseLabel", closeRecipes, widgets::Stretch()), "Back", 52, palette::kInk);
     eng::ObjRef recipesRef(recipes);

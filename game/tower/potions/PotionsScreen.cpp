@@ -29,26 +29,26 @@ using widgets::Placed;
 // The list entry every held potion is copied from.
 eng::GameObject* BuildEntryTemplate(eng::World& world) {
     eng::GameObject* entry =
-        Placed(world.CreateTemplate("OwnedPotion"), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {960, 190}});
+        Placed(world.CreateTemplate("OwnedPotion"), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {960, 220}});
     Picture(entry, {0.36f, 0.24f, 0.15f, 1});
     auto& button = entry->AddComponent<OwnedPotionButton>();
     eng::GameObject* icon =
         Placed(world.CreateObject("PotionIcon", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {150, 150}});
     button.PotionIcon = &Picture(icon, eng::Color::White());
     eng::GameObject* name =
-        Placed(world.CreateObject("PotionName", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, 30}, {470, 70}});
-    button.PotionName = &Caption(name, "", 44, palette::kParchment);
+        Placed(world.CreateObject("PotionName", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {186, 42}, {480, 82}});
+    button.PotionName = &Caption(name, "", 56, palette::kParchment);
     button.PotionName->alignment = eng::TextAnchor::MiddleLeft;
     eng::GameObject* potency =
-        Placed(world.CreateObject("PotionPotency", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {190, -38}, {470, 56}});
-    button.PotionPotency = &Caption(potency, "", 36, palette::kGold);
+        Placed(world.CreateObject("PotionPotency", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {186, -44}, {480, 76}});
+    button.PotionPotency = &Caption(potency, "", 54, palette::kGold);
     button.PotionPotency->alignment = eng::TextAnchor::MiddleLeft;
     eng::GameObject* toggle =
-        Placed(world.CreateObject("PrepareToggle", entry), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {260, 120}});
+        Placed(world.CreateObject("PrepareToggle", entry), {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-14, 0}, {270, 192}});
     button.PrepareButton = &Picture(toggle, button.UnPreparedColor, true);
     toggle->AddComponent<eng::Button>();
     eng::GameObject* label = Placed(world.CreateObject("PrepareLabel", toggle), widgets::Stretch());
-    button.PotionPrepText = &Caption(label, "prepare", 40, button.UnPreparedTextColor);
+    button.PotionPrepText = &Caption(label, "prepare", 54, button.UnPreparedTextColor);
     return entry;
 }
 
@@ -60,17 +60,18 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     Picture(root, palette::kBacking, true);
     auto& ui = root->AddComponent<PreparePotionUI>();
 
-    Caption(Placed(world.CreateObject("PotionsTitle", root), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {-300, 110}}),
+    // The title keeps clear of the close control in the top right corner; the hint goes under both.
+    Caption(Placed(world.CreateObject("PotionsTitle", root), {{0, 1}, {1, 1}, {0.5f, 1}, {-106, -40}, {-212, 110}}),
             "Potion Belt", 76, palette::kGold);
-    Caption(Placed(world.CreateObject("PotionsHint", root), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -170}, {-120, 70}}),
-            "Choose up to three potions for your next run.", 38, palette::kParchment);
+    Caption(Placed(world.CreateObject("PotionsHint", root), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -206}, {-40, 130}}),
+            "Choose up to three potions for your next run.", 54, palette::kParchment);
 
     // The belt: three positions across the top.
     for (int i = 0; i < PotionBelt::potionLimit; ++i) {
         const std::string name = PreparePotionUI::kSlotPrefix + std::to_string(i);
         eng::GameObject* slot =
             Placed(world.CreateObject(name, root),
-                   {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {(static_cast<float>(i) - 1) * 300.0f, -270}, {260, 260}});
+                   {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {(static_cast<float>(i) - 1) * 300.0f, -350}, {260, 260}});
         auto& button = slot->AddComponent<PreparePotionButton>();
         button.m_TransparentSprite = content.Picture("transparent");
         button.m_PotionBackground = &Picture(slot, button.m_PotionEmptyColour, true);
@@ -86,7 +87,7 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
 
     // The held potions, scrolling between the belt and the finishing button.
     ScrollList& list = ScrollList::Create(world, root, PreparePotionUI::kListName,
-                                          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (300.0f - 600.0f) / 2}, {-60, -900}},
+                                          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (232.0f - 630.0f) / 2}, {0, -862}},
                                           palette::kListShade);
     ui.list = &list;
     ui.UnlockedPotionParent = list.content();
@@ -96,7 +97,7 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     ui.UnlockedPotionButtonTemplate = BuildEntryTemplate(world);
 
     eng::GameObject* finish = Placed(world.CreateObject(PreparePotionUI::kFinishButton, root),
-                                     {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {560, 160}});
+                                     {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {560, 192}});
     Picture(finish, {0.78f, 0.55f, 0.2f, 1}, true);
     Caption(Placed(world.CreateObject("FinishLabel", finish), widgets::Stretch()), "Done", 56, palette::kInk);
     eng::Ref<PreparePotionUI> self(&ui);

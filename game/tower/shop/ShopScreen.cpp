@@ -36,12 +36,15 @@ using widgets::Placed;
 using widgets::Top;
 using widgets::Widget;
 
-constexpr float kSectionWidth = 1000;
+constexpr float kSectionWidth = 984;  // the narrowest phone's safe width
 constexpr float kSectionHead = 110;  // the title band above the first row
 constexpr float kTileWidth = 300;
-constexpr float kTileHeight = 400;
+constexpr float kTileHeight = 520;
 constexpr float kRowGap = 24;
-constexpr float kTabHeight = 180;
+constexpr float kTabHeight = 192;
+constexpr float kTabGap = 8;
+constexpr float kTabBarHeight = 2 * kTabHeight + 3 * kTabGap;  // two rows of tabs
+constexpr float kHeaderHeight = 320;  // its lower line clears the close control
 
 const eng::Color kShopShadow{0, 0, 0, 0.72f};
 const eng::Color kShopClear{1, 1, 1, 0};
@@ -85,18 +88,18 @@ eng::GameObject* TileTemplate(eng::World& world, const ContentDatabase& content)
         &Picture(Widget(world, "ProductIcon", tile, Top({-22, -30}, {190, 190})), none, eng::Color::White());
     b.m_SecondaryProductIcon =
         &Picture(Widget(world, "SecondaryProductIcon", tile, Top({70, -120}, {120, 120})), none, eng::Color::White());
-    eng::GameObject* count = Widget(world, "ProductCountBadge", tile, {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {96, 64}});
+    eng::GameObject* count = Widget(world, "ProductCountBadge", tile, {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {120, 76}});
     Picture(count, {0.55f, 0.2f, 0.16f, 1});
-    b.m_ProductCount = &Caption(Widget(world, "ProductCount", count, widgets::Stretch()), "", 36, palette::kPale);
-    b.m_ProductName = &Caption(Widget(world, "ProductName", tile, Top({0, -240}, {280, 70})), "", 36, palette::kInk);
-    eng::GameObject* price = Widget(world, "PriceBar", tile, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 14}, {268, 84}});
+    b.m_ProductCount = &Caption(Widget(world, "ProductCount", count, widgets::Stretch()), "", 54, palette::kPale);
+    b.m_ProductName = &Caption(Widget(world, "ProductName", tile, Top({0, -320}, {290, 198})), "", 54, palette::kInk);
+    eng::GameObject* price = Widget(world, "PriceBar", tile, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 12}, {276, 88}});
     Picture(price, palette::kButton);
     b.m_CrystalIcon = content.Picture("crystal_icon");
     b.m_CurrencyIcon =
         &Picture(Widget(world, "CurrencyIcon", price, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {14, 0}, {64, 64}}), nullptr,
                  eng::Color::White());
     b.m_ProductCost = &Caption(Widget(world, "ProductCost", price, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {34, 0}, {-80, 0}}),
-                               "", 46, palette::kInk);
+                               "", 54, palette::kInk);
     return tile;
 }
 
@@ -128,7 +131,7 @@ eng::GameObject* SectionTemplate(eng::World& world, eng::GameObject* tile) {
 }
 
 eng::GameObject* ItemButtonTemplate(eng::World& world, const ContentDatabase& content) {
-    eng::GameObject* entry = Placed(world.CreateTemplate("ShopItemButton"), Centre({}, {kSectionWidth, 200}));
+    eng::GameObject* entry = Placed(world.CreateTemplate("ShopItemButton"), Centre({}, {kSectionWidth, 220}));
     Picture(entry, palette::kWood, true);
     entry->AddComponent<eng::Button>();
     auto& b = entry->AddComponent<ShopItemButton>();
@@ -137,24 +140,24 @@ eng::GameObject* ItemButtonTemplate(eng::World& world, const ContentDatabase& co
     Picture(frame, content.Picture("item_backing"), eng::Color::White());
     b.m_ItemIcon = &Picture(Widget(world, "ItemIcon", frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-24, -24}}),
                             content.Picture("transparent"), eng::Color::White());
-    b.m_ItemName = &Caption(Widget(world, "ItemName", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {212, 36}, {480, 70}}),
-                            "", 46, palette::kPale);
+    b.m_ItemName = &Caption(Widget(world, "ItemName", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {204, 44}, {500, 80}}),
+                            "", 56, palette::kPale);
     b.m_ItemName->alignment = eng::TextAnchor::MiddleLeft;
     eng::GameObject* held =
-        Widget(world, "ItemCountDisplay", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {212, -44}, {220, 60}});
+        Widget(world, "ItemCountDisplay", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {204, -48}, {260, 80}});
     Picture(held, {0, 0, 0, 0.3f});
-    Caption(Widget(world, "HeldLabel", held, {{0, 0}, {0, 1}, {0, 0.5f}, {12, 0}, {110, 0}}), "held", 34,
+    Caption(Widget(world, "HeldLabel", held, {{0, 0}, {0, 1}, {0, 0.5f}, {10, 0}, {130, 0}}), "held", 54,
             palette::kParchment)
         .alignment = eng::TextAnchor::MiddleLeft;
-    b.m_ItemCount = &Caption(Widget(world, "ItemCount", held, {{1, 0}, {1, 1}, {1, 0.5f}, {-12, 0}, {100, 0}}), "", 40,
+    b.m_ItemCount = &Caption(Widget(world, "ItemCount", held, {{1, 0}, {1, 1}, {1, 0.5f}, {-10, 0}, {110, 0}}), "", 56,
                              palette::kGold);
     b.m_ItemCount->alignment = eng::TextAnchor::MiddleRight;
     b.m_ItemCountDisplay = held;
     b.m_PotionPotency =
-        &Caption(Widget(world, "PotionPotency", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {212, -44}, {260, 60}}), "",
-                 40, palette::kGold);
+        &Caption(Widget(world, "PotionPotency", entry, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {204, -48}, {330, 80}}), "",
+                 54, palette::kGold);
     b.m_PotionPotency->alignment = eng::TextAnchor::MiddleLeft;
-    eng::GameObject* price = Widget(world, "SellPrice", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {240, 130}});
+    eng::GameObject* price = Widget(world, "SellPrice", entry, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-16, 0}, {240, 130}});
     Picture(price, palette::kButton);
     Picture(Widget(world, "SellCrystal", price, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {16, 0}, {70, 70}}),
             content.Picture("crystal_icon"), eng::Color::White());
@@ -165,7 +168,7 @@ eng::GameObject* ItemButtonTemplate(eng::World& world, const ContentDatabase& co
 
 eng::GameObject* PackItemTemplate(eng::World& world, const ContentDatabase& content) {
     eng::GameObject* entry =
-        Placed(world.CreateTemplate("PackItem"), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {280, 440}});
+        Placed(world.CreateTemplate("PackItem"), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {}, {290, 460}});
     Picture(entry, {0.3f, 0.2f, 0.13f, 1});
     Rim(world, entry, "PackItemRim", {0.5f, 0.35f, 0.22f, 1});
     auto& item = entry->AddComponent<PackItem>();
@@ -175,7 +178,7 @@ eng::GameObject* PackItemTemplate(eng::World& world, const ContentDatabase& cont
     item.m_MainIconImage =
         &Picture(Widget(world, "PackItemIcon", entry, Top({0, -50}, {200, 200})), nullptr, eng::Color::White());
     item.m_ItemName =
-        &Caption(Widget(world, "PackItemName", entry, Top({0, -310}, {260, 110})), "", 38, palette::kPale);
+        &Caption(Widget(world, "PackItemName", entry, Top({0, -355}, {280, 140})), "", 54, palette::kPale);
     entry->AddComponent<SlideIn>().offset = {0, -140};
     return entry;
 }
@@ -191,14 +194,21 @@ void BuildTabs(eng::World& world, eng::GameObject* root, ShopUIManager& shop, co
                             {ShopUIManager::kFamiliars, "Familiars", "familiar_ink_owl"},
                             {ShopUIManager::kPotion, "Potions", "potion_healing_draught"},
                             {ShopUIManager::kSell, "Sell", "crystal_icon"}};
-    eng::GameObject* bar = Widget(world, "ShopTabs", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kTabHeight + 60}});
+    eng::GameObject* bar = Widget(world, "ShopTabs", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kTabBarHeight}});
     Picture(bar, palette::kBackingBand);
     Rim(world, bar, "ShopTabsRim", {0.45f, 0.3f, 0.18f, 1}, 10);
-    const float width = 196, step = 208;
+    // Two rows across the bar, each tab a share of its row wide enough for its word at a readable size.
+    struct TabCell {
+        int row;
+        float from, to;  // shares of the row's width
+    };
+    const TabCell cells[] = {{0, 0, 0.4f}, {0, 0.4f, 0.7f}, {0, 0.7f, 1}, {1, 0, 0.5f}, {1, 0.5f, 1}};
     for (int i = 0; i < 5; ++i) {
         const TabLook& t = tabs[i];
+        const TabCell& c = cells[i];
+        const float y = kTabGap + static_cast<float>(1 - c.row) * (kTabHeight + kTabGap);
         eng::GameObject* tab = Widget(world, std::string(ShopCategoryButton::kPrefix) + t.key, bar,
-                                      {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {(i - 2) * step, 36}, {width, kTabHeight}});
+                                      {{c.from, 0}, {c.to, 0}, {0.5f, 0}, {0, y}, {-kTabGap, kTabHeight}});
         eng::Image& image = Picture(tab, shop.m_UnSelectedColour, true);
         auto& category = tab->AddComponent<ShopCategoryButton>();
         category.Category = t.key;
@@ -206,10 +216,10 @@ void BuildTabs(eng::World& world, eng::GameObject* root, ShopUIManager& shop, co
         tab->AddComponent<eng::Button>().onClick.AddListener([self] {
             if (ShopCategoryButton* c = self.get()) c->OnClick();
         });
-        Picture(Widget(world, std::string("TabIcon") + t.key, tab, Top({0, -14}, {100, 100})), content.Picture(t.icon),
+        Picture(Widget(world, std::string("TabIcon") + t.key, tab, Top({0, -12}, {100, 100})), content.Picture(t.icon),
                 eng::Color::White());
-        Caption(Widget(world, std::string("TabLabel") + t.key, tab, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 54}}),
-                t.label, 30, palette::kPale);
+        Caption(Widget(world, std::string("TabLabel") + t.key, tab, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {0, 72}}),
+                t.label, 54, palette::kPale);
         if (i == 0) shop.m_InitialCategory = &image;
     }
 }
@@ -218,26 +228,26 @@ void BuildAmountPanel(eng::World& world, eng::GameObject* root, ShopUIManager& s
     eng::GameObject* panel = Widget(world, "SellAmountPanel", root, widgets::Stretch());
     Picture(panel, kShopShadow, true);
     eng::GameObject* card =
-        Widget(world, "SellAmountCard", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {920, 660}});
+        Widget(world, "SellAmountCard", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {940, 680}});
     Picture(card, palette::kBacking, true);
     Rim(world, card, "SellAmountRim", palette::kGold, 10);
     Caption(Widget(world, "SellAmountTitle", card, Top({0, -75}, {840, 90})), "How many will you sell?", 54,
             palette::kGold);
     ShopControl<&ShopUIManager::DecreaseSellCount>(world, shop, ShopUIManager::kSellLess, card,
-                                                   Top({-280, -260}, {180, 180}), "-", 96, palette::kWood,
+                                                   Top({-290, -270}, {200, 200}), "-", 96, palette::kWood,
                                                    palette::kPale);
-    eng::GameObject* count = Widget(world, "SellCountBox", card, Top({0, -260}, {300, 180}));
+    eng::GameObject* count = Widget(world, "SellCountBox", card, Top({0, -270}, {300, 200}));
     Picture(count, palette::kParchment);
     shop.m_SellCountText = &Caption(Widget(world, "SellCount", count, widgets::Stretch()), "1", 96, palette::kInk);
     ShopControl<&ShopUIManager::IncreaseSellCount>(world, shop, ShopUIManager::kSellMore, card,
-                                                   Top({280, -260}, {180, 180}), "+", 96, palette::kWood,
+                                                   Top({290, -270}, {200, 200}), "+", 96, palette::kWood,
                                                    palette::kPale);
     ShopControl<&ShopUIManager::CloseAmountPanel>(world, shop, ShopUIManager::kSellBack, card,
-                                                  {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-215, 50}, {380, 150}}, "Back", 50,
+                                                  {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-222, 40}, {428, 192}}, "Back", 58,
                                                   palette::kWood, palette::kPale);
     ShopControl<&ShopUIManager::FinishSettingAmount>(world, shop, ShopUIManager::kSellDone, card,
-                                                     {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {215, 50}, {380, 150}}, "Sell",
-                                                     50, palette::kButton, palette::kInk);
+                                                     {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {222, 40}, {428, 192}}, "Sell",
+                                                     58, palette::kButton, palette::kInk);
     card->AddComponent<SlideIn>().offset = {0, -160};
     panel->SetActive(false);
     shop.m_AmountPanel = panel;
@@ -247,12 +257,12 @@ void BuildPackWindow(eng::World& world, eng::GameObject* root, ShopUIManager& sh
     auto& opener = root->AddComponent<PackOpenerManager>();
     eng::GameObject* window = Widget(world, "PackWindow", root, widgets::Stretch());
     Picture(window, kShopShadow, true);
-    eng::GameObject* card = Widget(world, "PackCard", window, Centre({0, -120}, {1020, 1000}));
+    eng::GameObject* card = Widget(world, "PackCard", window, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -120}, {0, 1060}});
     Picture(card, palette::kBacking, true);
     Rim(world, card, "PackRim", palette::kGold, 10);
     Caption(Widget(world, "PackTitle", card, Top({0, -70}, {900, 100})), "Your pack holds", 64, palette::kGold);
     ScrollList& list = ScrollList::Create(
-        world, card, "PackList", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {-40, 500}}, palette::kListShade, true);
+        world, card, "PackList", {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {-40, 520}}, palette::kListShade, true);
     list.spacing = 20;
     list.padding = 30;
     opener.m_LootList = &list;
@@ -261,9 +271,9 @@ void BuildPackWindow(eng::World& world, eng::GameObject* root, ShopUIManager& sh
     KeepShopTemplate(shop, item);
     opener.m_PackItemTemplate = item;
     eng::GameObject* close =
-        Widget(world, PackOpenerManager::kCloseButton, card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {480, 150}});
+        Widget(world, PackOpenerManager::kCloseButton, card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {480, 192}});
     Picture(close, palette::kButton, true);
-    Caption(Widget(world, "PackCloseLabel", close, widgets::Stretch()), "Wonderful!", 52, palette::kInk);
+    Caption(Widget(world, "PackCloseLabel", close, widgets::Stretch()), "Wonderful!", 58, palette::kInk);
     eng::Ref<PackOpenerManager> self(&opener);
     close->AddComponent<eng::Button>().onClick.AddListener([self] {
         if (PackOpenerManager* o = self.get()) o->CloseWindow();
@@ -297,13 +307,13 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     shop.m_ConfirmationMessageObject = ConfirmationMessage::Instance();
 
     // The header: what the player reads, at the top.
-    eng::GameObject* header = Widget(world, "ShopHeader", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 270}});
+    eng::GameObject* header = Widget(world, "ShopHeader", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kHeaderHeight}});
     Picture(header, palette::kBackingBand);
     Picture(Widget(world, "ShopHeaderEdge", header, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 8}}),
             {0.45f, 0.3f, 0.18f, 1});
-    Caption(Widget(world, "ShopTitle", header, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-340, 100}}), "Shop Counter", 72,
+    Caption(Widget(world, "ShopTitle", header, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-424, 100}}), "Shop Counter", 72,
             palette::kGold);
-    eng::GameObject* purse = Widget(world, "ShopCrystals", header, {{0, 0}, {0, 0}, {0, 0}, {30, 24}, {300, 96}});
+    eng::GameObject* purse = Widget(world, "ShopCrystals", header, {{0, 0}, {0, 0}, {0, 0}, {16, 20}, {320, 100}});
     Picture(purse, {0, 0, 0, 0.3f});
     Picture(Widget(world, "ShopCrystalIcon", purse, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {10, 0}, {80, 80}}),
             content.Picture("crystal_icon"), eng::Color::White());
@@ -311,13 +321,13 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
         &Caption(Widget(world, "ShopCrystalCount", purse, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {45, 0}, {-100, 0}}), "", 52,
                  palette::kGold);
     shop.m_CategoryTitle =
-        &Caption(Widget(world, "ShopCategoryTitle", header, {{0, 0}, {1, 0}, {1, 0}, {-30, 24}, {-380, 96}}), "", 54,
+        &Caption(Widget(world, "ShopCategoryTitle", header, {{0, 0}, {1, 0}, {1, 0}, {-16, 20}, {-370, 100}}), "", 54,
                  palette::kPale);
     shop.m_CategoryTitle->alignment = eng::TextAnchor::MiddleRight;
 
     // The two views share the room between the header and the tabs.
-    const Place view{
-        {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (kTabHeight + 60 - 270) / 2}, {-40, -(kTabHeight + 60 + 270 + 20)}};
+    const float below = kTabBarHeight + 16, above = kHeaderHeight + 16;
+    const Place view{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (below - above) / 2}, {0, -(below + above)}};
     ScrollList& products = ScrollList::Create(world, root, "ProductView", view, kShopClear);
     products.spacing = 30;
     products.padding = 20;
@@ -328,7 +338,7 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     shop.m_ShopScrollView = &sell;
     shop.m_ShopButtonParent = sell.content();
     eng::GameObject* nothing = Widget(world, "NothingToSell", &sell.gameObject(), widgets::Stretch());
-    Caption(nothing, "Nothing to sell yet.\nIngredients and potions you hold are bought here.", 42,
+    Caption(nothing, "Nothing to sell yet.\nIngredients and potions you hold are bought here.", 54,
             palette::kParchment);
     nothing->SetActive(false);
     shop.m_NothingToSell = nothing;

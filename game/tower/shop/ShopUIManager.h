@@ -70,7 +70,7 @@ public:
     eng::ObjRef m_NothingToSell;  // shown over the sell list while it is empty
     eng::Ref<eng::Image> m_InitialCategory;
     eng::Ref<eng::Image> m_CurrentCategoryButton;
-    eng::Color m_SelectedColour{0.66f, 0.33f, 0.14f, 1};
+    eng::Color m_SelectedColour{0.56f, 0.26f, 0.1f, 1};  // the tab's pale word keeps 4.5 : 1 on it
     eng::Color m_UnSelectedColour{0.3f, 0.2f, 0.12f, 1};
     const TutorialDefinition* m_TutorialData = nullptr;
     // The shop's own crystal count: the tower's counter sits under the station screens, so this one follows it.

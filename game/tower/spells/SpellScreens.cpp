@@ -35,8 +35,10 @@ const eng::Color kCard{0.11f, 0.075f, 0.065f, 1};
 const eng::Color kAmber{0.93f, 0.72f, 0.33f, 1};
 const eng::Color kRuneSlate{0.09f, 0.07f, 0.12f, 1};
 
-constexpr float kRowHeight = 150;
+constexpr float kRowHeight = 200;
 constexpr float kRowGap = 14;
+// The spell's or shard's panel under the header: the rune on the left, what it does on the right.
+constexpr float kPanelHeight = 680;
 
 // Inside the parent with the same margin on every side.
 Place Inset(float margin) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-2 * margin, -2 * margin}}; }
@@ -63,7 +65,7 @@ eng::Button& Pressable(eng::GameObject* obj, F action) {
 // by the list whenever the screen rebuilds them.
 eng::GameObject* ListArea(eng::World& w, const std::string& name, eng::GameObject* parent, float top, float bottom,
                           SpellPrepUIManager& screen) {
-    ScrollList& list = ScrollList::Create(w, parent, name, Band(top, bottom, 30), {0.08f, 0.05f, 0.04f, 0.6f});
+    ScrollList& list = ScrollList::Create(w, parent, name, Band(top, bottom, 0), {0.08f, 0.05f, 0.04f, 0.6f});
     list.spacing = kRowGap;
     eng::Ref<ScrollList> ref(&list);
     screen.LayOutList = [ref](eng::GameObject&) {
@@ -81,10 +83,11 @@ eng::GameObject* spellscreens::Screen(eng::World& w, const char* name, eng::Game
     // The screen takes every touch on it, so nothing behind it reacts.
     Picture(root, palette::kBacking, true);
     eng::GameObject* band =
-        Widget(w, std::string(name) + "Header", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}});
+        Widget(w, std::string(name) + "Header", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 192}});
     Picture(band, palette::kBackingBand);
-    eng::Text& text = Label(Widget(w, std::string(name) + "Title", band, Stretch()), title, 64, palette::kGold,
-                            eng::TextAnchor::MiddleCenter);
+    // Centred between margins as wide as the close control in the corner.
+    eng::Text& text = Label(Widget(w, std::string(name) + "Title", band, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-424, 0}}),
+                            title, 64, palette::kGold, eng::TextAnchor::MiddleCenter);
     if (titleText) *titleText = &text;
     return root;
 }
@@ -113,7 +116,7 @@ namespace {
 
 eng::GameObject* KnownSpellTemplate(eng::World& w, const ContentDatabase& content) {
     eng::GameObject* card =
-        TemplateWidget(w, "KnownSpell", nullptr, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {1000, kRowHeight}});
+        TemplateWidget(w, "KnownSpell", nullptr, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {920, kRowHeight}});
     Picture(card, kCard, true);
     // The buttons are bound by each copy to itself (KnownSpellButton::OnInstantiated).
     card->AddComponent<eng::Button>();
@@ -130,12 +133,12 @@ eng::GameObject* KnownSpellTemplate(eng::World& w, const ContentDatabase& conten
     button.SpellElementIcon =
         &Picture(Widget(w, "Element", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {180, 0}, {64, 64}}),
                  content.Picture("transparent"), eng::Color::White());
-    button.SpellName = &Label(Widget(w, "Name", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {264, 0}, {420, 100}}), "", 46,
+    button.SpellName = &Label(Widget(w, "Name", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {256, 0}, {360, 150}}), "", 54,
                               palette::kPale, eng::TextAnchor::MiddleLeft);
-    eng::GameObject* toggle = Widget(w, "Toggle", card, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, 0}, {280, 112}});
+    eng::GameObject* toggle = Widget(w, "Toggle", card, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-4, 0}, {290, 192}});
     button.PrepareButton = &Picture(toggle, button.UnPreparedColor, true);
     toggle->AddComponent<eng::Button>();
-    button.PrepareButtonText = &Label(Widget(w, "ToggleText", toggle, Stretch()), KnownSpellButton::kPrepareText, 42,
+    button.PrepareButtonText = &Label(Widget(w, "ToggleText", toggle, Stretch()), KnownSpellButton::kPrepareText, 54,
                                       button.UnPreparedTextColor, eng::TextAnchor::MiddleCenter);
     return card;
 }
@@ -143,24 +146,24 @@ eng::GameObject* KnownSpellTemplate(eng::World& w, const ContentDatabase& conten
 void DescriptionPanel(eng::World& w, eng::GameObject* root, SpellPrepUIManager& screen,
                       const ContentDatabase& content) {
     eng::GameObject* panel =
-        Widget(w, "SpellDescriptionPanel", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -170}, {1020, 570}});
+        Widget(w, "SpellDescriptionPanel", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -212}, {0, kPanelHeight}});
     Picture(panel, palette::kParchment);
-    Label(Widget(w, "RuneHint", panel, {{0, 1}, {0, 1}, {0, 1}, {30, -14}, {440, 56}}), "Draw this rune to cast:", 36,
+    Label(Widget(w, "RuneHint", panel, {{0, 1}, {0, 1}, {0, 1}, {16, -10}, {420, 130}}), "Draw this rune to cast:", 54,
           palette::kInk, eng::TextAnchor::MiddleCenter);
-    screen.SpellRune = &spellscreens::Rune(w, "SpellRune", panel, {{0, 1}, {0, 1}, {0, 1}, {40, -76}, {420, 420}}, 16, content);
-    Label(Widget(w, "RuneStartHint", panel, {{0, 1}, {0, 1}, {0, 1}, {30, -500}, {440, 56}}), "Begin at the ring", 36,
+    screen.SpellRune = &spellscreens::Rune(w, "SpellRune", panel, {{0, 1}, {0, 1}, {0, 1}, {36, -146}, {380, 380}}, 16, content);
+    Label(Widget(w, "RuneStartHint", panel, {{0, 1}, {0, 1}, {0, 1}, {16, -532}, {420, 130}}), "Begin at the ring", 54,
           palette::kInk, eng::TextAnchor::MiddleCenter);
     screen.SpellElementIcon =
-        &Picture(Widget(w, "SpellElementIcon", panel, {{0, 1}, {0, 1}, {0, 1}, {490, -30}, {90, 90}}),
+        &Picture(Widget(w, "SpellElementIcon", panel, {{0, 1}, {0, 1}, {0, 1}, {450, -26}, {90, 90}}),
                  content.Picture("transparent"), eng::Color::White());
-    screen.SpellName = &Label(Widget(w, "SpellName", panel, {{0, 1}, {0, 1}, {0, 1}, {596, -30}, {400, 90}}), "", 54,
+    screen.SpellName = &Label(Widget(w, "SpellName", panel, {{0, 1}, {1, 1}, {0, 1}, {550, -26}, {-566, 90}}), "", 58,
                               palette::kInk, eng::TextAnchor::MiddleLeft);
     screen.SpellDescription =
-        &Label(Widget(w, "SpellDescription", panel, {{0, 1}, {0, 1}, {0, 1}, {490, -140}, {500, 330}}), "", 38,
+        &Label(Widget(w, "SpellDescription", panel, {{0, 1}, {1, 1}, {0, 1}, {450, -136}, {-466, 520}}), "", 54,
                palette::kInk, eng::TextAnchor::UpperLeft);
     // The spell shown is attuned to the player's hand on a screen of its own.
     eng::GameObject* attune =
-        Widget(w, spellscreens::kAttuneButton, panel, {{1, 0}, {1, 0}, {1, 0}, {-30, 26}, {300, 96}});
+        Widget(w, spellscreens::kAttuneButton, panel, {{1, 0}, {1, 0}, {1, 0}, {-16, 16}, {320, 192}});
     Picture(attune, kAmber, true);
     eng::Ref<SpellPrepUIManager> self(&screen);
     Pressable(attune, [self] {
@@ -171,21 +174,21 @@ void DescriptionPanel(eng::World& w, eng::GameObject* root, SpellPrepUIManager& 
         eng::GameObject* opened = TowerScreens::Open(s->world(), "attune");
         if (AttuneUIManager* a = opened ? opened->GetComponent<AttuneUIManager>() : nullptr; a && spell) a->SetSpell(spell);
     });
-    Label(Widget(w, "AttuneSpellText", attune, Stretch()), "Attune", 44, palette::kInk, eng::TextAnchor::MiddleCenter);
+    Label(Widget(w, "AttuneSpellText", attune, Stretch()), "Attune", 56, palette::kInk, eng::TextAnchor::MiddleCenter);
 }
 
 void BookSlots(eng::World& w, eng::GameObject* root, SpellPrepUIManager& screen, const ContentDatabase& content) {
-    Label(Widget(w, "SpellBookHint", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 300}, {1000, 60}}),
-          "Your spell book: tap a page to take its spell out", 36, palette::kPale, eng::TextAnchor::MiddleCenter);
+    Label(Widget(w, "SpellBookHint", root, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 240}, {0, 130}}),
+          "Your spell book: tap a page to take its spell out", 54, palette::kPale, eng::TextAnchor::MiddleCenter);
     const eng::Sprite* transparent = content.Picture("transparent");
     for (int i = 0; i < SpellBook::spellLimit; ++i) {
-        const float x = -375.0f + 250.0f * static_cast<float>(i);
+        const float x = (static_cast<float>(i) - (SpellBook::spellLimit - 1) * 0.5f) * 248.0f;
         eng::GameObject* page = Widget(w, spellscreens::kSlotPrefix + std::to_string(i), root,
-                                       {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 60}, {224, 224}});
+                                       {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 0}, {224, 224}});
         auto& slot = page->AddComponent<SpellSlotUI>();
         slot.m_SpellBackgroundColour = &Picture(page, palette::kBackingBand, true);
         slot.m_TransparentSprite = transparent;
-        Label(Widget(w, "Number", page, Stretch()), std::to_string(i + 1), 72, {0.5f, 0.38f, 0.28f, 1},
+        Label(Widget(w, "Number", page, Stretch()), std::to_string(i + 1), 72, {0.78f, 0.66f, 0.52f, 1},
               eng::TextAnchor::MiddleCenter);
         slot.m_SpellBackground = &Picture(Widget(w, "Background", page, Inset(12)), transparent, eng::Color::White());
         slot.m_SpellIcon = &Picture(Widget(w, "Icon", page, Inset(36)), transparent, eng::Color::White());
@@ -203,7 +206,7 @@ void BookSlots(eng::World& w, eng::GameObject* root, SpellPrepUIManager& screen,
 
 eng::GameObject* ShardTemplate(eng::World& w) {
     eng::GameObject* card =
-        TemplateWidget(w, "SpellShard", nullptr, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {1000, kRowHeight}});
+        TemplateWidget(w, "SpellShard", nullptr, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {920, kRowHeight}});
     Picture(card, kCard, true);
     card->AddComponent<eng::Button>();  // bound by each copy to itself (SpellShardButton::OnInstantiated)
     auto& button = card->AddComponent<SpellShardButton>();
@@ -214,16 +217,16 @@ eng::GameObject* ShardTemplate(eng::World& w) {
                  eng::Color::White());
     button.m_MainIcon = &Picture(Widget(w, "Icon", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {46, 0}, {90, 90}}), nullptr,
                                  eng::Color::White());
-    button.m_ShardName = &Label(Widget(w, "Name", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {184, 0}, {560, 100}}), "",
-                                46, palette::kPale, eng::TextAnchor::MiddleLeft);
-    button.m_Count = &Label(Widget(w, "Count", card, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {220, 100}}), "", 50,
+    button.m_ShardName = &Label(Widget(w, "Name", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {184, 0}, {500, 150}}), "",
+                                54, palette::kPale, eng::TextAnchor::MiddleLeft);
+    button.m_Count = &Label(Widget(w, "Count", card, {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-24, 0}, {210, 100}}), "", 56,
                             palette::kGold, eng::TextAnchor::MiddleRight);
     return card;
 }
 
 void ShardDetail(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& screen, const ContentDatabase& content) {
     eng::GameObject* detail =
-        Widget(w, "SpellShardDetail", panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -170}, {1020, 560}});
+        Widget(w, "SpellShardDetail", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -212}, {0, kPanelHeight}});
     Picture(detail, palette::kParchment);
     const Place icon{{0, 1}, {0, 1}, {0, 1}, {30, -30}, {230, 230}};
     screen.ShardBackgroundColour = &Picture(Widget(w, "ShardBackgroundColour", detail, icon), eng::Color::Clear());
@@ -236,20 +239,20 @@ void ShardDetail(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& scre
         &spellscreens::Rune(w, "SpellShardRune", detail, {{0, 0}, {0, 0}, {0, 0}, {45, 30}, {200, 200}}, 9, content);
     eng::GameObject* hint = Widget(w, "SpellShardHint", detail, Inset(40));
     Label(hint, "Tap a shard below to see the spell it teaches.\nEnough shards learn the spell, or make it stronger.",
-          38, palette::kInk, eng::TextAnchor::MiddleCenter);
+          54, palette::kInk, eng::TextAnchor::MiddleCenter);
     screen.SpellShardHint = hint;
     // With no shard held the panel says where they come from instead.
     eng::GameObject* empty = Widget(w, "SpellShardEmptyMSG", detail, Inset(40));
     Label(empty, "You hold no spell shards yet.\nThey are found in the dungeons; bring some back to learn new spells.",
-          40, palette::kInk, eng::TextAnchor::MiddleCenter);
+          54, palette::kInk, eng::TextAnchor::MiddleCenter);
     screen.SpellShardEmptyMSG = empty;
-    screen.SpellShardName = &Label(Widget(w, "SpellShardName", detail, {{0, 1}, {0, 1}, {0, 1}, {290, -30}, {520, 90}}),
+    screen.SpellShardName = &Label(Widget(w, "SpellShardName", detail, {{0, 1}, {1, 1}, {0, 1}, {280, -30}, {-500, 90}}),
                                    "", 54, palette::kInk, eng::TextAnchor::MiddleLeft);
     screen.SpellShardLevel =
-        &Label(Widget(w, "SpellShardLevel", detail, {{1, 1}, {1, 1}, {1, 1}, {-30, -30}, {170, 90}}), "", 54,
+        &Label(Widget(w, "SpellShardLevel", detail, {{1, 1}, {1, 1}, {1, 1}, {-24, -30}, {190, 90}}), "", 54,
                {0.55f, 0.25f, 0.05f, 1}, eng::TextAnchor::MiddleRight);
     screen.SpellShardDescription =
-        &Label(Widget(w, "SpellShardDescription", detail, {{0, 1}, {0, 1}, {0, 1}, {290, -140}, {700, 390}}), "", 38,
+        &Label(Widget(w, "SpellShardDescription", detail, {{0, 1}, {1, 1}, {0, 1}, {280, -136}, {-300, 520}}), "", 54,
                palette::kInk, eng::TextAnchor::UpperLeft);
 }
 
@@ -257,7 +260,7 @@ void RewardPanel(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& scre
     eng::GameObject* menu = Widget(w, "RewardMenu", panel, Stretch());
     Picture(menu, {0, 0, 0, 0.72f}, true);
     eng::GameObject* card =
-        Widget(w, "RewardCard", menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {860, 960}});
+        Widget(w, "RewardCard", menu, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60}, {900, 1000}});
     Picture(card, palette::kParchment);
     screen.RewardUpgradeText =
         &Label(Widget(w, "RewardUpgradeText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-40, 90}}), "", 60,
@@ -272,7 +275,7 @@ void RewardPanel(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& scre
     screen.RewardLevel = &Label(Widget(w, "RewardLevel", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -650}, {-40, 100}}), "",
                                 80, {0.55f, 0.25f, 0.05f, 1}, eng::TextAnchor::MiddleCenter);
     eng::GameObject* close =
-        Widget(w, spellscreens::kRewardClose, card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {420, 140}});
+        Widget(w, spellscreens::kRewardClose, card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {440, 192}});
     Picture(close, kAmber, true);
     eng::Ref<SpellPrepUIManager> self(&screen);
     Pressable(close, [self] {
@@ -307,7 +310,7 @@ eng::GameObject* BuildSpellPrepScreen(eng::World& world, eng::GameObject* canvas
     auto& screen = root->AddComponent<SpellPrepUIManager>();
     screen.transparentImage = content.Picture("transparent");
     DescriptionPanel(world, root, screen, content);
-    screen.UnlockedSpellParent = ListArea(world, "KnownSpellList", root, 760, 400, screen);
+    screen.UnlockedSpellParent = ListArea(world, "KnownSpellList", root, 212 + kPanelHeight + 20, 390, screen);
     screen.KnownSpellTemplate = KnownSpellTemplate(world, content);
     BookSlots(world, root, screen, content);
     screen.m_SpellBookTutorialData = StationTutorial(content, "SpellBook");
@@ -324,11 +327,11 @@ eng::GameObject* BuildSpellCraftingScreen(eng::World& world, eng::GameObject* ca
     panel->SetActive(false);
     screen.SpellCraftingPanel = panel;
     ShardDetail(world, panel, screen, content);
-    screen.SpellShardsParent = ListArea(world, "SpellShardList", panel, 760, 280, screen);
+    screen.SpellShardsParent = ListArea(world, "SpellShardList", panel, 212 + kPanelHeight + 20, 232, screen);
     screen.SpellShardTemplate = ShardTemplate(world);
 
     eng::GameObject* unlock =
-        Widget(world, spellscreens::kUnlockButton, panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 70}, {560, 160}});
+        Widget(world, spellscreens::kUnlockButton, panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {560, 192}});
     Picture(unlock, kAmber, true);
     eng::Ref<SpellPrepUIManager> self(&screen);
     Pressable(unlock, [self] {

@@ -44,6 +44,14 @@ eng::ParticleSystem& Sparks(eng::World& world, const std::string& name, eng::Gam
     return ps;
 }
 
+// Thumb-sized slots along the bottom of the safe area: spells with their names under them, the potion belt above.
+constexpr float kSpellSlot = 236;
+constexpr float kSpellCaption = 132;  // two lines of a spell's name
+constexpr float kPotionSlot = 192;
+constexpr float kPotionCaption = 72;
+// The two bars rise from above the slots; the top corners keep room for the run's sound and leave controls.
+constexpr float kBarsFrom = kSpellCaption + 8 + kSpellSlot + 16 + kPotionCaption + kPotionSlot + 24;
+
 const eng::Color kCapColour{0.78f, 0.58f, 0.3f, 1};   // the bronze of the bars' caps
 const eng::Color kFrameColour{0.07f, 0.04f, 0.08f, 0.88f};
 
@@ -60,7 +68,8 @@ void Cap(eng::World& w, const std::string& name, eng::GameObject* frame, bool to
 
 void BuildHealthBar(eng::World& w, eng::GameObject* root, HUD& hud) {
     // Player health: a framed vertical bar up the left edge; the fill drains from its top and never leaves it.
-    eng::GameObject* frame = Widget(w, "PlayerHealthFrame", root, {{0, 0}, {0, 0}, {0.5f, 0}, {70, 420}, {72, 900}});
+    eng::GameObject* frame = Widget(w, "PlayerHealthFrame", root,
+                                    widgets::InSafeArea({{0, 0}, {0, 0}, {0.5f, 0}, {50, kBarsFrom}, {72, 800}}));
     Picture(frame, kFrameColour);
     eng::GameObject* health = Widget(w, "PlayerHealthBar", frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-18, -18}});
     auto& healthImg = Picture(health, {0.85f, 0.12f, 0.15f, 1});
@@ -80,7 +89,7 @@ void BuildBars(eng::World& w, const ContentDatabase* content, eng::GameObject* r
 
     // Magic: the mirror bar on the right, drawn by a material that hides the spent share from the top.
     eng::GameObject* magicFrame =
-        Widget(w, "PlayerMagicFrame", root, {{1, 0}, {1, 0}, {0.5f, 0}, {-70, 420}, {72, 900}});
+        Widget(w, "PlayerMagicFrame", root, widgets::InSafeArea({{1, 0}, {1, 0}, {0.5f, 0}, {-50, kBarsFrom}, {72, 800}}));
     Picture(magicFrame, kFrameColour);
     eng::GameObject* magic =
         Widget(w, "PlayerMagicBar", magicFrame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-18, -18}});
@@ -103,7 +112,7 @@ void BuildBars(eng::World& w, const ContentDatabase* content, eng::GameObject* r
 
     // Enemy health across the top; the white bar sits behind the red one, so it is created first.
     eng::GameObject* holder =
-        Widget(w, "EnemyHealthBarHolder", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -90}, {700, 44}});
+        Widget(w, "EnemyHealthBarHolder", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {540, 44}}));
     eng::GameObject* back = Widget(w, "EnemyHealthBarBack", holder, Stretch());
     Picture(back, {0.1f, 0.05f, 0.08f, 0.8f});
     eng::GameObject* white = Widget(w, "EnemyHealthBarWhite", holder, Stretch());
@@ -118,10 +127,10 @@ void BuildBars(eng::World& w, const ContentDatabase* content, eng::GameObject* r
     hud.enemyHealthBar = &redImg;
     hud.enemyHealthBarHolder = holder;
 
-    eng::GameObject* plate = Widget(w, "EnemyNamePlate", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -150}, {600, 80}});
+    eng::GameObject* plate = Widget(w, "EnemyNamePlate", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {540, 84}}));
     hud.enemyNamePlate = &Picture(plate, {0.08f, 0.05f, 0.12f, 0});
     eng::GameObject* name = Widget(w, "EnemyName", plate, Stretch());
-    hud.enemyName = &Caption(name, "", 44, {1, 0.92f, 0.8f, 0});
+    hud.enemyName = &Caption(name, "", 56, {1, 0.92f, 0.8f, 0});
     plate->SetActive(false);
 }
 
@@ -129,13 +138,14 @@ void BuildSlots(eng::World& w, const ContentDatabase* content, eng::GameObject* 
     const eng::Sprite* ring = PictureOf(content, "hud_slot_ring");
     // Spell slots along the bottom; a press shows or hides that rune in the tracing guide.
     for (int i = 0; i < 4; ++i) {
-        const float x = -405.0f + 270.0f * static_cast<float>(i);
+        const float x = (static_cast<float>(i) - 1.5f) * (kSpellSlot + 12);
         // The ring lies behind the slot, so it is made first; it takes no touch, the slot does.
         eng::GameObject* frame = Widget(w, "SpellSlotFrame" + std::to_string(i), root,
-                                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 46}, {228, 228}});
+                                        widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kSpellCaption + 2},
+                                                             {kSpellSlot + 12, kSpellSlot + 12}}));
         hud.spellSlotFrames[static_cast<size_t>(i)] = &Picture(frame, ring, hud.unreadyFrameColour);
-        eng::GameObject* slot =
-            Widget(w, "SpellSlot" + std::to_string(i), root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 60}, {200, 200}});
+        eng::GameObject* slot = Widget(w, "SpellSlot" + std::to_string(i), root,
+                                       widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kSpellCaption + 8}, {kSpellSlot, kSpellSlot}}));
         auto& img = Picture(slot, {0.55f, 0.55f, 0.6f, 1}, true);
         hud.spellImageSlots[static_cast<size_t>(i)] = &img;
         auto& button = slot->AddComponent<eng::Button>();
@@ -144,55 +154,58 @@ void BuildSlots(eng::World& w, const ContentDatabase* content, eng::GameObject* 
             if (HUD* h = hudRef.get()) h->ToggleGuide(i);
         });
         eng::GameObject* caption =
-            Widget(w, "SpellSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {0, 48}});
-        hud.spellTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 30);
+            Widget(w, "SpellSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {0, kSpellCaption}});
+        hud.spellTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 54);
         ElementMark::Add(w, "SpellSlotMark" + std::to_string(i), slot, {{1, 1}, {1, 1}, {1, 1}, {6, 6}, {72, 72}});
         caption->AddComponent<NumberPop>();
     }
-    // Potion belt above the spells, to the right.
+    // Potion belt above the spells, to the right, each with its share under it.
     for (int i = 0; i < 3; ++i) {
-        const float x = -430.0f + 150.0f * static_cast<float>(i);
-        eng::GameObject* slot =
-            Widget(w, "PotionSlot" + std::to_string(i), root, {{1, 0}, {1, 0}, {1, 0}, {x, 320}, {130, 130}});
+        const float x = -(2.0f - static_cast<float>(i)) * (kPotionSlot + 16);
+        const float y = kSpellCaption + 8 + kSpellSlot + 16 + kPotionCaption;
+        eng::GameObject* slot = Widget(w, "PotionSlot" + std::to_string(i), root,
+                                       widgets::InSafeArea({{1, 0}, {1, 0}, {1, 0}, {x, y}, {kPotionSlot, kPotionSlot}}));
         auto& img = Picture(slot, eng::Color::White(), true);
         hud.potionImageSlots[static_cast<size_t>(i)] = &img;
         slot->AddComponent<eng::Button>();
         eng::GameObject* caption =
-            Widget(w, "PotionSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -2}, {0, 40}});
-        hud.potionTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 26);
+            Widget(w, "PotionSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -2}, {0, kPotionCaption}});
+        hud.potionTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 54);
         caption->AddComponent<NumberPop>();
     }
 }
 
 void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
     eng::GameObject* guide =
-        Widget(w, "TraceGuide", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {760, 760}});
+        Widget(w, "TraceGuide", root, widgets::InSafeArea({{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {760, 760}}));
     hud.traceGuide = &Picture(guide, {1, 1, 1, 0.35f});
     guide->SetActive(false);
 
     // The help lies on its own backing above the potion belt, clear of every slot.
     eng::GameObject* helpBacking =
-        Widget(w, "InactiveHelpBacking", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 500}, {800, 130}});
+        Widget(w, "InactiveHelpBacking", root,
+               widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kBarsFrom}, {800, 200}}));
     hud.inactiveBacking = &Picture(helpBacking, {0.06f, 0.04f, 0.1f, 0});
     helpBacking->SetActive(false);
     eng::GameObject* help =
-        Widget(w, "InactiveHelp", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 505}, {760, 120}});
+        Widget(w, "InactiveHelp", helpBacking, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40}});
     hud.inactiveText =
-        &Caption(help, "Draw a spell's rune to cast it. Tap to fire magic missiles.", 38, eng::Color::Clear());
+        &Caption(help, "Draw a spell's rune to cast it. Tap to fire magic missiles.", 54, eng::Color::Clear());
     help->SetActive(false);
 
     eng::GameObject* feedback =
-        Widget(w, "TraceFeedback", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 660}, {900, 100}});
-    hud.traceFeedback = &Caption(feedback, "", 48, {1.0f, 0.85f, 0.7f, 1});
+        Widget(w, "TraceFeedback", root, widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kBarsFrom + 220}, {900, 100}}));
+    hud.traceFeedback = &Caption(feedback, "", 56, {1.0f, 0.85f, 0.7f, 1});
     feedback->SetActive(false);
 
     eng::GameObject* ghostCaption =
-        Widget(w, "RuneGhostCaption", root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -480}, {900, 80}});
-    hud.runeGhostCaption = &Caption(ghostCaption, "", 44, {0.85f, 0.9f, 1.0f, 1});
+        Widget(w, "RuneGhostCaption", root,
+               widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kBarsFrom + 330}, {900, 80}}));
+    hud.runeGhostCaption = &Caption(ghostCaption, "", 54, {0.85f, 0.9f, 1.0f, 1});
     ghostCaption->SetActive(false);
 
     eng::GameObject* skipHolder =
-        Widget(w, "SkipButtonHolder", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -80}, {320, 110}});
+        Widget(w, "SkipButtonHolder", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -210}, {320, 192}}));
     eng::GameObject* skip = Widget(w, "SkipButton", skipHolder, Stretch());
     Picture(skip, {0.2f, 0.15f, 0.3f, 0.9f}, true);
     auto& skipButton = skip->AddComponent<eng::Button>();
@@ -200,15 +213,15 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
     skipButton.onClick.AddListener([hudRef] {
         if (HUD* h = hudRef.get()) h->SkipDungeonRoom();
     });
-    Caption(Widget(w, "SkipText", skip, Stretch()), "Skip", 44);
+    Caption(Widget(w, "SkipText", skip, Stretch()), "Skip", 56);
     hud.skipButtonHolder = skipHolder;
     skipHolder->SetActive(false);
 
     // Effect timers line up under the enemy bar, left to right.
-    eng::GameObject* timers = Widget(w, "PotionTimerHolder", root, {{0, 1}, {0, 1}, {0, 1}, {140, -200}, {600, 100}});
+    eng::GameObject* timers = Widget(w, "PotionTimerHolder", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {0, -216}, {600, 100}}));
     timers->AddComponent<eng::HorizontalLayoutGroup>().spacing = 12;
     hud.potionTimerParent = timers;
-    eng::GameObject* timer = Widget(w, "PotionTimer", root, {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {90, 90}});
+    eng::GameObject* timer = Widget(w, "PotionTimer", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {0, 0}, {90, 90}}));
     auto& pt = timer->AddComponent<PotionTimer>();
     pt.PotionIcon = &Picture(Widget(w, "Icon", timer, Stretch()), eng::Color::White());
     auto& fill = Picture(Widget(w, "Fill", timer, Stretch()), {0, 0, 0, 0.55f});
