@@ -128,7 +128,8 @@ bool JourneyBot::Overlays() {
         finger_.PressIfShown("RenameConfirm");
         return true;
     }
-    for (const char* name : {"AdClose", "AdSkip", "ReviewLater", "RewardClose", "PackClose"})
+    // A message nobody asked for (a lost run's potions, a joined save) is read and acknowledged.
+    for (const char* name : {"AdClose", "AdSkip", "ReviewLater", "RewardClose", "PackClose", "DialogYes"})
         if (finger_.PressIfShown(name)) return true;
     return false;
 }
