@@ -3,6 +3,7 @@
 #include <fstream>
 #include <map>
 #include <ostream>
+#include <set>
 #include <sstream>
 
 #include "app/Args.h"
@@ -108,7 +109,7 @@ public:
             crystalsSeen_ = true;
         }
         if (scene == scenes::kDungeon) {
-            if (!inRun_) StartRun(bot);
+            if (!inRun_) StartRun(frame, bot);
             ObserveRun();
         } else if (inRun_) {
             EndRun(frame, bot);
@@ -116,16 +117,16 @@ public:
     }
 
     bool Reached(const Goal& goal) const {
-        if (goal.milestone == "dungeon2") return played_.count(DungeonId(1)) > 0;
-        if (goal.milestone == "dungeon3") return played_.count(DungeonId(2)) > 0;
+        if (goal.milestone == "dungeon2") return entered_.count(DungeonId(1)) > 0;
+        if (goal.milestone == "dungeon3") return entered_.count(DungeonId(2)) > 0;
         if (goal.milestone == "complete3") return won_.count(DungeonId(2)) > 0;
         return false;
     }
 
     void Summary(long frames, const RunBot& bot) {
         std::string reached = "dungeon1";
-        if (played_.count(DungeonId(1))) reached = "dungeon2";
-        if (played_.count(DungeonId(2))) reached = "dungeon3";
+        if (entered_.count(DungeonId(1))) reached = "dungeon2";
+        if (entered_.count(DungeonId(2))) reached = "dungeon3";
         if (won_.count(DungeonId(2))) reached = "complete3";
         eng::Json s = eng::Json::object();
         s["reached"] = reached;
@@ -160,8 +161,9 @@ private:
         return i < content_.dungeons.size() ? content_.dungeons[i]->DungeonID : std::string();
     }
 
-    void StartRun(const RunBot& bot) {
+    void StartRun(long frame, const RunBot& bot) {
         inRun_ = true;
+        startFrame_ = frame;
         died_ = completed_ = false;
         rooms_ = 0;
         casts_ = eng::Json::object();
@@ -169,8 +171,7 @@ private:
         drunkBefore_ = bot.drunk();
         const PlayerDataManager* profile = PlayerDataManager::Instance();
         dungeon_ = profile && profile->SelectedDungeonSet ? profile->SelectedDungeonSet->DungeonID : "";
-        firstAttempt_ = played_[dungeon_] == 0;
-        ++played_[dungeon_];
+        firstAttempt_ = entered_.insert(dungeon_).second;
     }
 
     void ObserveRun() {
@@ -193,6 +194,7 @@ private:
         ++runs_;
         const char* outcome = died_ ? "died" : (completed_ ? "completed" : "left");
         if (died_) ++deaths_;
+        ++played_[dungeon_];
         if (completed_ && !died_) ++won_[dungeon_];
         eng::Json drunk = eng::Json::object();
         for (const auto& [name, n] : bot.drunk()) {
@@ -206,6 +208,7 @@ private:
         line["firstAttempt"] = firstAttempt_;
         line["outcome"] = outcome;
         line["rooms"] = rooms_;
+        line["started"] = static_cast<double>(startFrame_) / kFramesPerMinute;
         line["minute"] = static_cast<double>(frame) / kFramesPerMinute;
         line["casts"] = casts_;
         line["drunk"] = drunk;
@@ -219,13 +222,15 @@ private:
     bool completed_ = false;
     bool firstAttempt_ = false;
     int rooms_ = 0;
+    long startFrame_ = 0;
     int runs_ = 0;
     int deaths_ = 0;
     long castsSeen_ = 0;
     std::string dungeon_;
     eng::Json casts_ = eng::Json::object();
     std::map<std::string, int> drunkBefore_;
-    std::map<std::string, int> played_;
+    std::set<std::string> entered_;
+    std::map<std::string, int> played_;  // runs that ended
     std::map<std::string, int> won_;
     long crystals_ = 0;
     bool crystalsSeen_ = false;
