@@ -373,11 +373,13 @@ bool JourneyBot::FillBelt() {
         const PotionContent* c = content_.PotionContentOf(p.name);
         const std::string action = c ? c->action : "";
         if (action == "HealthGain") return 10 + p.Effectiveness() / 100;
-        if (action == "Revive") return 9.5f;
         if (action == "DamageResist" && boss && p.affectedElement == boss->attackElement) return 8.0f;
+        if (action == "Revive") return 7.5f;
         if (action == "DamageBuff") return 7.0f;
-        if (action == "MagicRegen" || action == "MagicGain") return 6.0f;
+        if (action == "MagicRegen") return 6.5f;
+        if (action == "MagicGain") return 6.0f;
         if (action == "Luck") return 5.0f;
+        if (action == "DamageResist") return 4.0f;
         return 1.0f;
     };
     std::vector<OwnedPotionButton*> ranked;

@@ -335,10 +335,11 @@ bool RunBot::DrinkForToughFight(HUD& hud, const Entity& target) {
         const std::string kind = PotionKind(potion);
         const Element element = entry->potion->affectedElement;
         int score = 0;
-        if (kind == "PADamageResist" && element == target.baseAttackElement && boss) score = 5;
-        else if (kind == "PADamageBuff" && boss && (element == bestElement || element == Element::Arcane)) score = 4;
-        else if (kind == "PAMagicRegen" && boss) score = 3;
-        else if (kind == "PALuck") score = 2;
+        if (boss && kind == "PADamageResist") score = element == target.baseAttackElement ? 6 : 2;
+        else if (boss && kind == "PADamageBuff") score = element == bestElement || element == Element::Arcane ? 5 : 2;
+        else if (boss && kind == "PAMagicRegen") score = 4;
+        else if (boss && kind == "PAMystery") score = 1;
+        else if (kind == "PALuck") score = 3;
         if (score > bestScore) {
             bestScore = score;
             bestSlot = slot;

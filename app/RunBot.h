@@ -7,8 +7,9 @@
 //  1. A rune it has drawn is being judged or cast (the finished rune glows): it draws no new rune, but taps
 //     missiles once the glow shows, since the cast delay leaves the finger free.
 //  2. Below `lowHealth` of its health bar it drinks a healing potion (a mystery potion if it has no other).
-//  3. A boss, or an enemy that carries better loot, is met with one potion from the belt: a ward against the
-//     enemy's attack element, else might for the element of its best spell, else luck or a magic elixir.
+//  3. A boss is met with one potion from the belt: a ward against its attack element, might for the element of
+//     the bot's best spell (or arcane), a magic elixir, any other ward or might, a mystery potion, in that order;
+//     an enemy that carries better loot, with a luck potion.
 //  4. Hurt below `shieldBelow` with Shield affordable (and none cast lately): Shield.
 //  5. The spell of the book with the most damage per magic point against this enemy (its weaknesses count
 //     half again, resistances half, immunities nothing; a spell over time counts all its ticks), once that
