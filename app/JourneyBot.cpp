@@ -20,15 +20,15 @@ namespace app {
 
 namespace {
 
-constexpr long kReadLineFrames = 30;  // frames spent reading a master's line
-constexpr int kPressTries = 30;       // a press waits this many looks for its button before it is dropped
-constexpr long kLookEvery = 4;        // frames between looks for a button that is not there yet
+constexpr long kLessonLineFrames = 30;  // frames spent reading a master's line
+constexpr int kJourneyPressTries = 30;       // a press waits this many looks for its button before it is dropped
+constexpr long kJourneyLookEvery = 4;        // frames between looks for a button that is not there yet
 
-bool Contains(const std::vector<std::string>& list, const std::string& s) {
+bool ListHolds(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
 
-float Against(const EnemyDefinition& enemy, Element e) {
+float WorthAgainst(const EnemyDefinition& enemy, Element e) {
     auto has = [e](const std::vector<Element>& l) { return std::find(l.begin(), l.end(), e) != l.end(); };
     if (has(enemy.immunities)) return 0;
     if (has(enemy.resistances)) return 0.5f;
@@ -66,8 +66,8 @@ bool JourneyBot::RunPlan() {
     if (act.kind == "wait") {
         finger_.Wait(act.frames);
     } else if (act.kind == "press") {
-        done = finger_.PressIfShown(act.a) || ++tries_ >= kPressTries;
-        if (!done) finger_.Wait(kLookEvery);
+        done = finger_.PressIfShown(act.a) || ++tries_ >= kJourneyPressTries;
+        if (!done) finger_.Wait(kJourneyLookEvery);
     } else if (act.kind == "maybe") {
         finger_.PressIfShown(act.a);
     } else if (act.kind == "drag") {
@@ -114,7 +114,7 @@ std::shared_ptr<DungeonSet> JourneyBot::Target() const {
 bool JourneyBot::Overlays() {
     if (finger_.Shown("TutorialNext")) {
         if (lineSeen_ < 0) lineSeen_ = world_.time.frameCount;
-        if (world_.time.frameCount - lineSeen_ < kReadLineFrames) return true;
+        if (world_.time.frameCount - lineSeen_ < kLessonLineFrames) return true;
         lineSeen_ = -1;
         finger_.PressIfShown("TutorialNext");
         return true;
@@ -138,13 +138,13 @@ bool JourneyBot::Walk(const char* station) {
     const std::string open = TowerScreens::OpenName(world_);
     if (open == station) return true;
     if (!open.empty()) {
-        if (!finger_.PressIfShown(TowerScreens::kCloseButton)) finger_.Wait(kLookEvery);
+        if (!finger_.PressIfShown(TowerScreens::kCloseButton)) finger_.Wait(kJourneyLookEvery);
         return false;
     }
     if (finger_.PressIfShown(std::string("Goto_") + station)) {
         finger_.Wait(30);
     } else {
-        finger_.Wait(kLookEvery);
+        finger_.Wait(kJourneyLookEvery);
     }
     return false;
 }
@@ -183,7 +183,7 @@ bool JourneyBot::Brew() {
     const auto& known = inventory->InventorySave.KnownPotions;
     if (brews_ < kBrewsPerVisit) {
         for (const auto& recipe : content_.recipes) {
-            if (!Contains(known, recipe->RecipeName) || recipe->IngredientsNeeded.size() != 2) continue;
+            if (!ListHolds(known, recipe->RecipeName) || recipe->IngredientsNeeded.size() != 2) continue;
             const std::string a = recipe->IngredientsNeeded[0]->Item->ItemName;
             const std::string b = recipe->IngredientsNeeded[1]->Item->ItemName;
             if (Held(a) < (a == b ? 2 : 1) || Held(b) < 1) continue;
@@ -207,7 +207,7 @@ bool JourneyBot::Brew() {
                 if (triedPairs_.count(pair)) continue;
                 bool knownPair = false;
                 for (const auto& recipe : content_.recipes)
-                    if (Contains(known, recipe->RecipeName) && recipe->IngredientsNeeded.size() == 2) {
+                    if (ListHolds(known, recipe->RecipeName) && recipe->IngredientsNeeded.size() == 2) {
                         const std::string a = recipe->IngredientsNeeded[0]->Item->ItemName;
                         const std::string b = recipe->IngredientsNeeded[1]->Item->ItemName;
                         knownPair = knownPair || (a == held[i] && b == held[j]) || (a == held[j] && b == held[i]);
@@ -254,7 +254,7 @@ float JourneyBot::SpellWorth(const std::string& spell, const DungeonSet& set) co
     float weight = 0;
     auto add = [&](const std::string& name, float w) {
         if (const EnemyDefinition* enemy = content_.Enemy(name)) {
-            total += w * perMagic * Against(*enemy, s.damageType);
+            total += w * perMagic * WorthAgainst(*enemy, s.damageType);
             weight += w;
         }
     };
@@ -309,7 +309,7 @@ bool JourneyBot::Buy(const std::string& productId) {
     std::string tab;
     for (const auto& category : content_.shopCategories)
         for (const auto& section : category.Sections)
-            if (Contains(section.ProductIDS, productId)) tab = category.key;
+            if (ListHolds(section.ProductIDS, productId)) tab = category.key;
     if (tab.empty()) return false;
     ++bought_;
     Plan({Press("ShopTab_" + tab), Pause(20), Press("Product_" + productId), Pause(10),
@@ -354,13 +354,13 @@ bool JourneyBot::Map() {
         finger_.Wait(40);
         return false;
     }
-    finger_.Wait(kLookEvery);
+    finger_.Wait(kJourneyLookEvery);
     return false;
 }
 
 bool JourneyBot::FillBelt() {
     if (beltFilled_) {
-        if (!finger_.PressIfShown("FinishSelection")) finger_.Wait(kLookEvery);
+        if (!finger_.PressIfShown("FinishSelection")) finger_.Wait(kJourneyLookEvery);
         return false;
     }
     beltFilled_ = true;

@@ -1,6 +1,9 @@
 #include "app/JourneySim.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <set>
@@ -9,6 +12,7 @@
 #include "app/Args.h"
 #include "app/HeadlessServices.h"
 #include "app/JourneyBot.h"
+#include "app/ProgressCommands.h"
 #include "app/RunBot.h"
 #include "engine/Json.h"
 #include "engine/Log.h"
@@ -27,29 +31,30 @@
 #include "game/scenes/StartScene.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/headless/TouchScript.h"
+#include "services/CloudSaveService.h"
 
 namespace app {
 
 namespace {
 
-constexpr long kFramesPerMinute = 60 * 60;
-constexpr long kMostFrames = 120 * kFramesPerMinute;  // a journey gives up after two hours of play
-constexpr const char* kName = "Merlina";
+constexpr long kJourneyFramesPerMinute = 60 * 60;
+constexpr long kJourneyMostFrames = 120 * kJourneyFramesPerMinute;  // a journey gives up after two hours of play
+constexpr const char* kJourneyName = "Merlina";
 
 // What `--until` asks for: a milestone or a number of game minutes.
-struct Goal {
+struct JourneyGoal {
     std::string milestone;  // "dungeon2", "dungeon3", "complete3"; empty with minutes
-    long frames = kMostFrames;
+    long frames = kJourneyMostFrames;
 };
 
-std::optional<Goal> ParseGoal(const std::string& text) {
-    if (text == "dungeon2" || text == "dungeon3" || text == "complete3") return Goal{text, kMostFrames};
+std::optional<JourneyGoal> ParseJourneyGoal(const std::string& text) {
+    if (text == "dungeon2" || text == "dungeon3" || text == "complete3") return JourneyGoal{text, kJourneyMostFrames};
     if (text.rfind("minutes:", 0) == 0) {
         const std::string n = text.substr(8);
         if (n.empty() || n.size() > 4 || n.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
         const long minutes = std::stol(n);
         if (minutes < 1 || minutes > 120) return std::nullopt;
-        return Goal{"", minutes * kFramesPerMinute};
+        return JourneyGoal{"", minutes * kJourneyFramesPerMinute};
     }
     return std::nullopt;
 }
@@ -68,7 +73,7 @@ std::string ContentDigest(const ContentDatabase& content) {
     return out.str();
 }
 
-const char* PhaseName(eng::TouchPhase phase) {
+const char* TouchPhaseWord(eng::TouchPhase phase) {
     switch (phase) {
     case eng::TouchPhase::Began: return "began";
     case eng::TouchPhase::Moved: return "moved";
@@ -79,14 +84,14 @@ const char* PhaseName(eng::TouchPhase phase) {
     return "canceled";
 }
 
-eng::Json EntryJson(const plat::ScriptEntry& e) {
+eng::Json InputJson(const plat::ScriptEntry& e) {
     eng::Json j = eng::Json::object();
     j["frame"] = e.frame;
     if (e.kind == "text") {
         j["text"] = e.argument;
         return j;
     }
-    j["phase"] = PhaseName(e.phase);
+    j["phase"] = TouchPhaseWord(e.phase);
     j["x"] = e.x;
     j["y"] = e.y;
     if (e.finger != 0) j["finger"] = e.finger;
@@ -116,7 +121,7 @@ public:
         }
     }
 
-    bool Reached(const Goal& goal) const {
+    bool Reached(const JourneyGoal& goal) const {
         if (goal.milestone == "dungeon2") return entered_.count(DungeonId(1)) > 0;
         if (goal.milestone == "dungeon3") return entered_.count(DungeonId(2)) > 0;
         if (goal.milestone == "complete3") return won_.count(DungeonId(2)) > 0;
@@ -130,7 +135,7 @@ public:
         if (won_.count(DungeonId(2))) reached = "complete3";
         eng::Json s = eng::Json::object();
         s["reached"] = reached;
-        s["gameMinutes"] = static_cast<double>(frames) / kFramesPerMinute;
+        s["gameMinutes"] = static_cast<double>(frames) / kJourneyFramesPerMinute;
         s["runs"] = runs_;
         s["deaths"] = deaths_;
         eng::Json unlocked = eng::Json::array();
@@ -165,6 +170,7 @@ private:
         inRun_ = true;
         startFrame_ = frame;
         died_ = completed_ = false;
+        lowest_ = 1;
         rooms_ = 0;
         casts_ = eng::Json::object();
         castsSeen_ = 0;
@@ -177,6 +183,7 @@ private:
     void ObserveRun() {
         if (const PlayerWizard* p = PlayerWizard::Instance()) {
             died_ = died_ || p->health <= 0;
+            lowest_ = std::min(lowest_, p->maxHealth > 0 ? p->health / p->maxHealth : 0.0f);
             if (p->lastCast.count > castsSeen_ && p->lastCast.spell) {
                 const std::string name = p->lastCast.spell->name;
                 casts_[name] = casts_.contains(name) ? casts_[name].get<int>() + 1 : 1;
@@ -208,8 +215,9 @@ private:
         line["firstAttempt"] = firstAttempt_;
         line["outcome"] = outcome;
         line["rooms"] = rooms_;
-        line["started"] = static_cast<double>(startFrame_) / kFramesPerMinute;
-        line["minute"] = static_cast<double>(frame) / kFramesPerMinute;
+        line["started"] = static_cast<double>(startFrame_) / kJourneyFramesPerMinute;
+        line["minute"] = static_cast<double>(frame) / kJourneyFramesPerMinute;
+        line["lowestHealth"] = std::round(std::max(0.0, static_cast<double>(lowest_)) * 100) / 100;
         line["casts"] = casts_;
         line["drunk"] = drunk;
         out_ << eng::JsonDump(line) << std::endl;
@@ -221,6 +229,7 @@ private:
     bool died_ = false;
     bool completed_ = false;
     bool firstAttempt_ = false;
+    float lowest_ = 1;  // the lowest share of the health bar in the run
     int rooms_ = 0;
     long startFrame_ = 0;
     int runs_ = 0;
@@ -239,10 +248,22 @@ private:
 };
 
 // The game's start on the folder's save, with the finger that presses as a window's would.
-struct Session {
-    Session(const ContentDatabase& content, const std::optional<std::string>& dataDir, uint64_t seed,
+// The end-of-frame hooks run in the order they were added: one before the save service's flush notes a save
+// asked for, one after it tells `onSaved` once that save is written.
+struct JourneySession {
+    JourneySession(const ContentDatabase& content, const std::optional<std::string>& dataDir, uint64_t seed,
             const std::string& who, std::ostream& err)
-        : platform(world), services(world, content, dataDir, who, err) {
+        : platform(world),
+          beforeFlush(world.AddEndOfFrameHook([this] {
+              const svc::CloudSaveService* save = svc::CloudSaveService::Current();
+              asked = save && save->SavePending();
+          })),
+          services(world, content, dataDir, who, err) {
+        world.AddEndOfFrameHook([this] {
+            svc::CloudSaveService* save = svc::CloudSaveService::Current();
+            if (asked && save && !save->SavePending() && onSaved) onSaved(*save);
+            asked = false;
+        });
         world.random.Seed(seed);
     }
     bool Start(const ContentDatabase& content) {
@@ -254,13 +275,16 @@ struct Session {
     }
     eng::World world;
     plat::HeadlessPlatform platform;
+    bool asked = false;
+    std::function<void(svc::CloudSaveService&)> onSaved;
+    int beforeFlush = 0;
     HeadlessServices services;
 };
 
 }  // namespace
 
 int RunJourneySim(const std::vector<std::string>& argv, CommandIO& io) {
-    OptionSpec spec{{"--data-dir", "--seed", "--until", "--record"}, {"--journey", "--bot", "--verbose"}};
+    OptionSpec spec{{"--data-dir", "--seed", "--until", "--record", "--save-log"}, {"--journey", "--bot", "--verbose"}};
     std::string error;
     auto args = Args::Parse(argv, spec, &error);
     if (!args) {
@@ -276,14 +300,14 @@ int RunJourneySim(const std::vector<std::string>& argv, CommandIO& io) {
         io.err << "runes sim: " << error << "\n";
         return 2;
     }
-    std::optional<Goal> goal = ParseGoal(args->Has("--until") ? args->Get("--until") : "complete3");
+    std::optional<JourneyGoal> goal = ParseJourneyGoal(args->Has("--until") ? args->Get("--until") : "complete3");
     if (!goal) {
         io.err << "runes sim: --until takes dungeon2, dungeon3, complete3 or minutes:N (N from 1 to 120)\n";
         return 2;
     }
     eng::SetLogLevel(eng::LogLevel::Error);
     const ContentDatabase& content = GameContent::Game();
-    Session session(content,
+    JourneySession session(content,
                     args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
                     static_cast<uint64_t>(*seed), "runes sim --journey", io.err);
     if (!session.Start(content)) return 1;
@@ -291,16 +315,25 @@ int RunJourneySim(const std::vector<std::string>& argv, CommandIO& io) {
     RunBot::Options options;
     options.pressesButtons = false;  // the button presser clicks what a lifted finger leaves
     RunBot finger(session.world, session.platform, content, options);
-    JourneyBot tower(session.world, finger, content, kName);
+    JourneyBot tower(session.world, finger, content, kJourneyName);
     eng::Json inputs = eng::Json::array();
     const bool recording = args->Has("--record");
-    if (recording) finger.onInput = [&inputs](const plat::ScriptEntry& e) { inputs.push_back(EntryJson(e)); };
+    if (recording) finger.onInput = [&inputs](const plat::ScriptEntry& e) { inputs.push_back(InputJson(e)); };
     JourneyReport report(io.out, content);
     const bool verbose = args->Has("--verbose");
     std::string lastScene;
     long lastActions = 0;
     eng::World& world = session.world;
     plat::HeadlessPlatform& platform = session.platform;
+    // Each save the game completes, as `runes save show --json` would print it, one line each: a journey killed
+    // at any moment must restart on one of them.
+    std::ofstream saveLog;
+    if (args->Has("--save-log")) {
+        saveLog.open(args->Get("--save-log"), std::ios::binary | std::ios::app);
+        session.onSaved = [&saveLog](svc::CloudSaveService& save) {
+            saveLog << eng::JsonDump(SaveJsonOf(save)) << std::endl;
+        };
+    }
     while (platform.frame() < goal->frames && !report.Reached(*goal)) {
         const std::string scene = world.ActiveScene();
         if (scene != lastScene && scene == scenes::kTower) tower.NewVisit();
@@ -364,12 +397,12 @@ int RunReplaySim(const std::vector<std::string>& argv, CommandIO& io) {
         return 1;
     }
     const long frames = (*record)["frames"].get<long>();
-    if (frames < 0 || frames > kMostFrames) {
+    if (frames < 0 || frames > kJourneyMostFrames) {
         io.err << "runes sim: the recording's length is out of range\n";
         return 1;
     }
     eng::SetLogLevel(eng::LogLevel::Error);
-    Session session(content,
+    JourneySession session(content,
                     args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
                     static_cast<uint64_t>((*record)["seed"].get<long>()), "runes sim --replay", io.err);
     if (!session.Start(content)) return 1;

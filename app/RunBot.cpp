@@ -38,17 +38,17 @@ constexpr long kReadLootFrames = 45;
 constexpr long kReadLineFrames = 30;     // frames spent reading a line of a tutorial
 constexpr long kFramesPerPoint = 2;      // frames spent reading a loot panel
 constexpr long kDialogSlideFrames = 20;  // a dialog slides into place before the bot answers it
-constexpr long kJudgeFrames = 40;        // frames a lifted rune may take to be judged before it counts as lost
-constexpr long kHoldFrames = 12;         // a finger held still this long starts a drag
-constexpr long kSlideFrames = 20;        // frames a drag's finger takes from one widget to the other
+constexpr long kRuneJudgeFrames = 40;        // frames a lifted rune may take to be judged before it counts as lost
+constexpr long kBotHoldFrames = 12;         // a finger held still this long starts a drag
+constexpr long kBotSlideFrames = 20;        // frames a drag's finger takes from one widget to the other
 
-bool Has(const std::vector<Element>& list, Element e) { return std::find(list.begin(), list.end(), e) != list.end(); }
+bool ElementIn(const std::vector<Element>& list, Element e) { return std::find(list.begin(), list.end(), e) != list.end(); }
 
 // What an element's hit is worth against the enemy, as the battle scales it.
-float Against(const Entity& target, Element e) {
-    if (Has(target.immunities, e)) return 0;
-    if (Has(target.resistances, e)) return 0.5f;
-    if (Has(target.vulnerabilities, e)) return 1.5f;
+float HitShareAgainst(const Entity& target, Element e) {
+    if (ElementIn(target.immunities, e)) return 0;
+    if (ElementIn(target.resistances, e)) return 0.5f;
+    if (ElementIn(target.vulnerabilities, e)) return 1.5f;
     return 1;
 }
 
@@ -122,12 +122,12 @@ bool RunBot::TypeText(const std::string& text) {
 void RunBot::Swipe(eng::Vec2 start, eng::Vec2 end) {
     const long f = std::max(nextFree_, platform_.frame());
     Schedule(f, eng::TouchPhase::Began, start, true);
-    for (long i = 1; i <= kSlideFrames; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(kSlideFrames);
+    for (long i = 1; i <= kBotSlideFrames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kBotSlideFrames);
         Schedule(f + i, eng::TouchPhase::Moved, start + (end - start) * t, true);
     }
-    Schedule(f + kSlideFrames + 1, eng::TouchPhase::Ended, end, true);
-    nextFree_ = f + kSlideFrames + 4;
+    Schedule(f + kBotSlideFrames + 1, eng::TouchPhase::Ended, end, true);
+    nextFree_ = f + kBotSlideFrames + 4;
     lastAction_ = "swipe";
     ++actions_;
 }
@@ -157,12 +157,12 @@ bool RunBot::Drag(const std::string& from, const std::string& to) {
     end.y = h - end.y;
     const long f = std::max(nextFree_, platform_.frame());
     Schedule(f, eng::TouchPhase::Began, start, true);
-    for (long i = 1; i <= kSlideFrames; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(kSlideFrames);
-        Schedule(f + kHoldFrames + i - 1, eng::TouchPhase::Moved, start + (end - start) * t, true);
+    for (long i = 1; i <= kBotSlideFrames; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(kBotSlideFrames);
+        Schedule(f + kBotHoldFrames + i - 1, eng::TouchPhase::Moved, start + (end - start) * t, true);
     }
-    Schedule(f + kHoldFrames + kSlideFrames + 1, eng::TouchPhase::Ended, end, true);
-    nextFree_ = f + kHoldFrames + kSlideFrames + 4;
+    Schedule(f + kBotHoldFrames + kBotSlideFrames + 1, eng::TouchPhase::Ended, end, true);
+    nextFree_ = f + kBotHoldFrames + kBotSlideFrames + 4;
     lastAction_ = "drag " + from + " to " + to;
     ++actions_;
     return true;
@@ -302,7 +302,8 @@ bool RunBot::DrinkIfLow(HUD& hud, bool fighting) {
         const std::string kind = PotionKind(potion);
         // Magic comes free from missiles: a magic potion is for a fight that is going badly.
         const bool pressed = fighting && health < options_.shieldBelow && magic < options_.lowMagic;
-        if ((kind == "PAHealthGain" && health < options_.lowHealth) || (kind == "PAMagicGain" && pressed))
+        if ((kind == "PAHealthGain" && health < options_.lowHealth) ||
+            ((kind == "PAMagicGain" || kind == "PAMagicRegen") && pressed))
             return DrinkSlot(hud, slot, potion);
         if (kind == "PAMystery") gamble = slot;
     }
@@ -357,7 +358,7 @@ float RunBot::Worth(const std::string& spell, const Entity& target) const {
         for (const auto& s : player->spellBook->spells)
             if (s && s->name == spell) known = s.get();
     const float ticks = known->intervalTime > 0 ? std::max(1.0f, known->duration / known->intervalTime) : 1.0f;
-    const float damage = known->Damage() * ticks * Against(target, known->damageType);
+    const float damage = known->Damage() * ticks * HitShareAgainst(target, known->damageType);
     return known->cost > 0 ? damage / known->cost : damage;
 }
 
@@ -386,7 +387,7 @@ bool RunBot::RuneInFlight(bool* glowing) {
     if (since < 0) return true;
     if (*glowing) return true;
     // Judging takes a few frames before the glow lights; a rune that never lights was dropped or too dear.
-    return !runeGlowSeen_ && since < kJudgeFrames;
+    return !runeGlowSeen_ && since < kRuneJudgeFrames;
 }
 
 bool RunBot::Fight(HUD& hud, Entity& target) {
