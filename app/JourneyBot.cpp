@@ -319,10 +319,13 @@ bool JourneyBot::Buy(const std::string& productId) {
 
 bool JourneyBot::Shop() {
     if (bought_ >= 4) return true;
-    const InventoryManager* inventory = InventoryManager::Instance();
-    const bool familiar = inventory && !inventory->InventorySave.FamiliarInventory.empty();
-    if (!familiar && Buy("familiars")) return false;
     if (HealingPotions() < 2 && Buy("potions_healing")) return false;
+    // A fragment short of the next dungeon is bought at the exchange.
+    const PlayerDataManager* profile = PlayerDataManager::Instance();
+    for (const auto& set : content_.dungeons)
+        if (profile && set->StageLockLevel == profile->UnlockedStages + 1 &&
+            profile->MapFragments < set->MagFragmentCost && Buy("crystal_exchange"))
+            return false;
     if (Buy("shards_big") || Buy("shards_small")) return false;
     if (Buy("ingredients_common")) return false;
     return true;
