@@ -1,6 +1,7 @@
 #include "app/JourneyBot.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -67,7 +68,7 @@ bool JourneyBot::RunPlan() {
         finger_.Wait(act.frames);
     } else if (act.kind == "press") {
         done = finger_.PressIfShown(act.a) || ++tries_ >= kJourneyPressTries;
-        if (!done) finger_.Wait(kJourneyLookEvery);
+        if (!done && !Reveal(act.a)) finger_.Wait(kJourneyLookEvery);
     } else if (act.kind == "maybe") {
         finger_.PressIfShown(act.a);
     } else if (act.kind == "drag") {
@@ -77,6 +78,21 @@ bool JourneyBot::RunPlan() {
         plan_.pop_front();
         tries_ = 0;
     }
+    return true;
+}
+
+// A button scrolled out of its list's view: the list is swiped to bring it towards the middle of the screen.
+bool JourneyBot::Reveal(const std::string& name) {
+    eng::Vec2 at;
+    if (!finger_.Where(name, &at)) return false;
+    const float h = static_cast<float>(world_.input.screenHeight);
+    const float w = static_cast<float>(world_.input.screenWidth);
+    const float x = std::clamp(at.x, w * 0.2f, w * 0.8f);
+    const float y = std::clamp(at.y, h * 0.35f, h * 0.65f);
+    const float step = std::clamp(h / 2 - at.y, -h * 0.25f, h * 0.25f);
+    if (std::abs(step) < h * 0.02f) return false;
+    finger_.Swipe({x, y}, {x, y + step});
+    finger_.Wait(30);
     return true;
 }
 

@@ -71,6 +71,7 @@ private:
     static Act Slide(const std::string& from, const std::string& to);
     static Act Pause(long frames);
     bool RunPlan();
+    bool Reveal(const std::string& name);
     void Plan(std::initializer_list<Act> acts);
     std::deque<Act> plan_;
     int tries_ = 0;
