@@ -22,8 +22,8 @@ namespace app {
 namespace {
 
 constexpr long kLessonLineFrames = 30;  // frames spent reading a master's line
-constexpr int kJourneyPressTries = 30;       // a press waits this many looks for its button before it is dropped
-constexpr long kJourneyLookEvery = 4;        // frames between looks for a button that is not there yet
+constexpr int kJourneyPressTries = 30;  // a press waits this many looks for its button before it is dropped
+constexpr long kJourneyLookEvery = 4;   // frames between looks for a button that is not there yet
 
 bool ListHolds(const std::vector<std::string>& list, const std::string& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
@@ -169,27 +169,27 @@ void JourneyBot::Decide() {
     if (RunPlan()) return;
     if (Overlays()) return;
     switch (step_) {
-    case Step::Brewing:
-        if (Walk("brewing") && Brew()) step_ = Step::Crafting;
-        return;
-    case Step::Crafting:
-        if (Walk("crafting") && Craft()) step_ = Step::Spells;
-        return;
-    case Step::Spells:
-        if (Walk("spells") && PrepareSpells()) step_ = Step::Shop;
-        return;
-    case Step::Shop:
-        if (Walk("shop") && Shop()) step_ = Step::Map;
-        return;
-    case Step::Map:
-        if (TowerScreens::OpenName(world_) == "potions") {
-            if (FillBelt()) step_ = Step::Done;
+        case Step::Brewing:
+            if (Walk("brewing") && Brew()) step_ = Step::Crafting;
             return;
-        }
-        if (Walk("map") && Map()) step_ = Step::Done;
-        return;
-    case Step::Done:
-        return;
+        case Step::Crafting:
+            if (Walk("crafting") && Craft()) step_ = Step::Spells;
+            return;
+        case Step::Spells:
+            if (Walk("spells") && PrepareSpells()) step_ = Step::Shop;
+            return;
+        case Step::Shop:
+            if (Walk("shop") && Shop()) step_ = Step::Map;
+            return;
+        case Step::Map:
+            if (TowerScreens::OpenName(world_) == "potions") {
+                if (FillBelt()) step_ = Step::Done;
+                return;
+            }
+            if (Walk("map") && Map()) step_ = Step::Done;
+            return;
+        case Step::Done:
+            return;
     }
 }
 
@@ -204,9 +204,8 @@ bool JourneyBot::Brew() {
             const std::string b = recipe->IngredientsNeeded[1]->Item->ItemName;
             if (Held(a) < (a == b ? 2 : 1) || Held(b) < 1) continue;
             ++brews_;
-            Plan({Maybe("RecipesButton"), Pause(20), Press("QuickRecipe_" + recipe->RecipeName),
-                  Pause(10), Press("DialogYes"), Pause(150), Maybe("RecipesClose"),
-                  Pause(10)});
+            Plan({Maybe("RecipesButton"), Pause(20), Press("QuickRecipe_" + recipe->RecipeName), Pause(10),
+                  Press("DialogYes"), Pause(150), Maybe("RecipesClose"), Pause(10)});
             return false;
         }
     }
@@ -230,9 +229,9 @@ bool JourneyBot::Brew() {
                     }
                 if (knownPair) continue;
                 triedPairs_.insert(pair);
-                Plan({Maybe("RecipesClose"), Pause(10), Slide("Ingredient_" + held[i], "Cauldron"),
-                      Pause(10), Slide("Ingredient_" + held[j], "Cauldron"), Pause(10),
-                      Press("BrewButton"), Pause(150), Maybe("ResetButton")});
+                Plan({Maybe("RecipesClose"), Pause(10), Slide("Ingredient_" + held[i], "Cauldron"), Pause(10),
+                      Slide("Ingredient_" + held[j], "Cauldron"), Pause(10), Press("BrewButton"), Pause(150),
+                      Maybe("ResetButton")});
                 return false;
             }
         }
@@ -249,8 +248,8 @@ bool JourneyBot::Craft() {
         if (!item || item->Item->ItemType != ItemType::SpellShard) continue;
         shardsTapped_.insert(s.ID);
         // The station offers "Learn" or "Upgrade" only once enough shards are held.
-        Plan({Press("SpellShard " + s.ID), Pause(10), Maybe("SpellShardUnlockButton"),
-              Pause(30), Maybe("RewardClose"), Pause(10)});
+        Plan({Press("SpellShard " + s.ID), Pause(10), Maybe("SpellShardUnlockButton"), Pause(30), Maybe("RewardClose"),
+              Pause(10)});
         return false;
     }
     return true;
@@ -328,8 +327,8 @@ bool JourneyBot::Buy(const std::string& productId) {
             if (ListHolds(section.ProductIDS, productId)) tab = category.key;
     if (tab.empty()) return false;
     ++bought_;
-    Plan({Press("ShopTab_" + tab), Pause(20), Press("Product_" + productId), Pause(10),
-          Press("DialogYes"), Pause(60), Maybe("PackClose"), Pause(10)});
+    Plan({Press("ShopTab_" + tab), Pause(20), Press("Product_" + productId), Pause(10), Press("DialogYes"), Pause(60),
+          Maybe("PackClose"), Pause(10)});
     return true;
 }
 
@@ -404,8 +403,9 @@ bool JourneyBot::FillBelt() {
     std::vector<OwnedPotionButton*> ranked;
     for (OwnedPotionButton* e : entries)
         if (e->m_Potion && e->gameObject().activeInHierarchy()) ranked.push_back(e);
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [&](OwnedPotionButton* x, OwnedPotionButton* y) { return score(*x->m_Potion) > score(*y->m_Potion); });
+    std::stable_sort(ranked.begin(), ranked.end(), [&](OwnedPotionButton* x, OwnedPotionButton* y) {
+        return score(*x->m_Potion) > score(*y->m_Potion);
+    });
     std::vector<OwnedPotionButton*> wanted;
     int healing = 0;
     for (OwnedPotionButton* e : ranked) {

@@ -75,11 +75,16 @@ std::string ContentDigest(const ContentDatabase& content) {
 
 const char* TouchPhaseWord(eng::TouchPhase phase) {
     switch (phase) {
-    case eng::TouchPhase::Began: return "began";
-    case eng::TouchPhase::Moved: return "moved";
-    case eng::TouchPhase::Stationary: return "stationary";
-    case eng::TouchPhase::Ended: return "ended";
-    case eng::TouchPhase::Canceled: return "canceled";
+        case eng::TouchPhase::Began:
+            return "began";
+        case eng::TouchPhase::Moved:
+            return "moved";
+        case eng::TouchPhase::Stationary:
+            return "stationary";
+        case eng::TouchPhase::Ended:
+            return "ended";
+        case eng::TouchPhase::Canceled:
+            return "canceled";
     }
     return "canceled";
 }
@@ -252,7 +257,7 @@ private:
 // asked for, one after it tells `onSaved` once that save is written.
 struct JourneySession {
     JourneySession(const ContentDatabase& content, const std::optional<std::string>& dataDir, uint64_t seed,
-            const std::string& who, std::ostream& err)
+                   const std::string& who, std::ostream& err)
         : platform(world),
           beforeFlush(world.AddEndOfFrameHook([this] {
               const svc::CloudSaveService* save = svc::CloudSaveService::Current();
@@ -308,8 +313,8 @@ int RunJourneySim(const std::vector<std::string>& argv, CommandIO& io) {
     eng::SetLogLevel(eng::LogLevel::Error);
     const ContentDatabase& content = GameContent::Game();
     JourneySession session(content,
-                    args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
-                    static_cast<uint64_t>(*seed), "runes sim --journey", io.err);
+                           args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
+                           static_cast<uint64_t>(*seed), "runes sim --journey", io.err);
     if (!session.Start(content)) return 1;
 
     RunBot::Options options;
@@ -403,8 +408,8 @@ int RunReplaySim(const std::vector<std::string>& argv, CommandIO& io) {
     }
     eng::SetLogLevel(eng::LogLevel::Error);
     JourneySession session(content,
-                    args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
-                    static_cast<uint64_t>((*record)["seed"].get<long>()), "runes sim --replay", io.err);
+                           args->Has("--data-dir") ? std::optional<std::string>(args->Get("--data-dir")) : std::nullopt,
+                           static_cast<uint64_t>((*record)["seed"].get<long>()), "runes sim --replay", io.err);
     if (!session.Start(content)) return 1;
     const std::vector<plat::ScriptEntry>& entries = script->entries();
     size_t next = 0;

@@ -38,11 +38,13 @@ constexpr long kReadLootFrames = 45;
 constexpr long kReadLineFrames = 30;     // frames spent reading a line of a tutorial
 constexpr long kFramesPerPoint = 2;      // frames spent reading a loot panel
 constexpr long kDialogSlideFrames = 20;  // a dialog slides into place before the bot answers it
-constexpr long kRuneJudgeFrames = 40;        // frames a lifted rune may take to be judged before it counts as lost
-constexpr long kBotHoldFrames = 12;         // a finger held still this long starts a drag
-constexpr long kBotSlideFrames = 20;        // frames a drag's finger takes from one widget to the other
+constexpr long kRuneJudgeFrames = 40;    // frames a lifted rune may take to be judged before it counts as lost
+constexpr long kBotHoldFrames = 12;      // a finger held still this long starts a drag
+constexpr long kBotSlideFrames = 20;     // frames a drag's finger takes from one widget to the other
 
-bool ElementIn(const std::vector<Element>& list, Element e) { return std::find(list.begin(), list.end(), e) != list.end(); }
+bool ElementIn(const std::vector<Element>& list, Element e) {
+    return std::find(list.begin(), list.end(), e) != list.end();
+}
 
 // What an element's hit is worth against the enemy, as the battle scales it.
 float HitShareAgainst(const Entity& target, Element e) {
@@ -336,11 +338,16 @@ bool RunBot::DrinkForToughFight(HUD& hud, const Entity& target) {
         const std::string kind = PotionKind(potion);
         const Element element = entry->potion->affectedElement;
         int score = 0;
-        if (boss && kind == "PADamageResist") score = element == target.baseAttackElement ? 6 : 2;
-        else if (boss && kind == "PADamageBuff") score = element == bestElement || element == Element::Arcane ? 5 : 2;
-        else if (boss && kind == "PAMagicRegen") score = 4;
-        else if (boss && kind == "PAMystery") score = 1;
-        else if (kind == "PALuck") score = 3;
+        if (boss && kind == "PADamageResist")
+            score = element == target.baseAttackElement ? 6 : 2;
+        else if (boss && kind == "PADamageBuff")
+            score = element == bestElement || element == Element::Arcane ? 5 : 2;
+        else if (boss && kind == "PAMagicRegen")
+            score = 4;
+        else if (boss && kind == "PAMystery")
+            score = 1;
+        else if (kind == "PALuck")
+            score = 3;
         if (score > bestScore) {
             bestScore = score;
             bestSlot = slot;
