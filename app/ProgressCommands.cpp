@@ -122,12 +122,16 @@ int SaveShow(const std::optional<std::string>& dataDirOverride, std::string& out
     });
 }
 
+eng::Json SaveJsonOf(svc::CloudSaveService& service) {
+    eng::Json all = eng::Json::object();
+    for (const svc::CloudVariableDecl& decl : CloudVariables::Table())
+        all[decl.key] = ValueJson(decl.key, service.Get(decl.key));
+    return all;
+}
+
 int SaveShowJson(const std::optional<std::string>& dataDirOverride, std::string& out, std::string& err) {
     return ShowStore(dataDirOverride, err, [&](svc::CloudSaveService& service, const std::string&) {
-        eng::Json all = eng::Json::object();
-        for (const svc::CloudVariableDecl& decl : CloudVariables::Table())
-            all[decl.key] = ValueJson(decl.key, service.Get(decl.key));
-        out += eng::JsonDump(all) + "\n";
+        out += eng::JsonDump(SaveJsonOf(service)) + "\n";
     });
 }
 

@@ -9,6 +9,9 @@
 #include "engine/Json.h"
 
 class ContentDatabase;
+namespace svc {
+class CloudSaveService;
+}
 
 namespace app {
 
@@ -17,6 +20,9 @@ int SaveShow(const std::optional<std::string>& dataDirOverride, std::string& out
 // The same as one JSON object from key to value, for scripts: stored records as JSON objects; a record that is
 // empty is null, one that does not decode stays its stored text.
 int SaveShowJson(const std::optional<std::string>& dataDirOverride, std::string& out, std::string& err);
+
+// The object `SaveShowJson` prints, read from a live service (the values it holds now).
+eng::Json SaveJsonOf(svc::CloudSaveService& service);
 
 struct StartupSimOptions {
     std::optional<std::string> dataDir;  // --data-dir; else the player's data folder

@@ -5,6 +5,7 @@
 
 #include "app/Args.h"
 #include "app/BattleSim.h"
+#include "app/JourneySim.h"
 #include "app/ProgressCommands.h"
 #include "app/RunSim.h"
 #include "app/SaveFolderClaim.h"
@@ -30,6 +31,9 @@ void BuildEmptyStartScene(eng::World& world) {
 int RunSim(const std::vector<std::string>& argv, CommandIO& io) {
     // A battle has its own options (enemy, spells, potions, battle script entries).
     if (std::find(argv.begin(), argv.end(), "--battle") != argv.end()) return RunBattleSim(argv, io);
+    // So has a whole journey, and its replay.
+    if (std::find(argv.begin(), argv.end(), "--journey") != argv.end()) return RunJourneySim(argv, io);
+    if (std::find(argv.begin(), argv.end(), "--replay") != argv.end()) return RunReplaySim(argv, io);
     // So has a run of a dungeon.
     if (std::find(argv.begin(), argv.end(), "--run") != argv.end()) return RunDungeonSim(argv, io);
     // And so has a visit to the tower's stations.

@@ -1,5 +1,6 @@
 #include "game/scenes/DungeonScene.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/Animator.h"
@@ -23,6 +24,7 @@
 #include "game/fx/ButtonAudio.h"
 #include "game/fx/PostProcessManager.h"
 #include "game/fx/TapSpawner.h"
+#include "game/progress/PlayerDataManager.h"
 #include "game/runtime/AutoDestroyPS.h"
 #include "game/runtime/OwnerGuard.h"
 #include "game/runtime/PoolManager.h"
@@ -172,6 +174,10 @@ void ReadPlayerSettings(const ContentDatabase& content, PlayerWizard& p) {
         ContentEntry scenePlayer = sceneFile.Section("player");
         ReadPlayerNumbers(scenePlayer, p);
     }
+    // Every dungeon opened on the map leaves the apprentice hardier for all runs after.
+    const float perStage = player.Bounded("healthPerStage", 0);
+    if (const PlayerDataManager* profile = PlayerDataManager::Instance())
+        p.maxHealth += perStage * static_cast<float>(std::max(0, profile->UnlockedStages));
     p.health = p.maxHealth;
 
     ContentEntry m = settings.Section("missiles");

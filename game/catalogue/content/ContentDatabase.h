@@ -67,13 +67,15 @@ struct TutorialDefinition {
     std::string AfterAction = "None";  // None, Brewing, Spell, Journey
 };
 
-// A shop product's action: "PurchaseItemBundle", "PurchasePotionBundle", "PurchaseAlterna" or "PurchaseCrystals".
+// A shop product's action: "PurchaseItemBundle", "PurchasePotionBundle", "PurchaseAlterna", "PurchaseCrystals" or
+// "PurchaseMapFragments".
 struct ProductActionDefinition {
     std::string kind;
     int32_t ItemCountInBundle = 3;
     std::vector<std::string> PossibleItems;  // item names, or potion names for a potion bundle
     int32_t AlternaToAdd = 0;
     int32_t CrystalsToAdd = 0;
+    int32_t MapFragmentsToAdd = 0;
 };
 
 struct ProductDefinition {

@@ -16,6 +16,7 @@ constexpr double kLargest = 1e6;  // health, magic and damage: far past any the 
 void PlayerRows(std::vector<SettingBound>& rows, const char* file) {
     const SettingBound player[] = {
         {file, "player", "maxHealth", 1, kLargest},
+        {file, "player", "healthPerStage", 0, kLargest},
         {file, "player", "maxMagic", 1, kLargest},
         {file, "player", "castTimeLimit", 0, kMaxWaitSeconds},
         {file, "player", "comboCastTimeLimit", 0, kMaxWaitSeconds},

@@ -15,13 +15,14 @@ using Q = ContentEntry;
 
 void ReadProductAction(const ContentDatabase& db, ContentEntry& a, ProductActionDefinition& pa) {
     static const std::set<std::string> kKinds = {"PurchaseItemBundle", "PurchasePotionBundle", "PurchaseAlterna",
-                                                 "PurchaseCrystals"};
+                                                 "PurchaseCrystals", "PurchaseMapFragments"};
     pa.kind = a.RequiredText("kind");
     if (!kKinds.count(pa.kind)) a.Problem("unknown product action kind " + Q::Quoted(pa.kind));
     pa.ItemCountInBundle = a.AtMost("ItemCountInBundle", a.Int("ItemCountInBundle", 3), contentlimits::kMaxBundleItems);
     pa.PossibleItems = a.Texts("PossibleItems");
     pa.AlternaToAdd = a.Int("AlternaToAdd");
     pa.CrystalsToAdd = a.Int("CrystalsToAdd");
+    pa.MapFragmentsToAdd = a.Int("MapFragmentsToAdd");
     bool bundle = pa.kind == "PurchaseItemBundle" || pa.kind == "PurchasePotionBundle";
     if (bundle && (pa.PossibleItems.empty() || pa.ItemCountInBundle <= 0))
         a.Problem("a bundle needs \"PossibleItems\" and an \"ItemCountInBundle\" above 0");
@@ -33,6 +34,8 @@ void ReadProductAction(const ContentDatabase& db, ContentEntry& a, ProductAction
     }
     if (pa.kind == "PurchaseAlterna" && pa.AlternaToAdd <= 0) a.Problem("\"AlternaToAdd\" must be above 0");
     if (pa.kind == "PurchaseCrystals" && pa.CrystalsToAdd <= 0) a.Problem("\"CrystalsToAdd\" must be above 0");
+    if (pa.kind == "PurchaseMapFragments" && pa.MapFragmentsToAdd <= 0)
+        a.Problem("\"MapFragmentsToAdd\" must be above 0");
 }
 
 SectionDefinition ReadSection(const ContentDatabase& db, ContentEntry& s) {

@@ -8,6 +8,7 @@
 #include "game/tower/shop/purchases/PurchaseAlterna.h"
 #include "game/tower/shop/purchases/PurchaseCrystals.h"
 #include "game/tower/shop/purchases/PurchaseItemBundle.h"
+#include "game/tower/shop/purchases/PurchaseMapFragments.h"
 #include "game/tower/shop/purchases/PurchasePotionBundle.h"
 
 namespace {
@@ -22,6 +23,11 @@ std::shared_ptr<IAPAction> MakeAction(const ProductActionDefinition& d, const Co
     if (d.kind == "PurchaseCrystals" && d.CrystalsToAdd > 0) {
         auto a = std::make_shared<PurchaseCrystals>();
         a->CrystalsToAdd = d.CrystalsToAdd;
+        return a;
+    }
+    if (d.kind == "PurchaseMapFragments" && d.MapFragmentsToAdd > 0) {
+        auto a = std::make_shared<PurchaseMapFragments>();
+        a->MapFragmentsToAdd = d.MapFragmentsToAdd;
         return a;
     }
     if (d.kind == "PurchaseItemBundle") {

@@ -413,6 +413,34 @@ TEST_F(ShopTest, AlternaAndCrystalActionsAddTheirAmountsAndStoreThem) {
     EXPECT_TRUE(menus->CrystalAnimator->IsTriggerSet("AddCrystals"));
 }
 
+// A product that hands back the crystals it costs would be a button that does nothing: the exchange trades them
+// for the way to the next dungeon.
+TEST_F(ShopTest, TheCrystalExchangeTradesCrystalsForAMapFragmentAndNoProductRefundsItsPrice) {
+    ShopUIManager& shop = Open();
+    profile->CrystalCount = 1000;
+    std::shared_ptr<ProductData> exchange;
+    for (const std::string& key : ShopUIManager::CategoryKeys()) {
+        const ProductDataList* list = shop.ProductList(key);
+        if (!list) continue;
+        for (const SectionList& section : list->Sections) {
+            for (const auto& product : section.ProductIDS) {
+                if (product->ProductID == "crystal_exchange") exchange = product;
+                if (auto* c = dynamic_cast<PurchaseCrystals*>(product->ProductAction.get())) {
+                    EXPECT_NE(c->CrystalsToAdd, product->Charge()) << product->ProductID;
+                }
+            }
+        }
+    }
+    ASSERT_TRUE(exchange);
+    const int fragments = profile->MapFragments;
+    shop.ConfirmTransaction(exchange);
+    dialog->PositiveConfirmation();
+    EXPECT_EQ(profile->CrystalCount, 1000 - exchange->Charge());
+    EXPECT_GT(exchange->Charge(), 0);
+    EXPECT_EQ(profile->MapFragments, fragments + 1);
+    EXPECT_EQ(CloudVariables::MapFragment(), fragments + 1) << "kept in the save";
+}
+
 TEST_F(ShopTest, AProductThatDeliversNothingIsNeitherChargedNorCounted) {
     ShopUIManager& shop = Open();
     const int crystals = profile->CrystalCount;

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/Json.h"
+#include "tests/app/RunProcess.h"
+
+using testing_app::RunRunes;
+
+namespace {
+
+std::vector<eng::Json> JourneyLines(const std::string& out) {
+    std::vector<eng::Json> lines;
+    std::stringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        auto j = eng::JsonParse(line);
+        EXPECT_TRUE(j) << line;
+        if (j) lines.push_back(*j);
+    }
+    return lines;
+}
+
+// A short journey from a new game, recorded, then replayed into an empty folder: both saves read the same.
+TEST(JourneySim, ARecordedJourneyReplaysIntoTheSameSave) {
+    const std::string played = testing_app::TempDir();
+    const std::string replayed = testing_app::TempDir();
+    const std::string record = testing_app::TempDir() + "/journey.json";
+    auto journey = RunRunes(
+        {"sim", "--journey", "--bot", "--data-dir", played, "--seed", "3", "--until", "minutes:4", "--record", record});
+    ASSERT_EQ(journey.exitCode, 0) << journey.err;
+    std::vector<eng::Json> lines = JourneyLines(journey.out);
+    ASSERT_GE(lines.size(), 2u) << "a run and the summary: " << journey.out;
+    const eng::Json& summary = lines.back();
+    for (const char* key : {"reached", "gameMinutes", "runs", "deaths", "unlocked", "winRates", "spells",
+                            "crystalsEarned", "crystalsSpent", "potionsDrunk", "recipesKnown"})
+        EXPECT_TRUE(summary.contains(key)) << key << " in " << journey.out;
+    EXPECT_GE(summary["runs"].get<int>(), 1) << "the new apprentice got through the lessons to a run";
+    EXPECT_EQ(lines.front()["dungeon"], "cellar");
+    EXPECT_EQ(lines.front()["firstAttempt"], true);
+
+    auto replay = RunRunes({"sim", "--replay", record, "--data-dir", replayed});
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    auto a = RunRunes({"save", "show", "--data-dir", played, "--json"});
+    auto b = RunRunes({"save", "show", "--data-dir", replayed, "--json"});
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    auto save = eng::JsonParse(a.out);
+    ASSERT_TRUE(save && save->is_object());
+    EXPECT_EQ((*save)["PlayerName"], "Merlina") << "the name was typed into the rename field";
+    EXPECT_EQ(a.out, b.out) << "the replay ends in the same save";
+}
+
+TEST(JourneySim, BadOptionsAndForeignRecordingsAreRefused) {
+    const std::string dir = testing_app::TempDir();
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const std::string junk = testing_app::TempDir() + "/junk.json";
+    std::ofstream(junk) << "{\"seed\": 1}";
+    const std::vector<Case> cases = {
+        {{"sim", "--journey", "--data-dir", dir}, 2},                                  // no --bot
+        {{"sim", "--journey", "--bot", "--data-dir", dir, "--until", "dungeon9"}, 2},  // no such goal
+        {{"sim", "--journey", "--bot", "--data-dir", dir, "--until", "minutes:0"}, 2},
+        {{"sim", "--replay", junk, "--data-dir", dir}, 1},  // not a recording
+    };
+    for (const Case& c : cases) {
+        auto r = RunRunes(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << c.args[c.args.size() - 1] << ": " << r.err;
+        EXPECT_FALSE(r.err.empty());
+    }
+}
+
+}  // namespace
