@@ -36,7 +36,8 @@ struct WidgetParts {
     const RectMask* mask = nullptr;
 
     explicit WidgetParts(const GameObject& obj) {
-        for (const auto& c : obj.components()) {
+        for (const auto& owned : obj.components()) {
+            const Component* c = owned.get();
             if (c->destroyPending()) continue;
             const std::type_info& type = typeid(*c);
             if (type == typeid(RectTransform))
