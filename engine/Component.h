@@ -32,6 +32,9 @@ public:
     Transform& transform() const;
     World& world() const;
     ComponentId Id() const { return id_; }
+    // Rises with each component the world registers: the order every find answers in.
+    uint64_t creationSerial() const { return creationSerial_; }
+    bool destroyPending() const { return destroyPending_; }
 
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -60,6 +63,7 @@ private:
     friend class GameObject;
     GameObject* owner_ = nullptr;
     ComponentId id_{};
+    uint64_t creationSerial_ = 0;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

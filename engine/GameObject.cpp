@@ -92,6 +92,11 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetName(std::string_view name) {
+    if (name_ == name) return;
+    world_->Rename(*this, name);
+}
+
 bool GameObject::survivesSceneLoad() const {
     for (const GameObject* o = this; o; o = o->transform_.parent_ ? &o->transform_.parent_->gameObject() : nullptr)
         if (o->dontDestroyOnLoad_) return true;

@@ -64,7 +64,8 @@ public:
     ~GameObject();
 
     const std::string& name() const { return name_; }
-    void SetName(std::string_view name) { name_.assign(name); }  // in place: a reused object keeps its buffer
+    // In place: a reused object keeps its buffer. The world's index of names follows.
+    void SetName(std::string_view name);
     ObjectId Id() const { return id_; }
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }
@@ -78,6 +79,8 @@ public:
     bool isTemplate() const { return isTemplate_; }
     bool survivesSceneLoad() const;
     bool destroyPending() const { return destroyPending_; }
+    // Rises with each object the world makes: finds by name answer the oldest match, as a scan would.
+    uint64_t creationSerial() const { return creationSerial_; }
 
     const std::string& layer() const { return layer_; }
     void SetLayer(std::string layer) { layer_ = std::move(layer); }
@@ -153,6 +156,8 @@ private:
     World* world_;
     std::string name_;
     ObjectId id_{};
+    uint64_t creationSerial_ = 0;
+    size_t nameSlot_ = SIZE_MAX;  // place in the world's list of objects of this name; SIZE_MAX for templates
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
     std::string layer_ = "Default";

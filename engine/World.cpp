@@ -79,7 +79,43 @@ ObjectId World::AllocateObject(std::unique_ptr<GameObject> obj) {
     owned_[index] = std::move(obj);
     ++liveObjects_;
     objectOrder_.push_back({index, s.generation});
+    GameObject& raw = *owned_[index];
+    raw.creationSerial_ = nextObjectSerial_++;
+    if (!raw.isTemplate_) AddToNameIndex(raw);
     return {index, s.generation};
+}
+
+void World::AddToNameIndex(GameObject& obj) {
+    auto it = byName_.find(std::string_view(obj.name_));
+    if (it == byName_.end()) it = byName_.emplace(obj.name_, std::vector<GameObject*>{}).first;
+    obj.nameSlot_ = it->second.size();
+    it->second.push_back(&obj);
+}
+
+void World::RemoveFromNameIndex(GameObject& obj) {
+    if (obj.nameSlot_ == SIZE_MAX) return;
+    auto it = byName_.find(std::string_view(obj.name_));
+    assert(it != byName_.end() && it->second[obj.nameSlot_] == &obj && "World: the name index lost an object");
+    std::vector<GameObject*>& list = it->second;
+    list[obj.nameSlot_] = list.back();
+    list[obj.nameSlot_]->nameSlot_ = obj.nameSlot_;
+    list.pop_back();
+    obj.nameSlot_ = SIZE_MAX;
+    // Pools name their objects by number: kept empty lists would pile up for the whole session.
+    if (list.empty()) byName_.erase(it);
+}
+
+void World::Rename(GameObject& obj, std::string_view name) {
+    const bool indexed = obj.nameSlot_ != SIZE_MAX;
+    if (indexed) RemoveFromNameIndex(obj);
+    obj.name_.assign(name);
+    if (indexed) AddToNameIndex(obj);
+}
+
+std::span<GameObject* const> World::ObjectsNamed(std::string_view name) const {
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return {};
+    return it->second;
 }
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
@@ -205,13 +241,11 @@ bool World::IsAlive(ComponentId id) const {
 Component* World::ComponentAt(ComponentId id) const { return IsAlive(id) ? components_[id.index].ptr : nullptr; }
 
 GameObject* World::FindObject(const std::string& name) const {
-    for (ObjectId id : objectOrder_) {
-        if (!IsAlive(id)) continue;
-        const GameObject* o = objects_[id.index].ptr;
-        if (!o->isTemplate_ && !o->destroyPending_ && o->activeInHierarchy_ && o->name_ == name)
-            return objects_[id.index].ptr;
-    }
-    return nullptr;
+    GameObject* first = nullptr;
+    for (GameObject* o : ObjectsNamed(name))
+        if (!o->destroyPending_ && o->activeInHierarchy_ && (!first || o->creationSerial_ < first->creationSerial_))
+            first = o;
+    return first;
 }
 
 // ---------------------------------------------------------------- components
@@ -227,6 +261,7 @@ void World::RegisterComponent(Component& c) {
     }
     components_[index].ptr = &c;
     c.id_ = {index, components_[index].generation};
+    c.creationSerial_ = nextComponentSerial_++;
     byType_[std::type_index(typeid(c))].push_back(c.id_);
     componentOrder_.push_back(c.id_);
     if (!c.owner_->isTemplate_) {
@@ -326,6 +361,7 @@ void World::RemoveObjectNow(GameObject& obj) {
             freeComponents_.push_back(c->id_.index);
         }
         o->components_.clear();
+        RemoveFromNameIndex(*o);
         uint32_t index = o->id_.index;
         objects_[index].ptr = nullptr;
         ++objects_[index].generation;

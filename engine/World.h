@@ -4,10 +4,14 @@
 // removals, scene load, end-of-frame hooks (the save flush).
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -87,25 +91,57 @@ public:
     // object, in creation order: how a lower room of the game finds the higher one that answers an interface it owns.
     template <class T>
     T* FindFirstOf() const {
-        for (ComponentId id : componentOrder_) {
-            Component* c = ComponentAt(id);
-            if (!c || c->destroyPending_ || c->gameObject().isTemplate() || !c->gameObject().activeInHierarchy())
-                continue;
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+        Component* first = nullptr;
+        for (const auto& [type, ids] : byType_) {
+            if (!GroupIsA<T>(ids)) continue;
+            for (ComponentId id : ids) {
+                Component* c = ComponentAt(id);
+                if (!c || c->destroyPending_ || c->gameObject().isTemplate() || !c->gameObject().activeInHierarchy())
+                    continue;
+                if (!first || c->creationSerial_ < first->creationSerial_) first = c;
+                break;
+            }
         }
-        return nullptr;
+        return first ? dynamic_cast<T*>(first) : nullptr;
     }
     // Every live scene component that is a T (including derived classes), in creation order.
     template <class T>
     void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
-        for (ComponentId id : componentOrder_) {
+        std::vector<Component*> found;
+        int groups = 0;
+        for (const auto& [type, ids] : byType_) {
+            if (!GroupIsA<T>(ids)) continue;
+            ++groups;
+            for (ComponentId id : ids) {
+                Component* c = ComponentAt(id);
+                if (!c || c->destroyPending_ || c->gameObject().isTemplate()) continue;
+                if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
+                found.push_back(c);
+            }
+        }
+        // Each class's list is in creation order already; several classes' lists interleave.
+        if (groups > 1)
+            std::sort(found.begin(), found.end(),
+                      [](const Component* a, const Component* b) { return a->creationSerial_ < b->creationSerial_; });
+        for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
+    }
+    GameObject* FindObject(const std::string& name) const;  // first active scene object of that name, by creation
+    // Every live scene object of that name, active or not, in no particular order (creationSerial orders them).
+    // Kept as objects are made, renamed and removed, so a find by name reads a handful of objects, not all.
+    std::span<GameObject* const> ObjectsNamed(std::string_view name) const;
+    // Every live scene component of exact class T, active or not, in creation order. For a final class this is
+    // FindAll's answer without reading every component of the world.
+    template <class T>
+    void FindAllExact(std::vector<T*>& out, bool includeInactive = false) const {
+        auto it = byType_.find(std::type_index(typeid(T)));
+        if (it == byType_.end()) return;
+        for (ComponentId id : it->second) {
             Component* c = ComponentAt(id);
             if (!c || c->destroyPending_ || c->gameObject().isTemplate()) continue;
             if (!includeInactive && !c->gameObject().activeInHierarchy()) continue;
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            out.push_back(static_cast<T*>(c));
         }
     }
-    GameObject* FindObject(const std::string& name) const;  // first active scene object of that name, by creation
     size_t ObjectCount() const { return liveObjects_; }
     // The component takes its turn after every component of its order that exists now, from the next frame on,
     // as a new component would: for objects handed out again in place of new ones.
@@ -156,7 +192,23 @@ private:
         uint32_t generation = 0;
     };
 
+    // Whether the components of one exact class (a list of byType_) are T's: a property of the class, so it is
+    // read from any live one and kept per class, and a find casts one component per class instead of every one.
+    template <class T>
+    bool GroupIsA(const std::vector<ComponentId>& ids) const {
+        Component* sample = nullptr;
+        for (ComponentId id : ids)
+            if ((sample = ComponentAt(id))) break;
+        if (!sample) return false;
+        thread_local std::unordered_map<const std::type_info*, bool> known;
+        auto [it, added] = known.try_emplace(&typeid(*sample), false);
+        if (added) it->second = dynamic_cast<T*>(sample) != nullptr;
+        return it->second;
+    }
     ObjectId AllocateObject(std::unique_ptr<GameObject> obj);
+    void Rename(GameObject& obj, std::string_view name);
+    void AddToNameIndex(GameObject& obj);
+    void RemoveFromNameIndex(GameObject& obj);
     void RegisterComponent(Component& c);
     void ActivateComponent(Component& c);    // Awake/OnEnable as the owner becomes active
     void DeactivateComponent(Component& c);  // OnDisable
@@ -208,6 +260,13 @@ private:
     };
     std::vector<Delayed> delayedDestroys_;
     std::unordered_map<std::type_index, std::vector<ComponentId>> byType_;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+    uint64_t nextObjectSerial_ = 1;
+    uint64_t nextComponentSerial_ = 1;
 
     std::unordered_map<std::string, SceneBuilder> scenes_;
     std::string activeScene_;

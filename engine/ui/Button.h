@@ -9,7 +9,7 @@
 
 namespace eng {
 
-class Button : public ComponentBase<Button> {
+class Button final : public ComponentBase<Button> {
 public:
     // The listener list of a click; listeners run in the order they were added.
     class ClickEvent {

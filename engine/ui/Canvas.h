@@ -10,7 +10,7 @@
 
 namespace eng {
 
-class Canvas : public ComponentBase<Canvas> {
+class Canvas final : public ComponentBase<Canvas> {
 public:
     int sortingOrder = 0;
     Vec2 referenceResolution{1080, 1920};

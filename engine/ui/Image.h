@@ -12,7 +12,7 @@
 
 namespace eng {
 
-class Image : public ComponentBase<Image> {
+class Image final : public ComponentBase<Image> {
 public:
     enum class FillMethod { None = 0, Horizontal = 1, Vertical = 2, Radial360 = 4 };
     // Horizontal: Left 0, Right 1. Vertical: Bottom 0, Top 1. Radial360: Bottom 0, Right 1, Top 2, Left 3.

@@ -6,6 +6,6 @@
 
 namespace eng {
 
-class RectMask : public ComponentBase<RectMask> {};
+class RectMask final : public ComponentBase<RectMask> {};
 
 }  // namespace eng

@@ -21,7 +21,7 @@ enum class TextAnchor {
     LowerRight
 };
 
-class Text : public ComponentBase<Text> {
+class Text final : public ComponentBase<Text> {
 public:
     std::string text;
     Color color = Color::White();

@@ -1,6 +1,7 @@
 #include "engine/ui/UIHitTest.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -24,40 +25,85 @@ bool CanvasVisible(const Canvas& canvas) {
     return true;
 }
 
-bool TakesTouch(const GameObject& obj) {
-    if (const Image* img = obj.GetComponent<Image>())
-        if (img->raycastTarget && img->isActiveAndEnabled()) return true;
-    if (const Text* text = obj.GetComponent<Text>())
-        if (text->raycastTarget && text->isActiveAndEnabled()) return true;
-    if (const Button* button = obj.GetComponent<Button>())
-        if (button->isActiveAndEnabled()) return true;
-    return false;
+// What one object holds of the widget classes, read in one pass over its components. The classes are final, so
+// an exact type match finds what GetComponent would: the first live component of each.
+struct WidgetParts {
+    const Canvas* canvas = nullptr;
+    const RectTransform* rect = nullptr;
+    const Image* image = nullptr;
+    const Text* text = nullptr;
+    const Button* button = nullptr;
+    const RectMask* mask = nullptr;
+
+    explicit WidgetParts(const GameObject& obj) {
+        for (const auto& owned : obj.components()) {
+            const Component* c = owned.get();
+            if (c->destroyPending()) continue;
+            const std::type_info& type = typeid(*c);
+            if (type == typeid(RectTransform))
+                Take(rect, *c);
+            else if (type == typeid(Image))
+                Take(image, *c);
+            else if (type == typeid(Button))
+                Take(button, *c);
+            else if (type == typeid(Text))
+                Take(text, *c);
+            else if (type == typeid(Canvas))
+                Take(canvas, *c);
+            else if (type == typeid(RectMask))
+                Take(mask, *c);
+        }
+    }
+    template <class T>
+    static void Take(const T*& slot, const Component& c) {
+        if (!slot) slot = static_cast<const T*>(&c);
+    }
+    bool TakesTouch() const {
+        if (image && image->raycastTarget && image->isActiveAndEnabled()) return true;
+        if (text && text->raycastTarget && text->isActiveAndEnabled()) return true;
+        return button && button->isActiveAndEnabled();
+    }
+};
+
+struct Probe {
+    Vec2 point;
+    float scale;  // the canvas's units to screen pixels
+    GameObject* top = nullptr;
+};
+
+bool ScreenContains(const Rect& r, const Probe& probe) {
+    const float s = probe.scale;
+    return Rect{r.x * s, r.y * s, r.width * s, r.height * s}.Contains(probe.point);
 }
 
 // Depth-first in drawing order; a nested canvas is visited as a layer of its own. Under a mask that the point
-// lies outside of, nothing takes the touch: what is scrolled out of view cannot be pressed.
-void Visit(GameObject& obj, const Canvas& root, Vec2 point, GameObject*& top) {
+// lies outside of, nothing takes the touch: what is scrolled out of view cannot be pressed. Rectangles are
+// resolved on the way down from the parent's (in the canvas's units, as RectTransform::ScreenRect resolves them
+// upwards, with the same arithmetic), so each object is placed once, not once per ancestor.
+void Visit(GameObject& obj, const Canvas& root, const Rect& parentRect, Probe& probe) {
     if (!obj.activeInHierarchy()) return;
-    if (const Canvas* c = obj.GetComponent<Canvas>(); c && c != &root) return;
-    const RectTransform* rt = obj.GetComponent<RectTransform>();
-    if (TakesTouch(obj) && rt && rt->ScreenRect().Contains(point)) top = &obj;
-    if (const RectMask* mask = obj.GetComponent<RectMask>();
-        mask && mask->enabled() && rt && !rt->ScreenRect().Contains(point))
-        return;
-    for (Transform* child : obj.transform().children()) Visit(child->gameObject(), root, point, top);
+    const WidgetParts parts(obj);
+    if (parts.canvas && parts.canvas != &root) return;
+    const Rect rect = parts.canvas ? root.rootRect() : parts.rect ? parts.rect->ComputeRect(parentRect) : parentRect;
+    if (parts.rect && parts.TakesTouch() && ScreenContains(rect, probe)) probe.top = &obj;
+    if (parts.mask && parts.mask->enabled() && parts.rect && !ScreenContains(rect, probe)) return;
+    for (Transform* child : obj.transform().children()) Visit(child->gameObject(), root, rect, probe);
 }
 
 }  // namespace
 
 GameObject* UIHitTest::TopAt(const World& world, Vec2 screenPoint) {
     std::vector<Canvas*> canvases;
-    world.FindAll<Canvas>(canvases);
+    world.FindAllExact<Canvas>(canvases);
     std::stable_sort(canvases.begin(), canvases.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    GameObject* top = nullptr;
-    for (const Canvas* canvas : canvases)
-        if (CanvasVisible(*canvas)) Visit(canvas->gameObject(), *canvas, screenPoint, top);
-    return top;
+    Probe probe{screenPoint, 1.0f};
+    for (const Canvas* canvas : canvases) {
+        if (!CanvasVisible(*canvas)) continue;
+        probe.scale = canvas->scaleFactor();
+        Visit(canvas->gameObject(), *canvas, canvas->rootRect(), probe);
+    }
+    return probe.top;
 }
 
 bool UIHitTest::IsOverUI(const World& world, Vec2 screenPoint) { return TopAt(world, screenPoint) != nullptr; }
@@ -77,11 +123,14 @@ bool UIHitTest::ClickAt(const World& world, Vec2 screenPoint) {
 }
 
 Button* UIHitTest::FindButton(const World& world, const std::string& name) {
-    std::vector<Button*> buttons;
-    world.FindAll<Button>(buttons);
-    for (Button* b : buttons)
-        if (b->gameObject().name() == name) return b;
-    return nullptr;
+    // The oldest button of all the objects of that name, as a walk over every button in creation order finds.
+    Button* first = nullptr;
+    for (GameObject* obj : world.ObjectsNamed(name)) {
+        if (!obj->activeInHierarchy()) continue;
+        Button* b = obj->GetComponent<Button>();
+        if (b && (!first || b->creationSerial() < first->creationSerial())) first = b;
+    }
+    return first;
 }
 
 void UIHitTest::Install(World& world) {

@@ -447,6 +447,32 @@ TEST_F(WorldTest, FindsAnswerInCreationOrderAfterSlotsAreReused) {
     EXPECT_EQ(objs[2]->GetComponent<Marker>(), world.FindFirst<Marker>());
 }
 
+// Components of several classes that all are a T interleave in creation order, whatever class each is.
+TEST_F(WorldTest, FindAllMergesTheClassesThatAreATInCreationOrder) {
+    std::vector<int> made;
+    for (int i = 0; i < 6; ++i) {
+        eng::GameObject* o = world.CreateObject("mixed" + std::to_string(i));
+        if (i % 3 == 0) o->AddComponent<AnswerOne>();
+        if (i % 3 == 1) o->AddComponent<AnswerTwo>();
+        if (i % 3 == 2) o->AddComponent<Marker>();  // not an Answering: left out
+        if (i % 3 != 2) made.push_back(i % 3 == 0 ? 1 : 2);
+    }
+    world.Destroy(world.FindObject("mixed0"));
+    world.Step(0.1f);
+    made.erase(made.begin());
+    world.CreateObject("latest")->AddComponent<AnswerOne>();  // takes the freed slot of the first
+    made.push_back(1);
+    std::vector<Answering*> all;
+    world.FindAll<Answering>(all);
+    std::vector<int> answers;
+    for (const Answering* a : all) answers.push_back(a->Answer());
+    EXPECT_EQ(made, answers);
+    std::vector<eng::Component*> every;
+    world.FindAll<eng::Component>(every);
+    ASSERT_EQ(6u, every.size());
+    for (size_t i = 1; i < every.size(); ++i) EXPECT_LT(every[i - 1]->creationSerial(), every[i]->creationSerial());
+}
+
 TEST_F(WorldTest, EndOfFrameHooksMayAddAndRemoveHooksWhileRunning) {
     std::vector<std::string> calls;
     int second = 0;
@@ -535,4 +561,58 @@ TEST(WorldRemoval, ImmediateRemovalOfAChildDuringItsParentsRemovalFreesItOnce) {
     EXPECT_FALSE(childRef);
     EXPECT_TRUE(otherRef);
     EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+// Finds by name read an index the world keeps as objects are made, renamed and removed; they must answer as a walk
+// over every object in creation order would: the oldest active match, never a removed or template object.
+TEST(WorldNameIndex, FindsTheOldestActiveObjectOfANameThroughRenamesAndRemovals) {
+    eng::World world;
+    eng::GameObject* older = world.CreateObject("Other");
+    eng::GameObject* a = world.CreateObject("Slot");
+    eng::GameObject* b = world.CreateObject("Slot");
+    eng::GameObject* c = world.CreateObject("Slot");
+    world.CreateTemplate("Slot");
+    EXPECT_EQ(a, world.FindObject("Slot"));
+    EXPECT_EQ(3u, world.ObjectsNamed("Slot").size()) << "templates are never found";
+
+    // An older object renamed into the name comes first, though it joined the name last.
+    older->SetName("Slot");
+    EXPECT_EQ(older, world.FindObject("Slot"));
+    EXPECT_EQ(nullptr, world.FindObject("Other"));
+    older->SetActive(false);
+    EXPECT_EQ(a, world.FindObject("Slot"));
+
+    // Removing one from the middle of a name's list keeps the others found.
+    world.DestroyImmediate(a);
+    EXPECT_EQ(b, world.FindObject("Slot"));
+    b->SetName("Renamed");
+    EXPECT_EQ(c, world.FindObject("Slot"));
+    EXPECT_EQ(b, world.FindObject("Renamed"));
+    world.Destroy(c);
+    EXPECT_EQ(nullptr, world.FindObject("Slot")) << "an object waiting for removal is not found";
+    world.Step(0.1f);
+    EXPECT_EQ(1u, world.ObjectsNamed("Slot").size());  // the inactive one
+    older->SetActive(true);
+    EXPECT_EQ(older, world.FindObject("Slot"));
+
+    // A removed object's slot is handed to a new object of another name: the old name does not find it.
+    world.DestroyImmediate(b);
+    eng::GameObject* reused = world.CreateObject("Fresh");
+    EXPECT_EQ(nullptr, world.FindObject("Renamed"));
+    EXPECT_EQ(reused, world.FindObject("Fresh"));
+}
+
+TEST(WorldNameIndex, CopiesAndTheirChildrenAreFoundAndLeaveWithTheirTree) {
+    eng::World world;
+    eng::GameObject* tmpl = world.CreateTemplate("Card");
+    world.CreateTemplate("Face", tmpl);
+    eng::GameObject* first = world.Instantiate(*tmpl);
+    eng::GameObject* second = world.Instantiate(*tmpl);
+    EXPECT_EQ(first, world.FindObject("Card"));
+    EXPECT_EQ(&first->transform().GetChild(0)->gameObject(), world.FindObject("Face"));
+    world.DestroyImmediate(first);
+    EXPECT_EQ(second, world.FindObject("Card"));
+    EXPECT_EQ(&second->transform().GetChild(0)->gameObject(), world.FindObject("Face"));
+    world.DestroyImmediate(second);
+    EXPECT_TRUE(world.ObjectsNamed("Face").empty());
 }
