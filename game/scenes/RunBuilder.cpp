@@ -103,8 +103,9 @@ void BuildBanner(const Maker& m, const ContentDatabase& content, eng::GameObject
     eng::GameObject* banner = m.Widget("StageBanner", canvas, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -260}, {860, 200}});
     const eng::Sprite* ribbon = content.Picture("stage_banner");
     Picture(banner, ribbon, ribbon ? eng::Color::White() : kPanel);
-    run.m_RoomCountText = &Caption(m.Widget("StageCaption", banner, {{0.15f, 0.2f}, {0.85f, 0.85f}, {0.5f, 0.5f}, {}, {}}),
-                                   "Stage 1", 64, kRunGold);
+    run.m_RoomCountText =
+        &Caption(m.Widget("StageCaption", banner, {{0.15f, 0.2f}, {0.85f, 0.85f}, {0.5f, 0.5f}, {}, {}}), "Stage 1", 64,
+                 kRunGold);
     banner->AddComponent<eng::Animator>().controller = BannerController();
     banner->AddComponent<BannerMotion>();
     banner->SetActive(false);

@@ -388,9 +388,8 @@ eng::Text& StatTile(eng::World& world, const std::string& name, eng::GameObject*
     Caption(Widget(world, name + "Label", tile, {{0, 0}, {1, 0}, {0, 0}, {140, 14}, {-150, 50}}), label, 32,
             palette::kPale)
         .alignment = eng::TextAnchor::MiddleLeft;
-    auto& value =
-        Caption(Widget(world, name + "Value", tile, {{0, 1}, {1, 1}, {0, 1}, {140, -12}, {-150, 96}}), "", 76,
-                palette::kGold);
+    auto& value = Caption(Widget(world, name + "Value", tile, {{0, 1}, {1, 1}, {0, 1}, {140, -12}, {-150, 96}}), "", 76,
+                          palette::kGold);
     value.alignment = eng::TextAnchor::MiddleLeft;
     return value;
 }
@@ -427,8 +426,8 @@ eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, c
                           {"PlayerDungeons", {0, -940}, 840, "use_journey", "Dungeons opened"}};
     std::array<eng::Text*, GameUIManager::kCardStatCount> values{};
     for (size_t i = 0; i < values.size(); ++i)
-        values[i] = &StatTile(world, tiles[i].name, card, tiles[i].at, tiles[i].width, content.Picture(tiles[i].picture),
-                              tiles[i].label);
+        values[i] = &StatTile(world, tiles[i].name, card, tiles[i].at, tiles[i].width,
+                              content.Picture(tiles[i].picture), tiles[i].label);
     auto& details =
         Caption(Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1130}, {-120, 100}}), "", 38,
                 palette::kInk);

@@ -42,7 +42,7 @@ eng::ParticleSystem& Sparks(eng::World& world, const std::string& name, eng::Gam
     return ps;
 }
 
-const eng::Color kCapColour{0.78f, 0.58f, 0.3f, 1};   // the bronze of the bars' caps
+const eng::Color kCapColour{0.78f, 0.58f, 0.3f, 1};  // the bronze of the bars' caps
 const eng::Color kFrameColour{0.07f, 0.04f, 0.08f, 0.88f};
 
 const eng::Sprite* PictureOf(const ContentDatabase* content, const std::string& name) {
@@ -80,8 +80,7 @@ void BuildBars(eng::World& w, const ContentDatabase* content, eng::GameObject* r
     eng::GameObject* magicFrame =
         Widget(w, "PlayerMagicFrame", root, {{1, 0}, {1, 0}, {0.5f, 0}, {-70, 420}, {72, 900}});
     Picture(magicFrame, kFrameColour);
-    eng::GameObject* magic =
-        Widget(w, "PlayerMagicBar", magicFrame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-18, -18}});
+    eng::GameObject* magic = Widget(w, "PlayerMagicBar", magicFrame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-18, -18}});
     // A renderer, not an image: its own material draws the bar; it sits in the canvas, laid out by its rect.
     auto& magicBar = magic->AddComponent<eng::MeshRenderer>();
     magicBar.look = "magic-bar";
@@ -95,8 +94,8 @@ void BuildBars(eng::World& w, const ContentDatabase* content, eng::GameObject* r
     eng::GameObject* crystal =
         Widget(w, "MagicCrystal", magicFrame, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 40}, {120, 150}});
     const eng::Sprite* crystalPicture = PictureOf(content, "hud_crystal");
-    hud.playerMagicCrystal = &Picture(crystal, crystalPicture, crystalPicture ? eng::Color::White()
-                                                                               : eng::Color{0.55f, 0.8f, 1.0f, 1});
+    hud.playerMagicCrystal =
+        &Picture(crystal, crystalPicture, crystalPicture ? eng::Color::White() : eng::Color{0.55f, 0.8f, 1.0f, 1});
     hud.lowManaColor = {1.0f, 0.15f, 0.2f, 1};
 
     // Enemy health across the top; the white bar sits behind the red one, so it is created first.
@@ -172,8 +171,7 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
         Widget(w, "InactiveHelpBacking", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 500}, {800, 130}});
     hud.inactiveBacking = &Picture(helpBacking, {0.06f, 0.04f, 0.1f, 0});
     helpBacking->SetActive(false);
-    eng::GameObject* help =
-        Widget(w, "InactiveHelp", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 505}, {760, 120}});
+    eng::GameObject* help = Widget(w, "InactiveHelp", root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 505}, {760, 120}});
     hud.inactiveText =
         &Caption(help, "Draw a spell's rune to cast it. Tap to fire magic missiles.", 38, eng::Color::Clear());
     help->SetActive(false);
