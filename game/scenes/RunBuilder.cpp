@@ -25,6 +25,7 @@
 #include "game/runtime/OwnerGuard.h"
 #include "game/scenes/EventTemplates.h"
 #include "game/ui/BannerMotion.h"
+#include "game/ui/PanelGhost.h"
 #include "game/ui/RunResultScreen.h"
 #include "game/ui/SlideIn.h"
 #include "game/ui/WidgetParts.h"
@@ -129,7 +130,10 @@ void BuildLootPanel(const Maker& m, const ContentDatabase& content, eng::GameObj
         Control(m, "CloseLoot", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {420, 130}}, "Continue", kControl);
     eng::ObjRef panelRef(panel);
     close.onClick.AddListener(IfOwnerLives(&run, [panelRef](DungeonManager& d) {
-        if (eng::GameObject* p = panelRef.get()) p->SetActive(false);
+        if (eng::GameObject* p = panelRef.get()) {
+            PanelGhost::Leave(*p);
+            p->SetActive(false);
+        }
         d.SkipRoom();
     }));
     panel->SetActive(false);
