@@ -42,6 +42,8 @@ eng::ParticleSystem& Sparks(eng::World& world, const std::string& name, eng::Gam
     return ps;
 }
 
+// Room left at each end of the enemy bar for the round sound and leave buttons in the top corners.
+constexpr float kCornerClearance = 180;
 const eng::Color kCapColour{0.78f, 0.58f, 0.3f, 1};  // the bronze of the bars' caps
 const eng::Color kFrameColour{0.07f, 0.04f, 0.08f, 0.88f};
 
@@ -100,7 +102,7 @@ void BuildBars(eng::World& w, const ContentDatabase* content, eng::GameObject* r
 
     // Enemy health across the top; the white bar sits behind the red one, so it is created first.
     eng::GameObject* holder =
-        Widget(w, "EnemyHealthBarHolder", root, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -90}, {700, 44}});
+        Widget(w, "EnemyHealthBarHolder", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -90}, {-2 * kCornerClearance, 44}});
     eng::GameObject* back = Widget(w, "EnemyHealthBarBack", holder, Stretch());
     Picture(back, {0.1f, 0.05f, 0.08f, 0.8f});
     eng::GameObject* white = Widget(w, "EnemyHealthBarWhite", holder, Stretch());
