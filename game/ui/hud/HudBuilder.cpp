@@ -135,7 +135,8 @@ void BuildSlots(eng::World& w, const ContentDatabase* content, eng::GameObject* 
         hud.spellSlotFrames[static_cast<size_t>(i)] = &Picture(frame, ring, hud.unreadyFrameColour);
         eng::GameObject* slot =
             Widget(w, "SpellSlot" + std::to_string(i), root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 60}, {200, 200}});
-        auto& img = Picture(slot, {0.55f, 0.55f, 0.6f, 1}, true);
+        // Greyed and see-through until the spell can be cast; the HUD lights it in its element then.
+        auto& img = Picture(slot, {0.55f, 0.55f, 0.6f, 0.6f}, true);
         hud.spellImageSlots[static_cast<size_t>(i)] = &img;
         auto& button = slot->AddComponent<eng::Button>();
         eng::Ref<HUD> hudRef(&hud);
