@@ -13,7 +13,8 @@ void PropIdle::Rest() {
     rested_ = true;
     restPosition_ = transform().position();
     restScale_ = transform().localScale;
-    if (auto* renderer = gameObject().GetComponent<eng::MeshRenderer>()) restAlpha_ = renderer->sharedMaterial().color().a;
+    if (auto* renderer = gameObject().GetComponent<eng::MeshRenderer>())
+        restAlpha_ = renderer->sharedMaterial().color().a;
 }
 
 void PropIdle::Update() {

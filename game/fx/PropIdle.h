@@ -7,12 +7,12 @@
 
 class PropIdle : public eng::ComponentBase<PropIdle> {
 public:
-    eng::Vec2 bob{};     // how far it sways along its own right and up axes
-    float pulse = 0;     // the share of its size it swells by
-    float flicker = 0;   // the share of its opacity it flickers by
-    float rise = 0;      // how far it rises over one period before it starts again, fading in and out
-    float period = 2;    // seconds
-    float phase = 0;     // seconds ahead of the clock, so neighbours move out of step
+    eng::Vec2 bob{};    // how far it sways along its own right and up axes
+    float pulse = 0;    // the share of its size it swells by
+    float flicker = 0;  // the share of its opacity it flickers by
+    float rise = 0;     // how far it rises over one period before it starts again, fading in and out
+    float period = 2;   // seconds
+    float phase = 0;    // seconds ahead of the clock, so neighbours move out of step
 
     void Start() override;
     void Update() override;

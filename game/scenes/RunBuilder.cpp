@@ -25,6 +25,7 @@
 #include "game/runtime/OwnerGuard.h"
 #include "game/scenes/EventTemplates.h"
 #include "game/ui/BannerMotion.h"
+#include "game/ui/PanelGhost.h"
 #include "game/ui/RunResultScreen.h"
 #include "game/ui/SlideIn.h"
 #include "game/ui/WidgetParts.h"
@@ -106,8 +107,9 @@ void BuildBanner(const Maker& m, const ContentDatabase& content, eng::GameObject
                                        widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -240}, {860, 200}}));
     const eng::Sprite* ribbon = content.Picture("stage_banner");
     Picture(banner, ribbon, ribbon ? eng::Color::White() : kPanel);
-    run.m_RoomCountText = &Caption(m.Widget("StageCaption", banner, {{0.15f, 0.2f}, {0.85f, 0.85f}, {0.5f, 0.5f}, {}, {}}),
-                                   "Stage 1", 64, kRunGold);
+    run.m_RoomCountText =
+        &Caption(m.Widget("StageCaption", banner, {{0.15f, 0.2f}, {0.85f, 0.85f}, {0.5f, 0.5f}, {}, {}}), "Stage 1", 64,
+                 kRunGold);
     banner->AddComponent<eng::Animator>().controller = BannerController();
     banner->AddComponent<BannerMotion>();
     banner->SetActive(false);
@@ -131,7 +133,10 @@ void BuildLootPanel(const Maker& m, const ContentDatabase& content, eng::GameObj
         Control(m, "CloseLoot", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 30}, {440, 192}}, "Continue", kControl);
     eng::ObjRef panelRef(panel);
     close.onClick.AddListener(IfOwnerLives(&run, [panelRef](DungeonManager& d) {
-        if (eng::GameObject* p = panelRef.get()) p->SetActive(false);
+        if (eng::GameObject* p = panelRef.get()) {
+            PanelGhost::Leave(*p);
+            p->SetActive(false);
+        }
         d.SkipRoom();
     }));
     panel->SetActive(false);
@@ -246,9 +251,9 @@ void BuildSoundSwitch(const Maker& m, const ContentDatabase& content, eng::GameO
     });
 }
 
-// The pause, across from the exit: it holds the battle under the same settings the tower's gear opens.
+// The pause, under the sound switch: it holds the battle under the same settings the tower's gear opens.
 void BuildPause(eng::World& world, const Maker& m, eng::GameObject* canvas, DungeonManager& run) {
-    Control(m, "PauseButton", canvas, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {216, 0}, {240, 192}}), "Pause",
+    Control(m, "PauseButton", canvas, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {0, -216}, {192, 192}}), "Pause",
             kControl)
         .onClick.AddListener(IfOwnerLives(&run, &DungeonManager::PauseBattle));
     run.m_PausePanel = SettingsScreen::BuildPause(world, canvas, IfOwnerLives(&run, &DungeonManager::ResumeBattle));

@@ -80,21 +80,24 @@ eng::GameObject* Quad(eng::World& world, const std::string& name, eng::GameObjec
     return obj;
 }
 
-// Stars that twinkle in a window's night sky, each out of step with the others; `at` is (u, v) on the panel.
+// Stars that twinkle in a window's night sky, each out of step with the others: (u, v) on the panel and a size.
 void AddWindowStars(eng::World& world, eng::GameObject* root, const TowerRoomLayout& room, float angle, float width,
                     int panel) {
-    static const eng::Vec3 kStars[] = {{0.33f, 0.8f, 0.05f}, {0.63f, 0.88f, 0.04f}, {0.42f, 0.6f, 0.035f},
-                                       {0.7f, 0.66f, 0.045f}, {0.3f, 0.5f, 0.03f}};
+    static const eng::Vec3 kStars[] = {{0.32f, 0.52f, 0.06f},
+                                       {0.6f, 0.47f, 0.05f},
+                                       {0.45f, 0.62f, 0.045f},
+                                       {0.68f, 0.58f, 0.055f},
+                                       {0.38f, 0.44f, 0.04f}};
     const eng::Quat facing = eng::Quat::Euler(0, angle, 0);
     int n = 0;
     for (const eng::Vec3& star : kStars) {
         const eng::Vec3 across = facing * eng::Vec3{(star.x - 0.5f) * width, 0, 0};
-        const float size = star.z * width * 2.2f;
-        eng::GameObject* obj = Quad(world, "Window Star", root, "tower_star",
-                                    OnCircle(angle, room.radius - 0.03f, star.y * room.wallHeight) + across, facing,
-                                    {size, size, 1});
+        const float size = star.z * width * 3.0f;
+        eng::GameObject* obj =
+            Quad(world, "Window Star", root, "tower_star",
+                 OnCircle(angle, room.radius - 0.12f, star.y * room.wallHeight) + across, facing, {size, size, 1});
         auto& idle = obj->AddComponent<PropIdle>();
-        idle.flicker = 0.7f;
+        idle.flicker = 0.55f;
         idle.pulse = 0.15f;
         idle.period = 3.0f + 0.7f * static_cast<float>(n % 3);
         idle.phase = 1.3f * static_cast<float>(panel + n * 2);

@@ -15,8 +15,8 @@
 
 class BannerMotion : public eng::ComponentBase<BannerMotion> {
 public:
-    float drop = 140;       // canvas units above its place it starts from
-    float rise = 90;        // canvas units it leaves by
+    float drop = 140;        // canvas units above its place it starts from
+    float rise = 90;         // canvas units it leaves by
     float introTime = 0.3f;  // the animator's own state lengths
     float outroTime = 0.3f;
 

@@ -94,6 +94,5 @@ void PanelGhost::Fade(float t) {
         if (eng::Image* i = image.get()) i->color = i->color.WithAlpha(alpha * keep);
     for (auto& [text, alpha] : texts_)
         if (eng::Text* x = text.get()) x->color = x->color.WithAlpha(alpha * keep);
-    if (auto* rect = gameObject().GetComponent<eng::RectTransform>())
-        rect->anchoredPosition = rest_ + drift * (t * t);
+    if (auto* rect = gameObject().GetComponent<eng::RectTransform>()) rect->anchoredPosition = rest_ + drift * (t * t);
 }

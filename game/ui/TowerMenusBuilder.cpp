@@ -448,8 +448,8 @@ eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, c
                           {"PlayerDungeons", {0, -940}, 840, "use_journey", "Dungeons opened"}};
     std::array<eng::Text*, GameUIManager::kCardStatCount> values{};
     for (size_t i = 0; i < values.size(); ++i)
-        values[i] = &StatTile(world, tiles[i].name, card, tiles[i].at, tiles[i].width, content.Picture(tiles[i].picture),
-                              tiles[i].label);
+        values[i] = &StatTile(world, tiles[i].name, card, tiles[i].at, tiles[i].width,
+                              content.Picture(tiles[i].picture), tiles[i].label);
     auto& details =
         Caption(Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1110}, {-120, 110}}), "", 54,
                 palette::kInk);

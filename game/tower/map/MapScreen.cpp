@@ -106,7 +106,8 @@ eng::GameObject* CardTemplate(eng::World& world, const ContentDatabase& content,
         "Gather map fragments", 54, kMapInk);
     b.m_UnlockDungeonButton = CardButton(world, "UnlockDungeon", card, 30, {600, 192}, "Unlock", kMapGold);
     // Last, so the burst of an unlock spreads over the whole card.
-    eng::GameObject* burst = Widget(world, "UnlockBurst", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -250}, {760, 760}});
+    eng::GameObject* burst =
+        Widget(world, "UnlockBurst", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -250}, {760, 760}});
     b.m_UnlockBurst = &widgets::Picture(burst, content.Picture("map_unlock_ring"), eng::Color::White());
     burst->SetActive(false);
 

@@ -51,8 +51,10 @@ constexpr float kPotionSlot = 192;
 constexpr float kPotionCaption = 72;
 // The two bars rise from above the slots; the top corners keep room for the run's sound and leave controls.
 constexpr float kBarsFrom = kSpellCaption + 8 + kSpellSlot + 16 + kPotionCaption + kPotionSlot + 24;
+// Room left at each end of the enemy bar for the round sound and leave buttons in the top corners.
+constexpr float kCornerClearance = 216;
 
-const eng::Color kCapColour{0.78f, 0.58f, 0.3f, 1};   // the bronze of the bars' caps
+const eng::Color kCapColour{0.78f, 0.58f, 0.3f, 1};  // the bronze of the bars' caps
 const eng::Color kFrameColour{0.07f, 0.04f, 0.08f, 0.88f};
 
 const eng::Sprite* PictureOf(const ContentDatabase* content, const std::string& name) {
@@ -91,8 +93,7 @@ void BuildBars(eng::World& w, const ContentDatabase* content, eng::GameObject* r
     eng::GameObject* magicFrame =
         Widget(w, "PlayerMagicFrame", root, widgets::InSafeArea({{1, 0}, {1, 0}, {0.5f, 0}, {-50, kBarsFrom}, {72, 800}}));
     Picture(magicFrame, kFrameColour);
-    eng::GameObject* magic =
-        Widget(w, "PlayerMagicBar", magicFrame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-18, -18}});
+    eng::GameObject* magic = Widget(w, "PlayerMagicBar", magicFrame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-18, -18}});
     // A renderer, not an image: its own material draws the bar; it sits in the canvas, laid out by its rect.
     auto& magicBar = magic->AddComponent<eng::MeshRenderer>();
     magicBar.look = "magic-bar";
@@ -106,13 +107,14 @@ void BuildBars(eng::World& w, const ContentDatabase* content, eng::GameObject* r
     eng::GameObject* crystal =
         Widget(w, "MagicCrystal", magicFrame, {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 40}, {120, 150}});
     const eng::Sprite* crystalPicture = PictureOf(content, "hud_crystal");
-    hud.playerMagicCrystal = &Picture(crystal, crystalPicture, crystalPicture ? eng::Color::White()
-                                                                               : eng::Color{0.55f, 0.8f, 1.0f, 1});
+    hud.playerMagicCrystal =
+        &Picture(crystal, crystalPicture, crystalPicture ? eng::Color::White() : eng::Color{0.55f, 0.8f, 1.0f, 1});
     hud.lowManaColor = {1.0f, 0.15f, 0.2f, 1};
 
     // Enemy health across the top; the white bar sits behind the red one, so it is created first.
     eng::GameObject* holder =
-        Widget(w, "EnemyHealthBarHolder", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -50}, {540, 44}}));
+        Widget(w, "EnemyHealthBarHolder", root,
+               widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, -50}, {-2 * kCornerClearance, 44}}));
     eng::GameObject* back = Widget(w, "EnemyHealthBarBack", holder, Stretch());
     Picture(back, {0.1f, 0.05f, 0.08f, 0.8f});
     eng::GameObject* white = Widget(w, "EnemyHealthBarWhite", holder, Stretch());
@@ -146,7 +148,8 @@ void BuildSlots(eng::World& w, const ContentDatabase* content, eng::GameObject* 
         hud.spellSlotFrames[static_cast<size_t>(i)] = &Picture(frame, ring, hud.unreadyFrameColour);
         eng::GameObject* slot = Widget(w, "SpellSlot" + std::to_string(i), root,
                                        widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kSpellCaption + 8}, {kSpellSlot, kSpellSlot}}));
-        auto& img = Picture(slot, {0.55f, 0.55f, 0.6f, 1}, true);
+        // Greyed and see-through until the spell can be cast; the HUD lights it in its element then.
+        auto& img = Picture(slot, {0.55f, 0.55f, 0.6f, 0.6f}, true);
         hud.spellImageSlots[static_cast<size_t>(i)] = &img;
         auto& button = slot->AddComponent<eng::Button>();
         eng::Ref<HUD> hudRef(&hud);

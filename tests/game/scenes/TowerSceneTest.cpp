@@ -193,8 +193,8 @@ TEST_F(TowerSceneTest, TheStationRowAndItsToggleNeverCoverTheStationInView) {
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (const float u : {-0.5f, 0.5f})
             for (const float v : {-0.5f, 0.5f}) {
-                const eng::Vec3 corner =
-                    picture->transform().position() + picture->transform().rotation() * eng::Vec3{u * size.x, v * size.y, 0};
+                const eng::Vec3 corner = picture->transform().position() +
+                                         picture->transform().rotation() * eng::Vec3{u * size.x, v * size.y, 0};
                 const eng::Vec3 at = eng::Camera::Main()->WorldToScreenPoint(corner);
                 x0 = std::min(x0, at.x), y0 = std::min(y0, at.y), x1 = std::max(x1, at.x), y1 = std::max(y1, at.y);
             }
