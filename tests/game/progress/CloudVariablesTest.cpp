@@ -72,7 +72,7 @@ TEST(CloudVariablesTest, EachAccessorPairReadsAndWritesItsOwnVariable) {
     svc::CloudSaveService service(world, {});
     const auto& table = CloudVariables::Table();
     const auto accessors = Accessors();
-    ASSERT_EQ(table.size(), 25u);
+    ASSERT_EQ(table.size(), 26u);
     ASSERT_EQ(accessors.size(), table.size());
     std::set<std::string> keys;
     for (size_t i = 0; i < table.size(); ++i) {
