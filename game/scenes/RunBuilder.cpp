@@ -28,6 +28,7 @@
 #include "game/ui/SlideIn.h"
 #include "game/ui/WidgetParts.h"
 #include "game/ui/settings/ElementMark.h"
+#include "game/ui/settings/MuteCaption.h"
 #include "game/ui/settings/SettingsScreen.h"
 
 namespace {
@@ -225,6 +226,7 @@ void BuildSoundSwitch(const Maker& m, eng::GameObject* canvas) {
         Control(m, "SoundButton", canvas, {{0, 1}, {0, 1}, {0, 1}, {30, -430}, {260, 100}}, label(), kControl);
     eng::Text* caption = toggle.gameObject().transform().GetChild(0)->gameObject().GetComponent<eng::Text>();
     eng::Ref<eng::Text> text(caption);
+    toggle.gameObject().AddComponent<MuteCaption>().caption = text;  // the pause's Sound row turns the same mute
     toggle.onClick.AddListener([text, label] {
         if (AudioManager* audio = AudioManager::Instance()) audio->ToggleMute();
         if (eng::Text* t = text.get()) t->text = label();
