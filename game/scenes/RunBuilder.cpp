@@ -30,6 +30,7 @@
 #include "game/ui/SlideIn.h"
 #include "game/ui/WidgetParts.h"
 #include "game/ui/settings/ElementMark.h"
+#include "game/ui/settings/MuteCaption.h"
 #include "game/ui/settings/SettingsScreen.h"
 
 namespace {
@@ -245,6 +246,11 @@ void BuildSoundSwitch(const Maker& m, const ContentDatabase& content, eng::GameO
     auto picture = [on, off] { return AudioManager::Muted() ? off : on; };
     eng::Button& toggle = CornerIcon(m, "SoundButton", canvas, true, picture());
     eng::Ref<eng::Image> icon(toggle.gameObject().GetComponent<eng::Image>());
+    // The pause's Sound row turns the same mute; the icon follows whichever changed it.
+    auto& follow = toggle.gameObject().AddComponent<MuteCaption>();
+    follow.icon = icon;
+    follow.iconOn = on;
+    follow.iconOff = off;
     toggle.onClick.AddListener([icon, picture] {
         if (AudioManager* audio = AudioManager::Instance()) audio->ToggleMute();
         widgets::SetSprite(icon, picture());

@@ -59,8 +59,12 @@ TEST_F(BattlePauseTest, ThePauseHoldsTheBattleUnderTheTowersSettingsUntilResume)
     Tap("SettingLeftHanded");
     const eng::Rect mirrored = FirstSlotRect();
     EXPECT_NEAR(mirrored.x, 540 - (firstSlot.x + firstSlot.width), 0.5f) << "the change shows in the battle at once";
+    Tap("SettingSound");
+    EXPECT_TRUE(CloudVariables::AudioMuted());
     Tap("ResumeButton");
     EXPECT_FALSE(Shown("ResumeButton"));
+    EXPECT_EQ(world.FindObject("SoundButtonText")->GetComponent<eng::Text>()->text, "Sound: Off")
+        << "the battle's own switch shows the mute the pause turned";
     EXPECT_FALSE(player->isPaused());
     EXPECT_FALSE(enemy->isPaused());
     EXPECT_TRUE(SettingsStore::Current().leftHanded) << "kept in the save like the tower's own settings";

@@ -61,14 +61,14 @@ TEST(UiViewTest, LargerTextDrawsEveryCaptionAQuarterLargerAndTurnsBack) {
     sdltest::BattleRoom room;
     svc::CloudSaveService service(room.world, svc::CloudSaveConfig{});
     room.Step();
-    const plat::UiItem* before = WithText(plat::UiView::Collect(room.world), "Splash");
-    ASSERT_TRUE(before);
-    const float usual = before->fontPx;
+    std::vector<plat::UiItem> items = plat::UiView::Collect(room.world);
+    ASSERT_TRUE(WithText(items, "Splash"));
+    const float usual = WithText(items, "Splash")->fontPx;
     PlayerSettings larger;
     larger.largeText = true;
     SettingsStore::Store(larger);
     room.Step();  // the scene's settings applier reads the save each frame
-    std::vector<plat::UiItem> items = plat::UiView::Collect(room.world);
+    items = plat::UiView::Collect(room.world);
     const plat::UiItem* caption = WithText(items, "Splash");
     ASSERT_TRUE(caption);
     EXPECT_FLOAT_EQ(caption->fontPx, usual * 1.25f);
