@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -123,4 +124,19 @@ TEST(AttuneCommandTest, UsageMistakesAndADamagedValue) {
     EXPECT_NE(shy.err.find("short of 3"), std::string::npos) << shy.err;
     EXPECT_NE(CastSpell({"--data-dir", dir}, SlantedStroke(caret, 40, 0.02f)), "Splash")
         << "one drawing is no attuning: the last one stays";
+}
+
+TEST(AttuneCommandTest, TheSpellBooksAttuneButtonOpensTheAttuneScreen) {
+    const std::string dir = testing_app::TempDir();
+    const std::string script = dir + "/attune.json";
+    {
+        std::ofstream(script) << R"([{"frame": 5, "button": "AttuneSpell"}])";
+    }
+    const testing_app::ProcessResult r =
+        RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--open", "spells", "--script", script, "--frames", "30"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string last = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
+    const auto summary = eng::JsonParse(last);
+    ASSERT_TRUE(summary) << r.out;
+    EXPECT_EQ((*summary)["open"], "attune");
 }
