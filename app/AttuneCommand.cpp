@@ -62,9 +62,9 @@ int RunAttune(const std::vector<std::string>& argv, CommandIO& io) {
     auto args = Args::Parse(argv, spec, &error);
     if (!args || !args->positional().empty() || !args->Has("--data-dir") || !args->Has("--spell")) {
         io.err << "runes attune: "
-               << (!args ? error
-                         : !args->positional().empty() ? "unexpected argument \"" + args->positional().front() + "\""
-                                                       : std::string("--data-dir and --spell are needed"))
+               << (!args                         ? error
+                   : !args->positional().empty() ? "unexpected argument \"" + args->positional().front() + "\""
+                                                 : std::string("--data-dir and --spell are needed"))
                << " (usage: --data-dir DIR --spell NAME [--clear] [--content DIR])\n";
         return 2;
     }
@@ -120,8 +120,8 @@ int RunAttune(const std::vector<std::string>& argv, CommandIO& io) {
         // As on the screen, drawings short of a full attuning change nothing.
         if (attuner.keptCount() > 0)
             io.err << "runes attune: " << attuner.keptCount() << " kept drawing(s) short of "
-                   << RuneAttunement::kDrawingsPerRune << " left " << spell << (attunedAny ? " as last attuned" : " as it was")
-                   << "\n";
+                   << RuneAttunement::kDrawingsPerRune << " left " << spell
+                   << (attunedAny ? " as last attuned" : " as it was") << "\n";
     }
     CloudVariables::SetRuneAttunement(AttunementForm::Encode(attuner.attunement()));
     CloudVariables::Save();

@@ -1,5 +1,5 @@
-// The game's cloud variables: the design's 22, which hold all progress, and beside them the player's sound setting,
-// the prepared belt and the player's own rune drawings; key, type, default and conflict rule, with one read and one write accessor each. The table is declared on
+// The game's 23 cloud variables: the design's 22, which hold all progress, and the player's sound setting beside
+// them; key, type, default and conflict rule, with one read and one write accessor each. The table is declared on
 // the cloud save service the first time it is used with that service. A write only changes the value; it reaches
 // lasting storage when someone calls Save.
 // Progress that two devices can both add to (the inventory, the spells, endless unlocks, map fragments, alterna,

@@ -95,6 +95,7 @@ RuneAttunement AttunementForm::Decode(const std::string& stored) {
             if (std::isfinite(degrees) && std::fabs(degrees) <= RuneAttunement::kMostSlant)
                 out.slantBySpell[spell] = static_cast<float>(degrees);
         }
-    if (skipped) eng::LogWarning("RuneAttunement: " + std::to_string(skipped) + " spell(s) do not read and are left out");
+    if (skipped)
+        eng::LogWarning("RuneAttunement: " + std::to_string(skipped) + " spell(s) do not read and are left out");
     return out;
 }

@@ -9,7 +9,8 @@ namespace {
 // The best score of `drawing` against the templates of `rune` read from their end.
 float ReversalScore(const RuneStrokes::Shape& drawing, const RuneStrokes& rune) {
     float best = -1.0f;
-    for (const RuneStrokes::Shape& t : rune.templates) best = std::max(best, StrokeShape::ReversedSimilarity(drawing, t));
+    for (const RuneStrokes::Shape& t : rune.templates)
+        best = std::max(best, StrokeShape::ReversedSimilarity(drawing, t));
     return best;
 }
 
@@ -19,7 +20,8 @@ float ReversalOwnScore(size_t own, const RuneStrokes& rune) {
     for (size_t i = 0; i < rune.templates.size(); ++i) {
         if (i == own) continue;
         best = std::max(best, StrokeShape::Similarity(rune.templates[own], rune.templates[i]));
-        if (rune.eitherEnd) best = std::max(best, StrokeShape::ReversedSimilarity(rune.templates[own], rune.templates[i]));
+        if (rune.eitherEnd)
+            best = std::max(best, StrokeShape::ReversedSimilarity(rune.templates[own], rune.templates[i]));
     }
     return best;
 }

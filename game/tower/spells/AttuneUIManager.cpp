@@ -100,7 +100,7 @@ void AttuneUIManager::ShowAttunedState() {
     }
     const bool attuned = attuner_ && attuner_->attunement().Of(m_Spell->name);
     SetAttuneText(m_Status, attuned ? "Attuned to your hand. Draw the rune three times to attune it again"
-                              : "Draw the rune three times, your own way");
+                                    : "Draw the rune three times, your own way");
 }
 
 void AttuneUIManager::TraceDrawing(eng::Touch drag) {

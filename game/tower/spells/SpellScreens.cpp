@@ -75,7 +75,7 @@ eng::GameObject* ListArea(eng::World& w, const std::string& name, eng::GameObjec
 }  // namespace
 
 eng::GameObject* spellscreens::Screen(eng::World& w, const char* name, eng::GameObject* canvas,
-                                       const std::string& title, eng::Text** titleText) {
+                                      const std::string& title, eng::Text** titleText) {
     eng::GameObject* root = Widget(w, name, canvas, Stretch());
     root->SetActive(false);  // filled first, enabled last: enabling builds the lists
     // The screen takes every touch on it, so nothing behind it reacts.
@@ -147,7 +147,8 @@ void DescriptionPanel(eng::World& w, eng::GameObject* root, SpellPrepUIManager& 
     Picture(panel, palette::kParchment);
     Label(Widget(w, "RuneHint", panel, {{0, 1}, {0, 1}, {0, 1}, {30, -14}, {440, 56}}), "Draw this rune to cast:", 36,
           palette::kInk, eng::TextAnchor::MiddleCenter);
-    screen.SpellRune = &spellscreens::Rune(w, "SpellRune", panel, {{0, 1}, {0, 1}, {0, 1}, {40, -76}, {420, 420}}, 16, content);
+    screen.SpellRune =
+        &spellscreens::Rune(w, "SpellRune", panel, {{0, 1}, {0, 1}, {0, 1}, {40, -76}, {420, 420}}, 16, content);
     Label(Widget(w, "RuneStartHint", panel, {{0, 1}, {0, 1}, {0, 1}, {30, -500}, {440, 56}}), "Begin at the ring", 36,
           palette::kInk, eng::TextAnchor::MiddleCenter);
     screen.SpellElementIcon =
@@ -169,7 +170,8 @@ void DescriptionPanel(eng::World& w, eng::GameObject* root, SpellPrepUIManager& 
         KnownSpellButton* shown = s->SelectedDescription.get();
         std::shared_ptr<Spell> spell = shown ? shown->m_Spell : nullptr;
         eng::GameObject* opened = TowerScreens::Open(s->world(), "attune");
-        if (AttuneUIManager* a = opened ? opened->GetComponent<AttuneUIManager>() : nullptr; a && spell) a->SetSpell(spell);
+        if (AttuneUIManager* a = opened ? opened->GetComponent<AttuneUIManager>() : nullptr; a && spell)
+            a->SetSpell(spell);
     });
     Label(Widget(w, "AttuneSpellText", attune, Stretch()), "Attune", 44, palette::kInk, eng::TextAnchor::MiddleCenter);
 }

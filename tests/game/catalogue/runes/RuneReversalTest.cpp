@@ -57,7 +57,6 @@ TEST(RuneReversalTest, RunesThatAreEachOthersReverseKeepToTheirOwnDirection) {
     EXPECT_FALSE(hook.eitherEnd);
     EXPECT_FALSE(koh.eitherEnd);
     EXPECT_TRUE(zed.eitherEnd) << "a rune unlike any other reversed reads from either end";
-
 }
 
 TEST(RuneReversalTest, EveryShippedRuneReadsFromEitherEnd) {

@@ -102,7 +102,8 @@ TEST(RuneAttunerTest, ASlantedHandCastsOnceAttunedAndForgettingUndoesIt) {
     EXPECT_EQ(attuner.attunement().Of("Splash")->size(), RuneAttunement::kDrawingsPerRune);
 
     const auto attuned = std::make_shared<const RuneAttunement>(attuner.attunement());
-    EXPECT_EQ(CastFromBook(Hand(*splash, 40, 0.02f), attuned), "Splash") << "a new slanted drawing, not one of the three";
+    EXPECT_EQ(CastFromBook(Hand(*splash, 40, 0.02f), attuned), "Splash")
+        << "a new slanted drawing, not one of the three";
     for (const auto& other : PlayerSpells()) {
         if (other->name == "Splash") continue;
         EXPECT_EQ(CastFromBook(Hand(*other, 0), attuned), other->name) << "others read as before";
