@@ -22,9 +22,9 @@ namespace app {
 
 namespace {
 
-bool Blank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
+bool AttuneBlank(const std::string& s) { return s.find_first_not_of(" \t\r\n") == std::string::npos; }
 
-std::string Result(const std::string& spell, int kept, int refused) {
+std::string AttuneResult(const std::string& spell, int kept, int refused) {
     eng::Json j = eng::Json::object();
     j["spell"] = spell;
     j["kept"] = kept;
@@ -62,9 +62,9 @@ int RunAttune(const std::vector<std::string>& argv, CommandIO& io) {
     auto args = Args::Parse(argv, spec, &error);
     if (!args || !args->positional().empty() || !args->Has("--data-dir") || !args->Has("--spell")) {
         io.err << "runes attune: "
-               << (!args ? error
-                         : !args->positional().empty() ? "unexpected argument \"" + args->positional().front() + "\""
-                                                       : std::string("--data-dir and --spell are needed"))
+               << (!args                         ? error
+                   : !args->positional().empty() ? "unexpected argument \"" + args->positional().front() + "\""
+                                                 : std::string("--data-dir and --spell are needed"))
                << " (usage: --data-dir DIR --spell NAME [--clear] [--content DIR])\n";
         return 2;
     }
@@ -101,7 +101,7 @@ int RunAttune(const std::vector<std::string>& argv, CommandIO& io) {
         long number = 0;
         for (std::string line; std::getline(io.in, line);) {
             ++number;
-            if (Blank(line)) continue;
+            if (AttuneBlank(line)) continue;
             std::optional<Stroke> stroke = RecognizeCommand::ParseStroke(line, &error);
             if (!stroke) {
                 io.err << "runes attune: line " << number << ": " << error << "\n";
@@ -120,8 +120,8 @@ int RunAttune(const std::vector<std::string>& argv, CommandIO& io) {
         // As on the screen, drawings short of a full attuning change nothing.
         if (attuner.keptCount() > 0)
             io.err << "runes attune: " << attuner.keptCount() << " kept drawing(s) short of "
-                   << RuneAttunement::kDrawingsPerRune << " left " << spell << (attunedAny ? " as last attuned" : " as it was")
-                   << "\n";
+                   << RuneAttunement::kDrawingsPerRune << " left " << spell
+                   << (attunedAny ? " as last attuned" : " as it was") << "\n";
     }
     CloudVariables::SetRuneAttunement(AttunementForm::Encode(attuner.attunement()));
     CloudVariables::Save();
@@ -129,7 +129,7 @@ int RunAttune(const std::vector<std::string>& argv, CommandIO& io) {
         io.err << "runes attune: the save in " << claim.dir() << " could not be written\n";
         return 1;
     }
-    io.out << Result(spell, kept, refused) << "\n";
+    io.out << AttuneResult(spell, kept, refused) << "\n";
     return 0;
 }
 

@@ -26,7 +26,7 @@
 namespace {
 
 bool IsRecord(const std::string& key) {
-    return key == "Inventory" || key == "UnlockedSpells" || key == "DungeonsUnlocked";
+    return key == "Inventory" || key == "UnlockedSpells" || key == "DungeonsUnlocked" || key == "RuneAttunement";
 }
 
 std::string Quoted(const std::string& text) { return eng::JsonDump(eng::Json(text)); }

@@ -18,7 +18,10 @@ bool Has(const std::vector<int>& v, int x) { return std::find(v.begin(), v.end()
 
 HandMeasure::HandMeasure(const ContentDatabase& content, std::vector<std::shared_ptr<Spell>> book,
                          std::map<std::string, std::string> spellOfGlyph, float castTimeLimit)
-    : content_(content), book_(std::move(book)), spellOfGlyph_(std::move(spellOfGlyph)), castTimeLimit_(castTimeLimit) {}
+    : content_(content),
+      book_(std::move(book)),
+      spellOfGlyph_(std::move(spellOfGlyph)),
+      castTimeLimit_(castTimeLimit) {}
 
 Drawing HandMeasure::Reversed(const Drawing& d) {
     Drawing r = d;
@@ -85,7 +88,8 @@ HandMeasure::Figures HandMeasure::Slanted(const StrokeSet& set, const std::vecto
             for (const Drawing& d : set.drawings())
                 if (d.subject == subject && d.gesture == glyph) mine.push_back(&d);
             // One of each speed first, as a player attuning draws at their own pace; then the rest in order.
-            std::stable_sort(mine.begin(), mine.end(), [](const Drawing* a, const Drawing* b) { return a->rep < b->rep; });
+            std::stable_sort(mine.begin(), mine.end(),
+                             [](const Drawing* a, const Drawing* b) { return a->rep < b->rep; });
             for (const Drawing* d : mine) {
                 offered.push_back(d);
                 const RuneAttuner::Reading r =

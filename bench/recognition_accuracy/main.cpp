@@ -53,7 +53,8 @@ struct Options {
     double wrongWeight = 1.0;
     double otherWeight = 0.0;
     bool allSplits = false;
-    bool handsOnly = false;  // only the reversed and slanted hands
+    // Only the reversed and slanted hands.
+    bool handsOnly = false;
     std::string dumpGrids;  // writes every drawing's traced grid, one line each, for study elsewhere
 };
 

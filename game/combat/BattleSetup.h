@@ -22,7 +22,7 @@ public:
         std::shared_ptr<const RuneAttunement> attunement;  // the player's own runes; none: the shipped ones alone
     };
 
-    // The book, belt and attunement go to the player (the belt emptied first), the player is set up, and `event` (may be
-    // null) is placed: an enemy turned to face the player, then made the player's target.
+    // The book, belt and attunement go to the player (the belt emptied first), the player is set up, and `event` (may
+    // be null) is placed: an enemy turned to face the player, then made the player's target.
     static void Setup(PlayerWizard& player, const Loadout& loadout, eng::GameObject* event);
 };

@@ -52,7 +52,8 @@ void PlayerWizard::Start() {
     if (HUD* hud = Hud()) {
         for (size_t i = 0; i < traceDisplay.elementColours.size(); ++i)
             if (traceDisplay.elementColours[i]) hud->elementColours[i] = traceDisplay.elementColours[i]->color();
-        if (RuneGhost* ghost = traceDisplay.ghost.get(); ghost && !ghost->caption) ghost->caption = hud->runeGhostCaption;
+        if (RuneGhost* ghost = traceDisplay.ghost.get(); ghost && !ghost->caption)
+            ghost->caption = hud->runeGhostCaption;
     }
 }
 

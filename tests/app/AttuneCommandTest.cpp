@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,8 @@ TEST(AttuneCommandTest, AnAttunedSaveCastsTheSlantedHandAndForgettingUndoesIt) {
                                  SlantedStroke(caret, 40, 0.03f) + "\n" + SlantedStroke(caret, 40, -0.03f) + "\n";
     const testing_app::ProcessResult attuned = RunRunes({"attune", "--data-dir", dir, "--spell", "Splash"}, drawings);
     EXPECT_EQ(AttuneOut(attuned), eng::JsonParse(R"({"spell":"Splash","kept":3,"refused":2})").value());
-    EXPECT_NE(attuned.err.find("Gale"), std::string::npos) << "the refused drawing says what it read as: " << attuned.err;
+    EXPECT_NE(attuned.err.find("Gale"), std::string::npos)
+        << "the refused drawing says what it read as: " << attuned.err;
     EXPECT_NE(attuned.err.find("line 3"), std::string::npos) << attuned.err;
 
     EXPECT_EQ(CastSpell({"--data-dir", dir}, probe), "Splash");
@@ -112,7 +114,8 @@ TEST(AttuneCommandTest, UsageMistakesAndADamagedValue) {
         ASSERT_TRUE(service.FlushNow());
     }
     const std::vector<eng::Vec2> caret = CleanPathOf("Splash");
-    EXPECT_EQ(CastSpell({"--data-dir", dir}, SlantedStroke(caret, 0, 0)), "Splash") << "a damaged value is no attunement";
+    EXPECT_EQ(CastSpell({"--data-dir", dir}, SlantedStroke(caret, 0, 0)), "Splash")
+        << "a damaged value is no attunement";
     std::string three;
     for (float w : {0.0f, 0.01f, 0.02f}) three += SlantedStroke(caret, 5, w) + "\n";
     const testing_app::ProcessResult attuned = RunRunes({"attune", "--data-dir", dir, "--spell", "Splash"}, three);
@@ -123,4 +126,17 @@ TEST(AttuneCommandTest, UsageMistakesAndADamagedValue) {
     EXPECT_NE(shy.err.find("short of 3"), std::string::npos) << shy.err;
     EXPECT_NE(CastSpell({"--data-dir", dir}, SlantedStroke(caret, 40, 0.02f)), "Splash")
         << "one drawing is no attuning: the last one stays";
+}
+
+TEST(AttuneCommandTest, TheSpellBooksAttuneButtonOpensTheAttuneScreen) {
+    const std::string dir = testing_app::TempDir();
+    const std::string script = dir + "/attune.json";
+    { std::ofstream(script) << R"([{"frame": 5, "button": "AttuneSpell"}])"; }
+    const testing_app::ProcessResult r = RunRunes(
+        {"sim", "--data-dir", dir, "--scene", "Tower", "--open", "spells", "--script", script, "--frames", "30"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string last = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
+    const auto summary = eng::JsonParse(last);
+    ASSERT_TRUE(summary) << r.out;
+    EXPECT_EQ((*summary)["open"], "attune");
 }

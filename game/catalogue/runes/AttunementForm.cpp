@@ -13,11 +13,11 @@ namespace {
 using Shape = RuneStrokes::Shape;
 
 // Four decimals keep a drawing's cosine with itself within 1e-6 of 1, at a third of the length of full floats.
-double Rounded(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
+double AttunementRounded(float v) { return std::round(static_cast<double>(v) * 1e4) / 1e4; }
 
 // A stored drawing, made unit length again; none unless it is a list of the shape's size of numbers within -1..1
 // whose length is near one (a drawing changed by hand or by damage is no drawing).
-std::optional<Shape> ReadShape(const eng::Json& j) {
+std::optional<Shape> ReadAttunedShape(const eng::Json& j) {
     if (!j.is_array() || j.size() != Shape{}.size()) return std::nullopt;
     Shape s{};
     double norm = 0;
@@ -43,7 +43,7 @@ std::string AttunementForm::Encode(const RuneAttunement& attunement) {
         eng::Json list = eng::Json::array();
         for (const Shape& s : shapes) {
             eng::Json one = eng::Json::array();
-            for (float v : s) one.push_back(Rounded(v));
+            for (float v : s) one.push_back(AttunementRounded(v));
             list.push_back(std::move(one));
         }
         runes[spell] = std::move(list);
@@ -79,7 +79,7 @@ RuneAttunement AttunementForm::Decode(const std::string& stored) {
         std::vector<Shape> shapes;
         for (const eng::Json& one : *it) {
             if (shapes.size() == RuneAttunement::kDrawingsPerRune) break;
-            if (std::optional<Shape> s = ReadShape(one)) shapes.push_back(*s);
+            if (std::optional<Shape> s = ReadAttunedShape(one)) shapes.push_back(*s);
         }
         if (shapes.empty()) {
             ++skipped;
@@ -95,6 +95,7 @@ RuneAttunement AttunementForm::Decode(const std::string& stored) {
             if (std::isfinite(degrees) && std::fabs(degrees) <= RuneAttunement::kMostSlant)
                 out.slantBySpell[spell] = static_cast<float>(degrees);
         }
-    if (skipped) eng::LogWarning("RuneAttunement: " + std::to_string(skipped) + " spell(s) do not read and are left out");
+    if (skipped)
+        eng::LogWarning("RuneAttunement: " + std::to_string(skipped) + " spell(s) do not read and are left out");
     return out;
 }

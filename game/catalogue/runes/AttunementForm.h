@@ -1,5 +1,6 @@
 // The stored form of the player's rune attunement: {"runes": {"spell": [[x0, y0, x1, y1, ...], ...], ...},
-// "slants": {"spell": degrees, ...}} as compact JSON, then Base64, as the other stored records. Reading never fails: what does not read is left out with a warning.
+// "slants": {"spell": degrees, ...}} as compact JSON, then Base64, as the other stored records. Reading never fails:
+// what does not read is left out with a warning.
 #pragma once
 
 #include <string>

@@ -14,12 +14,12 @@
 
 struct RuneAttunement {
     static constexpr size_t kDrawingsPerRune = 3;
-    static constexpr size_t kMostRunes = 64;         // more spells than the game has, far fewer than a flood
-    static constexpr size_t kMostNameBytes = 64;     // a spell's name
+    static constexpr size_t kMostRunes = 64;            // more spells than the game has, far fewer than a flood
+    static constexpr size_t kMostNameBytes = 64;        // a spell's name
     static constexpr size_t kMostStoredChars = 200000;  // the stored value; a longer one is no attunement
 
-    static constexpr size_t kSlantRunes = 3;          // runes that must lean alike before the hand is said to
-    static constexpr float kMostSlant = 45.0f;        // degrees either way
+    static constexpr size_t kSlantRunes = 3;    // runes that must lean alike before the hand is said to
+    static constexpr float kMostSlant = 45.0f;  // degrees either way
 
     std::map<std::string, std::vector<RuneStrokes::Shape>> bySpell;
     std::map<std::string, float> slantBySpell;  // degrees anticlockwise, of the spells in bySpell

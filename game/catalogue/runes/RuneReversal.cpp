@@ -7,19 +7,21 @@
 namespace {
 
 // The best score of `drawing` against the templates of `rune` read from their end.
-float ReversedScore(const RuneStrokes::Shape& drawing, const RuneStrokes& rune) {
+float ReversalScore(const RuneStrokes::Shape& drawing, const RuneStrokes& rune) {
     float best = -1.0f;
-    for (const RuneStrokes::Shape& t : rune.templates) best = std::max(best, StrokeShape::ReversedSimilarity(drawing, t));
+    for (const RuneStrokes::Shape& t : rune.templates)
+        best = std::max(best, StrokeShape::ReversedSimilarity(drawing, t));
     return best;
 }
 
 // The best score of the rune's template `own` against the rune's other templates, as the rune reads it.
-float OwnScore(size_t own, const RuneStrokes& rune) {
+float ReversalOwnScore(size_t own, const RuneStrokes& rune) {
     float best = -1.0f;
     for (size_t i = 0; i < rune.templates.size(); ++i) {
         if (i == own) continue;
         best = std::max(best, StrokeShape::Similarity(rune.templates[own], rune.templates[i]));
-        if (rune.eitherEnd) best = std::max(best, StrokeShape::ReversedSimilarity(rune.templates[own], rune.templates[i]));
+        if (rune.eitherEnd)
+            best = std::max(best, StrokeShape::ReversedSimilarity(rune.templates[own], rune.templates[i]));
     }
     return best;
 }
@@ -36,8 +38,8 @@ std::vector<RuneReversal::Pair> RuneReversal::ConfusedPairs(const std::vector<Gl
                 continue;
             float worst = -1.0f;
             for (size_t i = 0; i < like.strokes->templates.size(); ++i) {
-                const float score = ReversedScore(like.strokes->templates[i], *reversed.strokes);
-                if (score > reversed.strokes->threshold && score > OwnScore(i, *like.strokes))
+                const float score = ReversalScore(like.strokes->templates[i], *reversed.strokes);
+                if (score > reversed.strokes->threshold && score > ReversalOwnScore(i, *like.strokes))
                     worst = std::max(worst, score);
             }
             if (worst >= 0) pairs.push_back({reversed.name, like.name, worst});

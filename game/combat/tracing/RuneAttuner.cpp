@@ -43,7 +43,8 @@ RuneAttuner::Reading RuneAttuner::Offer(const std::string& spell, const std::vec
     r.score = Score(*r.shape, nullptr, **own, nullptr);
     for (float step = kSlantStep; step <= RuneAttunement::kMostSlant + 1e-3f; step += kSlantStep)
         for (float lean : {step, -step}) {
-            const std::optional<StrokeMatcher::Shape> turned = StrokeMatcher::Prepare(StrokeShape::Turned(points, -lean));
+            const std::optional<StrokeMatcher::Shape> turned =
+                StrokeMatcher::Prepare(StrokeShape::Turned(points, -lean));
             if (!turned) continue;
             const float score = Score(*turned, nullptr, **own, nullptr);
             if (score > r.score) {
@@ -57,8 +58,8 @@ RuneAttuner::Reading RuneAttuner::Offer(const std::string& spell, const std::vec
     float rival = -1.0f;
     for (const auto& other : shipped_) {
         if (!other || other->name == spell || !other->traceStrokes) continue;
-        const float score = std::max(Score(*r.shape, &upright, *other, &attunement_),
-                                     Score(*r.shape, nullptr, *other, nullptr));
+        const float score =
+            std::max(Score(*r.shape, &upright, *other, &attunement_), Score(*r.shape, nullptr, *other, nullptr));
         if (score > other->traceStrokes->threshold && score > r.score && score > rival) {
             rival = score;
             r.readsAs = other->name;

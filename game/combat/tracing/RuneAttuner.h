@@ -18,10 +18,10 @@ class RuneAttuner {
 public:
     struct Reading {
         bool kept = false;
-        float score = -1;      // how well it reads as its own spell, its lean taken out (below 0: not at all)
-        float slant = 0;       // how far it leans from the guide's rune, degrees anticlockwise
-        std::string readsAs;   // the other spell it reads as better, when refused for that
-        std::string message;   // for the player, when refused
+        float score = -1;     // how well it reads as its own spell, its lean taken out (below 0: not at all)
+        float slant = 0;      // how far it leans from the guide's rune, degrees anticlockwise
+        std::string readsAs;  // the other spell it reads as better, when refused for that
+        std::string message;  // for the player, when refused
         std::optional<StrokeMatcher::Shape> shape;
         bool attuned = false;  // this drawing was the last one needed: the spell's rune is now the player's
     };

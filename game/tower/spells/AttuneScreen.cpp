@@ -24,19 +24,20 @@ using widgets::Place;
 using widgets::Stretch;
 using widgets::Widget;
 
-const eng::Color kPadColour{0.09f, 0.07f, 0.12f, 1};
-const eng::Color kInkLine{0.93f, 0.72f, 0.33f, 1};
-const eng::Color kDrawingLine{0.75f, 0.86f, 1.0f, 1};
-const eng::Color kAmber{0.93f, 0.72f, 0.33f, 1};
+const eng::Color kAttunePad{0.09f, 0.07f, 0.12f, 1};
+const eng::Color kAttuneInk{0.93f, 0.72f, 0.33f, 1};
+const eng::Color kAttuneDrawing{0.75f, 0.86f, 1.0f, 1};
+const eng::Color kAttuneAmber{0.93f, 0.72f, 0.33f, 1};
 
-eng::Text& Label(eng::GameObject* obj, const std::string& text, int size, eng::Color colour, eng::TextAnchor align) {
+eng::Text& AttuneLabel(eng::GameObject* obj, const std::string& text, int size, eng::Color colour,
+                       eng::TextAnchor align) {
     eng::Text& t = Caption(obj, text, size, colour);
     t.alignment = align;
     return t;
 }
 
 // A line in the unit square of `obj`'s rect, as the rune diagram draws.
-eng::LineRenderer& UnitLine(eng::GameObject* obj, float width, eng::Color colour) {
+eng::LineRenderer& AttuneUnitLine(eng::GameObject* obj, float width, eng::Color colour) {
     auto& line = obj->AddComponent<eng::LineRenderer>();
     line.useWorldSpace = false;
     line.width = width;
@@ -46,28 +47,27 @@ eng::LineRenderer& UnitLine(eng::GameObject* obj, float width, eng::Color colour
 }
 
 template <class F>
-void Pressable(eng::World& w, const std::string& name, eng::GameObject* parent, const Place& place,
-               const std::string& text, eng::Color colour, F action) {
+void AttuneButton(eng::World& w, const std::string& name, eng::GameObject* parent, const Place& place,
+                  const std::string& text, eng::Color colour, F action) {
     eng::GameObject* obj = Widget(w, name, parent, place);
     Picture(obj, colour, true);
     obj->AddComponent<eng::Button>().onClick.AddListener(std::move(action));
     const std::string textName = name + "Text";
-    Label(Widget(w, textName, obj, Stretch()), text, 42, palette::kInk, eng::TextAnchor::MiddleCenter);
+    AttuneLabel(Widget(w, textName, obj, Stretch()), text, 42, palette::kInk, eng::TextAnchor::MiddleCenter);
 }
 
-void Drawings(eng::World& w, eng::GameObject* root, AttuneUIManager& screen) {
+void AttuneDrawings(eng::World& w, eng::GameObject* root, AttuneUIManager& screen) {
     for (size_t i = 0; i < AttuneUIManager::kDrawings; ++i) {
         const float x = -300.0f + 300.0f * static_cast<float>(i);
         eng::GameObject* frame = Widget(w, "AttuneDrawing" + std::to_string(i), root,
                                         {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 330}, {250, 250}});
-        Picture(frame, kPadColour);
-        eng::GameObject* inner = Widget(w, "AttuneDrawingLine" + std::to_string(i), frame,
-                                        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40}});
-        screen.m_Drawings[i] = &UnitLine(inner, 8, kDrawingLine);
-        screen.m_DrawingScores[i] =
-            &Label(Widget(w, "AttuneDrawingScore" + std::to_string(i), root,
-                          {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 262}, {280, 60}}),
-                   "", 38, palette::kPale, eng::TextAnchor::MiddleCenter);
+        Picture(frame, kAttunePad);
+        eng::GameObject* inner =
+            Widget(w, "AttuneDrawingLine" + std::to_string(i), frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40}});
+        screen.m_Drawings[i] = &AttuneUnitLine(inner, 8, kAttuneDrawing);
+        screen.m_DrawingScores[i] = &AttuneLabel(Widget(w, "AttuneDrawingScore" + std::to_string(i), root,
+                                                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 262}, {280, 60}}),
+                                                 "", 38, palette::kPale, eng::TextAnchor::MiddleCenter);
     }
 }
 
@@ -79,34 +79,36 @@ eng::GameObject* BuildAttuneScreen(eng::World& world, eng::GameObject* canvas, c
     auto& screen = root->AddComponent<AttuneUIManager>();
     screen.m_Title = title;
 
-    RuneDiagram& rune = spellscreens::Rune(world, "AttuneRune", root,
-                                           {{0, 1}, {0, 1}, {0, 1}, {40, -180}, {300, 300}}, 12, content);
+    RuneDiagram& rune =
+        spellscreens::Rune(world, "AttuneRune", root, {{0, 1}, {0, 1}, {0, 1}, {40, -180}, {300, 300}}, 12, content);
     screen.m_Rune = &rune;
-    Label(Widget(world, "AttuneRuneHint", root, {{0, 1}, {0, 1}, {0, 1}, {40, -486}, {300, 50}}), "Begin at the ring",
-          32, palette::kPale, eng::TextAnchor::MiddleCenter);
+    AttuneLabel(Widget(world, "AttuneRuneHint", root, {{0, 1}, {0, 1}, {0, 1}, {40, -486}, {300, 50}}),
+                "Begin at the ring", 32, palette::kPale, eng::TextAnchor::MiddleCenter);
     // Stretched to the screen's right edge, which a narrow phone brings in.
-    screen.m_Status = &Label(Widget(world, "AttuneStatus", root, {{0, 1}, {1, 1}, {0, 1}, {370, -180}, {-400, 300}}),
-                             "", 40, palette::kPale, eng::TextAnchor::MiddleLeft);
+    screen.m_Status =
+        &AttuneLabel(Widget(world, "AttuneStatus", root, {{0, 1}, {1, 1}, {0, 1}, {370, -180}, {-400, 300}}), "", 40,
+                     palette::kPale, eng::TextAnchor::MiddleLeft);
 
     eng::GameObject* pad =
         Widget(world, attunescreen::kPad, root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {840, 640}});
-    Picture(pad, kPadColour, true);
-    Label(Widget(world, "AttunePadHint", pad, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 50}}), "Draw here", 32,
-          {0.5f, 0.45f, 0.6f, 1}, eng::TextAnchor::MiddleCenter);
-    eng::GameObject* live = Widget(world, "AttuneLiveLine", pad, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 520}});
-    screen.m_LiveLine = &UnitLine(live, 12, kInkLine);
+    Picture(pad, kAttunePad, true);
+    AttuneLabel(Widget(world, "AttunePadHint", pad, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 50}}), "Draw here", 32,
+                {0.5f, 0.45f, 0.6f, 1}, eng::TextAnchor::MiddleCenter);
+    eng::GameObject* live =
+        Widget(world, "AttuneLiveLine", pad, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 520}});
+    screen.m_LiveLine = &AttuneUnitLine(live, 12, kAttuneInk);
 
-    Drawings(world, root, screen);
+    AttuneDrawings(world, root, screen);
 
     eng::Ref<AttuneUIManager> self(&screen);
-    Pressable(world, attunescreen::kForgetButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-215, 70}, {400, 140}},
-              AttuneUIManager::kForgetText, {0.6f, 0.42f, 0.3f, 1}, [self] {
-                  if (AttuneUIManager* s = self.get()) s->ForgetAttunement();
-              });
-    Pressable(world, attunescreen::kBackButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {215, 70}, {400, 140}},
-              "Spell Book", kAmber, [self] {
-                  if (AttuneUIManager* s = self.get()) TowerScreens::Open(s->world(), "spells");
-              });
+    AttuneButton(world, attunescreen::kForgetButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-215, 70}, {400, 140}},
+                 AttuneUIManager::kForgetText, {0.6f, 0.42f, 0.3f, 1}, [self] {
+                     if (AttuneUIManager* s = self.get()) s->ForgetAttunement();
+                 });
+    AttuneButton(world, attunescreen::kBackButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {215, 70}, {400, 140}},
+                 "Spell Book", kAttuneAmber, [self] {
+                     if (AttuneUIManager* s = self.get()) TowerScreens::Open(s->world(), "spells");
+                 });
     root->SetActive(true);
     return root;
 }

@@ -15,16 +15,16 @@
 
 namespace {
 
-void SetText(const eng::Ref<eng::Text>& ref, const std::string& text) {
+void SetAttuneText(const eng::Ref<eng::Text>& ref, const std::string& text) {
     if (eng::Text* t = ref.get()) t->text = text;
 }
 
-std::string Percent(float score) {
+std::string AttunePercent(float score) {
     return std::to_string(static_cast<int>(std::lround(std::clamp(score, 0.0f, 1.0f) * 100.0f))) + " %";
 }
 
 // Every spell a player may learn, with its shipped runes: what a drawing must not read as.
-std::vector<std::shared_ptr<Spell>> ShippedSpells() {
+std::vector<std::shared_ptr<Spell>> AttuneShippedSpells() {
     std::vector<std::shared_ptr<Spell>> spells;
     if (DataManager* catalogue = DataManager::Instance())
         for (const auto& entry : catalogue->AllSpells)
@@ -77,30 +77,30 @@ void AttuneUIManager::SetSpell(const std::shared_ptr<Spell>& spell) {
 
 void AttuneUIManager::Restart() {
     // The save is read afresh: another device may have attuned since the screen was last open.
-    attuner_.emplace(ShippedSpells(), AttunementForm::Decode(CloudVariables::RuneAttunement()));
+    attuner_.emplace(AttuneShippedSpells(), AttunementForm::Decode(CloudVariables::RuneAttunement()));
     finger_.clear();
     tracing_ = false;
     if (eng::LineRenderer* live = m_LiveLine.get()) live->SetPositions({});
     ClearDrawings();
     if (RuneDiagram* rune = m_Rune.get()) rune->Show(m_Spell.get());
-    SetText(m_Title, m_Spell ? "Attune " + m_Spell->name : "Attune");
+    SetAttuneText(m_Title, m_Spell ? "Attune " + m_Spell->name : "Attune");
     ShowAttunedState();
 }
 
 void AttuneUIManager::ClearDrawings() {
     for (const auto& line : m_Drawings)
         if (eng::LineRenderer* l = line.get()) l->SetPositions({});
-    for (const auto& score : m_DrawingScores) SetText(score, "");
+    for (const auto& score : m_DrawingScores) SetAttuneText(score, "");
 }
 
 void AttuneUIManager::ShowAttunedState() {
     if (!m_Spell) {
-        SetText(m_Status, "Learn a spell first: there is no rune to attune");
+        SetAttuneText(m_Status, "Learn a spell first: there is no rune to attune");
         return;
     }
     const bool attuned = attuner_ && attuner_->attunement().Of(m_Spell->name);
-    SetText(m_Status, attuned ? "Attuned to your hand. Draw the rune three times to attune it again"
-                              : "Draw the rune three times, your own way");
+    SetAttuneText(m_Status, attuned ? "Attuned to your hand. Draw the rune three times to attune it again"
+                                    : "Draw the rune three times, your own way");
 }
 
 void AttuneUIManager::TraceDrawing(eng::Touch drag) {
@@ -127,19 +127,19 @@ RuneAttuner::Reading AttuneUIManager::OfferDrawing(const std::vector<eng::Vec2>&
     if (attuner_->keptCount() == 0) ClearDrawings();
     RuneAttuner::Reading r = attuner_->Offer(m_Spell->name, points);
     if (!r.kept) {
-        SetText(m_Status, r.message);
+        SetAttuneText(m_Status, r.message);
         return r;
     }
     const size_t slot = r.attuned ? kDrawings - 1 : attuner_->keptCount() - 1;
     if (eng::LineRenderer* line = m_Drawings[slot].get()) line->SetPositions(FitToSquare(points));
-    SetText(m_DrawingScores[slot], "reads " + Percent(r.score));
+    SetAttuneText(m_DrawingScores[slot], "reads " + AttunePercent(r.score));
     if (!r.attuned) {
-        SetText(m_Status, "Kept. " + std::to_string(kDrawings - attuner_->keptCount()) + " more to go");
+        SetAttuneText(m_Status, "Kept. " + std::to_string(kDrawings - attuner_->keptCount()) + " more to go");
         return r;
     }
     CloudVariables::SetRuneAttunement(AttunementForm::Encode(attuner_->attunement()));
     CloudVariables::Save();
-    SetText(m_Status, m_Spell->name + " now reads your hand");
+    SetAttuneText(m_Status, m_Spell->name + " now reads your hand");
     return r;
 }
 
@@ -149,5 +149,5 @@ void AttuneUIManager::ForgetAttunement() {
     CloudVariables::SetRuneAttunement(AttunementForm::Encode(attuner_->attunement()));
     CloudVariables::Save();
     ClearDrawings();
-    SetText(m_Status, m_Spell->name + " reads by the guide's rune again");
+    SetAttuneText(m_Status, m_Spell->name + " reads by the guide's rune again");
 }

@@ -28,8 +28,8 @@ public:
     std::shared_ptr<Spell> m_Spell;  // the spell being attuned; the first learned one when none is chosen
     eng::Ref<eng::Text> m_Title;
     eng::Ref<eng::Text> m_Status;
-    eng::Ref<RuneDiagram> m_Rune;                              // the rune as the guide draws it
-    eng::Ref<eng::LineRenderer> m_LiveLine;                    // the drawing under the finger, in the pad
+    eng::Ref<RuneDiagram> m_Rune;                                   // the rune as the guide draws it
+    eng::Ref<eng::LineRenderer> m_LiveLine;                         // the drawing under the finger, in the pad
     std::array<eng::Ref<eng::LineRenderer>, kDrawings> m_Drawings;  // the kept drawings of this attuning
     std::array<eng::Ref<eng::Text>, kDrawings> m_DrawingScores;
 

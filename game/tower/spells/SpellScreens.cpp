@@ -77,7 +77,7 @@ eng::GameObject* ListArea(eng::World& w, const std::string& name, eng::GameObjec
 }  // namespace
 
 eng::GameObject* spellscreens::Screen(eng::World& w, const char* name, eng::GameObject* canvas,
-                                       const std::string& title, eng::Text** titleText) {
+                                      const std::string& title, eng::Text** titleText) {
     eng::GameObject* root = Widget(w, name, canvas, Stretch());
     root->SetActive(false);  // filled first, enabled last: enabling builds the lists
     // The screen takes every touch on it, so nothing behind it reacts.
@@ -172,7 +172,8 @@ void DescriptionPanel(eng::World& w, eng::GameObject* root, SpellPrepUIManager& 
         KnownSpellButton* shown = s->SelectedDescription.get();
         std::shared_ptr<Spell> spell = shown ? shown->m_Spell : nullptr;
         eng::GameObject* opened = TowerScreens::Open(s->world(), "attune");
-        if (AttuneUIManager* a = opened ? opened->GetComponent<AttuneUIManager>() : nullptr; a && spell) a->SetSpell(spell);
+        if (AttuneUIManager* a = opened ? opened->GetComponent<AttuneUIManager>() : nullptr; a && spell)
+            a->SetSpell(spell);
     });
     Label(Widget(w, "AttuneSpellText", attune, Stretch()), "Attune", 56, palette::kInk, eng::TextAnchor::MiddleCenter);
 }

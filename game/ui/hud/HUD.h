@@ -64,7 +64,8 @@ public:
     std::array<std::string, 4> traceFailureTexts{"Too short: draw the whole rune", "Too slow: draw the rune faster",
                                                  "Not enough magic", "No rune recognised"};
     TaskRef traceFeedbackUT;
-    eng::Ref<eng::Text> runeGhostCaption;  // the rune a failed or unclear trace came nearest to, shown by its ghost
+    // The rune a failed or unclear trace came nearest to, shown by its ghost.
+    eng::Ref<eng::Text> runeGhostCaption;
     eng::ObjRef potionTimerTemplate;  // template object carrying a PotionTimer
     eng::ObjRef potionTimerParent;    // effect timers are placed under its transform
     std::vector<eng::ObjRef> PotionTimers;

@@ -84,7 +84,8 @@ TEST(AttunementFormTest, DamageLosesOnlyWhatDoesNotRead) {
 TEST(AttunementFormTest, AtMostThreeDrawingsOfAtMostSoManySpellsAreRead) {
     const std::string good = DrawingJson(AttunedShape(0.5f));
     std::string json = "{\"Aqua\": [" + good + "," + good + "," + good + "," + good + "," + good + "]";
-    for (size_t i = 0; i < RuneAttunement::kMostRunes + 5; ++i) json += ", \"Spell" + std::to_string(i) + "\": [" + good + "]";
+    for (size_t i = 0; i < RuneAttunement::kMostRunes + 5; ++i)
+        json += ", \"Spell" + std::to_string(i) + "\": [" + good + "]";
     json += "}";
     const RuneAttunement a = AttunementForm::Decode(Stored(json));
     EXPECT_EQ(a.bySpell.size(), RuneAttunement::kMostRunes);
@@ -94,7 +95,8 @@ TEST(AttunementFormTest, AtMostThreeDrawingsOfAtMostSoManySpellsAreRead) {
 
 TEST(AttunementFormTest, AHandLeansOnlyWhenSeveralRunesLeanAndNoFurtherThanAllowed) {
     const std::string good = DrawingJson(AttunedShape(0.5f));
-    const std::string runes = "{\"A\": [" + good + "], \"B\": [" + good + "], \"C\": [" + good + "], \"D\": [" + good + "]}";
+    const std::string runes =
+        "{\"A\": [" + good + "], \"B\": [" + good + "], \"C\": [" + good + "], \"D\": [" + good + "]}";
     const struct {
         const char* what;
         std::string slants;
@@ -106,5 +108,6 @@ TEST(AttunementFormTest, AHandLeansOnlyWhenSeveralRunesLeanAndNoFurtherThanAllow
         {"a lean past the limit is left out", R"({"A": 30, "B": 90, "C": 20, "D": 10})", 20},
         {"a lean that is no number is left out", R"({"A": 30, "B": "far", "C": 20})", 0},
     };
-    for (const auto& c : cases) EXPECT_FLOAT_EQ(AttunementForm::Decode(Stored(runes, c.slants)).Slant(), c.slant) << c.what;
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(AttunementForm::Decode(Stored(runes, c.slants)).Slant(), c.slant) << c.what;
 }

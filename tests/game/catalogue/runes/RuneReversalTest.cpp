@@ -1,8 +1,11 @@
 // Runes read from either end: a shape walked backwards, the pairs of runes that would be mistaken for each other
 // that way, and the shipped runes, which all read from either end.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "game/catalogue/content/ContentCheck.h"
@@ -57,7 +60,6 @@ TEST(RuneReversalTest, RunesThatAreEachOthersReverseKeepToTheirOwnDirection) {
     EXPECT_FALSE(hook.eitherEnd);
     EXPECT_FALSE(koh.eitherEnd);
     EXPECT_TRUE(zed.eitherEnd) << "a rune unlike any other reversed reads from either end";
-
 }
 
 TEST(RuneReversalTest, EveryShippedRuneReadsFromEitherEnd) {
@@ -68,4 +70,47 @@ TEST(RuneReversalTest, EveryShippedRuneReadsFromEitherEnd) {
         ASSERT_TRUE(entry->spell->traceStrokes) << entry->spell->name;
         EXPECT_TRUE(entry->spell->traceStrokes->eitherEnd) << entry->spell->name;
     }
+}
+
+TEST(RuneReversalTest, ContentCheckNotesRunesThatWouldBeMistakenReversed) {
+    // Gale's rune made of Stone Spike's drawings walked backwards: read from its end it would take them.
+    std::string folder = (std::filesystem::temp_directory_path() / "runes-reversed-XXXXXX").string();
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    for (const auto& file : std::filesystem::directory_iterator(ContentDatabase::DefaultFolder()))
+        if (file.is_regular_file()) std::filesystem::copy_file(file.path(), folder / file.path().filename());
+    eng::Json strokes = eng::Json::parse(std::ifstream(std::filesystem::path(folder) / "strokes.json"));
+    eng::Json deleteMark;
+    for (const eng::Json& g : strokes["glyphs"])
+        if (g["glyph"] == "delete_mark") deleteMark = g["templates"];
+    ASSERT_FALSE(deleteMark.is_null());
+    for (eng::Json& g : strokes["glyphs"]) {
+        if (g["glyph"] != "x") continue;
+        g["templates"] = eng::Json::array();
+        for (const eng::Json& t : deleteMark) {
+            eng::Json walked = eng::Json::array();
+            for (size_t i = t.size(); i >= 2; i -= 2) {
+                walked.push_back(t[i - 2]);
+                walked.push_back(t[i - 1]);
+            }
+            g["templates"].push_back(walked);
+        }
+    }
+    std::ofstream(std::filesystem::path(folder) / "strokes.json") << strokes.dump();
+    const ContentCheckResult result = ContentCheck::Run(folder);
+    ContentDatabase loaded;
+    loaded.Load(folder);
+    std::filesystem::remove_all(folder);
+    for (const char* spell : {"Gale", "Stone Spike"}) {
+        ASSERT_TRUE(loaded.SpellEntry(spell) && loaded.SpellEntry(spell)->spell->traceStrokes) << spell;
+        EXPECT_FALSE(loaded.SpellEntry(spell)->spell->traceStrokes->eitherEnd)
+            << spell << " keeps the guide's direction";
+    }
+    EXPECT_TRUE(loaded.SpellEntry("Splash")->spell->traceStrokes->eitherEnd);
+    ASSERT_FALSE(result.notes.empty());
+    bool named = false;
+    for (const ContentProblem& n : result.notes)
+        named =
+            named || (n.Line().find("Gale") != std::string::npos && n.Line().find("Stone Spike") != std::string::npos);
+    EXPECT_TRUE(named) << result.notes.front().Line();
+    EXPECT_NE(result.Summary().find("note"), std::string::npos) << result.Summary();
 }

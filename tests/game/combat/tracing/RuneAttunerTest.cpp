@@ -57,7 +57,7 @@ HandPoints Hand(const Spell& spell, float degrees, float wobble = 0, bool fromEn
 }
 
 // The spell the recognizer casts for the drawing from the whole book, or "" for none.
-std::string Cast(const HandPoints& drawing, std::shared_ptr<const RuneAttunement> attunement = nullptr) {
+std::string CastFromBook(const HandPoints& drawing, std::shared_ptr<const RuneAttunement> attunement = nullptr) {
     TraceRecognizer r;
     r.method = TraceRecognizer::Method::Strokes;
     r.attunement = std::move(attunement);
@@ -75,14 +75,14 @@ std::string Cast(const HandPoints& drawing, std::shared_ptr<const RuneAttunement
 TEST(RuneAttunerTest, EveryShippedRuneCastsItsSpellFromEitherEnd) {
     for (const auto& spell : PlayerSpells()) {
         ASSERT_GE(spell->tracePath.size(), 2u) << spell->name;
-        EXPECT_EQ(Cast(Hand(*spell, 0)), spell->name);
-        EXPECT_EQ(Cast(Hand(*spell, 0, 0, true)), spell->name) << "drawn from its end";
+        EXPECT_EQ(CastFromBook(Hand(*spell, 0)), spell->name);
+        EXPECT_EQ(CastFromBook(Hand(*spell, 0, 0, true)), spell->name) << "drawn from its end";
     }
 }
 
 TEST(RuneAttunerTest, ASlantedHandCastsOnceAttunedAndForgettingUndoesIt) {
     const std::shared_ptr<Spell> splash = PlayerSpell("Splash");
-    ASSERT_NE(Cast(Hand(*splash, 40, 0.02f)), "Splash") << "a caret slanted this far must not read unattuned";
+    ASSERT_NE(CastFromBook(Hand(*splash, 40, 0.02f)), "Splash") << "a caret slanted this far must not read unattuned";
 
     RuneAttuner attuner(PlayerSpells(), RuneAttunement{});
     const float wobbles[] = {0.0f, 0.03f, -0.03f};
@@ -102,15 +102,16 @@ TEST(RuneAttunerTest, ASlantedHandCastsOnceAttunedAndForgettingUndoesIt) {
     EXPECT_EQ(attuner.attunement().Of("Splash")->size(), RuneAttunement::kDrawingsPerRune);
 
     const auto attuned = std::make_shared<const RuneAttunement>(attuner.attunement());
-    EXPECT_EQ(Cast(Hand(*splash, 40, 0.02f), attuned), "Splash") << "a new slanted drawing, not one of the three";
+    EXPECT_EQ(CastFromBook(Hand(*splash, 40, 0.02f), attuned), "Splash")
+        << "a new slanted drawing, not one of the three";
     for (const auto& other : PlayerSpells()) {
         if (other->name == "Splash") continue;
-        EXPECT_EQ(Cast(Hand(*other, 0), attuned), other->name) << "others read as before";
+        EXPECT_EQ(CastFromBook(Hand(*other, 0), attuned), other->name) << "others read as before";
     }
 
     attuner.Forget("Splash");
     EXPECT_EQ(attuner.attunement().Of("Splash"), nullptr);
-    EXPECT_EQ(Cast(Hand(*splash, 40, 0.02f), std::make_shared<const RuneAttunement>(attuner.attunement())), "")
+    EXPECT_EQ(CastFromBook(Hand(*splash, 40, 0.02f), std::make_shared<const RuneAttunement>(attuner.attunement())), "")
         << "forgotten, the slant reads as nothing again";
 }
 
@@ -170,8 +171,8 @@ TEST(RuneAttunerTest, AHandThatLeansInSeveralRunesIsReadUprightInAll) {
     EXPECT_NEAR(attuner.attunement().Slant(), 40, RuneAttuner::kSlantStep);
     const auto attuned = std::make_shared<const RuneAttunement>(attuner.attunement());
     const std::shared_ptr<Spell> thornbind = PlayerSpell("Thornbind");
-    ASSERT_NE(Cast(Hand(*thornbind, 40, 0.01f)), "Thornbind") << "unattuned, the lean loses this rune";
-    EXPECT_EQ(Cast(Hand(*thornbind, 40, 0.01f), attuned), "Thornbind") << "a rune never attuned, read upright";
+    ASSERT_NE(CastFromBook(Hand(*thornbind, 40, 0.01f)), "Thornbind") << "unattuned, the lean loses this rune";
+    EXPECT_EQ(CastFromBook(Hand(*thornbind, 40, 0.01f), attuned), "Thornbind") << "a rune never attuned, read upright";
 
     RuneAttunement two = attuner.attunement();
     two.bySpell.erase("Fireball");

@@ -16,8 +16,8 @@ namespace {
 
 // Screen pixels, top-left origin.
 const std::vector<std::pair<float, float>> kGhostCaret = {{340, 1260}, {540, 660}, {740, 1260}};
-const std::vector<std::pair<float, float>> kGhostScribble = {{340, 900}, {740, 900}, {340, 1000}, {740, 1100},
-                                                             {540, 700}, {600, 1200}};
+const std::vector<std::pair<float, float>> kGhostScribble = {{340, 900},  {740, 900}, {340, 1000},
+                                                             {740, 1100}, {540, 700}, {600, 1200}};
 const std::vector<eng::Vec2> kCaretPath{{0, 0}, {0.5f, 1}, {1, 0}};
 const std::vector<eng::Vec2> kVeePath{{0, 1}, {0.5f, 0}, {1, 1}};
 
@@ -105,7 +105,8 @@ TEST(RuneGhostTest, CaptionAndPlacement) {
     const struct {
         float score;
         const char* caption;
-    } captions[] = {{0.714f, "Splash, 71 %"}, {1.0f, "Splash, 100 %"}, {-0.3f, "Splash, 0 %"}, {0.995f, "Splash, 100 %"}};
+    } captions[] = {
+        {0.714f, "Splash, 71 %"}, {1.0f, "Splash, 100 %"}, {-0.3f, "Splash, 0 %"}, {0.995f, "Splash, 100 %"}};
     for (const auto& c : captions) EXPECT_EQ(RuneGhost::Caption("Splash", c.score), c.caption) << c.score;
 
     // A thin box still shows the whole rune: a square of its longer side on its centre.
