@@ -708,10 +708,25 @@ void SceneRenderer::DrawVignette() {
         const float clear = inner > w * 0.5f ? std::sqrt(inner * inner - w * w * 0.25f) - 2 : 0.0f;
         int tw = 0, th = 0;
         SDL_QueryTexture(vignette_, nullptr, nullptr, &tw, &th);
-        const float band = std::max(0.0f, h * 0.5f - clear), texBand = band / h * static_cast<float>(th);
-        CopyClipped(vignette_, {0, 0, static_cast<float>(tw), texBand}, {0, 0, w, band}, false);
-        CopyClipped(vignette_, {0, static_cast<float>(th) - texBand, static_cast<float>(tw), texBand},
-                    {0, h - band, w, band}, false);
+        // Above and below that, each block of rows leaves out the middle its nearest-to-centre row keeps clear.
+        const float band = std::max(0.0f, h * 0.5f - clear);
+        const float sx = static_cast<float>(tw) / w, sy = static_cast<float>(th) / h;
+        constexpr int kBlocks = 8;
+        for (int b = 0; b < kBlocks; ++b) {
+            const float y = band * static_cast<float>(b) / kBlocks, rows = band / kBlocks;
+            const float dy = h * 0.5f - (y + rows);  // the block's row nearest the centre
+            const float open = dy < inner ? std::sqrt(inner * inner - dy * dy) - 2 : 0.0f;
+            const float side = std::max(0.0f, w * 0.5f - open);
+            for (const float top : {y, h - y - rows}) {
+                if (side >= w * 0.5f) {
+                    CopyClipped(vignette_, {0, top * sy, w * sx, rows * sy}, {0, top, w, rows}, false);
+                    continue;
+                }
+                CopyClipped(vignette_, {0, top * sy, side * sx, rows * sy}, {0, top, side, rows}, false);
+                CopyClipped(vignette_, {(w - side) * sx, top * sy, side * sx, rows * sy}, {w - side, top, side, rows},
+                            false);
+            }
+        }
         return;
     }
     const eng::Vec2 c{w * 0.5f, h * 0.5f};
