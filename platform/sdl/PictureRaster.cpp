@@ -391,7 +391,9 @@ void BoxBlur(std::vector<float>& mask, int width, int height, int r) {
     if (r <= 0) return;
     std::vector<float> tmp(mask.size());
     const float norm = 1.0f / static_cast<float>(2 * r + 1);
-    auto idx = [width](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x); };
+    auto idx = [width](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+    };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             float sum = 0;
@@ -578,10 +580,10 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
     if (recipe.fog.colour.a > 0) PaintFog(recipe.fog, width, height, px);
 
     if (options.ink && !layers.empty() && recipe.ink.width > 0) {
-        const float inkPx = (options.inkWidth > 0
-                                 ? options.inkWidth
-                                 : std::max(1.0f, static_cast<float>(std::min(image.width, image.height)) / 40.0f)) *
-                            recipe.ink.width;
+        const float inkPx =
+            (options.inkWidth > 0 ? options.inkWidth
+                                  : std::max(1.0f, static_cast<float>(std::min(image.width, image.height)) / 40.0f)) *
+            recipe.ink.width;
         // Chamfer distance (in thirds of a sample) from every covered sample to the nearest uncovered one inside
         // the image; beyond the image edge counts as covered, so full-bleed walls get no frame.
         const int kInf = std::numeric_limits<int>::max() / 4;

@@ -152,7 +152,8 @@ void SceneRenderer::CopyClipped(SDL_Texture* texture, SDL_FRect src, SDL_FRect d
     // A flipped copy takes its texels from the other end of the row.
     const float cutLeft = flip ? dst.x + dst.w - x1 : x0 - dst.x;
     const float cutTop = y0 - dst.y;
-    const SDL_Rect from{static_cast<int>(std::floor(src.x + cutLeft * sx)), static_cast<int>(std::floor(src.y + cutTop * sy)),
+    const SDL_Rect from{static_cast<int>(std::floor(src.x + cutLeft * sx)),
+                        static_cast<int>(std::floor(src.y + cutTop * sy)),
                         std::max(1, static_cast<int>(std::lround((x1 - x0) * sx))),
                         std::max(1, static_cast<int>(std::lround((y1 - y0) * sy)))};
     const SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
@@ -163,7 +164,8 @@ void SceneRenderer::CopyClipped(SDL_Texture* texture, SDL_FRect src, SDL_FRect d
 // tinting is several times cheaper in the software renderer, and halos come in few colours.
 SDL_Texture* SceneRenderer::Falloff(eng::Color tint, bool additive) {
     auto step = [](float v) { return std::clamp(static_cast<int>(std::lround(eng::Clamp01(v) * 15.0f)), 0, 15); };
-    const int code = (additive ? 1 << 16 : 0) | step(tint.r) << 12 | step(tint.g) << 8 | step(tint.b) << 4 | step(tint.a);
+    const int code =
+        (additive ? 1 << 16 : 0) | step(tint.r) << 12 | step(tint.g) << 8 | step(tint.b) << 4 | step(tint.a);
     if (auto it = falloffs_.find(code); it != falloffs_.end()) return it->second;
     const float k[4] = {static_cast<float>(code >> 12 & 15) / 15.0f, static_cast<float>(code >> 8 & 15) / 15.0f,
                         static_cast<float>(code >> 4 & 15) / 15.0f, static_cast<float>(code & 15) / 15.0f};
@@ -196,7 +198,6 @@ void SceneRenderer::CopyTinted(SDL_Texture* texture, const SDL_Rect* src, const 
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
 }
-
 
 void SceneRenderer::Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                               const std::vector<int>& indices) {
@@ -249,7 +250,8 @@ bool SceneRenderer::FillSpans(const std::vector<eng::Vec2>& polygon, eng::Color 
             left = std::min(left, x);
             right = std::max(right, x);
         }
-        const float x0 = std::max(0.0f, std::ceil(left - 0.5f)), x1 = std::min(static_cast<float>(width_), std::floor(right - 0.5f) + 1);
+        const float x0 = std::max(0.0f, std::ceil(left - 0.5f)),
+                    x1 = std::min(static_cast<float>(width_), std::floor(right - 0.5f) + 1);
         if (x1 > x0) spans_.push_back(SDL_FRect{x0, static_cast<float>(y), x1 - x0, 1});
     }
     SDL_SetRenderDrawBlendMode(renderer_, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
@@ -281,8 +283,9 @@ void SceneRenderer::FillRadial(eng::Vec2 centre, float radius, eng::Color inner,
     if (!(radius > 0)) return;
     // Halos fade one colour out to nothing: a copy of the falloff texture draws that many times faster than a
     // fan of shaded triangles does in the software renderer, and looks the same.
-    const bool fades = std::fabs(inner.r - outer.r) + std::fabs(inner.g - outer.g) + std::fabs(inner.b - outer.b) < 0.02f &&
-                       outer.a <= 0.001f;
+    const bool fades =
+        std::fabs(inner.r - outer.r) + std::fabs(inner.g - outer.g) + std::fabs(inner.b - outer.b) < 0.02f &&
+        outer.a <= 0.001f;
     if (fades) {
         if (inner.a <= 0.002f) return;
         if (SDL_Texture* falloff = Falloff(inner, additive)) {

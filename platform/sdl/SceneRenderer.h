@@ -4,14 +4,14 @@
 // The profile's outline effect is laid over the camera's picture, under the interface.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <SDL_rect.h>
 
 #include "engine/Math.h"
 
@@ -77,11 +77,11 @@ private:
     void Ring(const std::vector<eng::Vec2>& outer, const std::vector<eng::Vec2>& inner, eng::Color colour);
     void Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 
-    static constexpr int kFalloffSize = 64;      // texels across the halo's falloff
-    static constexpr int kSkyRows = 256;         // rows of the sky's gradient strip
-    static constexpr float kBandPixels = 1;      // the height of a band of a large level picture
-    static constexpr float kBandedArea = 20000;  // pixels of screen a picture covers before it is drawn in bands
-    static constexpr float kLeastHaloRadius = 16;  // a spark smaller than this shows no halo of its own
+    static constexpr int kFalloffSize = 64;            // texels across the halo's falloff
+    static constexpr int kSkyRows = 256;               // rows of the sky's gradient strip
+    static constexpr float kBandPixels = 1;            // the height of a band of a large level picture
+    static constexpr float kBandedArea = 20000;        // pixels of screen a picture covers before it is drawn in bands
+    static constexpr float kLeastHaloRadius = 16;      // a spark smaller than this shows no halo of its own
     static constexpr float kLeastSpriteRadius = 2.5f;  // a spark smaller than this is drawn as a dot
     static constexpr float kGlowReach = 2.0f;          // a glow's halo, times its radius
 
@@ -90,14 +90,14 @@ private:
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<TextPainter> text_;
     std::unique_ptr<OutlineShader> outline_;
-    float bloom_ = 1;  // the scene's bloom intensity this frame
+    float bloom_ = 1;                       // the scene's bloom intensity this frame
     std::map<int, SDL_Texture*> falloffs_;  // discs fading to nothing at their rims, by tint
-    SDL_Texture* vignette_ = nullptr;  // the darkening towards the edges, for the screen's size
+    SDL_Texture* vignette_ = nullptr;       // the darkening towards the edges, for the screen's size
     int vignetteW_ = 0, vignetteH_ = 0;
     SDL_Texture* sky_ = nullptr;  // the sky's gradient, for the sky and height in skyKey_
     std::string skyKey_;
     std::vector<SDL_FRect> spans_;  // the rows of the outline being filled, kept between fills
-    float time_ = 0;   // the game's time this frame: what flickers and drifts follows it
+    float time_ = 0;                // the game's time this frame: what flickers and drifts follows it
     int width_ = 0;
     int height_ = 0;
 };

@@ -80,9 +80,9 @@ TEST_F(LevelPictureTest, AWallWiderThanTheScreenLandsWhereItsProjectionSays) {
         char seen;
     };
     const Case cases[] = {
-        {20, 60, 'r'}, {100, 60, 'b'}, {2, 100, 'r'}, {117, 100, 'b'},  // the halves, out to the screen's edges
-        {30, 175, 'g'}, {90, 175, 'g'},                                 // the lowest quarter, y up
-        {60, 6, '-'}, {60, 194, '-'},                                   // above and below the wall
+        {20, 60, 'r'},  {100, 60, 'b'}, {2, 100, 'r'}, {117, 100, 'b'},  // the halves, out to the screen's edges
+        {30, 175, 'g'}, {90, 175, 'g'},                                  // the lowest quarter, y up
+        {60, 6, '-'},   {60, 194, '-'},                                  // above and below the wall
     };
     for (const Case& c : cases) EXPECT_EQ(SeenAt(c.x, c.y), c.seen) << "at " << c.x << ", " << c.y;
 }
