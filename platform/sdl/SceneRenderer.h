@@ -83,7 +83,7 @@ private:
     static constexpr float kBandedArea = 20000;        // pixels of screen a picture covers before it is drawn in bands
     static constexpr float kLeastHaloRadius = 16;      // a spark smaller than this shows no halo of its own
     static constexpr float kLeastSpriteRadius = 2.5f;  // a spark smaller than this is drawn as a dot
-    static constexpr float kGlowReach = 2.0f;          // a glow's halo, times its radius
+    static constexpr float kGlowReach = 1.8f;          // a glow's halo, times its radius
 
     SDL_Renderer* renderer_;
     const ContentDatabase& content_;
