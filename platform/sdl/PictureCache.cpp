@@ -13,6 +13,40 @@ namespace plat {
 
 PictureCache::~PictureCache() {
     for (auto& [key, texture] : textures_) SDL_DestroyTexture(texture);
+    for (auto& [key, texture] : tinted_) SDL_DestroyTexture(texture);
+}
+
+SDL_Texture* PictureCache::GetTinted(const std::string& name, float pixels, eng::Color tint) {
+    // Sixteen steps a channel: no eye tells a spark's fade from one step to the next, and the few hundred
+    // textures this keeps are small.
+    auto step = [](float v) { return std::clamp(static_cast<int>(std::lround(eng::Clamp01(v) * 15.0f)), 0, 15); };
+    const int size = SizeFor(pixels);
+    const int code = step(tint.r) << 12 | step(tint.g) << 8 | step(tint.b) << 4 | step(tint.a);
+    const auto key = std::make_tuple(name, size, code);
+    if (auto it = tinted_.find(key); it != tinted_.end()) return it->second;
+    const PictureRecipe* recipe = Recipe(name);
+    if (!recipe) return Get(name, pixels, Style::Plain);  // logs the missing name once
+    auto& plain = plainImages_[{name, size}];
+    if (plain.pixels.empty()) {
+        RasterOptions options;
+        options.width = options.height = size;
+        options.ink = false;
+        options.supersample = size <= 128 ? 3 : 2;
+        plain = PictureRaster::Paint(*recipe, options);
+    }
+    std::vector<uint8_t> pixelsOut = plain.pixels;
+    const float k[4] = {static_cast<float>(code >> 12 & 15) / 15.0f, static_cast<float>(code >> 8 & 15) / 15.0f,
+                        static_cast<float>(code >> 4 & 15) / 15.0f, static_cast<float>(code & 15) / 15.0f};
+    for (size_t i = 0; i < pixelsOut.size(); ++i)
+        pixelsOut[i] = static_cast<uint8_t>(std::lround(static_cast<float>(pixelsOut[i]) * k[i % 4]));
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, size, size);
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, pixelsOut.data(), size * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    tinted_[key] = texture;
+    return texture;
 }
 
 int PictureCache::SizeFor(float pixels) {

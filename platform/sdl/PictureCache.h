@@ -6,6 +6,10 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
+
+#include "engine/Math.h"
+#include "platform/sdl/PictureRaster.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -31,6 +35,9 @@ public:
     // The texture of the named recipe for drawing about `pixels` across; null for a name the content lacks (the
     // first miss of each name is logged once).
     SDL_Texture* Get(const std::string& name, float pixels, Style style = Style::Inked);
+    // The named recipe unoutlined, its colour multiplied by `tint` and its alpha by the tint's, for adding
+    // light: a copy with no tint to apply is the cheapest the software renderer makes. Tints are kept in steps.
+    SDL_Texture* GetTinted(const std::string& name, float pixels, eng::Color tint);
     const PictureRecipe* Recipe(const std::string& name) const;
     static int SizeFor(float pixels);
     size_t textureCount() const { return textures_.size(); }
@@ -43,6 +50,8 @@ private:
     std::map<std::tuple<std::string, int, Style>, SDL_Texture*> textures_;
     std::set<std::string> missing_;
     std::set<SDL_Texture*> opaque_;
+    std::map<std::tuple<std::string, int, int>, SDL_Texture*> tinted_;
+    std::map<std::pair<std::string, int>, RgbaImage> plainImages_;
 };
 
 }  // namespace plat

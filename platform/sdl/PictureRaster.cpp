@@ -338,14 +338,14 @@ eng::Vec2 LightDirection(float degrees) {
 }
 
 // Where a layer sits, for the looks that run across it.
-struct Frame {
+struct LayerFrame {
     float cx = 0.5f, cy = 0.5f, hx = 0.5f, hy = 0.5f;
     float lo = 0, hi = 1;  // the linear gradient's reach along its direction
     eng::Vec2 dir{0, 1};
 };
 
-Frame FrameOf(const Layer& l, const float b[4]) {
-    Frame f;
+LayerFrame FrameOf(const Layer& l, const float b[4]) {
+    LayerFrame f;
     f.cx = (b[0] + b[2]) * 0.5f;
     f.cy = (b[1] + b[3]) * 0.5f;
     f.hx = std::max(1e-4f, (b[2] - b[0]) * 0.5f);
@@ -364,7 +364,7 @@ Frame FrameOf(const Layer& l, const float b[4]) {
 }
 
 // The layer's colour at (u, v): its gradient, then its shadow and highlight tones by the side the light is on.
-eng::Color ShadeAt(const Layer& l, const Frame& f, eng::Vec2 light, float u, float v) {
+eng::Color ShadeAt(const Layer& l, const LayerFrame& f, eng::Vec2 light, float u, float v) {
     eng::Color c = l.colour;
     if (l.gradient.kind == PictureGradient::Kind::Linear) {
         const float t = (u * f.dir.x + v * f.dir.y - f.lo) / (f.hi - f.lo);
@@ -391,7 +391,9 @@ void BoxBlur(std::vector<float>& mask, int width, int height, int r) {
     if (r <= 0) return;
     std::vector<float> tmp(mask.size());
     const float norm = 1.0f / static_cast<float>(2 * r + 1);
-    auto idx = [width](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x); };
+    auto idx = [width](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+    };
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             float sum = 0;
@@ -544,7 +546,7 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
         const int y1 =
             std::min(height - 1, ToIntIn(std::ceil((1.0f - b[1]) * static_cast<float>(height)), -2, height) + 1);
         const bool shaded = l.gradient.kind != PictureGradient::Kind::None || l.tones.on;
-        const Frame frame = FrameOf(l, b);
+        const LayerFrame frame = FrameOf(l, b);
         const eng::Color flat = l.colour;
         for (int y = y0; y <= y1; ++y) {
             const float v = 1.0f - (static_cast<float>(y) + 0.5f) / static_cast<float>(height);
@@ -578,10 +580,10 @@ RgbaImage PictureRaster::Paint(const PictureRecipe& recipe, const RasterOptions&
     if (recipe.fog.colour.a > 0) PaintFog(recipe.fog, width, height, px);
 
     if (options.ink && !layers.empty() && recipe.ink.width > 0) {
-        const float inkPx = (options.inkWidth > 0
-                                 ? options.inkWidth
-                                 : std::max(1.0f, static_cast<float>(std::min(image.width, image.height)) / 40.0f)) *
-                            recipe.ink.width;
+        const float inkPx =
+            (options.inkWidth > 0 ? options.inkWidth
+                                  : std::max(1.0f, static_cast<float>(std::min(image.width, image.height)) / 40.0f)) *
+            recipe.ink.width;
         // Chamfer distance (in thirds of a sample) from every covered sample to the nearest uncovered one inside
         // the image; beyond the image edge counts as covered, so full-bleed walls get no frame.
         const int kInf = std::numeric_limits<int>::max() / 4;

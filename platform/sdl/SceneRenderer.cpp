@@ -120,7 +120,9 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const ContentDatabase& cont
       outline_(std::make_unique<OutlineShader>(content)) {}
 
 SceneRenderer::~SceneRenderer() {
-    for (SDL_Texture* t : {glow_, vignette_, sky_})
+    for (SDL_Texture* t : {vignette_, sky_})
+        if (t) SDL_DestroyTexture(t);
+    for (auto& [code, t] : falloffs_)
         if (t) SDL_DestroyTexture(t);
 }
 
@@ -150,11 +152,34 @@ void SceneRenderer::CopyClipped(SDL_Texture* texture, SDL_FRect src, SDL_FRect d
     // A flipped copy takes its texels from the other end of the row.
     const float cutLeft = flip ? dst.x + dst.w - x1 : x0 - dst.x;
     const float cutTop = y0 - dst.y;
-    const SDL_Rect from{static_cast<int>(std::floor(src.x + cutLeft * sx)), static_cast<int>(std::floor(src.y + cutTop * sy)),
+    const SDL_Rect from{static_cast<int>(std::floor(src.x + cutLeft * sx)),
+                        static_cast<int>(std::floor(src.y + cutTop * sy)),
                         std::max(1, static_cast<int>(std::lround((x1 - x0) * sx))),
                         std::max(1, static_cast<int>(std::lround((y1 - y0) * sy)))};
     const SDL_FRect to{x0, y0, x1 - x0, y1 - y0};
     SDL_RenderCopyExF(renderer_, texture, &from, &to, 0, nullptr, flip ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+}
+
+// The falloff disc in the colour and strength asked, kept in sixteen steps a channel: a copy that needs no
+// tinting is several times cheaper in the software renderer, and halos come in few colours.
+SDL_Texture* SceneRenderer::Falloff(eng::Color tint, bool additive) {
+    auto step = [](float v) { return std::clamp(static_cast<int>(std::lround(eng::Clamp01(v) * 15.0f)), 0, 15); };
+    const int code =
+        (additive ? 1 << 16 : 0) | step(tint.r) << 12 | step(tint.g) << 8 | step(tint.b) << 4 | step(tint.a);
+    if (auto it = falloffs_.find(code); it != falloffs_.end()) return it->second;
+    const float k[4] = {static_cast<float>(code >> 12 & 15) / 15.0f, static_cast<float>(code >> 8 & 15) / 15.0f,
+                        static_cast<float>(code >> 4 & 15) / 15.0f, static_cast<float>(code & 15) / 15.0f};
+    SDL_Texture* t = MakeTexture(kFalloffSize, kFalloffSize, [&](int x, int y, uint8_t* px) {
+        const float h = static_cast<float>(kFalloffSize) * 0.5f;
+        const float dx = (static_cast<float>(x) + 0.5f - h) / h, dy = (static_cast<float>(y) + 0.5f - h) / h;
+        const float a = eng::Clamp01(1 - std::sqrt(dx * dx + dy * dy)) * k[3];
+        // Added light carries its strength in its colour; blended light in its alpha.
+        for (int c = 0; c < 3; ++c) px[c] = ColourByte(additive ? k[c] * a : k[c]);
+        px[3] = ColourByte(additive ? 1.0f : a);
+    });
+    if (t) SDL_SetTextureBlendMode(t, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    falloffs_[code] = t;
+    return t;
 }
 
 // Copies a texture tinted and faded, then leaves its tint as it found it.
@@ -174,7 +199,6 @@ void SceneRenderer::CopyTinted(SDL_Texture* texture, const SDL_Rect* src, const 
     SDL_SetTextureAlphaMod(texture, 255);
 }
 
-
 void SceneRenderer::Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                               const std::vector<int>& indices) {
     if (vertices.empty()) return;
@@ -184,6 +208,7 @@ void SceneRenderer::Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex
 
 void SceneRenderer::Fill(const std::vector<eng::Vec2>& polygon, eng::Color colour, bool additive) {
     if (polygon.size() < 3 || colour.a <= 0) return;
+    if (FillSpans(polygon, colour, additive)) return;
     std::vector<SDL_Vertex> v;
     std::vector<int> idx;
     for (const eng::Vec2& p : polygon) v.push_back(Vertex(p, colour));
@@ -191,6 +216,50 @@ void SceneRenderer::Fill(const std::vector<eng::Vec2>& polygon, eng::Color colou
     SDL_SetRenderDrawBlendMode(renderer_, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     Triangles(nullptr, v, idx);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+// A convex outline of one colour as one row of pixels after another: the software renderer fills rows many
+// times faster than triangles. Each row covers the pixels whose centres lie inside, as the triangles would.
+// False for an outline that is not convex (or not finite), which the triangles then draw.
+bool SceneRenderer::FillSpans(const std::vector<eng::Vec2>& polygon, eng::Color colour, bool additive) {
+    const size_t n = polygon.size();
+    float top = polygon[0].y, bottom = polygon[0].y;
+    float turn = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const eng::Vec2 a = polygon[i], b = polygon[(i + 1) % n], c = polygon[(i + 2) % n];
+        if (!std::isfinite(a.x) || !std::isfinite(a.y)) return false;
+        const float cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+        if (std::fabs(cross) > 1e-3f) {
+            if (turn != 0 && (cross > 0) != (turn > 0)) return false;
+            turn = cross;
+        }
+        top = std::min(top, a.y);
+        bottom = std::max(bottom, a.y);
+    }
+    const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
+    const int y1 = std::min(height_ - 1, static_cast<int>(std::floor(bottom - 0.5f)));
+    if (y1 < y0) return true;
+    spans_.clear();
+    for (int y = y0; y <= y1; ++y) {
+        const float cy = static_cast<float>(y) + 0.5f;
+        float left = 1e30f, right = -1e30f;
+        for (size_t i = 0; i < n; ++i) {
+            const eng::Vec2 a = polygon[i], b = polygon[(i + 1) % n];
+            if ((a.y > cy) == (b.y > cy)) continue;
+            const float x = a.x + (cy - a.y) / (b.y - a.y) * (b.x - a.x);
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        const float x0 = std::max(0.0f, std::ceil(left - 0.5f)),
+                    x1 = std::min(static_cast<float>(width_), std::floor(right - 0.5f) + 1);
+        if (x1 > x0) spans_.push_back(SDL_FRect{x0, static_cast<float>(y), x1 - x0, 1});
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, ColourByte(colour.r), ColourByte(colour.g), ColourByte(colour.b),
+                           ColourByte(colour.a));
+    if (!spans_.empty()) SDL_RenderFillRectsF(renderer_, spans_.data(), static_cast<int>(spans_.size()));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 // A horizon: the outline's points between its first and last run left to right along its top; it is filled
@@ -214,19 +283,16 @@ void SceneRenderer::FillRadial(eng::Vec2 centre, float radius, eng::Color inner,
     if (!(radius > 0)) return;
     // Halos fade one colour out to nothing: a copy of the falloff texture draws that many times faster than a
     // fan of shaded triangles does in the software renderer, and looks the same.
-    const bool fades = std::fabs(inner.r - outer.r) + std::fabs(inner.g - outer.g) + std::fabs(inner.b - outer.b) < 0.02f &&
-                       outer.a <= 0.001f;
+    const bool fades =
+        std::fabs(inner.r - outer.r) + std::fabs(inner.g - outer.g) + std::fabs(inner.b - outer.b) < 0.02f &&
+        outer.a <= 0.001f;
     if (fades) {
-        if (!glow_)
-            glow_ = MakeTexture(kFalloffSize, kFalloffSize, [](int x, int y, uint8_t* px) {
-                const float h = static_cast<float>(kFalloffSize) * 0.5f;
-                const float dx = (static_cast<float>(x) + 0.5f - h) / h, dy = (static_cast<float>(y) + 0.5f - h) / h;
-                px[0] = px[1] = px[2] = 255;
-                px[3] = ColourByte(eng::Clamp01(1 - std::sqrt(dx * dx + dy * dy)));
-            });
-        if (glow_) {
-            if (inner.a <= 0.002f) return;
-            CopyTinted(glow_, nullptr, {centre.x - radius, centre.y - radius, radius * 2, radius * 2}, inner, additive);
+        if (inner.a <= 0.002f) return;
+        if (SDL_Texture* falloff = Falloff(inner, additive)) {
+            int tw = 0, th = 0;
+            SDL_QueryTexture(falloff, nullptr, nullptr, &tw, &th);
+            CopyClipped(falloff, {0, 0, static_cast<float>(tw), static_cast<float>(th)},
+                        {centre.x - radius, centre.y - radius, radius * 2, radius * 2}, false);
             return;
         }
     }
@@ -645,10 +711,25 @@ void SceneRenderer::DrawVignette() {
         const float clear = inner > w * 0.5f ? std::sqrt(inner * inner - w * w * 0.25f) - 2 : 0.0f;
         int tw = 0, th = 0;
         SDL_QueryTexture(vignette_, nullptr, nullptr, &tw, &th);
-        const float band = std::max(0.0f, h * 0.5f - clear), texBand = band / h * static_cast<float>(th);
-        CopyClipped(vignette_, {0, 0, static_cast<float>(tw), texBand}, {0, 0, w, band}, false);
-        CopyClipped(vignette_, {0, static_cast<float>(th) - texBand, static_cast<float>(tw), texBand},
-                    {0, h - band, w, band}, false);
+        // Above and below that, each block of rows leaves out the middle its nearest-to-centre row keeps clear.
+        const float band = std::max(0.0f, h * 0.5f - clear);
+        const float sx = static_cast<float>(tw) / w, sy = static_cast<float>(th) / h;
+        constexpr int kBlocks = 8;
+        for (int b = 0; b < kBlocks; ++b) {
+            const float y = band * static_cast<float>(b) / kBlocks, rows = band / kBlocks;
+            const float dy = h * 0.5f - (y + rows);  // the block's row nearest the centre
+            const float open = dy < inner ? std::sqrt(inner * inner - dy * dy) - 2 : 0.0f;
+            const float side = std::max(0.0f, w * 0.5f - open);
+            for (const float top : {y, h - y - rows}) {
+                if (side >= w * 0.5f) {
+                    CopyClipped(vignette_, {0, top * sy, w * sx, rows * sy}, {0, top, w, rows}, false);
+                    continue;
+                }
+                CopyClipped(vignette_, {0, top * sy, side * sx, rows * sy}, {0, top, side, rows}, false);
+                CopyClipped(vignette_, {(w - side) * sx, top * sy, side * sx, rows * sy}, {w - side, top, side, rows},
+                            false);
+            }
+        }
         return;
     }
     const eng::Vec2 c{w * 0.5f, h * 0.5f};
@@ -689,22 +770,17 @@ void SceneRenderer::DrawParticle(const ViewItem& item, bool glow) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
-    SDL_Texture* texture = pictures_->Get(item.look, item.radius * 2, PictureCache::Style::Plain);
     // A soft halo under each particle makes sparks read as light rather than as flat stickers.
     if (r >= kLeastHaloRadius)
         FillRadial(item.centre, r * 1.8f, item.colour.WithAlpha(std::min(1.0f, item.colour.a * 0.18f * bloom_)),
                    item.colour.WithAlpha(0), true);
+    // The spark's colour is in its texture: a copy that needs no tinting is several times cheaper.
+    SDL_Texture* texture = pictures_->GetTinted(item.look, item.radius * 2, item.colour);
     if (!texture) return;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
-    SDL_SetTextureColorMod(texture, ColourByte(item.colour.r), ColourByte(item.colour.g), ColourByte(item.colour.b));
-    SDL_SetTextureAlphaMod(texture, ColourByte(item.colour.a));
     int tw = 0, th = 0;
     SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
     CopyClipped(texture, {0, 0, static_cast<float>(tw), static_cast<float>(th)},
                 {item.centre.x - r, item.centre.y - r, r * 2, r * 2}, false);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
 }
 
 void SceneRenderer::DrawLine(const ViewItem& item) {

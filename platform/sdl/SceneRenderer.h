@@ -4,8 +4,11 @@
 // The profile's outline effect is laid over the camera's picture, under the interface.
 #pragma once
 
+#include <SDL_rect.h>
+
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,7 +19,6 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_Rect;
-struct SDL_FRect;
 struct PictureRecipe;
 class ContentDatabase;
 
@@ -68,34 +70,37 @@ private:
     void Fill(const std::vector<eng::Vec2>& polygon, eng::Color colour, bool additive = false);
     bool DrawBands(const ViewItem& item, SDL_Texture* texture, eng::Color colour);
     SDL_Texture* MakeTexture(int w, int h, const std::function<void(int, int, uint8_t*)>& texel);
+    SDL_Texture* Falloff(eng::Color tint, bool additive);
     void CopyClipped(SDL_Texture* texture, SDL_FRect src, SDL_FRect dst, bool flip);
     void CopyTinted(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, eng::Color c, bool additive,
                     bool flip = false);
+    bool FillSpans(const std::vector<eng::Vec2>& polygon, eng::Color colour, bool additive);
     void FillConcave(const std::vector<eng::Vec2>& outline, eng::Color colour);
     void FillRadial(eng::Vec2 centre, float radius, eng::Color inner, eng::Color outer, bool additive);
     void Ring(const std::vector<eng::Vec2>& outer, const std::vector<eng::Vec2>& inner, eng::Color colour);
     void Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices);
 
-    static constexpr int kFalloffSize = 64;      // texels across the halo's falloff
-    static constexpr int kSkyRows = 256;         // rows of the sky's gradient strip
-    static constexpr float kBandPixels = 1;      // the height of a band of a large level picture
-    static constexpr float kBandedArea = 20000;  // pixels of screen a picture covers before it is drawn in bands
-    static constexpr float kLeastHaloRadius = 8;  // a spark smaller than this shows no halo of its own
+    static constexpr int kFalloffSize = 64;            // texels across the halo's falloff
+    static constexpr int kSkyRows = 256;               // rows of the sky's gradient strip
+    static constexpr float kBandPixels = 1;            // the height of a band of a large level picture
+    static constexpr float kBandedArea = 20000;        // pixels of screen a picture covers before it is drawn in bands
+    static constexpr float kLeastHaloRadius = 16;      // a spark smaller than this shows no halo of its own
     static constexpr float kLeastSpriteRadius = 2.5f;  // a spark smaller than this is drawn as a dot
-    static constexpr float kGlowReach = 2.4f;          // a glow's halo, times its radius
+    static constexpr float kGlowReach = 1.8f;          // a glow's halo, times its radius
 
     SDL_Renderer* renderer_;
     const ContentDatabase& content_;
     std::unique_ptr<PictureCache> pictures_;
     std::unique_ptr<TextPainter> text_;
     std::unique_ptr<OutlineShader> outline_;
-    float bloom_ = 1;  // the scene's bloom intensity this frame
-    SDL_Texture* glow_ = nullptr;      // a white disc fading to nothing at its rim
-    SDL_Texture* vignette_ = nullptr;  // the darkening towards the edges, for the screen's size
+    float bloom_ = 1;                       // the scene's bloom intensity this frame
+    std::map<int, SDL_Texture*> falloffs_;  // discs fading to nothing at their rims, by tint
+    SDL_Texture* vignette_ = nullptr;       // the darkening towards the edges, for the screen's size
     int vignetteW_ = 0, vignetteH_ = 0;
     SDL_Texture* sky_ = nullptr;  // the sky's gradient, for the sky and height in skyKey_
     std::string skyKey_;
-    float time_ = 0;   // the game's time this frame: what flickers and drifts follows it
+    std::vector<SDL_FRect> spans_;  // the rows of the outline being filled, kept between fills
+    float time_ = 0;                // the game's time this frame: what flickers and drifts follows it
     int width_ = 0;
     int height_ = 0;
 };

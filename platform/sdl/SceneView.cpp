@@ -191,7 +191,11 @@ void AddPicture(const eng::MeshRenderer& r, const Projector& project, float widt
     }
     const float cross = (c[1].x - c[0].x) * (c[3].y - c[0].y) - (c[1].y - c[0].y) * (c[3].x - c[0].x);
     item.mirrored = cross > 0;  // screen y runs down, so a picture seen from the front turns the other way
-    item.depth = (c[0].z + c[1].z + c[2].z + c[3].z) * 0.25f;
+    // Sorted where it stands, not where its pose throws it: a body reeling back from a hit stays in front of
+    // the floor it stands on.
+    item.depth = 0;
+    for (const eng::Vec2 corner : {eng::Vec2{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}})
+        item.depth += project(t.TransformPoint({corner.x, corner.y, 0})).z * 0.25f;
     const float alpha = item.colour.a;
     out.push_back(std::move(item));
     // An animated body stands on the floor: a soft shadow under its feet grounds it.

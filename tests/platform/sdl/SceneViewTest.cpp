@@ -231,6 +231,11 @@ TEST(SceneViewTest, AnAttackWindsUpBeforeItsBlowAndAHitKnocksTheBodyBack) {
         anim->Advance(anim->GetCurrentClip()->length * share);
         const std::vector<plat::ViewItem> items = Seen(room);
         const plat::ViewItem* body = Find(items, "body_cellar_rat");
+        const plat::ViewItem* floor = Find(items, "floor_cellar_hall");
+        // However far a pose throws the body back, it is drawn over the floor it stands on.
+        if (body && floor) {
+            EXPECT_LT(body->depth, floor->depth) << state << " at " << share;
+        }
         return body ? ScreenHeight(*body) : -1.0f;
     };
     const float idle = bodyHeightAt("Idle", 0);
