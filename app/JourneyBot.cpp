@@ -341,6 +341,9 @@ bool JourneyBot::Shop() {
         if (profile && set->StageLockLevel == profile->UnlockedStages + 1 &&
             profile->MapFragments < set->MagFragmentCost && Buy("crystal_exchange"))
             return false;
+    // A familiar finds more in every boss's hoard; one is enough.
+    const InventoryManager* inventory = InventoryManager::Instance();
+    if (inventory && inventory->InventorySave.FamiliarInventory.empty() && Buy("familiars")) return false;
     if (Buy("shards_big") || Buy("shards_small")) return false;
     if (Buy("ingredients_common")) return false;
     return true;

@@ -11,7 +11,7 @@
 //    dungeon it will enter next (its enemies and, counted twice, its boss).
 //  - Shop: while the crystals keep `kReserve` back it buys, in this order: a healer's kit when it holds fewer
 //    than two healing potions, a map fragment at the exchange while the next dungeon wants more than it holds, a
-//    shard coffer or pouch, an herb satchel. Familiars do nothing in a run, so it never buys one.
+//    familiar while it has none (it finds more in bosses' hoards), a shard coffer or pouch, an herb satchel.
 //  - Map: it unlocks the next dungeon when it can, sets out for the newest unlocked one, fills the belt (healing
 //    first, then a potion for the boss) and watches the advertisement when stamina asks for one.
 #pragma once

@@ -594,7 +594,13 @@ std::vector<Loot> DungeonManager::PickLoot(LootType lootType) {
             }
             break;
     }
-    for (int draw = 0; draw < 2; ++draw) {
+    // A familiar at the player's side sniffs out one more thing in every boss's hoard, there on the loot panel.
+    int draws = 2;
+    if (lootType == LootType::Boss)
+        if (const InventoryManager* inventory = InventoryManager::Instance())
+            for (const ItemSave& familiar : inventory->InventorySave.FamiliarInventory)
+                if (familiar.count > 0) draws = 3;
+    for (int draw = 0; draw < draws; ++draw) {
         const Loot* loot = table->GetLoot();
         const bool haveShard = std::any_of(list.begin(), list.end(), IsBossShard);
         for (int redraw = 0; loot && haveShard && IsBossShard(*loot); ++redraw) {

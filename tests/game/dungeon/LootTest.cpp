@@ -116,6 +116,17 @@ TEST_F(LootTest, OneEventGivesAtMostOneBossShardAndAShardOnlyTableEndsItsDraw) {
     EXPECT_EQ(Held("Rat King's Sigil"), 2);
 }
 
+// What a familiar bought in the shop does: one more draw from a boss's table, none from the others.
+TEST_F(LootTest, AFamiliarHeldAddsADrawToABossHoardOnly) {
+    profile->UnlockedStages = 3;  // no fragment: only the draws
+    for (LootType type : {LootType::Boss, LootType::Special}) Table(type).loot = {CrystalLoot(7, 100)};
+    EXPECT_EQ(run->PickLoot(LootType::Boss).size(), 2u) << "no familiar yet";
+    inventory->AddItemToInventory(Content().Item("Ink Owl")->Item, 1);
+    EXPECT_EQ(run->PickLoot(LootType::Boss).size(), 3u);
+    world.random.ForceInt(50);  // the special event's fragment roll misses
+    EXPECT_EQ(run->PickLoot(LootType::Special).size(), 2u);
+}
+
 TEST_F(LootTest, GrantsGoToTheInventoryAndProfileAsDrawn) {
     profile->UnlockedStages = 3;
     Loot potion;

@@ -24,6 +24,7 @@
 #include "game/dungeon/DungeonManager.h"
 #include "game/fx/AudioManager.h"
 #include "game/progress/CloudVariables.h"
+#include "game/progress/PlayerDataManager.h"
 #include "game/runtime/PoolManager.h"
 #include "game/runtime/SceneNames.h"
 #include "game/runtime/TouchInput.h"
@@ -88,6 +89,24 @@ TEST(DungeonSceneTest, BuildsTheCameraPlayerAndPoolsFromTheContent) {
     for (const auto& m : parts.player->traceDisplay.elementColours) EXPECT_NE(m, nullptr);
     EXPECT_TRUE(parts.player->sounds.sfxSpellFail && parts.player->sounds.sfxSpellFail->clip)
         << "the content names its sounds";
+}
+
+// The health a run starts with grows with every dungeon opened on the map, by the settings' step.
+TEST(DungeonSceneTest, EachDungeonOpenedAddsTheSettingsHealthPerStage) {
+    ContentDatabase content;
+    ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
+    const float base = At(content.Settings("player"), {"maxHealth"}).get<float>();
+    const float perStage = At(content.Settings("player"), {"healthPerStage"}).get<float>();
+    ASSERT_GT(perStage, 0) << "the shipped game makes the apprentice hardier";
+    for (int stages : {0, 2}) {
+        eng::World world;
+        auto& profile = world.CreateObject("Profile")->AddComponent<PlayerDataManager>();
+        profile.UnlockedStages = stages;
+        DungeonScene::Parts parts = DungeonScene::Build(world, content);
+        ASSERT_TRUE(parts.player);
+        EXPECT_FLOAT_EQ(parts.player->maxHealth, base + perStage * static_cast<float>(stages)) << stages;
+        EXPECT_FLOAT_EQ(parts.player->health, parts.player->maxHealth) << "a run starts at full health";
+    }
 }
 
 TEST(DungeonSceneTest, PotionSlotsDrinkAndTheHudSeesThePlayer) {

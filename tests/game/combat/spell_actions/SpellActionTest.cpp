@@ -208,6 +208,17 @@ TEST_F(ShieldTest, GuardsAgainstEverythingForItsDurationWithATimer) {
     EXPECT_EQ(0, LiveTasksNamed("default"));
 }
 
+// Each level adds the spell's scaled seconds: a shield of level 2 with 0.5 s per level guards 3 s, not 2 s.
+TEST_F(ShieldTest, AnUpgradedShieldGuardsLongerByItsScaledSecondsPerLevel) {
+    dt = 0.25f;
+    auto upgraded = MakeSpell("Shield", action, Element::Arcane, 0, 0.5f, 2, 4, 2.0f);
+    SpellAction::CastSpell(*upgraded, *player, enemy);
+    Step(12);  // the task has seen 0 .. 2.75 s
+    EXPECT_TRUE(Has(player->immunities, Element::All)) << "still guarding past the base duration";
+    Step(1);
+    EXPECT_FALSE(Has(player->immunities, Element::All));
+}
+
 TEST_F(ShieldTest, RefusedWhileAllIsAmongTheImmunities) {
     for (bool fromShield : {true, false}) {
         player->immunities.clear();
