@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Rune Tower in Release and runs the benchmarks and the recognition accuracy measurement.
 # `./bench.sh --fuzz SECONDS` instead fuzzes every input reader of fuzz/ for SECONDS each (needs clang;
-# RUNES_FUZZ_CXX names another clang++, RUNES_FUZZ_JOBS=N fuzzes N targets at once).
+# RUNES_FUZZ_CXX names another clang++, RUNES_FUZZ_JOBS=N fuzzes N targets at once). `./bench.sh --web` measures the
+# phone page instead (bench/web.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -114,6 +115,7 @@ fuzz_one() {
     return 0
 }
 
+[ "${1:-}" = "--web" ] && exec bench/web.sh
 if [ "${1:-}" = "--fuzz" ]; then
     run_fuzz "${2:-}"
     exit 0
