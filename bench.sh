@@ -3,7 +3,8 @@
 # `./bench.sh --fuzz SECONDS` instead fuzzes every input reader of fuzz/ for SECONDS each (needs clang;
 # RUNES_FUZZ_CXX names another clang++, RUNES_FUZZ_JOBS=N fuzzes N targets at once).
 # `./bench.sh --journey` plays seeds 1..20 from new games to the third dungeon's end and prints the balance table;
-# `./bench.sh --soak [N]` plays N short journeys under the sanitizers, killing some and restarting them.
+# `./bench.sh --soak [N]` plays N short journeys under the sanitizers, killing some and restarting them;
+# `./bench.sh --web` measures the phone page (bench/web.sh); `./bench.sh --cloud` loads the cloud server (bench/cloud.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
@@ -119,6 +120,7 @@ fuzz_one() {
 if [ "${1:-}" = "--cloud" ]; then shift; exec bench/cloud.sh "$@"; fi
 if [ "${1:-}" = "--journey" ]; then exec bench/journey.sh "${@:2}"; fi
 if [ "${1:-}" = "--soak" ]; then exec bench/soak.sh "${@:2}"; fi
+if [ "${1:-}" = "--web" ]; then exec bench/web.sh; fi
 if [ "${1:-}" = "--fuzz" ]; then
     run_fuzz "${2:-}"
     exit 0

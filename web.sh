@@ -64,7 +64,11 @@ site="$out/site"
 mkdir -p "$site"
 cp "$out/obj/runes.js" "$out/obj/runes.wasm" "$out/obj/runes.data" "$site/"
 cp platform/web/index.html platform/web/manifest.webmanifest "$site/"
-cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$site/"
+# The fonts cut to the characters of the content and the code: a twentieth of the whole fonts' download.
+fontpy=/usr/bin/python3
+[ -x "$fontpy" ] || fontpy=python3
+"$fontpy" platform/web/subset_fonts.py "$site" /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf --text content engine game services platform app
 # This emscripten fetches its wasm in node when node has fetch; read from the file instead.
 node --no-experimental-fetch "$out/obj/icon_painter.js" "$PWD/content" "$site"
 node platform/web/pngpack.mjs "$site"/icon-*.png

@@ -52,8 +52,9 @@ RUNES_LINT_PACKAGES=(clang-tidy)
 RUNES_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 # What the phone build needs (./web.sh, and the browser test of ./test.sh): the WebAssembly compiler, the browser
-# the test drives, and node with npm for the pinned packages of web/package-lock.json.
-RUNES_WEB_PACKAGES=(emscripten chromium fonts-dejavu-core)
+# the test drives, the font subsetter (pyftsubset) and node with npm for the pinned packages of
+# web/package-lock.json.
+RUNES_WEB_PACKAGES=(emscripten chromium fonts-dejavu-core python3-fonttools)
 
 # npm comes with some node installs and is a package of its own in Debian; install it only when it is missing.
 runes_ensure_npm() {

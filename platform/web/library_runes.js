@@ -4,29 +4,53 @@ mergeInto(LibraryManager.library, {
   $RunesPage__deps: ['$FS'],
   $RunesPage__postset: 'RunesPage.track();',
   $RunesPage: {
-    gl: null, program: null, buffer: null, textures: {}, white: null, uScreen: null,
+    gl: null, program: null, plain: null, using: null, blending: true, buffer: null, textures: {}, white: null,
     textCanvas: null, textContext: null, font: '"DejaVu Sans", sans-serif',
     audio: null, audioNode: null, audioBuffer: 0, audioFrames: 0, audioPaused: true,
     savesChanged: false, syncing: false, syncAgain: false,
-    scale: 0, frameTimes: [], lastFrame: 0,
+    scale: 0, frameTimes: [], lastFrame: 0, judgedAt: 0,
+    // The frame's vertices go into one buffer, each draw after the last: no buffer is made anew per draw.
+    bufferSize: 0, bufferUsed: -1, bound: null, blend: -1,
 
     // Dynamic resolution: a device that cannot fill its full pixel density at 60 frames a second (a phone without
     // a fast GPU, a browser drawing in software) draws fewer pixels, scaled up by the page, instead of stuttering.
-    // Judged on the median of every 20 frames, so one slow frame (pictures painted on first sight) changes nothing.
+    // Judged by time, on the median frame of each half second (of each second when fewer than three frames came in
+    // half a second), so one slow frame (pictures painted on first sight) changes nothing and a slow device steps
+    // down within a second or two, not after a count of frames that takes it ten.
     pace: function () {
       var now = performance.now();
       if (RunesPage.lastFrame) RunesPage.frameTimes.push(now - RunesPage.lastFrame);
       RunesPage.lastFrame = now;
-      if (RunesPage.frameTimes.length < 20) return;
+      if (!RunesPage.judgedAt) RunesPage.judgedAt = now;
+      var span = now - RunesPage.judgedAt, n = RunesPage.frameTimes.length;
+      if (n === 0 || (span < 500 || n < 3) && span < 1000) return;
       var sorted = RunesPage.frameTimes.slice().sort(function (a, b) { return a - b; });
       RunesPage.frameTimes = [];
-      var median = sorted[10];
+      RunesPage.judgedAt = now;
+      var median = sorted[n >> 1];
       if (median > 19 && RunesPage.scale > 1) {
         // The drawing cost goes with the pixel count, the square of the scale.
         var step = Math.min(0.9, Math.max(0.5, 0.9 * Math.sqrt(16.7 / median)));
         RunesPage.scale = Math.max(1, RunesPage.scale * step);
         console.log('page: drawing at ' + RunesPage.scale.toFixed(2) + ' pixels per CSS pixel to keep 60 frames a second');
       }
+    },
+
+    // The density to start from: a browser drawing WebGL in software holds 60 frames a second at one pixel per CSS
+    // pixel at most, so it starts there; a GPU starts at two at most (a phone's three is nine times the pixels of
+    // one, which few phones fill at 60), and the pace steps down from there when it must.
+    startScale: function () {
+      var ratio = window.devicePixelRatio || 1, renderer = '';
+      try {
+        var gl = RunesPage.glInit();
+        var info = gl.getExtension('WEBGL_debug_renderer_info');
+        renderer = String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER) || '');
+      } catch (e) {}
+      var software = /swiftshader|llvmpipe|softpipe|software/i.test(renderer);
+      var scale = software ? 1 : Math.min(ratio, 2);
+      console.log('page: drawing at ' + scale.toFixed(2) + ' pixels per CSS pixel to start' +
+                  (software ? ' (WebGL in software: ' + renderer + ')' : ''));
+      return scale;
     },
 
     glInit: function () {
@@ -37,23 +61,31 @@ mergeInto(LibraryManager.library, {
       if (!gl) throw new Error('this browser cannot draw the game (no WebGL)');
       var vs = 'attribute vec2 p; attribute vec4 c; attribute vec2 t; uniform vec2 s; varying vec4 vc; varying vec2 vt;' +
                'void main() { vc = c; vt = t; gl_Position = vec4(p.x / s.x * 2.0 - 1.0, 1.0 - p.y / s.y * 2.0, 0.0, 1.0); }';
-      var fs = 'precision mediump float; varying vec4 vc; varying vec2 vt; uniform sampler2D tex;' +
-               'void main() { gl_FragColor = texture2D(tex, vt) * vc; }';
+      // Two programs: the plain one for untextured geometry (the sky, the shapes, the glows: most of the pixels a
+      // frame fills) skips the texture read a software rasteriser pays for at every pixel.
+      var fsTextured = 'precision mediump float; varying vec4 vc; varying vec2 vt; uniform sampler2D tex;' +
+                       'void main() { gl_FragColor = texture2D(tex, vt) * vc; }';
+      var fsPlain = 'precision mediump float; varying vec4 vc; varying vec2 vt; void main() { gl_FragColor = vc; }';
       function shader(type, src) {
         var sh = gl.createShader(type);
         gl.shaderSource(sh, src);
         gl.compileShader(sh);
         return sh;
       }
-      var prog = gl.createProgram();
-      gl.attachShader(prog, shader(gl.VERTEX_SHADER, vs));
-      gl.attachShader(prog, shader(gl.FRAGMENT_SHADER, fs));
-      gl.bindAttribLocation(prog, 0, 'p');
-      gl.bindAttribLocation(prog, 1, 'c');
-      gl.bindAttribLocation(prog, 2, 't');
-      gl.linkProgram(prog);
-      gl.useProgram(prog);
-      RunesPage.uScreen = gl.getUniformLocation(prog, 's');
+      function program(fs) {
+        var prog = gl.createProgram();
+        gl.attachShader(prog, shader(gl.VERTEX_SHADER, vs));
+        gl.attachShader(prog, shader(gl.FRAGMENT_SHADER, fs));
+        gl.bindAttribLocation(prog, 0, 'p');
+        gl.bindAttribLocation(prog, 1, 'c');
+        gl.bindAttribLocation(prog, 2, 't');
+        gl.linkProgram(prog);
+        return {prog: prog, uScreen: gl.getUniformLocation(prog, 's')};
+      }
+      RunesPage.plain = program(fsPlain);
+      RunesPage.program = program(fsTextured);
+      gl.useProgram(RunesPage.program.prog);
+      RunesPage.using = RunesPage.program;
       RunesPage.buffer = gl.createBuffer();
       gl.bindBuffer(gl.ARRAY_BUFFER, RunesPage.buffer);
       gl.enableVertexAttribArray(0);
@@ -153,6 +185,7 @@ mergeInto(LibraryManager.library, {
     } else {
       RunesPage.textures[id] = RunesPage.makeTexture(w, h, pixels);
     }
+    RunesPage.bound = null;  // the upload bound its own texture
   },
 
   runes_gl_texture_free__deps: ['$RunesPage'],
@@ -166,12 +199,17 @@ mergeInto(LibraryManager.library, {
     var gl = RunesPage.glInit();
     var canvas = Module['canvas'];
     gl.viewport(0, 0, canvas.width, canvas.height);
-    gl.uniform2f(RunesPage.uScreen, canvas.width, canvas.height);
+    [RunesPage.plain, RunesPage.program].forEach(function (p) {
+      gl.useProgram(p.prog);
+      gl.uniform2f(p.uScreen, canvas.width, canvas.height);
+    });
+    RunesPage.using = RunesPage.program;
     gl.clearColor(r, g, b, 1);
     // A clear takes the whole target, whatever the clip.
     var clipped = gl.isEnabled(gl.SCISSOR_TEST);
     if (clipped) gl.disable(gl.SCISSOR_TEST);
     gl.clear(gl.COLOR_BUFFER_BIT);
+    RunesPage.bufferUsed = -1;
     if (clipped) gl.enable(gl.SCISSOR_TEST);
     RunesPage.pace();
     if (!Module['firstFrameAt']) {
@@ -183,11 +221,41 @@ mergeInto(LibraryManager.library, {
   runes_gl_draw__deps: ['$RunesPage'],
   runes_gl_draw: function (texture, blend, vertices, floats) {
     var gl = RunesPage.glInit();
-    gl.bindTexture(gl.TEXTURE_2D, texture ? RunesPage.textures[texture] || RunesPage.white : RunesPage.white);
-    if (blend == 2) gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE, gl.ZERO, gl.ONE);
-    else gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
-    gl.bufferData(gl.ARRAY_BUFFER, HEAPF32.subarray(vertices >> 2, (vertices >> 2) + floats), gl.STREAM_DRAW);
-    gl.drawArrays(gl.TRIANGLES, 0, floats / 8);
+    var tex = texture ? RunesPage.textures[texture] || RunesPage.white : RunesPage.white;
+    if (RunesPage.bound !== tex) {
+      gl.bindTexture(gl.TEXTURE_2D, tex);
+      RunesPage.bound = tex;
+    }
+    var use = tex === RunesPage.white ? RunesPage.plain : RunesPage.program;
+    if (RunesPage.using !== use) {
+      gl.useProgram(use.prog);
+      RunesPage.using = use;
+    }
+    // Plain geometry that is opaque everywhere covers what lies under it: blending it would give the same pixels
+    // at twice the cost of writing them.
+    var opaque = use === RunesPage.plain && blend != 2;
+    for (var i = (vertices >> 2) + 5, end = (vertices >> 2) + floats; opaque && i < end; i += 8) opaque = HEAPF32[i] >= 1;
+    if (RunesPage.blending === opaque) {
+      RunesPage.blending = !opaque;
+      if (opaque) gl.disable(gl.BLEND);
+      else gl.enable(gl.BLEND);
+    }
+    if (RunesPage.blend !== (blend == 2 ? 2 : 1)) {
+      RunesPage.blend = blend == 2 ? 2 : 1;
+      if (blend == 2) gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE, gl.ZERO, gl.ONE);
+      else gl.blendFuncSeparate(gl.SRC_ALPHA, gl.ONE_MINUS_SRC_ALPHA, gl.ONE, gl.ONE_MINUS_SRC_ALPHA);
+    }
+    var bytes = floats * 4;
+    if (RunesPage.bufferUsed < 0 || RunesPage.bufferUsed + bytes > RunesPage.bufferSize) {
+      // A fresh store each frame (the last frame's draws keep theirs), twice as large when a frame outgrew it.
+      var grow = RunesPage.bufferUsed > 0;
+      RunesPage.bufferSize = Math.max(RunesPage.bufferSize * (grow ? 2 : 1), bytes, 1 << 20);
+      gl.bufferData(gl.ARRAY_BUFFER, RunesPage.bufferSize, gl.STREAM_DRAW);
+      RunesPage.bufferUsed = 0;
+    }
+    gl.bufferSubData(gl.ARRAY_BUFFER, RunesPage.bufferUsed, HEAPF32.subarray(vertices >> 2, (vertices >> 2) + floats));
+    gl.drawArrays(gl.TRIANGLES, RunesPage.bufferUsed / 32, floats / 8);
+    RunesPage.bufferUsed += bytes;
   },
 
   runes_gl_clip__deps: ['$RunesPage'],
@@ -289,7 +357,7 @@ mergeInto(LibraryManager.library, {
     var vw = window.innerWidth || 1, vh = window.innerHeight || 1;
     // Portrait: on a wide desktop window the game keeps a phone's proportions, centred.
     var cssW = Math.min(vw, Math.round(vh * 0.75)), cssH = vh;
-    if (!RunesPage.scale) RunesPage.scale = window.devicePixelRatio || 1;
+    if (!RunesPage.scale) RunesPage.scale = RunesPage.startScale();
     var ratio = Math.min(RunesPage.scale, window.devicePixelRatio || 1);
     var w = Math.max(1, Math.round(cssW * ratio)), h = Math.max(1, Math.round(cssH * ratio));
     if (canvas.width !== w || canvas.height !== h) {
