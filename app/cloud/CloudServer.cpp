@@ -178,7 +178,7 @@ void CloudServer::SignIn(const httplib::Request& req, httplib::Response& res) {
         res.set_header("Retry-After", std::to_string(SignInLimiter::kWindowMs / 1000));
         return Error(res, 429, "too many failed sign-ins; try again later");
     }
-    std::optional<svc::CloudAccount> account = store_->FindAccount(name, &error);
+    std::optional<svc::CloudServerAccount> account = store_->FindAccount(name, &error);
     if (!error.empty()) {
         Log("store: " + error);
         return Error(res, 503, "the save store cannot be reached");

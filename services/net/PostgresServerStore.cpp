@@ -167,13 +167,13 @@ bool PostgresServerStore::CreateAccount(const std::string& name, const std::stri
     return !failed;
 }
 
-std::optional<CloudAccount> PostgresServerStore::FindAccount(const std::string& name, std::string* error) {
+std::optional<CloudServerAccount> PostgresServerStore::FindAccount(const std::string& name, std::string* error) {
     error->clear();
     PGconn* c = Take(error);
     if (!c) return std::nullopt;
     PgResult r(PgRun(c, "SELECT id, pass_hash FROM accounts WHERE name = $1;", {name}));
-    std::optional<CloudAccount> found;
-    if (!PgFailed(c, r, error) && r.Rows() == 1) found = CloudAccount{r.Int(0, 0), name, r.Text(0, 1)};
+    std::optional<CloudServerAccount> found;
+    if (!PgFailed(c, r, error) && r.Rows() == 1) found = CloudServerAccount{r.Int(0, 0), name, r.Text(0, 1)};
     Give(c);
     return found;
 }

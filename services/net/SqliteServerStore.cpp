@@ -134,14 +134,14 @@ bool SqliteServerStore::CreateAccount(const std::string& name, const std::string
     return StoreFail(db_, error);
 }
 
-std::optional<CloudAccount> SqliteServerStore::FindAccount(const std::string& name, std::string* error) {
+std::optional<CloudServerAccount> SqliteServerStore::FindAccount(const std::string& name, std::string* error) {
     std::lock_guard guard(lock_);
     error->clear();
     Query q(db_, "SELECT id, pass_hash FROM accounts WHERE name = ?1;");
     if (!q) return StoreFail(db_, error), std::nullopt;
     q.Text(1, name);
     int rc = q.Step();
-    if (rc == SQLITE_ROW) return CloudAccount{q.ColumnInt(0), name, q.ColumnText(1)};
+    if (rc == SQLITE_ROW) return CloudServerAccount{q.ColumnInt(0), name, q.ColumnText(1)};
     if (rc != SQLITE_DONE) StoreFail(db_, error);
     return std::nullopt;
 }
