@@ -6,14 +6,14 @@ namespace svc {
 
 namespace {
 
-eng::Json ValueToJson(const StoredValue& value) {
+eng::Json WireValueToJson(const StoredValue& value) {
     if (auto* i = std::get_if<int64_t>(&value)) return *i;
     if (auto* d = std::get_if<double>(&value)) return *d;
     if (auto* s = std::get_if<std::string>(&value)) return *s;
     return nullptr;
 }
 
-std::optional<StoredValue> ValueFromJson(const eng::Json& json) {
+std::optional<StoredValue> WireValueFromJson(const eng::Json& json) {
     if (json.is_string()) return StoredValue(json.get<std::string>());
     if (json.is_number_unsigned()) {
         if (json.get<uint64_t>() > uint64_t{INT64_MAX}) return std::nullopt;
@@ -24,15 +24,15 @@ std::optional<StoredValue> ValueFromJson(const eng::Json& json) {
     return std::nullopt;
 }
 
-bool IsWhole(const eng::Json& j) {
+bool WireWhole(const eng::Json& j) {
     return j.is_number_integer() && !(j.is_number_unsigned() && j.get<uint64_t>() > uint64_t{INT64_MAX});
 }
 
-bool Text(const eng::Json& j, const char* name) { return j.contains(name) && j[name].is_string(); }
+bool WireText(const eng::Json& j, const char* name) { return j.contains(name) && j[name].is_string(); }
 
-std::optional<StoredCounter> CounterFromJson(const eng::Json& j, std::string* why) {
-    if (!j.is_object() || !Text(j, "key") || !Text(j, "device") || !j.contains("added") || !IsWhole(j["added"]) ||
-        !j.contains("removed") || !IsWhole(j["removed"])) {
+std::optional<StoredCounter> WireCounterFromJson(const eng::Json& j, std::string* why) {
+    if (!j.is_object() || !WireText(j, "key") || !WireText(j, "device") || !j.contains("added") ||
+        !WireWhole(j["added"]) || !j.contains("removed") || !WireWhole(j["removed"])) {
         *why = "a counter needs key, device, added and removed";
         return std::nullopt;
     }
@@ -41,7 +41,7 @@ std::optional<StoredCounter> CounterFromJson(const eng::Json& j, std::string* wh
 }
 
 template <class T, class F>
-bool ReadList(const eng::Json& j, const char* name, std::vector<T>& into, std::string* why, F read) {
+bool WireList(const eng::Json& j, const char* name, std::vector<T>& into, std::string* why, F read) {
     if (!j.contains(name)) return true;
     if (!j[name].is_array()) {
         why->assign("\"").append(name).append("\" is not a list");
@@ -61,19 +61,19 @@ eng::Json CloudWire::RowToJson(const StoredVariable& row) {
     eng::Json j = eng::Json::object();
     j["key"] = row.key;
     j["type"] = row.type;
-    j["value"] = ValueToJson(row.value);
+    j["value"] = WireValueToJson(row.value);
     j["stamp"] = row.stamp.timeMs;
     j["device"] = row.stamp.device;
     return j;
 }
 
 std::optional<StoredVariable> CloudWire::RowFromJson(const eng::Json& j, std::string* why) {
-    if (!j.is_object() || !Text(j, "key") || !Text(j, "type") || !j.contains("value") || !j.contains("stamp") ||
-        !IsWhole(j["stamp"]) || !Text(j, "device")) {
+    if (!j.is_object() || !WireText(j, "key") || !WireText(j, "type") || !j.contains("value") || !j.contains("stamp") ||
+        !WireWhole(j["stamp"]) || !WireText(j, "device")) {
         *why = "a variable needs key, type, value, stamp and device";
         return std::nullopt;
     }
-    std::optional<StoredValue> value = ValueFromJson(j["value"]);
+    std::optional<StoredValue> value = WireValueFromJson(j["value"]);
     if (!value) {
         *why = "the value of \"" + j["key"].get<std::string>() + "\" is neither text nor a number";
         return std::nullopt;
@@ -111,9 +111,9 @@ std::optional<CloudPush> CloudWire::FromJson(const eng::Json& j, std::string* wh
         return std::nullopt;
     }
     CloudPush push;
-    if (!ReadList(j, "variables", push.rows.variables, why, RowFromJson) ||
-        !ReadList(j, "counters", push.rows.counters, why, CounterFromJson) ||
-        !ReadList(j, "bases", push.bases, why, RowFromJson))
+    if (!WireList(j, "variables", push.rows.variables, why, RowFromJson) ||
+        !WireList(j, "counters", push.rows.counters, why, WireCounterFromJson) ||
+        !WireList(j, "bases", push.bases, why, RowFromJson))
         return std::nullopt;
     return push;
 }

@@ -86,6 +86,8 @@ bool CloudServer::Bind(std::string* error) {
     } else {
         http_ = std::make_unique<httplib::Server>();
     }
+    http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    http_->set_keep_alive_timeout(kKeepAliveSeconds);
     http_->set_payload_max_length(kMaxBodyBytes);
     http_->set_read_timeout(10, 0);
     http_->set_write_timeout(10, 0);
@@ -156,7 +158,9 @@ std::optional<int64_t> CloudServer::Authorize(const httplib::Request& req, httpl
 void CloudServer::CreateAccount(const httplib::Request& req, httplib::Response& res) {
     std::string name, passphrase, error;
     if (!ReadCredentials(req, res, &name, &passphrase)) return;
+    hashing_.acquire();
     std::optional<std::string> hash = svc::CloudSecrets::HashPassphrase(passphrase);
+    hashing_.release();
     if (!hash) return Error(res, 503, "the server has not the memory to keep a passphrase now");
     bool taken = false;
     if (!store_->CreateAccount(name, *hash, &taken, &error)) {
@@ -174,12 +178,14 @@ void CloudServer::SignIn(const httplib::Request& req, httplib::Response& res) {
         res.set_header("Retry-After", std::to_string(SignInLimiter::kWindowMs / 1000));
         return Error(res, 429, "too many failed sign-ins; try again later");
     }
-    std::optional<svc::CloudAccount> account = store_->FindAccount(name, &error);
+    std::optional<svc::CloudServerAccount> account = store_->FindAccount(name, &error);
     if (!error.empty()) {
         Log("store: " + error);
         return Error(res, 503, "the save store cannot be reached");
     }
+    hashing_.acquire();
     const bool right = svc::CloudSecrets::PassphraseMatches(account ? account->passHash : dummyHash_, passphrase);
+    hashing_.release();
     if (!account || !right) {
         limiter_.Failed(name, req.remote_addr, Now());
         return Error(res, 401, "no account has that name and passphrase");

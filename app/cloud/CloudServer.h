@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <ostream>
+#include <semaphore>
 #include <string>
 
 #include "app/cloud/SignInLimiter.h"
@@ -32,6 +33,13 @@ struct CloudServerOptions {
 class CloudServer {
 public:
     static constexpr size_t kMaxBodyBytes = 256 * 1024;
+    // Threads answering at once. A kept-alive connection holds its thread while idle, so the pool is larger than
+    // the cores and idle connections are closed soon.
+    static constexpr size_t kWorkers = 48;
+    static constexpr int kKeepAliveSeconds = 2;
+    // Passphrase hashes computed at once: each takes 64 MiB, so a flood of sign-ins waits instead of exhausting
+    // the memory.
+    static constexpr int kHashesAtOnce = 4;
     static constexpr size_t kMaxNameBytes = 64;
     static constexpr size_t kMinPassphraseBytes = 8;
     static constexpr size_t kMaxPassphraseBytes = 1024;
@@ -67,6 +75,7 @@ private:
     std::ostream& log_;
     std::mutex logLock_;
     SignInLimiter limiter_;
+    std::counting_semaphore<kHashesAtOnce> hashing_{kHashesAtOnce};
     std::string dummyHash_;  // verified for unknown names, so that a sign-in takes as long whether or not they exist
     int boundPort_ = 0;
 };

@@ -10,7 +10,14 @@
 #include "game/ui/WidgetParts.h"
 #include "services/CloudAccount.h"
 
-using namespace widgets;
+using widgets::Caption;
+using widgets::Centre;
+using widgets::Picture;
+using widgets::Place;
+using widgets::PortraitCanvas;
+using widgets::SetText;
+using widgets::Stretch;
+using widgets::Widget;
 
 namespace {
 

@@ -8,7 +8,7 @@ namespace svc {
 
 namespace {
 
-std::string Hex(const unsigned char* bytes, size_t n) {
+std::string SecretHex(const unsigned char* bytes, size_t n) {
     std::vector<char> hex(n * 2 + 1);
     sodium_bin2hex(hex.data(), hex.size(), bytes, n);
     return std::string(hex.data(), n * 2);
@@ -39,7 +39,7 @@ std::string CloudSecrets::NewToken() {
     Ready();
     unsigned char bytes[32];
     randombytes_buf(bytes, sizeof bytes);
-    return Hex(bytes, sizeof bytes);
+    return SecretHex(bytes, sizeof bytes);
 }
 
 std::string CloudSecrets::TokenHash(const std::string& token) {
@@ -47,7 +47,7 @@ std::string CloudSecrets::TokenHash(const std::string& token) {
     unsigned char hash[crypto_generichash_BYTES];
     crypto_generichash(hash, sizeof hash, reinterpret_cast<const unsigned char*>(token.data()), token.size(), nullptr,
                        0);
-    return Hex(hash, sizeof hash);
+    return SecretHex(hash, sizeof hash);
 }
 
 bool CloudSecrets::Same(const std::string& a, const std::string& b) {

@@ -12,7 +12,7 @@
 
 namespace svc {
 
-struct CloudAccount {
+struct CloudServerAccount {
     int64_t id = 0;
     std::string name;
     std::string passHash;  // Argon2id string, salt and settings included
@@ -33,7 +33,7 @@ public:
     virtual bool CreateAccount(const std::string& name, const std::string& passHash, bool* taken,
                                std::string* error) = 0;
     // nullopt with an empty `error` when there is no such account.
-    virtual std::optional<CloudAccount> FindAccount(const std::string& name, std::string* error) = 0;
+    virtual std::optional<CloudServerAccount> FindAccount(const std::string& name, std::string* error) = 0;
     virtual bool AddToken(int64_t account, const std::string& tokenHash, std::string* error) = 0;
     // The account a token hash signs in to, and the hash as kept (to be compared in constant time); nullopt with
     // an empty `error` when none.

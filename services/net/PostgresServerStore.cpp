@@ -42,13 +42,13 @@ private:
     PGresult* r_;
 };
 
-PGresult* Run(PGconn* c, const char* sql, const std::vector<std::string>& params = {}) {
+PGresult* PgRun(PGconn* c, const char* sql, const std::vector<std::string>& params = {}) {
     std::vector<const char*> values;
     for (const std::string& p : params) values.push_back(p.c_str());
     return PQexecParams(c, sql, static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
 }
 
-bool Failed(PGconn* c, const PgResult& r, std::string* error) {
+bool PgFailed(PGconn* c, const PgResult& r, std::string* error) {
     if (r.Ok()) return false;
     *error = PQerrorMessage(c);
     while (!error->empty() && error->back() == '\n') error->pop_back();
@@ -56,7 +56,7 @@ bool Failed(PGconn* c, const PgResult& r, std::string* error) {
 }
 
 // A stored value as a kind letter and a text: the column types of PostgreSQL cannot hold SQLite's any-value.
-std::pair<std::string, std::string> ValueColumns(const StoredValue& v) {
+std::pair<std::string, std::string> PgValueColumns(const StoredValue& v) {
     if (auto* i = std::get_if<int64_t>(&v)) return {"i", std::to_string(*i)};
     if (auto* d = std::get_if<double>(&v)) {
         char text[40];
@@ -67,7 +67,7 @@ std::pair<std::string, std::string> ValueColumns(const StoredValue& v) {
     return {"n", ""};
 }
 
-StoredValue ValueOf(const std::string& kind, const std::string& text) {
+StoredValue PgValueOf(const std::string& kind, const std::string& text) {
     try {
         if (kind == "i") return static_cast<int64_t>(std::stoll(text));
         if (kind == "f") return std::stod(text);
@@ -78,19 +78,19 @@ StoredValue ValueOf(const std::string& kind, const std::string& text) {
     return std::monostate{};
 }
 
-StoredVariable RowOf(const PgResult& r, int row, int first, const std::string& key) {
+StoredVariable PgRowOf(const PgResult& r, int row, int first, const std::string& key) {
     return {key,
             r.Text(row, first),
-            ValueOf(r.Text(row, first + 1), r.Text(row, first + 2)),
+            PgValueOf(r.Text(row, first + 1), r.Text(row, first + 2)),
             {r.Int(row, first + 3), r.Text(row, first + 4)}};
 }
 
-std::vector<std::string> RowParams(int64_t account, const StoredVariable& v) {
-    auto [kind, text] = ValueColumns(v.value);
+std::vector<std::string> PgRowParams(int64_t account, const StoredVariable& v) {
+    auto [kind, text] = PgValueColumns(v.value);
     return {std::to_string(account), v.key, v.type, kind, text, std::to_string(v.stamp.timeMs), v.stamp.device};
 }
 
-constexpr const char* kSchema =
+constexpr const char* kServerPgSchema =
     "CREATE TABLE IF NOT EXISTS accounts(id BIGSERIAL PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
     "pass_hash TEXT NOT NULL, made_ms BIGINT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS tokens(hash TEXT PRIMARY KEY, account BIGINT NOT NULL REFERENCES accounts(id), "
@@ -102,7 +102,7 @@ constexpr const char* kSchema =
     "added BIGINT NOT NULL, removed BIGINT NOT NULL, PRIMARY KEY(account, key, device));";
 
 // Two servers starting together would both create the tables; a lock held for the transaction lets one do it.
-constexpr const char* kSchemaLock = "SELECT pg_advisory_xact_lock(72177001);";
+constexpr const char* kServerPgSchemaLock = "SELECT pg_advisory_xact_lock(72177001);";
 
 }  // namespace
 
@@ -111,9 +111,9 @@ std::unique_ptr<PostgresServerStore> PostgresServerStore::Open(const std::string
     PGconn* c = store->Take(error);
     if (!c) return nullptr;
     bool ok = true;
-    for (const char* sql : {"BEGIN;", kSchemaLock, kSchema, "COMMIT;"}) {
+    for (const char* sql : {"BEGIN;", kServerPgSchemaLock, kServerPgSchema, "COMMIT;"}) {
         PgResult r(PQexec(c, sql));
-        if (Failed(c, r, error)) {
+        if (PgFailed(c, r, error)) {
             ok = false;
             break;
         }
@@ -159,21 +159,21 @@ bool PostgresServerStore::CreateAccount(const std::string& name, const std::stri
     *taken = false;
     PGconn* c = Take(error);
     if (!c) return false;
-    PgResult r(Run(c, "INSERT INTO accounts(name, pass_hash, made_ms) VALUES($1, $2, $3);",
-                   {name, passHash, std::to_string(PgNowMs())}));
-    bool failed = Failed(c, r, error);
+    PgResult r(PgRun(c, "INSERT INTO accounts(name, pass_hash, made_ms) VALUES($1, $2, $3);",
+                     {name, passHash, std::to_string(PgNowMs())}));
+    bool failed = PgFailed(c, r, error);
     *taken = failed && r.State() == "23505";
     Give(c);
     return !failed;
 }
 
-std::optional<CloudAccount> PostgresServerStore::FindAccount(const std::string& name, std::string* error) {
+std::optional<CloudServerAccount> PostgresServerStore::FindAccount(const std::string& name, std::string* error) {
     error->clear();
     PGconn* c = Take(error);
     if (!c) return std::nullopt;
-    PgResult r(Run(c, "SELECT id, pass_hash FROM accounts WHERE name = $1;", {name}));
-    std::optional<CloudAccount> found;
-    if (!Failed(c, r, error) && r.Rows() == 1) found = CloudAccount{r.Int(0, 0), name, r.Text(0, 1)};
+    PgResult r(PgRun(c, "SELECT id, pass_hash FROM accounts WHERE name = $1;", {name}));
+    std::optional<CloudServerAccount> found;
+    if (!PgFailed(c, r, error) && r.Rows() == 1) found = CloudServerAccount{r.Int(0, 0), name, r.Text(0, 1)};
     Give(c);
     return found;
 }
@@ -181,9 +181,9 @@ std::optional<CloudAccount> PostgresServerStore::FindAccount(const std::string& 
 bool PostgresServerStore::AddToken(int64_t account, const std::string& tokenHash, std::string* error) {
     PGconn* c = Take(error);
     if (!c) return false;
-    PgResult r(Run(c, "INSERT INTO tokens(hash, account, made_ms) VALUES($1, $2, $3);",
-                   {tokenHash, std::to_string(account), std::to_string(PgNowMs())}));
-    bool ok = !Failed(c, r, error);
+    PgResult r(PgRun(c, "INSERT INTO tokens(hash, account, made_ms) VALUES($1, $2, $3);",
+                     {tokenHash, std::to_string(account), std::to_string(PgNowMs())}));
+    bool ok = !PgFailed(c, r, error);
     Give(c);
     return ok;
 }
@@ -193,9 +193,9 @@ std::optional<int64_t> PostgresServerStore::AccountOfToken(const std::string& to
     error->clear();
     PGconn* c = Take(error);
     if (!c) return std::nullopt;
-    PgResult r(Run(c, "SELECT account, hash FROM tokens WHERE hash = $1;", {tokenHash}));
+    PgResult r(PgRun(c, "SELECT account, hash FROM tokens WHERE hash = $1;", {tokenHash}));
     std::optional<int64_t> account;
-    if (!Failed(c, r, error) && r.Rows() == 1) {
+    if (!PgFailed(c, r, error) && r.Rows() == 1) {
         account = r.Int(0, 0);
         *storedHash = r.Text(0, 1);
     }
@@ -206,8 +206,8 @@ std::optional<int64_t> PostgresServerStore::AccountOfToken(const std::string& to
 bool PostgresServerStore::RevokeToken(const std::string& tokenHash, std::string* error) {
     PGconn* c = Take(error);
     if (!c) return false;
-    PgResult r(Run(c, "DELETE FROM tokens WHERE hash = $1;", {tokenHash}));
-    bool ok = !Failed(c, r, error);
+    PgResult r(PgRun(c, "DELETE FROM tokens WHERE hash = $1;", {tokenHash}));
+    bool ok = !PgFailed(c, r, error);
     Give(c);
     return ok;
 }
@@ -218,13 +218,14 @@ std::optional<CloudSnapshot> PostgresServerStore::Pull(int64_t account, std::str
     const std::string id = std::to_string(account);
     // One snapshot of both tables: the counters read belong to the same moment as the variables.
     PgResult begin(PQexec(c, "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY;"));
-    PgResult vars(Run(c, "SELECT key, type, kind, value, stamp_ms, device FROM variables WHERE account = $1;", {id}));
-    PgResult counters(Run(c, "SELECT key, device, added, removed FROM counters WHERE account = $1;", {id}));
+    PgResult vars(PgRun(c, "SELECT key, type, kind, value, stamp_ms, device FROM variables WHERE account = $1;", {id}));
+    PgResult counters(PgRun(c, "SELECT key, device, added, removed FROM counters WHERE account = $1;", {id}));
     PgResult end(PQexec(c, "COMMIT;"));
     std::optional<CloudSnapshot> rows;
-    if (!Failed(c, begin, error) && !Failed(c, vars, error) && !Failed(c, counters, error) && !Failed(c, end, error)) {
+    if (!PgFailed(c, begin, error) && !PgFailed(c, vars, error) && !PgFailed(c, counters, error) &&
+        !PgFailed(c, end, error)) {
         rows.emplace();
-        for (int i = 0; i < vars.Rows(); ++i) rows->variables.push_back(RowOf(vars, i, 1, vars.Text(i, 0)));
+        for (int i = 0; i < vars.Rows(); ++i) rows->variables.push_back(PgRowOf(vars, i, 1, vars.Text(i, 0)));
         for (int i = 0; i < counters.Rows(); ++i)
             rows->counters.push_back(
                 {counters.Text(i, 0), counters.Text(i, 1), counters.Int(i, 2), counters.Int(i, 3)});
@@ -269,7 +270,7 @@ bool PostgresServerStore::Merge(int64_t account, const CloudPush& push, const Jo
         std::string retryState;
         auto step = [&](PGresult* raw) {
             PgResult r(raw);
-            if (!Failed(c, r, error)) return true;
+            if (!PgFailed(c, r, error)) return true;
             retryState = r.State();
             return false;
         };
@@ -278,23 +279,23 @@ bool PostgresServerStore::Merge(int64_t account, const CloudPush& push, const Jo
             for (const StoredVariable* v : vars) {
                 auto base = bases.find(v->key);
                 if (base != bases.end() && join) {
-                    PgResult held(Run(c, kLockRow, {id, v->key}));
-                    if (Failed(c, held, error)) {
+                    PgResult held(PgRun(c, kLockRow, {id, v->key}));
+                    if (PgFailed(c, held, error)) {
                         retryState = held.State();
                         return false;
                     }
                     if (held.Rows() == 1) {
-                        if (auto joined = join(*base->second, *v, RowOf(held, 0, 0, v->key))) {
-                            if (!step(Run(c, kReplace, RowParams(account, *joined)))) return false;
+                        if (auto joined = join(*base->second, *v, PgRowOf(held, 0, 0, v->key))) {
+                            if (!step(PgRun(c, kReplace, PgRowParams(account, *joined)))) return false;
                             continue;
                         }
                     }
                 }
-                if (!step(Run(c, upsertSql.c_str(), RowParams(account, *v)))) return false;
+                if (!step(PgRun(c, upsertSql.c_str(), PgRowParams(account, *v)))) return false;
             }
             for (const StoredCounter* k : counters)
-                if (!step(Run(c, counterSql.c_str(),
-                              {id, k->key, k->device, std::to_string(k->added), std::to_string(k->removed)})))
+                if (!step(PgRun(c, counterSql.c_str(),
+                                {id, k->key, k->device, std::to_string(k->added), std::to_string(k->removed)})))
                     return false;
             return step(PQexec(c, "COMMIT;"));
         }();

@@ -22,7 +22,7 @@ public:
     PostgresServerStore& operator=(const PostgresServerStore&) = delete;
 
     bool CreateAccount(const std::string& name, const std::string& passHash, bool* taken, std::string* error) override;
-    std::optional<CloudAccount> FindAccount(const std::string& name, std::string* error) override;
+    std::optional<CloudServerAccount> FindAccount(const std::string& name, std::string* error) override;
     bool AddToken(int64_t account, const std::string& tokenHash, std::string* error) override;
     std::optional<int64_t> AccountOfToken(const std::string& tokenHash, std::string* storedHash,
                                           std::string* error) override;

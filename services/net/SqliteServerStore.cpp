@@ -77,12 +77,12 @@ int64_t ServerStoreNowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-bool Fail(sqlite3* db, std::string* error) {
+bool StoreFail(sqlite3* db, std::string* error) {
     *error = sqlite3_errmsg(db);
     return false;
 }
 
-constexpr const char* kSchema =
+constexpr const char* kServerSqliteSchema =
     "CREATE TABLE IF NOT EXISTS accounts(id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, "
     "pass_hash TEXT NOT NULL, made_ms INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS tokens(hash TEXT PRIMARY KEY, account INTEGER NOT NULL REFERENCES accounts(id), "
@@ -106,7 +106,7 @@ std::unique_ptr<SqliteServerStore> SqliteServerStore::Open(const std::string& pa
     sqlite3_busy_timeout(db, 5000);
     // Full sync in the log: a merge answered as kept is on the disk before the answer goes.
     if (!store->Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", error) ||
-        !store->Exec(kSchema, error))
+        !store->Exec(kServerSqliteSchema, error))
         return nullptr;
     return store;
 }
@@ -126,32 +126,32 @@ bool SqliteServerStore::CreateAccount(const std::string& name, const std::string
     std::lock_guard guard(lock_);
     *taken = false;
     Query q(db_, "INSERT INTO accounts(name, pass_hash, made_ms) VALUES(?1, ?2, ?3);");
-    if (!q) return Fail(db_, error);
+    if (!q) return StoreFail(db_, error);
     q.Text(1, name).Text(2, passHash).Int(3, ServerStoreNowMs());
     int rc = q.Step();
     if (rc == SQLITE_DONE) return true;
     *taken = sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_UNIQUE;
-    return Fail(db_, error);
+    return StoreFail(db_, error);
 }
 
-std::optional<CloudAccount> SqliteServerStore::FindAccount(const std::string& name, std::string* error) {
+std::optional<CloudServerAccount> SqliteServerStore::FindAccount(const std::string& name, std::string* error) {
     std::lock_guard guard(lock_);
     error->clear();
     Query q(db_, "SELECT id, pass_hash FROM accounts WHERE name = ?1;");
-    if (!q) return Fail(db_, error), std::nullopt;
+    if (!q) return StoreFail(db_, error), std::nullopt;
     q.Text(1, name);
     int rc = q.Step();
-    if (rc == SQLITE_ROW) return CloudAccount{q.ColumnInt(0), name, q.ColumnText(1)};
-    if (rc != SQLITE_DONE) Fail(db_, error);
+    if (rc == SQLITE_ROW) return CloudServerAccount{q.ColumnInt(0), name, q.ColumnText(1)};
+    if (rc != SQLITE_DONE) StoreFail(db_, error);
     return std::nullopt;
 }
 
 bool SqliteServerStore::AddToken(int64_t account, const std::string& tokenHash, std::string* error) {
     std::lock_guard guard(lock_);
     Query q(db_, "INSERT INTO tokens(hash, account, made_ms) VALUES(?1, ?2, ?3);");
-    if (!q) return Fail(db_, error);
+    if (!q) return StoreFail(db_, error);
     q.Text(1, tokenHash).Int(2, account).Int(3, ServerStoreNowMs());
-    return q.Step() == SQLITE_DONE || Fail(db_, error);
+    return q.Step() == SQLITE_DONE || StoreFail(db_, error);
 }
 
 std::optional<int64_t> SqliteServerStore::AccountOfToken(const std::string& tokenHash, std::string* storedHash,
@@ -159,23 +159,23 @@ std::optional<int64_t> SqliteServerStore::AccountOfToken(const std::string& toke
     std::lock_guard guard(lock_);
     error->clear();
     Query q(db_, "SELECT account, hash FROM tokens WHERE hash = ?1;");
-    if (!q) return Fail(db_, error), std::nullopt;
+    if (!q) return StoreFail(db_, error), std::nullopt;
     q.Text(1, tokenHash);
     int rc = q.Step();
     if (rc == SQLITE_ROW) {
         *storedHash = q.ColumnText(1);
         return q.ColumnInt(0);
     }
-    if (rc != SQLITE_DONE) Fail(db_, error);
+    if (rc != SQLITE_DONE) StoreFail(db_, error);
     return std::nullopt;
 }
 
 bool SqliteServerStore::RevokeToken(const std::string& tokenHash, std::string* error) {
     std::lock_guard guard(lock_);
     Query q(db_, "DELETE FROM tokens WHERE hash = ?1;");
-    if (!q) return Fail(db_, error);
+    if (!q) return StoreFail(db_, error);
     q.Text(1, tokenHash);
-    return q.Step() == SQLITE_DONE || Fail(db_, error);
+    return q.Step() == SQLITE_DONE || StoreFail(db_, error);
 }
 
 std::optional<CloudSnapshot> SqliteServerStore::Pull(int64_t account, std::string* error) {
@@ -183,16 +183,16 @@ std::optional<CloudSnapshot> SqliteServerStore::Pull(int64_t account, std::strin
     CloudSnapshot rows;
     Query vars(db_, "SELECT key, type, value, stamp_ms, device FROM variables WHERE account = ?1 ORDER BY key;");
     Query counters(db_, "SELECT key, device, added, removed FROM counters WHERE account = ?1 ORDER BY key, device;");
-    if (!vars || !counters) return Fail(db_, error), std::nullopt;
+    if (!vars || !counters) return StoreFail(db_, error), std::nullopt;
     vars.Int(1, account);
     int rc;
     while ((rc = vars.Step()) == SQLITE_ROW) rows.variables.push_back(vars.ColumnRow(1, vars.ColumnText(0)));
-    if (rc != SQLITE_DONE) return Fail(db_, error), std::nullopt;
+    if (rc != SQLITE_DONE) return StoreFail(db_, error), std::nullopt;
     counters.Int(1, account);
     while ((rc = counters.Step()) == SQLITE_ROW)
         rows.counters.push_back(
             {counters.ColumnText(0), counters.ColumnText(1), counters.ColumnInt(2), counters.ColumnInt(3)});
-    if (rc != SQLITE_DONE) return Fail(db_, error), std::nullopt;
+    if (rc != SQLITE_DONE) return StoreFail(db_, error), std::nullopt;
     return rows;
 }
 
@@ -221,7 +221,7 @@ bool SqliteServerStore::MergeRows(int64_t account, const CloudPush& push, const 
         CloudMergeRules::JoinTotalsSql("counters", "excluded", Sql::Sqlite) + ";";
     Query upsert(db_, upsertSql), replace(db_, replaceSql), counter(db_, counterSql);
     Query stored(db_, "SELECT type, value, stamp_ms, device FROM variables WHERE account = ?1 AND key = ?2;");
-    if (!upsert || !replace || !counter || !stored) return Fail(db_, error);
+    if (!upsert || !replace || !counter || !stored) return StoreFail(db_, error);
     std::map<std::string, const StoredVariable*> bases;
     for (const StoredVariable& b : push.bases) bases[b.key] = &b;
     for (const StoredVariable& v : rows.variables) {
@@ -235,12 +235,12 @@ bool SqliteServerStore::MergeRows(int64_t account, const CloudPush& push, const 
         const StoredVariable& row = joined ? *joined : v;
         write.Int(1, account).Text(2, row.key).Text(3, row.type).Value(4, row.value);
         write.Int(5, row.stamp.timeMs).Text(6, row.stamp.device);
-        if (write.Step() != SQLITE_DONE) return Fail(db_, error);
+        if (write.Step() != SQLITE_DONE) return StoreFail(db_, error);
         write.Reset();
     }
     for (const StoredCounter& c : rows.counters) {
         counter.Int(1, account).Text(2, c.key).Text(3, c.device).Int(4, c.added).Int(5, c.removed);
-        if (counter.Step() != SQLITE_DONE) return Fail(db_, error);
+        if (counter.Step() != SQLITE_DONE) return StoreFail(db_, error);
         counter.Reset();
     }
     return true;
