@@ -45,7 +45,7 @@ namespace app {
 namespace {
 
 // Frames a screen is given to arrive (its slide or fade) before it is judged.
-constexpr long kSettleFrames = 45;
+constexpr long kScreenSettleFrames = 45;
 
 // A fresh game in memory at one screen size: nothing the check does touches the player's save.
 struct UiStage {
@@ -104,6 +104,25 @@ bool OpenTowerScreen(UiStage& stage, const std::string& screen, std::string* err
 
 Opener TowerScreenOpener(const std::string& screen) {
     return [screen](UiStage& stage, std::string* error) { return OpenTowerScreen(stage, screen, error); };
+}
+
+// The screen with one of everything the content holds in the bag: every list entry, its longest name included.
+Opener FullBagOpener(const std::string& screen) {
+    return [screen](UiStage& stage, std::string* error) {
+        stage.lessonsAway = true;
+        if (!StartTower(stage.world, stage.platform, stage.content, error)) return false;
+        TowerDriver driver(stage.world, stage.platform, stage.content);
+        for (const auto& item : stage.content.items)
+            if (item && item->Item && !item->Item->ItemName.empty()) driver.Grant(item->Item->ItemName + ":3", error);
+        for (const auto& potion : stage.content.potions)
+            if (potion && potion->potion) driver.Grant(potion->potion->name + ":2", error);
+        error->clear();
+        if (!TowerScreens::Open(stage.world, screen)) {
+            *error = "the tower screen \"" + screen + "\" did not open";
+            return false;
+        }
+        return true;
+    };
 }
 
 Opener ShopTabOpener(const std::string& tab) {
@@ -182,6 +201,8 @@ std::vector<UiScreenRow> ScreenRows() {
          }},
     };
     for (const TowerScreen& screen : TowerScreenTable::Rows()) rows.push_back({screen.name, TowerScreenOpener(screen.name)});
+    for (const char* screen : {"brewing", "potions", "crafting", "inventory"})
+        rows.push_back({std::string(screen) + ":full", FullBagOpener(screen)});
     for (const char* tab : {"ShopTab_Spellshards", "ShopTab_Familiars", "ShopTab_Potion", "ShopTab_Sell"})
         rows.push_back({std::string("shop:") + tab, ShopTabOpener(tab)});
     rows.push_back({"battle", OpenBattle});
@@ -302,7 +323,7 @@ int RunUiCheck(const std::vector<std::string>& args, CommandIO& io) {
                 clean = false;
                 continue;
             }
-            stage.Frames(kSettleFrames);
+            stage.Frames(kScreenSettleFrames);
             plat::RgbaImage image;
             const bool drawn = DrawBackdrop(stage.world, content, image, &error);
             if (!drawn) io.err << "runes ui-check: " << error << " (contrast not judged)\n";

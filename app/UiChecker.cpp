@@ -28,6 +28,7 @@ struct Found {
     eng::Rect fullRect;   // before any scrolling window cut it
     eng::Rect glyphs;     // where its text's letters lie
     eng::Rect shownGlyphs;  // the part of them a scrolling window leaves in view
+    float widestWord = 0;
     eng::Color textColour;
     bool hasText = false;
     int order = 0;
@@ -144,6 +145,10 @@ struct Walk {
             f.element.textPx = px;
             f.glyphs = PlaceGlyphs(f.fullRect, measure(text->text, px, f.fullRect.width), text->alignment);
             f.shownGlyphs = clipped ? Intersect(f.glyphs, clip) : f.glyphs;
+            // A word wider than the rect is broken in the middle when the text wraps.
+            std::istringstream words(text->text);
+            for (std::string word; words >> word;)
+                f.widestWord = std::max(f.widestWord, measure(word, px, 0).x);
         }
         out.push_back(std::move(f));
     }
@@ -252,6 +257,9 @@ UiReport UiChecker::Check(const eng::World& world, const UiBackdrop* backdrop) c
             problem(f, "overflow",
                     "text needs " + Number(f.glyphs.width) + "x" + Number(f.glyphs.height) + " px in a rect of " +
                         Number(f.fullRect.width) + "x" + Number(f.fullRect.height));
+        else if (f.widestWord > f.fullRect.width + 2)
+            problem(f, "overflow", "a word needs " + Number(f.widestWord) + " px in a rect " +
+                                       Number(f.fullRect.width) + " wide: it breaks in the middle");
         if (e.textPx < kLeastTextPoints * point - 0.01f)
             problem(f, "small-text", Number(e.textPx) + " px, under " + Number(kLeastTextPoints * point));
         if (backdrop && e.contrast > 0 && e.contrast < kLeastContrast)

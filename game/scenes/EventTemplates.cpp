@@ -19,6 +19,7 @@
 #include "game/combat/Obstacle.h"
 #include "game/combat/TerraTerra.h"
 #include "game/runtime/AutoDestroyPS.h"
+#include "game/ui/WidgetParts.h"
 
 namespace {
 
@@ -280,13 +281,13 @@ eng::GameObject* EventTemplates::BuildBossAltar() {
     Picture(*body, SettingText(settings, "picture", kAltarPicture));
     body->AddComponent<eng::BoxCollider>().size = {1, 1, 0.5f};
 
-    // The control: the shard's picture on a press-button low on the screen.
+    // The control: the shard's picture on a press-button, just above the battle's slots on any phone.
     eng::GameObject* canvasObj = world_.CreateTemplate("Altar Canvas", root);
     canvasObj->AddComponent<eng::RectTransform>().StretchToParent();
-    canvasObj->AddComponent<eng::Canvas>().sortingOrder = 5;
+    widgets::PortraitCanvas(canvasObj, 5);
     eng::GameObject* buttonObj = world_.CreateTemplate("Summon Boss", canvasObj);
     auto& rect = buttonObj->AddComponent<eng::RectTransform>();
-    rect.anchorMin = rect.anchorMax = {0.5f, 0.3f};
+    rect.anchorMin = rect.anchorMax = {0.5f, 0.45f};
     rect.sizeDelta = {280, 280};
     auto& frame = buttonObj->AddComponent<eng::Image>();
     frame.sprite = content_.Picture(SettingText(settings, "frame", kAltarShardFrame));

@@ -243,19 +243,18 @@ eng::GameObject* PictureButton(eng::World& world, const std::string& name, eng::
     return obj;
 }
 
-// Room left at the top of the safe area for the menus' bar (two rows of touch targets and their gaps).
-constexpr float kUnderTopBar = 2 * 192 + 3 * 20 + 24;
 constexpr float kTarget = 192;  // a touch target on the narrowest phone
-constexpr float kGap = 20;
+constexpr float kGap = 16;
+constexpr float kPlateHeight = 400;
 
-// The rail view's interface: the name of the station in front, the way to step up to it, and the arrows, all
-// in reach of the thumb at the bottom of the safe area.
+// The rail view's interface: the name of the station in front, the way to step up to it and the arrows round the
+// room, all on one plate at the bottom of the safe area, in reach of the thumb.
 eng::GameObject* BuildRailView(eng::World& world, eng::GameObject* canvas, const ContentDatabase& content,
                                TowerStations& stations) {
     eng::GameObject* view =
         widgets::Placed(world.CreateObject("RailView", canvas), widgets::InSafeArea(widgets::Stretch()));
     eng::GameObject* plate = widgets::Placed(world.CreateObject("StationPlate", view),
-                                             {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {900, 400}});
+                                             {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kPlateHeight}});
     widgets::Picture(plate, kPlate);
     stations.m_StationTitle = &widgets::Caption(
         widgets::Placed(world.CreateObject("StationTitle", plate), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-40, 90}}), "",
@@ -265,23 +264,24 @@ eng::GameObject* BuildRailView(eng::World& world, eng::GameObject* canvas, const
         "Drag to look round the room", 54, kPlateText);
     TextButton(world, TowerScene::kVisit, plate, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {480, kTarget}},
                "Step closer", 56, IfOwnerLives(&stations, [](TowerStations& s) { s.Visit(); }));
-    PictureButton(world, TowerScene::kTurnLeft, view, {{0, 0}, {0, 0}, {0, 0}, {0, 400 + kGap}, {kTarget, kTarget}},
+    PictureButton(world, TowerScene::kTurnLeft, plate, {{0, 0}, {0, 0}, {0, 0}, {24, 24}, {kTarget, kTarget}},
                   content.Picture("nav_arrow_left"), IfOwnerLives(&stations, [](TowerStations& s) { s.Turn(-1); }));
-    PictureButton(world, TowerScene::kTurnRight, view, {{1, 0}, {1, 0}, {1, 0}, {0, 400 + kGap}, {kTarget, kTarget}},
+    PictureButton(world, TowerScene::kTurnRight, plate, {{1, 0}, {1, 0}, {1, 0}, {-24, 24}, {kTarget, kTarget}},
                   content.Picture("nav_arrow_right"), IfOwnerLives(&stations, [](TowerStations& s) { s.Turn(1); }));
     return view;
 }
 
-// The slide-out panel on the right under the top bar: one button per station, straight there, two to a row.
-// It slides off past the right edge when closed, so only while the player asks for it does it stand before a station.
+// The slide-out panel on the right over the plate: one button per station, straight there, three to a row, so the
+// station in view stays clear above it.
 void BuildMenuPanel(eng::World& world, eng::GameObject* view, const ContentDatabase& content,
                     const std::vector<StationLayout>& stations) {
-    const float rows = static_cast<float>((stations.size() + 1) / 2);
-    const float width = 2 * kTarget + 3 * kGap;
+    constexpr size_t kColumns = 3;
+    const float rows = static_cast<float>((stations.size() + kColumns - 1) / kColumns);
+    const float width = kColumns * kTarget + (kColumns + 1) * kGap;
     const float height = rows * kTarget + (rows + 1) * kGap;
-    const eng::Vec2 open{0, -kUnderTopBar};
+    const eng::Vec2 open{0, kPlateHeight + kGap};
     eng::GameObject* slider = widgets::Placed(world.CreateObject("NavigationButtons", view),
-                                              {{1, 1}, {1, 1}, {1, 1}, open, {width, height}});
+                                              {{1, 0}, {1, 0}, {1, 0}, open, {width, height}});
     widgets::Picture(slider, kPlate);
     auto& panel = slider->AddComponent<MenuNavigationPanel>();
     panel.m_Animator = &slider->AddComponent<eng::Animator>();
@@ -291,7 +291,7 @@ void BuildMenuPanel(eng::World& world, eng::GameObject* view, const ContentDatab
     panel.m_ClosedPosition = {width + 400, open.y};
     for (size_t i = 0; i < stations.size(); ++i) {
         const std::string name = stations[i].station.name;
-        const float column = static_cast<float>(i % 2), row = static_cast<float>(i / 2);
+        const float column = static_cast<float>(i % kColumns), row = static_cast<float>(i / kColumns);
         PictureButton(world, TowerScene::kGotoPrefix + name, slider,
                       {{0, 1}, {0, 1}, {0, 1}, {kGap + column * (kTarget + kGap), -kGap - row * (kTarget + kGap)},
                        {kTarget, kTarget}},
@@ -301,7 +301,7 @@ void BuildMenuPanel(eng::World& world, eng::GameObject* view, const ContentDatab
     }
     eng::GameObject* toggle =
         PictureButton(world, TowerScene::kMenuToggle, view,
-                      {{1, 1}, {1, 1}, {1, 1}, {-width - kGap, open.y}, {kTarget, kTarget}},
+                      {{1, 0}, {1, 0}, {1, 0}, {-width - kGap, open.y + height - kTarget}, {kTarget, kTarget}},
                       content.Picture("nav_stations_hide"), [] {
                           if (MenuNavigationPanel* p = MenuNavigationPanel::Instance()) p->Toggle();
                       });

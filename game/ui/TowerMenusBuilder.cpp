@@ -334,11 +334,13 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
     Caption(Widget(world, "InventoryTitle", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -40}, {-424, 110}}), "Your bag", 72,
             palette::kGold);
 
+    // Each tab a share of the width that holds its word whole at a readable size.
     const char* tabs[] = {"Ingredients", "Potions", "Shards"};
+    const float shares[] = {0, 0.42f, 0.71f, 1};
     for (int i = 0; i < 3; ++i) {
         eng::Button& tab = Control(
             world, "InventoryTab" + std::to_string(i), screen,
-            {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-322.0f + 322.0f * static_cast<float>(i), -212}, {310, 192}}, tabs[i],
+            {{shares[i], 1}, {shares[i + 1], 1}, {0.5f, 1}, {0, -212}, {-12, 192}}, tabs[i],
             54, inventory.tabColour, palette::kPale, [ref = eng::Ref<InventoryUIManager>(&inventory), i] {
                 if (InventoryUIManager* m = ref.get()) m->DisplayCategory(i);
             });

@@ -13,7 +13,7 @@ namespace {
 
 using testing_app::RunRunes;
 
-std::vector<eng::Json> JsonLines(const std::string& out) {
+std::vector<eng::Json> UiCheckLines(const std::string& out) {
     std::vector<eng::Json> lines;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);)
@@ -25,7 +25,7 @@ TEST(UiCheckCommand, TheKeyboardAndTheBeltFitAPhoneOfEachShapeAndSayWhereTheyLie
     const auto run = RunRunes({"ui-check", "--size", "390x844", "--size", "360x640", "--screen", "rename", "--screen",
                                "potions", "--json"});
     ASSERT_EQ(0, run.exitCode) << run.out << run.err;
-    const std::vector<eng::Json> reports = JsonLines(run.out);
+    const std::vector<eng::Json> reports = UiCheckLines(run.out);
     ASSERT_EQ(4u, reports.size());
     for (const eng::Json& r : reports) {
         SCOPED_TRACE(r["screen"].get<std::string>() + " at " + r["size"].get<std::string>());

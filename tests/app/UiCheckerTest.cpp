@@ -110,6 +110,8 @@ TEST_F(UiCheckerTest, EachFaultIsNamedOnTheElementThatHasIt) {
          "Bag overlap"},
         {"a control too narrow to hit", [](UiCheckScreen& t) { t.Control("Toggle", {100, 100, 50, 120}); },
          "Toggle small-target"},
+        {"a word wider than its rect", [](UiCheckScreen& t) { t.Words("Tab", {100, 500, 40, 120}, 30); },
+         "Tab overflow"},
         {"text too small to read", [](UiCheckScreen& t) { t.Words("Percent", {100, 500, 200, 40}, 13); },
          "Percent small-text"},
         {"grey on grey",

@@ -65,7 +65,7 @@ std::string SettingText(const eng::Json* section, const char* key, const char* f
 }
 
 eng::GameObject* IngredientTemplate(eng::World& world, const ContentDatabase& content) {
-    eng::GameObject* entry = Placed(world.CreateTemplate("Ingredient"), Centre({}, {300, 360}));
+    eng::GameObject* entry = Placed(world.CreateTemplate("Ingredient"), Centre({}, {340, 360}));
     Picture(entry, palette::kWood, true);
     entry->AddComponent<eng::Button>();
     auto& button = entry->AddComponent<SelectIngredientButton>();
@@ -73,10 +73,10 @@ eng::GameObject* IngredientTemplate(eng::World& world, const ContentDatabase& co
         Widget(world, "IngredientIcon", entry, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -8}, {140, 140}});
     button.m_IngredientIcon = &Picture(icon, content.Picture("transparent"), eng::Color::White());
     eng::GameObject* name =
-        Widget(world, "IngredientTileName", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 76}, {290, 136}});
+        Widget(world, "IngredientTileName", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 76}, {330, 136}});
     button.m_IngredientNameText = &Caption(name, "", 30, palette::kParchment);
     eng::GameObject* count =
-        Widget(world, "IngredientCount", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 6}, {290, 70}});
+        Widget(world, "IngredientCount", entry, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 6}, {330, 70}});
     button.m_ItemCountText = &Caption(count, "0", 56, palette::kGold);
     return entry;
 }

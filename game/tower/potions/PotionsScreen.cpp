@@ -29,18 +29,18 @@ using widgets::Placed;
 // The list entry every held potion is copied from.
 eng::GameObject* BuildEntryTemplate(eng::World& world) {
     eng::GameObject* entry =
-        Placed(world.CreateTemplate("OwnedPotion"), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {960, 220}});
+        Placed(world.CreateTemplate("OwnedPotion"), {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {}, {960, 260}});
     Picture(entry, {0.36f, 0.24f, 0.15f, 1});
     auto& button = entry->AddComponent<OwnedPotionButton>();
     eng::GameObject* icon =
         Placed(world.CreateObject("PotionIcon", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {150, 150}});
     button.PotionIcon = &Picture(icon, eng::Color::White());
     eng::GameObject* name =
-        Placed(world.CreateObject("PotionName", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {186, 42}, {480, 82}});
+        Placed(world.CreateObject("PotionName", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {186, 50}, {480, 136}});  // two lines for a long name
     button.PotionName = &Caption(name, "", 56, palette::kParchment);
     button.PotionName->alignment = eng::TextAnchor::MiddleLeft;
     eng::GameObject* potency =
-        Placed(world.CreateObject("PotionPotency", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {186, -44}, {480, 76}});
+        Placed(world.CreateObject("PotionPotency", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {186, -72}, {480, 76}});
     button.PotionPotency = &Caption(potency, "", 54, palette::kGold);
     button.PotionPotency->alignment = eng::TextAnchor::MiddleLeft;
     eng::GameObject* toggle =

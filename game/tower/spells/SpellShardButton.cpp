@@ -40,7 +40,7 @@ void SpellShardButton::Setup(const std::shared_ptr<InventoryItem>& item, const I
     SpellManager* spells = SpellManager::Instance();
     const int32_t price = Price(item->Usage, spells ? spells->spellSave : SpellSave{});
     if (eng::Text* count = m_Count.get()) {
-        if (itemSave.count < price) count->color = {1, 0, 0, 1};
+        if (itemSave.count < price) count->color = kShortOfPrice;
         count->text = std::to_string(itemSave.count) + "/" + std::to_string(price);
     }
 }

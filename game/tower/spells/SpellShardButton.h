@@ -23,6 +23,8 @@ public:
     // Splash is the first spell a crafter learns: one shard teaches it.
     static constexpr const char* kCheapSpell = "Splash";
     static constexpr float kCheapLearnFactor = 0.2f;
+    // The count of a shard short of its price: a red light enough to read on the dark card.
+    static inline const eng::Color kShortOfPrice{1, 0.45f, 0.4f, 1};
 
     eng::Ref<eng::Image> m_BackgroundImage;
     eng::Ref<eng::Image> m_BackgroundColour;

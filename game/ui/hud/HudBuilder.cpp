@@ -45,12 +45,13 @@ eng::ParticleSystem& Sparks(eng::World& world, const std::string& name, eng::Gam
 }
 
 // Thumb-sized slots along the bottom of the safe area: spells with their names under them, the potion belt above.
-constexpr float kSpellSlot = 236;
+// The stack stays in the lower third of a 16:9 screen, under where runes are drawn.
+constexpr float kSpellSlot = 200;
 constexpr float kSpellCaption = 132;  // two lines of a spell's name
 constexpr float kPotionSlot = 192;
-constexpr float kPotionCaption = 72;
+constexpr float kPotionCaption = 66;
 // The two bars rise from above the slots; the top corners keep room for the run's sound and leave controls.
-constexpr float kBarsFrom = kSpellCaption + 8 + kSpellSlot + 16 + kPotionCaption + kPotionSlot + 24;
+constexpr float kBarsFrom = kSpellCaption + 6 + kSpellSlot + 8 + kPotionCaption + kPotionSlot + 24;
 // Room left at each end of the enemy bar for the round sound and leave buttons in the top corners.
 constexpr float kCornerClearance = 216;
 
@@ -143,11 +144,11 @@ void BuildSlots(eng::World& w, const ContentDatabase* content, eng::GameObject* 
         const float x = (static_cast<float>(i) - 1.5f) * (kSpellSlot + 12);
         // The ring lies behind the slot, so it is made first; it takes no touch, the slot does.
         eng::GameObject* frame = Widget(w, "SpellSlotFrame" + std::to_string(i), root,
-                                        widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kSpellCaption + 2},
+                                        widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kSpellCaption},
                                                              {kSpellSlot + 12, kSpellSlot + 12}}));
         hud.spellSlotFrames[static_cast<size_t>(i)] = &Picture(frame, ring, hud.unreadyFrameColour);
         eng::GameObject* slot = Widget(w, "SpellSlot" + std::to_string(i), root,
-                                       widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kSpellCaption + 8}, {kSpellSlot, kSpellSlot}}));
+                                       widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kSpellCaption + 6}, {kSpellSlot, kSpellSlot}}));
         // Greyed and see-through until the spell can be cast; the HUD lights it in its element then.
         auto& img = Picture(slot, {0.55f, 0.55f, 0.6f, 0.6f}, true);
         hud.spellImageSlots[static_cast<size_t>(i)] = &img;
@@ -165,7 +166,7 @@ void BuildSlots(eng::World& w, const ContentDatabase* content, eng::GameObject* 
     // Potion belt above the spells, to the right, each with its share under it.
     for (int i = 0; i < 3; ++i) {
         const float x = -(2.0f - static_cast<float>(i)) * (kPotionSlot + 16);
-        const float y = kSpellCaption + 8 + kSpellSlot + 16 + kPotionCaption;
+        const float y = kSpellCaption + 6 + kSpellSlot + 8 + kPotionCaption;
         eng::GameObject* slot = Widget(w, "PotionSlot" + std::to_string(i), root,
                                        widgets::InSafeArea({{1, 0}, {1, 0}, {1, 0}, {x, y}, {kPotionSlot, kPotionSlot}}));
         auto& img = Picture(slot, eng::Color::White(), true);

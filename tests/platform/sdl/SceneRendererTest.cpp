@@ -7,11 +7,13 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/MeshRenderer.h"
 #include "engine/PostProcessProfile.h"
+#include "engine/ui/Canvas.h"
 #include "game/fx/LiquidShaderController.h"
 #include "game/fx/PostProcessOutline.h"
 #include "game/tower/navigation/TowerNavigationManager.h"
@@ -79,8 +81,18 @@ protected:
         outline = shared->outline.get();
         *outline = shared->authored;
     }
+    // The room alone: the interface's bar and station panel may lie over a station, and they are not what these
+    // pictures judge.
     plat::RgbaImage Shoot() {
+        std::vector<eng::Canvas*> canvases, hidden;
+        game.world.FindAll<eng::Canvas>(canvases);
+        for (eng::Canvas* c : canvases)
+            if (c->enabled()) {
+                c->SetEnabled(false);
+                hidden.push_back(c);
+            }
         shared->scene->Render(game.world);
+        for (eng::Canvas* c : hidden) c->SetEnabled(true);
         plat::RgbaImage img;
         img.width = kWidth;
         img.height = kHeight;

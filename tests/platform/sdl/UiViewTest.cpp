@@ -49,7 +49,7 @@ TEST(UiViewTest, TheHudShowsTheSpellAndPotionSlotsWithTheirCaptionsUnderThem) {
     // Slots without a spell are hidden; the rect is in pixels of the 540 x 960 screen.
     EXPECT_LT(icon->rect.x + icon->rect.width, 540);
     EXPECT_GT(icon->rect.y, 700);
-    EXPECT_FLOAT_EQ(caption->fontPx, 30.0f * caption->scale);
+    EXPECT_FLOAT_EQ(caption->fontPx, 54.0f * caption->scale);  // the least size for reading
     EXPECT_NEAR(caption->scale, 0.5f, 1e-4f);
     // The damage overlay is created first and lies beneath everything else.
     EXPECT_EQ(items.front().rect.width, 540);

@@ -41,7 +41,7 @@ protected:
             if (b->m_SpellShardItem->ItemName == shard) return b;
         return nullptr;
     }
-    bool Red(const SpellShardButton& b) const { return b.m_Count->color == eng::Color(1, 0, 0, 1); }
+    bool Red(const SpellShardButton& b) const { return b.m_Count->color == SpellShardButton::kShortOfPrice; }
     bool Shown(const eng::ObjRef& obj) const { return obj && obj->activeInHierarchy(); }
 };
 
