@@ -10,6 +10,7 @@
 #include "game/dungeon/LootIcon.h"
 #include "game/progress/SettingsStore.h"
 #include "game/ui/hud/HUD.h"
+#include "game/ui/settings/MuteCaption.h"
 #include "game/ui/settings/SettingsPanel.h"
 #include "tests/game/dungeon/RunFixture.h"
 
@@ -63,7 +64,12 @@ TEST_F(BattlePauseTest, ThePauseHoldsTheBattleUnderTheTowersSettingsUntilResume)
     EXPECT_TRUE(CloudVariables::AudioMuted());
     Tap("ResumeButton");
     EXPECT_FALSE(Shown("ResumeButton"));
-    EXPECT_EQ(world.FindObject("SoundButtonText")->GetComponent<eng::Text>()->text, "Sound: Off")
+    eng::GameObject* soundSwitch = world.FindObject("SoundButton");
+    ASSERT_NE(soundSwitch, nullptr);
+    const MuteCaption* follow = soundSwitch->GetComponent<MuteCaption>();
+    ASSERT_NE(follow, nullptr);
+    ASSERT_NE(follow->iconOff, follow->iconOn);
+    EXPECT_EQ(soundSwitch->GetComponent<eng::Image>()->sprite, follow->iconOff)
         << "the battle's own switch shows the mute the pause turned";
     EXPECT_FALSE(player->isPaused());
     EXPECT_FALSE(enemy->isPaused());
