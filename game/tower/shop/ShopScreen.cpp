@@ -82,12 +82,12 @@ eng::GameObject* TileTemplate(eng::World& world, const ContentDatabase& content)
     tile->AddComponent<eng::Button>();
     auto& b = tile->AddComponent<ProductButton>();
     Rim(world, tile, "TileRim", eng::Color{1, 0.97f, 0.88f, 1});
-    // The pictures sit on a soft shadow, the second one tucked in front of the first.
-    Picture(Widget(world, "TileShade", tile, Top({0, -36}, {220, 200})), {0.55f, 0.42f, 0.28f, 0.35f});
+    // The pictures sit on a soft shadow inside the tile, the second one tucked in front of the first.
+    Picture(Widget(world, "TileShade", tile, Top({0, -122}, {220, 200})), {0.55f, 0.42f, 0.28f, 0.35f});
     b.m_ProductIcon =
-        &Picture(Widget(world, "ProductIcon", tile, Top({-22, -30}, {190, 190})), none, eng::Color::White());
+        &Picture(Widget(world, "ProductIcon", tile, Top({-22, -112}, {190, 190})), none, eng::Color::White());
     b.m_SecondaryProductIcon =
-        &Picture(Widget(world, "SecondaryProductIcon", tile, Top({70, -120}, {120, 120})), none, eng::Color::White());
+        &Picture(Widget(world, "SecondaryProductIcon", tile, Top({70, -170}, {120, 120})), none, eng::Color::White());
     eng::GameObject* count = Widget(world, "ProductCountBadge", tile, {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {120, 76}});
     Picture(count, {0.55f, 0.2f, 0.16f, 1});
     b.m_ProductCount = &Caption(Widget(world, "ProductCount", count, widgets::Stretch()), "", 54, palette::kPale);
