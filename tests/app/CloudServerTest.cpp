@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -93,8 +94,9 @@ TEST_F(CloudServerTest, DevicesOfOneAccountShareARunsLootAndAnotherAccountSeesNo
     EXPECT_EQ(shared["MapFragment"], afterRun["MapFragment"]);
     EXPECT_NE(other["Inventory"], afterRun["Inventory"]);
     // What the other account's token reads holds no row written by the first account's devices.
-    const eng::Json cids = CloudSave(TokenOf(c));
-    for (const eng::Json& row : CloudSave(TokenOf(a))["variables"])
+    const eng::Json cids = CloudSave(TokenOf(c)), anns = CloudSave(TokenOf(a));
+    ASSERT_FALSE(anns["variables"].empty());
+    for (const eng::Json& row : anns["variables"])
         for (const eng::Json& mine : cids["variables"]) EXPECT_NE(mine["device"], row["device"]);
 }
 
@@ -276,8 +278,12 @@ TEST_F(CloudServerTest, ADeviceWhoseClockRunsYearsAheadDoesNotWinTheLaterRename)
         auto r = RunRunes(args, "", env);
         EXPECT_EQ(r.exitCode, 0) << r.err;
     };
-    const std::vector<std::string> in2099 = {"LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
-                                             "FAKETIME=@2099-06-01 12:00:00", "FAKETIME_DONT_FAKE_MONOTONIC=1"};
+    // The sanitizers' runtime would refuse to start behind the preloaded clock without the last option.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::vector<std::string> in2099 = {
+        "LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", "FAKETIME=@2099-06-01 12:00:00",
+        "FAKETIME_DONT_FAKE_MONOTONIC=1",
+        std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
     Sim(ahead, {"--frames", "120"}, in2099);
     rename(ahead, "Fennel", {"--cloud", server->url()}, in2099);
     ASSERT_EQ(SaveOf(ahead)["PlayerName"], "Fennel");
