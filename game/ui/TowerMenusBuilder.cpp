@@ -400,19 +400,22 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
 
 namespace {
 
-// One count on the player card: its picture, the number large, what it is beneath.
+// One count on the player card: its picture, the number large, what it is beneath. The label has room for two
+// lines, so a long name wraps on the narrowest phone instead of spilling out of its tile.
+constexpr float kStatTileHeight = 236;
+
 eng::Text& StatTile(eng::World& world, const std::string& name, eng::GameObject* card, eng::Vec2 at, float width,
                     const eng::Sprite* icon, const std::string& label) {
-    eng::GameObject* tile = Widget(world, name, card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, at, {width, 180}});
+    eng::GameObject* tile = Widget(world, name, card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, at, {width, kStatTileHeight}});
     Picture(tile, kMenuWoodLight);
     if (icon)
         Picture(Widget(world, name + "Icon", tile, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {18, 0}, {110, 110}}), icon,
                 eng::Color::White());
-    Caption(Widget(world, name + "Label", tile, {{0, 0}, {1, 0}, {0, 0}, {140, 8}, {-150, 60}}), label, 54,
+    Caption(Widget(world, name + "Label", tile, {{0, 0}, {1, 0}, {0, 0}, {140, 4}, {-150, 136}}), label, 54,
             palette::kPale)
-        .alignment = eng::TextAnchor::MiddleLeft;
+        .alignment = eng::TextAnchor::UpperLeft;
     auto& value =
-        Caption(Widget(world, name + "Value", tile, {{0, 1}, {1, 1}, {0, 1}, {140, -8}, {-150, 96}}), "", 76,
+        Caption(Widget(world, name + "Value", tile, {{0, 1}, {1, 1}, {0, 1}, {140, -4}, {-150, 92}}), "", 76,
                 palette::kGold);
     value.alignment = eng::TextAnchor::MiddleLeft;
     return value;
@@ -425,15 +428,15 @@ eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, c
     eng::GameObject* screen = Widget(world, "PlayerScreen", canvas, Stretch());
     Picture(screen, {0.13f, 0.08f, 0.05f, 1}, true);
     eng::GameObject* card =
-        Widget(world, "PlayerCard", screen, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 40}, {960, 1440}});
+        Widget(world, "PlayerCard", screen, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -96}, {960, 1606}});
     Picture(card, kMenuParchment);
-    Picture(Widget(world, "PlayerCardBand", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 520}}), kMenuWood);
+    Picture(Widget(world, "PlayerCardBand", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 490}}), kMenuWood);
     if (const eng::Sprite* emblem = content.Picture("player_emblem"))
-        Picture(Widget(world, "PlayerEmblem", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -30}, {250, 250}}), emblem,
+        Picture(Widget(world, "PlayerEmblem", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -28}, {250, 250}}), emblem,
                 eng::Color::White());
-    Caption(Widget(world, "PlayerCardTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -290}, {0, 56}}),
+    Caption(Widget(world, "PlayerCardTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -280}, {0, 70}}),
             "Apprentice of the tower", 54, palette::kGold);
-    auto& name = Caption(Widget(world, "PlayerCardName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -350}, {-60, 120}}), "",
+    auto& name = Caption(Widget(world, "PlayerCardName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -352}, {-60, 120}}), "",
                          84, palette::kPale);
     GameUIManager* menus = GameUIManager::Instance();
     struct Tile {
@@ -443,25 +446,25 @@ eng::GameObject* BuildPlayerScreen(eng::World& world, eng::GameObject* canvas, c
         const char* picture;
         const char* label;
     };
-    const Tile tiles[] = {{"PlayerCrystals", {-215, -560}, 410, "crystal_icon", "Crystals"},
-                          {"PlayerStamina", {215, -560}, 410, "tower_flame", "Stamina"},
-                          {"PlayerAlterna", {-215, -750}, 410, "use_brewing", "Alterna"},
-                          {"PlayerFragments", {215, -750}, 410, "map_fragment_icon", "Map fragments"},
-                          {"PlayerDungeons", {0, -940}, 840, "use_journey", "Dungeons opened"}};
+    const Tile tiles[] = {{"PlayerCrystals", {-225, -506}, 440, "crystal_icon", "Crystals"},
+                          {"PlayerStamina", {225, -506}, 440, "tower_flame", "Stamina"},
+                          {"PlayerAlterna", {-225, -750}, 440, "use_brewing", "Alterna"},
+                          {"PlayerFragments", {225, -750}, 440, "map_fragment_icon", "Map fragments"},
+                          {"PlayerDungeons", {0, -994}, 890, "use_journey", "Dungeons opened"}};
     std::array<eng::Text*, GameUIManager::kCardStatCount> values{};
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = &StatTile(world, tiles[i].name, card, tiles[i].at, tiles[i].width,
                               content.Picture(tiles[i].picture), tiles[i].label);
     auto& details =
-        Caption(Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1110}, {-120, 110}}), "", 54,
+        Caption(Widget(world, "PlayerCardDetails", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1240}, {-120, 140}}), "", 54,
                 palette::kInk);
-    Control(world, "RenameButton", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {560, 192}}, "Change name", 58,
+    Control(world, "RenameButton", card, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 24}, {560, 192}}, "Change name", 58,
             {0.85f, 0.6f, 0.22f, 1}, palette::kInk, [ref = eng::Ref<GameUIManager>(menus)] {
                 if (GameUIManager* m = ref.get()) m->OpenRename();
             });
     // The cloud's one button: it opens the sign-in panel, and says what that panel would do.
-    auto& cloud = Control(world, "CloudButton", screen, {{0, 1}, {0, 1}, {0, 1}, {40, -40}, {420, 120}},
-                          CloudPanel::ButtonLabel(), 46, kMenuParchment, palette::kInk, [w = &world] {
+    auto& cloud = Control(world, "CloudButton", screen, {{0, 1}, {0, 1}, {0, 1}, {40, 0}, {420, 192}},
+                          CloudPanel::ButtonLabel(), 54, kMenuParchment, palette::kInk, [w = &world] {
                               if (CloudPanel* panel = CloudPanel::Find(*w)) panel->Open();
                           });
     if (CloudPanel* panel = CloudPanel::Find(world))

@@ -60,13 +60,13 @@ void AttuneDrawings(eng::World& w, eng::GameObject* root, AttuneUIManager& scree
     for (size_t i = 0; i < AttuneUIManager::kDrawings; ++i) {
         const float x = -300.0f + 300.0f * static_cast<float>(i);
         eng::GameObject* frame = Widget(w, "AttuneDrawing" + std::to_string(i), root,
-                                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 330}, {250, 250}});
+                                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 298}, {250, 250}});
         Picture(frame, kAttunePad);
         eng::GameObject* inner =
             Widget(w, "AttuneDrawingLine" + std::to_string(i), frame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40}});
         screen.m_Drawings[i] = &AttuneUnitLine(inner, 8, kAttuneDrawing);
         screen.m_DrawingScores[i] = &AttuneLabel(Widget(w, "AttuneDrawingScore" + std::to_string(i), root,
-                                                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 262}, {280, 60}}),
+                                                        {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, 224}, {280, 70}}),
                                                  "", 38, palette::kPale, eng::TextAnchor::MiddleCenter);
     }
 }
@@ -80,32 +80,33 @@ eng::GameObject* BuildAttuneScreen(eng::World& world, eng::GameObject* canvas, c
     screen.m_Title = title;
 
     RuneDiagram& rune =
-        spellscreens::Rune(world, "AttuneRune", root, {{0, 1}, {0, 1}, {0, 1}, {40, -180}, {300, 300}}, 12, content);
+        spellscreens::Rune(world, "AttuneRune", root, {{0, 1}, {0, 1}, {0, 1}, {40, -204}, {300, 300}}, 12, content);
     screen.m_Rune = &rune;
-    AttuneLabel(Widget(world, "AttuneRuneHint", root, {{0, 1}, {0, 1}, {0, 1}, {40, -486}, {300, 50}}),
+    // Two lines under the rune: the hint wraps there rather than spilling onto the pad.
+    AttuneLabel(Widget(world, "AttuneRuneHint", root, {{0, 1}, {0, 1}, {0, 1}, {40, -510}, {300, 140}}),
                 "Begin at the ring", 32, palette::kPale, eng::TextAnchor::MiddleCenter);
     // Stretched to the screen's right edge, which a narrow phone brings in.
     screen.m_Status =
-        &AttuneLabel(Widget(world, "AttuneStatus", root, {{0, 1}, {1, 1}, {0, 1}, {370, -180}, {-400, 300}}), "", 40,
+        &AttuneLabel(Widget(world, "AttuneStatus", root, {{0, 1}, {1, 1}, {0, 1}, {370, -204}, {-400, 300}}), "", 40,
                      palette::kPale, eng::TextAnchor::MiddleLeft);
 
     eng::GameObject* pad =
-        Widget(world, attunescreen::kPad, root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 80}, {840, 640}});
+        Widget(world, attunescreen::kPad, root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -52}, {840, 600}});
     Picture(pad, kAttunePad, true);
-    AttuneLabel(Widget(world, "AttunePadHint", pad, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 50}}), "Draw here", 32,
-                {0.5f, 0.45f, 0.6f, 1}, eng::TextAnchor::MiddleCenter);
+    AttuneLabel(Widget(world, "AttunePadHint", pad, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 72}}), "Draw here", 32,
+                {0.74f, 0.7f, 0.86f, 1}, eng::TextAnchor::MiddleCenter);
     eng::GameObject* live =
-        Widget(world, "AttuneLiveLine", pad, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {520, 520}});
+        Widget(world, "AttuneLiveLine", pad, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -38}, {520, 520}});
     screen.m_LiveLine = &AttuneUnitLine(live, 12, kAttuneInk);
 
     AttuneDrawings(world, root, screen);
 
     eng::Ref<AttuneUIManager> self(&screen);
-    AttuneButton(world, attunescreen::kForgetButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-215, 70}, {400, 140}},
-                 AttuneUIManager::kForgetText, {0.6f, 0.42f, 0.3f, 1}, [self] {
+    AttuneButton(world, attunescreen::kForgetButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {-215, 30}, {400, 192}},
+                 AttuneUIManager::kForgetText, {0.8f, 0.6f, 0.45f, 1}, [self] {
                      if (AttuneUIManager* s = self.get()) s->ForgetAttunement();
                  });
-    AttuneButton(world, attunescreen::kBackButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {215, 70}, {400, 140}},
+    AttuneButton(world, attunescreen::kBackButton, root, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {215, 30}, {400, 192}},
                  "Spell Book", kAttuneAmber, [self] {
                      if (AttuneUIManager* s = self.get()) TowerScreens::Open(s->world(), "spells");
                  });

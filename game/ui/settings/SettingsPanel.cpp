@@ -33,7 +33,7 @@ constexpr SettingsRowText kSettingsRowTexts[SettingsPanel::kRows] = {
 const SettingsRowText& SettingsRowOf(SettingsPanel::Row row) { return kSettingsRowTexts[static_cast<size_t>(row)]; }
 
 // Rows tall enough to be a thumb's target on the smallest phone, the text large enough to read there.
-constexpr float kSettingsRowHeight = 190;
+constexpr float kSettingsRowHeight = 192;
 constexpr float kSettingsRowGap = 24;
 constexpr int kSettingsLabelSize = 52;
 const eng::Color kSettingsRowBacking{0.30f, 0.19f, 0.11f, 1};

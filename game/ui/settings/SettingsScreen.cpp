@@ -34,9 +34,9 @@ eng::GameObject* SettingsScreen::Build(eng::World& world, eng::GameObject* canva
 }
 
 void SettingsScreen::BuildGear(eng::World& world, eng::GameObject* bar, std::function<void()> open) {
-    eng::GameObject* gear = Widget(world, "SettingsButton", bar, {{0, 0}, {0, 0}, {0, 1}, {18, -14}, {164, 164}});
+    eng::GameObject* gear = Widget(world, "SettingsButton", bar, {{0, 0}, {0, 0}, {0, 1}, {18, -14}, {192, 192}});
     Picture(gear, {0.2f, 0.12f, 0.07f, 0.96f}, true);
-    Caption(Widget(world, "SettingsGlyph", gear, Stretch()), "\u2699", 104, palette::kGold);
+    Caption(Widget(world, "SettingsGlyph", gear, Stretch()), "\u2699", 120, palette::kGold);
     auto& button = gear->AddComponent<eng::Button>();
     if (open) button.onClick.AddListener(std::move(open));
 }
