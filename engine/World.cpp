@@ -86,7 +86,7 @@ ObjectId World::AllocateObject(std::unique_ptr<GameObject> obj) {
 }
 
 void World::AddToNameIndex(GameObject& obj) {
-    auto it = byName_.find(std::string_view(obj.name_));
+    auto it = byName_.find(obj.name_);
     if (it == byName_.end()) it = byName_.emplace(obj.name_, std::vector<GameObject*>{}).first;
     obj.nameSlot_ = it->second.size();
     it->second.push_back(&obj);
@@ -94,7 +94,7 @@ void World::AddToNameIndex(GameObject& obj) {
 
 void World::RemoveFromNameIndex(GameObject& obj) {
     if (obj.nameSlot_ == SIZE_MAX) return;
-    auto it = byName_.find(std::string_view(obj.name_));
+    auto it = byName_.find(obj.name_);
     assert(it != byName_.end() && it->second[obj.nameSlot_] == &obj && "World: the name index lost an object");
     std::vector<GameObject*>& list = it->second;
     list[obj.nameSlot_] = list.back();
@@ -112,7 +112,7 @@ void World::Rename(GameObject& obj, std::string_view name) {
     if (indexed) AddToNameIndex(obj);
 }
 
-std::span<GameObject* const> World::ObjectsNamed(std::string_view name) const {
+std::span<GameObject* const> World::ObjectsNamed(const std::string& name) const {
     auto it = byName_.find(name);
     if (it == byName_.end()) return {};
     return it->second;

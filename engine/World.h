@@ -128,7 +128,7 @@ public:
     GameObject* FindObject(const std::string& name) const;  // first active scene object of that name, by creation
     // Every live scene object of that name, active or not, in no particular order (creationSerial orders them).
     // Kept as objects are made, renamed and removed, so a find by name reads a handful of objects, not all.
-    std::span<GameObject* const> ObjectsNamed(std::string_view name) const;
+    std::span<GameObject* const> ObjectsNamed(const std::string& name) const;
     // Every live scene component of exact class T, active or not, in creation order. For a final class this is
     // FindAll's answer without reading every component of the world.
     template <class T>
@@ -260,11 +260,7 @@ private:
     };
     std::vector<Delayed> delayedDestroys_;
     std::unordered_map<std::type_index, std::vector<ComponentId>> byType_;
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
+    std::unordered_map<std::string, std::vector<GameObject*>> byName_;
     uint64_t nextObjectSerial_ = 1;
     uint64_t nextComponentSerial_ = 1;
 
