@@ -5,7 +5,10 @@
 
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIHitTest.h"
 #include "game/catalogue/DungeonSet.h"
 #include "game/catalogue/ItemDataScriptable.h"
 #include "game/catalogue/PotionDataScriptable.h"
@@ -15,6 +18,7 @@
 #include "game/progress/PlayerDataManager.h"
 #include "game/progress/SpellManager.h"
 #include "game/tower/potions/OwnedPotionButton.h"
+#include "game/ui/ScrollList.h"
 #include "game/ui/TowerScreens.h"
 
 namespace app {
@@ -81,17 +85,33 @@ bool JourneyBot::RunPlan() {
     return true;
 }
 
-// A button scrolled out of its list's view: the list is swiped to bring it towards the middle of the screen.
+// A button scrolled out of its list's window: the list is swiped, from inside its window, to bring the button
+// towards the window's middle. The window, not the screen, is the target: lists sit low on the taller layouts,
+// where the screen's middle lies above the window and a row brought there stays clipped.
 bool JourneyBot::Reveal(const std::string& name) {
-    eng::Vec2 at;
-    if (!finger_.Where(name, &at)) return false;
+    const eng::Button* button = eng::UIHitTest::FindButton(world_, name);
+    if (!button) return false;
+    const ScrollList* list = nullptr;
+    for (const eng::Transform* t = button->gameObject().transform().parent(); t && !list; t = t->parent())
+        list = t->gameObject().GetComponent<ScrollList>();
+    const auto* row = button->gameObject().GetComponent<eng::RectTransform>();
+    const auto* window = list ? list->gameObject().GetComponent<eng::RectTransform>() : nullptr;
+    if (!row || !window) return false;
+    const eng::Rect box = window->ScreenRect();
+    const eng::Vec2 middle = box.center();
+    const eng::Vec2 at = row->ScreenRect().center();
+    const bool across = list->horizontal;
+    const float reach = (across ? box.width : box.height) * 0.4f;
+    float step = across ? middle.x - at.x : middle.y - at.y;
+    // Already in the window's middle: what hides it is not the scroll.
+    if (std::abs(step) < reach * 0.1f) return false;
+    // The list only follows a finger that has moved past its dead zone.
+    const float least = 3 * ScrollList::kScrollStart;
+    step = std::abs(step) < least ? std::copysign(least, step) : std::clamp(step, -reach, reach);
+    const eng::Vec2 half = across ? eng::Vec2{step / 2, 0} : eng::Vec2{0, step / 2};
     const float h = static_cast<float>(world_.input.screenHeight);
-    const float w = static_cast<float>(world_.input.screenWidth);
-    const float x = std::clamp(at.x, w * 0.2f, w * 0.8f);
-    const float y = std::clamp(at.y, h * 0.35f, h * 0.65f);
-    const float step = std::clamp(h / 2 - at.y, -h * 0.25f, h * 0.25f);
-    if (std::abs(step) < h * 0.02f) return false;
-    finger_.Swipe({x, y}, {x, y + step});
+    auto topLeft = [h](eng::Vec2 p) { return eng::Vec2{p.x, h - p.y}; };
+    finger_.Swipe(topLeft(middle - half), topLeft(middle + half));
     finger_.Wait(30);
     return true;
 }

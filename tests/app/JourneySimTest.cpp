@@ -52,6 +52,28 @@ TEST(JourneySim, ARecordedJourneyReplaysIntoTheSameSave) {
     EXPECT_EQ(a.out, b.out) << "the replay ends in the same save";
 }
 
+// Shards enough for Splash, held after six other kinds: its row starts below the crafting list's window, so the
+// bot must scroll that list to reach it before it can learn the spell there.
+TEST(JourneySim, TheBotLearnsASpellFromAShardRowBelowTheList) {
+    const std::string dir = testing_app::TempDir();
+    const std::string script = testing_app::TempDir() + "/shards.json";
+    std::ofstream(script) << R"([
+  {"frame": 0, "grant": "Ember Shard:1"}, {"frame": 0, "grant": "Shield Shard:1"},
+  {"frame": 0, "grant": "Fireball Shard:1"}, {"frame": 0, "grant": "Stone Spike Shard:1"},
+  {"frame": 0, "grant": "Gale Shard:1"}, {"frame": 0, "grant": "Thornbind Shard:1"},
+  {"frame": 0, "grant": "Splash Shard:5"}
+])";
+    auto grant = RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--script", script});
+    ASSERT_EQ(grant.exitCode, 0) << grant.err;
+    auto journey = RunRunes({"sim", "--journey", "--bot", "--data-dir", dir, "--seed", "2", "--until", "minutes:1"});
+    ASSERT_EQ(journey.exitCode, 0) << journey.err;
+    std::vector<eng::Json> lines = JourneyLines(journey.out);
+    ASSERT_FALSE(lines.empty());
+    const eng::Json& spells = lines.back()["spells"];
+    ASSERT_TRUE(spells.contains("Splash")) << journey.out;
+    EXPECT_EQ(spells["Splash"].get<int>(), 1) << "the five shards were spent in the crafting station: " << journey.out;
+}
+
 TEST(JourneySim, BadOptionsAndForeignRecordingsAreRefused) {
     const std::string dir = testing_app::TempDir();
     struct Case {
