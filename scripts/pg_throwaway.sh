@@ -11,7 +11,8 @@ runes_pg_bin() {
 
 # As the cluster's user: root hands the work to `postgres`, anyone else does it themselves.
 runes_pg_as() {
-    if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
+    # From /, since the postgres user may not be allowed into the caller's folder (a clone in a private temp dir).
+    if [ "$(id -u)" -eq 0 ]; then (cd / && runuser -u postgres -- "$@"); else "$@"; fi
 }
 
 runes_pg_user() {
