@@ -4,7 +4,7 @@
 // The profile's outline effect is laid over the camera's picture, under the interface.
 #pragma once
 
-#include <SDL_rect.h>
+#include <SDL.h>
 
 #include <cstdint>
 #include <functional>

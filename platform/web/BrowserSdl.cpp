@@ -192,6 +192,43 @@ int SDL_RenderCopyF(SDL_Renderer*, SDL_Texture* texture, const SDL_Rect* src, co
     return 0;
 }
 
+int SDL_RenderCopyExF(SDL_Renderer*, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst, double angle,
+                      const SDL_FPoint* center, SDL_RendererFlip flip) {
+    if (!texture || !dst) return -1;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (src) {
+        u0 = static_cast<float>(src->x) / static_cast<float>(texture->w);
+        v0 = static_cast<float>(src->y) / static_cast<float>(texture->h);
+        u1 = static_cast<float>(src->x + src->w) / static_cast<float>(texture->w);
+        v1 = static_cast<float>(src->y + src->h) / static_cast<float>(texture->h);
+    }
+    if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    Use(texture->id, texture->blend);
+    const float r = texture->r * kByte, g = texture->g * kByte, b = texture->b * kByte, a = texture->a * kByte;
+    const float cx = dst->x + (center ? center->x : dst->w * 0.5f), cy = dst->y + (center ? center->y : dst->h * 0.5f);
+    const float radians = static_cast<float>(angle) * 3.14159265f / 180.0f;
+    const float cs = std::cos(radians), sn = std::sin(radians);
+    auto corner = [&](float x, float y, float u, float v) {
+        const float dx = x - cx, dy = y - cy;
+        Push(cx + dx * cs - dy * sn, cy + dx * sn + dy * cs, r, g, b, a, u, v);
+    };
+    const float x0 = dst->x, y0 = dst->y, x1 = dst->x + dst->w, y1 = dst->y + dst->h;
+    corner(x0, y0, u0, v0);
+    corner(x1, y0, u1, v0);
+    corner(x1, y1, u1, v1);
+    corner(x0, y0, u0, v0);
+    corner(x1, y1, u1, v1);
+    corner(x0, y1, u0, v1);
+    return 0;
+}
+
+int SDL_RenderFillRectsF(SDL_Renderer* renderer, const SDL_FRect* rects, int count) {
+    if (!rects || count < 0) return -1;
+    for (int i = 0; i < count; ++i) SDL_RenderFillRectF(renderer, &rects[i]);
+    return 0;
+}
+
 int SDL_RenderFillRectF(SDL_Renderer*, const SDL_FRect* rect) {
     Batch& b = TheBatch();
     const float r = b.drawColour.r * kByte, g = b.drawColour.g * kByte, bl = b.drawColour.b * kByte,
