@@ -345,9 +345,10 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     Picture(moon, PictureAt(restSettings, "MoonPicture", "rest_moon"), {0.95f, 0.93f, 0.8f, 1});
     rest.DarkMoon = moon->GetComponent<eng::RectTransform>();
 
-    Caption(m.Widget("RestTitle", canvas, widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, -580}, {-40, 100}})), "A Quiet Rest", 64,
+    // Both clear of the room's health bar at the left edge (and as far in from the right, to stay centred).
+    Caption(m.Widget("RestTitle", canvas, widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, -580}, {-280, 100}})), "A Quiet Rest", 64,
             kRunGold);
-    Caption(m.Widget("RestLine", canvas, widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, -690}, {-40, 140}})),
+    Caption(m.Widget("RestLine", canvas, widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, -690}, {-280, 210}})),
             "The further the moon has travelled, the deeper your rest.", 54);
 
     // The room's own health bar, where the HUD keeps its own; the fill covers its backing, so the bar's
