@@ -192,6 +192,22 @@ int SDL_RenderCopyF(SDL_Renderer*, SDL_Texture* texture, const SDL_Rect* src, co
     return 0;
 }
 
+int SDL_RenderCopyExF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst, double,
+                      const SDL_FPoint*, SDL_RendererFlip flip) {
+    if (!texture || !dst) return -1;
+    SDL_FRect to = *dst;
+    // A mirrored copy is the same quad drawn from its other edge.
+    if (flip & SDL_FLIP_HORIZONTAL) {
+        to.x += to.w;
+        to.w = -to.w;
+    }
+    if (flip & SDL_FLIP_VERTICAL) {
+        to.y += to.h;
+        to.h = -to.h;
+    }
+    return SDL_RenderCopyF(renderer, texture, src, &to);
+}
+
 int SDL_RenderFillRectF(SDL_Renderer*, const SDL_FRect* rect) {
     Batch& b = TheBatch();
     const float r = b.drawColour.r * kByte, g = b.drawColour.g * kByte, bl = b.drawColour.b * kByte,
@@ -205,6 +221,11 @@ int SDL_RenderFillRectF(SDL_Renderer*, const SDL_FRect* rect) {
     Push(x0, y0, r, g, bl, a, 0, 0);
     Push(x1, y1, r, g, bl, a, 0, 0);
     Push(x0, y1, r, g, bl, a, 0, 0);
+    return 0;
+}
+
+int SDL_RenderFillRectsF(SDL_Renderer* renderer, const SDL_FRect* rects, int count) {
+    for (int i = 0; i < count; ++i) SDL_RenderFillRectF(renderer, &rects[i]);
     return 0;
 }
 

@@ -61,6 +61,11 @@ int SDL_SetRenderDrawColor(SDL_Renderer* renderer, Uint8 r, Uint8 g, Uint8 b, Ui
 int SDL_SetRenderDrawBlendMode(SDL_Renderer* renderer, SDL_BlendMode mode);
 int SDL_RenderClear(SDL_Renderer* renderer);
 int SDL_RenderCopyF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst);
+enum SDL_RendererFlip { SDL_FLIP_NONE = 0, SDL_FLIP_HORIZONTAL = 1, SDL_FLIP_VERTICAL = 2 };
+// Mirrored copies only: the shared drawer never turns a copy (`angle` 0, `center` unused).
+int SDL_RenderCopyExF(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst,
+                      double angle, const SDL_FPoint* center, SDL_RendererFlip flip);
+int SDL_RenderFillRectsF(SDL_Renderer* renderer, const SDL_FRect* rects, int count);
 int SDL_RenderFillRect(SDL_Renderer* renderer, const SDL_Rect* rect);
 int SDL_RenderFillRectF(SDL_Renderer* renderer, const SDL_FRect* rect);
 int SDL_RenderDrawLineF(SDL_Renderer* renderer, float x1, float y1, float x2, float y2);
