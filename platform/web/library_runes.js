@@ -404,4 +404,38 @@ mergeInto(LibraryManager.library, {
   },
 
   runes_online: function () { return navigator.onLine === false ? 0 : 1; },
+
+  // The cloud server is the page's own origin. The answer (or why none came) goes back as text the game frees; the
+  // token travels in the request's header only, and the offline worker lets these requests through untouched.
+  runes_cloud_fetch__deps: ['malloc'],
+  runes_cloud_fetch: function (id, method, path, token, body) {
+    var init = {method: UTF8ToString(method), headers: {}, cache: 'no-store', credentials: 'omit', redirect: 'error'};
+    var bearer = UTF8ToString(token);
+    if (bearer) init.headers['Authorization'] = 'Bearer ' + bearer;
+    var text = UTF8ToString(body);
+    if (text) {
+      init.body = text;
+      init.headers['Content-Type'] = 'application/json';
+    }
+    // A server that takes the request and never answers must not hold the game's pushes for ever.
+    var abort = typeof AbortController === 'function' ? new AbortController() : null;
+    if (abort) init.signal = abort.signal;
+    var timer = abort ? setTimeout(function () { abort.abort(); }, 15000) : 0;
+    var answer = function (status, reply) {
+      clearTimeout(timer);
+      var size = lengthBytesUTF8(reply) + 1, ptr = _malloc(size);
+      if (!ptr) return;
+      stringToUTF8(reply, ptr, size);
+      Module['_runes_web_cloud_answer'](id, status, ptr);
+    };
+    fetch(UTF8ToString(path), init).then(function (response) {
+      return response.text().then(function (reply) { answer(response.status, reply); });
+    }).catch(function (e) {
+      answer(0, (e && e.name === 'AbortError') ? 'no answer in 15 s' : String(e && e.message || e));
+    });
+  },
+
+  runes_page_origin: function (out, size) {
+    stringToUTF8(String(location.origin || ''), out, size);
+  },
 });
