@@ -1,6 +1,7 @@
 // The page served by `runes cloud serve --site`: signed in through the player screen's panel with typed keys, the
 // apprentice renamed with the page's own keys, and a second browser profile signed in to the same account finds
-// the new name on its own page; the token stays out of the page's console. Needs the desktop build's `runes`
+// the new name on its own page; a rename made while the server is down reaches it once it is back; the token and
+// the passphrase stay out of the pages' consoles and the server's log. Needs the desktop build's `runes`
 // (RUNES_BIN, or build/runes) for the server and the account, and the built page (RUNES_WEB_SITE).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
@@ -16,9 +17,9 @@ const skip = missing ? `the cloud page test is skipped: ${missing}`
 
 const account = { name: 'Wren Ashdown', passphrase: 'moonlit candle 42' };
 
-// The server on a free loopback port, ready once it prints the address it answers on.
-async function startServer(dir) {
-  const server = spawn(runes, ['cloud', 'serve', '--listen', '127.0.0.1:0', '--db', `sqlite:${join(dir, 'cloud.db')}`,
+// The server on a free loopback port (or `port` again), ready once it prints the address it answers on.
+async function startServer(dir, port = 0) {
+  const server = spawn(runes, ['cloud', 'serve', '--listen', `127.0.0.1:${port}`, '--db', `sqlite:${join(dir, 'cloud.db')}`,
     '--site', site], { stdio: ['ignore', 'pipe', 'pipe'] });
   let log = '';
   server.stderr.on('data', (d) => { log += d; });
@@ -98,12 +99,14 @@ async function openPage(profile, url) {
 
 const shownName = (text) => (/^PlayerName\s+text\s+"(.*)"$/m.exec(text) || [])[1];
 
-test('the page signs in to the cloud that serves it', { skip, timeout: 420000 }, async (t) => {
+test('the page signs in to the cloud that serves it', { skip, timeout: 600000 }, async (t) => {
   const dir = mkdtempSync(join(tmpdir(), 'runes-web-cloud-'));
   const profiles = [mkdtempSync(join(tmpdir(), 'runes-web-a-')), mkdtempSync(join(tmpdir(), 'runes-web-b-'))];
-  const { server, url, log } = await startServer(dir);
+  let cloud = await startServer(dir);
+  const { url } = cloud;
+  const serverLogs = [];
   t.after(() => {
-    server.kill('SIGTERM');
+    cloud.server.kill('SIGTERM');
     for (const d of [dir, ...profiles]) rmSync(d, { recursive: true, force: true });
   });
   const made = spawnSync(runes, ['cloud', 'account', 'create', '--cloud', url, '--name', account.name],
@@ -144,7 +147,7 @@ test('the page signs in to the cloud that serves it', { skip, timeout: 420000 },
     }
   });
 
-  await t.test('a second profile signed in to the same account sees the new name', { skip: !token && 'no sign-in on the first phone' }, async () => {
+  await t.test('a second profile signed in to the same account sees the new name, and renames while the server is down', { skip: !token && 'no sign-in on the first phone' }, async () => {
     const phone = await openPage(profiles[1], url);
     try {
       await settleInTower(phone);
@@ -152,6 +155,23 @@ test('the page signs in to the cloud that serves it', { skip, timeout: 420000 },
       await signIn(phone);
       await until(phone, async () => shownName(await saves(phone.page)) === 'Wren', 1200,
         'the second phone never took the name from the cloud');
+
+      // The server goes away; a rename waits on the phone and reaches the server once it answers again.
+      const kept = JSON.parse(await phone.page.evaluate(() => FS.readFile('/saves/cloud-signin.json', { encoding: 'utf8' })));
+      serverLogs.push(cloud.log());
+      await new Promise((resolve) => { cloud.server.on('exit', resolve); cloud.server.kill('SIGTERM'); });
+      const from = phone.log.lines.length;
+      await press(phone, 'RenameButton');
+      for (const key of ['B', 'R', 'A', 'N']) await press(phone, `Key_${key}`);
+      await press(phone, 'RenameConfirm');
+      await phone.log.wait(/cloud save: .*no answer.*will retry/, 60000, from);
+      cloud = await startServer(dir, Number(new URL(url).port));
+      const held = async () => {
+        const r = await fetch(`${url}/v1/save`, { headers: { Authorization: `Bearer ${kept.token}` } });
+        return r.ok && (await r.json()).variables.some((v) => v.key === 'PlayerName' && v.value === 'Bran');
+      };
+      await until(phone, held, 3000, 'the rename made while the server was down never reached it');
+      assert.equal(shownName(await saves(phone.page)), 'Bran');
       assert.deepEqual(phone.log.lines.filter((l) => /^pageerror|^Aborted\(/.test(l)), [], 'no script error, no abort');
       pageLines.push(...phone.log.lines);
     } finally {
@@ -161,7 +181,8 @@ test('the page signs in to the cloud that serves it', { skip, timeout: 420000 },
 
   await t.test('neither the pages nor the server log the token or the passphrase', { skip: !token && 'no sign-in' }, () => {
     assert.ok(pageLines.length > 0);
-    for (const [who, text] of [['the server', log()], ['the pages', pageLines.join('\n')]]) {
+    serverLogs.push(cloud.log());
+    for (const [who, text] of [['the server', serverLogs.join('\n')], ['the pages', pageLines.join('\n')]]) {
       assert.ok(!text.includes(account.passphrase), `${who} logged the passphrase`);
       assert.ok(!text.includes(token), `${who} logged the token`);
     }
