@@ -29,7 +29,7 @@ public:
 
     std::string server() const override { return origin_; }
     std::string signedInName() const override { return name_; }
-    bool busy() const override { return request_ != 0; }
+    bool busy() const override { return request_ != 0 || done_.has_value(); }
     std::string message() const override { return message_; }
     void SignIn(const std::string& name, const std::string& passphrase) override;
     void SignOut() override;

@@ -435,6 +435,46 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // The screen keyboard comes with a focused text box: an invisible one that holds one space, so that a delete
+  // on an empty field still reads as one. Keys a keyboard sends are taken by the game before they reach it; what
+  // a screen keyboard types arrives as input and goes to the game's focused field.
+  runes_device_keyboard__deps: ['malloc', 'free'],
+  runes_device_keyboard: function (on) {
+    var box = Module['runesKeys'];
+    if (!box) {
+      box = document.createElement('input');
+      box.type = 'text';
+      box.setAttribute('autocomplete', 'off');
+      box.setAttribute('autocapitalize', 'off');
+      box.setAttribute('autocorrect', 'off');
+      box.setAttribute('spellcheck', 'false');
+      box.setAttribute('aria-hidden', 'true');
+      // 16 px: a phone zooms the page into a smaller box.
+      box.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+        'font-size:16px;pointer-events:none';
+      var reset = function () { box.value = ' '; box.setSelectionRange(1, 1); };
+      box.addEventListener('input', function () {
+        var v = box.value, typed = v.charAt(0) === ' ' ? v.slice(1) : v, back = v.length === 0 ? 1 : 0;
+        reset();
+        var size = lengthBytesUTF8(typed) + 1, ptr = _malloc(size);
+        if (!ptr) return;
+        stringToUTF8(typed, ptr, size);
+        Module['_runes_web_type'](ptr, back);
+        _free(ptr);
+      });
+      document.body.appendChild(box);
+      Module['runesKeys'] = box;
+      reset();
+    }
+    if (on) {
+      box.value = ' ';
+      box.focus({preventScroll: true});
+      box.setSelectionRange(1, 1);
+    } else {
+      box.blur();
+    }
+  },
+
   runes_page_origin: function (out, size) {
     stringToUTF8(String(location.origin || ''), out, size);
   },

@@ -1,8 +1,7 @@
-#include "services/CloudExchangeQueue.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/Json.h"
+#include "services/CloudExchangeQueue.h"
 #include "services/CloudWire.h"
 
 using svc::CloudExchangeQueue;

@@ -1,10 +1,9 @@
-#include "services/CloudSessionRequests.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "engine/Json.h"
+#include "services/CloudSessionRequests.h"
 
 using svc::CloudReply;
 using svc::CloudSessionRequests;

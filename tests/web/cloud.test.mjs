@@ -82,7 +82,12 @@ async function signIn(phone) {
   await press(phone, 'CloudButton');
   await phone.page.keyboard.type(account.name);
   await press(phone, 'CloudPassphraseInput');
-  await phone.page.keyboard.type(account.passphrase);
+  // A phone's screen keyboard: text arrives as input to the page's own box, with no key presses.
+  assert.equal(await phone.page.evaluate(() => document.activeElement === Module.runesKeys), true,
+    'the focused passphrase field asks for the screen keyboard');
+  await phone.page.keyboard.insertText(account.passphrase.slice(0, -1) + 'x');
+  await phone.page.keyboard.press('Backspace');
+  await phone.page.keyboard.insertText(account.passphrase.slice(-1));
   await press(phone, 'CloudSignIn');
   await until(phone, () => signInKept(phone.page), 600, 'the sign-in was not kept');
   await press(phone, 'CloudClose');
