@@ -108,7 +108,8 @@ web_suite() {
     step "build web"
     RUNES_JOBS="$jobs" ./web.sh --build || return 1
     step "test web"
-    node --test tests/web/ || return 1
+    # One page at a time: two browsers drawing in software starve each other's frames, and taps need steady ones.
+    RUNES_BIN="$(cd "$RUNES_BUILD_DIR" && pwd)/runes" node --test --test-concurrency=1 tests/web/ || return 1
 }
 web_suite || status=1
 

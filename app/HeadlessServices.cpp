@@ -4,6 +4,10 @@
 #include "game/scenes/AdvertisingSettings.h"
 #include "services/DataFolder.h"
 
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserCloudAccount.h"
+#endif
+
 namespace app {
 
 bool ConfigureCloud(const std::string& cloud, svc::CloudSaveConfig& config, std::ostream& err) {
@@ -12,8 +16,10 @@ bool ConfigureCloud(const std::string& cloud, svc::CloudSaveConfig& config, std:
         return true;
     }
 #ifdef __EMSCRIPTEN__
-    err << "runes: the page reaches its cloud through its own origin\n";
-    return false;
+    // The page's cloud is its own origin, reached through the browser; the sign-in it keeps is for that origin.
+    (void)err;
+    config.remote = plat::BrowserCloudAccount::KeptRemote(cloud, config.dataDir);
+    return true;
 #else
     std::string error;
     config.remote = CloudServerRemote(cloud, config.dataDir, &error);

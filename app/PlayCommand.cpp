@@ -38,6 +38,10 @@
 #include "services/DataFolder.h"
 #include "services/LocalAdvertising.h"
 #include "services/NetworkReachability.h"
+
+#ifdef __EMSCRIPTEN__
+#include "platform/web/BrowserCloudAccount.h"
+#endif
 #endif
 
 namespace app {
@@ -201,6 +205,12 @@ int RunPlay(const std::vector<std::string>& argv, CommandIO& io) {
     // The player screen's sign-in panel signs this folder in to the server named, or out of it.
     std::optional<CloudAccountInUse> account;
     if (IsCloudServerUrl(args->Get("--cloud"))) account.emplace(args->Get("--cloud"), config.dataDir, service);
+#else
+    // The page's panel signs in to the page's own origin; the page never returns from Run, so this lives on.
+    std::optional<plat::BrowserCloudAccount> account;
+    if (IsCloudServerUrl(args->Get("--cloud")))
+        account.emplace(args->Get("--cloud"), config.dataDir,
+                        [&service](std::shared_ptr<svc::CloudRemote> remote) { service.UseRemote(std::move(remote)); });
 #endif
     if (!service.HasStore())
         io.err << "runes play: the save in " << config.dataDir << " cannot be used; playing without saving\n";

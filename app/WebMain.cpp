@@ -21,6 +21,7 @@
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/Enemy.h"
 #include "game/scenes/GameContent.h"
+#include "platform/web/BrowserFetch.h"
 #include "platform/web/BrowserFrontend.h"
 #include "platform/web/BrowserImports.h"
 
@@ -90,6 +91,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* runes_web_saves() {
 int main() {
     std::vector<std::string> args{"--data-dir", kSaveFolder};
     if (!runes_online()) args.push_back("--offline");
+    // Served by the cloud server, the page signs in to its own origin (the panel tells a page served without one).
+    if (const std::string origin = plat::BrowserFetch::Origin(); !origin.empty()) {
+        args.push_back("--cloud");
+        args.push_back(origin);
+    }
     // The session never returns (the page is the loop): the console lives as long as the page.
     static app::BattleConsole console{std::cout};
     plat::WatchEachFrame([](const eng::World& world) { console.Watch(world); });

@@ -38,6 +38,7 @@ InputField::InputField(const InputField& other)
     : ComponentBase<InputField>(other),
       characterLimit(other.characterLimit),
       interactable(other.interactable),
+      deviceKeyboard(other.deviceKeyboard),
       textComponent(other.textComponent),
       onValueChanged(other.onValueChanged),
       onSubmit(other.onSubmit),

@@ -24,6 +24,9 @@ public:
     // Characters (code points) the text may hold; 0 for no limit.
     int characterLimit = 0;
     bool interactable = true;
+    // A field with no on-screen keys of the game's own: a device without a keyboard raises its screen keyboard
+    // while the field is focused.
+    bool deviceKeyboard = false;
     // The caption that shows the text, with a caret while the field is focused.
     Ref<Text> textComponent;
     std::function<void(const std::string&)> onValueChanged;

@@ -120,8 +120,12 @@ void PlayerDataManager::RemoveAltIngredient(int Amount) {
 }
 
 void PlayerDataManager::UpdatePlayerName(const std::string& newName) {
-    PlayerName = newName;
-    CloudVariables::SetPlayerName(newName);
+    // The welcome answered with the name the game already has is no rename: a new device's default name, written
+    // as new, would win over the name the player gave on another device once the two meet.
+    if (newName != PlayerName) {
+        PlayerName = newName;
+        CloudVariables::SetPlayerName(newName);
+    }
     // The new-game tutorial waits on this rename before it goes on.
     if (hooks.InsideTutorial && hooks.NextTutorialStage && hooks.InsideTutorial()) hooks.NextTutorialStage();
 }

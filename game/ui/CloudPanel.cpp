@@ -48,6 +48,8 @@ eng::InputField& CloudField(eng::World& world, const std::string& name, eng::Gam
     auto& field = box->AddComponent<eng::InputField>();
     field.textComponent = &Caption(Widget(world, name + "Text", box, Stretch()), "", 52, palette::kInk);
     field.characterLimit = limit;
+    // Names and passphrases take any character: the phone's own keyboard types them.
+    field.deviceKeyboard = true;
     return field;
 }
 

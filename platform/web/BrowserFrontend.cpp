@@ -15,6 +15,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/World.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/ButtonPresser.h"
 #include "platform/sdl/AudioOutput.h"
 #include "platform/sdl/KeyboardText.h"
@@ -40,6 +41,7 @@ struct Page {
     double last = 0;
     int cssW = 0, cssH = 0;
     std::vector<eng::AudioEvent> earlySounds;
+    bool deviceKeys = false;  // the screen keyboard is asked for
 };
 
 Page& ThePage() {
@@ -115,6 +117,15 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void*) {
         return EM_FALSE;
     }
     return page.keyboard->Handle(e) ? EM_TRUE : EM_FALSE;
+}
+
+// The screen keyboard is asked for only while a field without on-screen keys of the game's own is focused.
+void FollowDeviceKeyboard(Page& page) {
+    const eng::InputField* field = eng::InputField::Focused(*page.world);
+    const bool wanted = field && field->deviceKeyboard;
+    if (wanted == page.deviceKeys) return;
+    page.deviceKeys = wanted;
+    runes_device_keyboard(wanted ? 1 : 0);
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
@@ -195,6 +206,7 @@ void SdlPlatform::PollEvents(bool&) {
     pointer_->Fill(world_.input, dt);
     world_.Step(dt);
     keyboard_->Follow();
+    FollowDeviceKeyboard(page);
     ++frames_;
     if (page.afterStep) page.afterStep();
     if (page.watcher) page.watcher(world_);
@@ -228,3 +240,12 @@ void SdlPlatform::Run(const std::function<void()>& afterStep) {
 }
 
 }  // namespace plat
+
+// What the screen keyboard typed since the last call: `text` (UTF-8), after `backspaces` characters removed.
+extern "C" EMSCRIPTEN_KEEPALIVE void runes_web_type(const char* text, int backspaces) {
+    plat::Page& page = plat::ThePage();
+    eng::InputField* field = page.world ? eng::InputField::Focused(*page.world) : nullptr;
+    if (!field) return;
+    for (int i = 0; i < backspaces; ++i) field->Backspace();
+    if (text && *text) field->Type(text);
+}

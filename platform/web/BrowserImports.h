@@ -29,6 +29,13 @@ void runes_safe_insets(float* insets);
 // The canvas's top-left corner in the page's CSS pixels (origin[0], origin[1]).
 void runes_canvas_origin(int* origin);
 int runes_online();
+// Fetches `path` from the page's origin (a bearer `token` when not empty, a JSON `body` when not empty); the answer
+// comes later through runes_web_cloud_answer(id, status, body), status 0 when none came. Never logs the token.
+void runes_cloud_fetch(int id, const char* method, const char* path, const char* token, const char* body);
+// Raises (1) or drops (0) the device's screen keyboard, whose typing comes back through runes_web_type.
+void runes_device_keyboard(int on);
+// The page's origin, zero-terminated within `size` bytes.
+void runes_page_origin(char* out, int size);
 }
 
 namespace plat {

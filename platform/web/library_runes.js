@@ -404,4 +404,78 @@ mergeInto(LibraryManager.library, {
   },
 
   runes_online: function () { return navigator.onLine === false ? 0 : 1; },
+
+  // The cloud server is the page's own origin. The answer (or why none came) goes back as text the game frees; the
+  // token travels in the request's header only, and the offline worker lets these requests through untouched.
+  runes_cloud_fetch__deps: ['malloc'],
+  runes_cloud_fetch: function (id, method, path, token, body) {
+    var init = {method: UTF8ToString(method), headers: {}, cache: 'no-store', credentials: 'omit', redirect: 'error'};
+    var bearer = UTF8ToString(token);
+    if (bearer) init.headers['Authorization'] = 'Bearer ' + bearer;
+    var text = UTF8ToString(body);
+    if (text) {
+      init.body = text;
+      init.headers['Content-Type'] = 'application/json';
+    }
+    // A server that takes the request and never answers must not hold the game's pushes for ever.
+    var abort = typeof AbortController === 'function' ? new AbortController() : null;
+    if (abort) init.signal = abort.signal;
+    var timer = abort ? setTimeout(function () { abort.abort(); }, 15000) : 0;
+    var answer = function (status, reply) {
+      clearTimeout(timer);
+      var size = lengthBytesUTF8(reply) + 1, ptr = _malloc(size);
+      if (!ptr) return;
+      stringToUTF8(reply, ptr, size);
+      Module['_runes_web_cloud_answer'](id, status, ptr);
+    };
+    fetch(UTF8ToString(path), init).then(function (response) {
+      return response.text().then(function (reply) { answer(response.status, reply); });
+    }).catch(function (e) {
+      answer(0, (e && e.name === 'AbortError') ? 'no answer in 15 s' : String(e && e.message || e));
+    });
+  },
+
+  // The screen keyboard comes with a focused text box: an invisible one that holds one space, so that a delete
+  // on an empty field still reads as one. Keys a keyboard sends are taken by the game before they reach it; what
+  // a screen keyboard types arrives as input and goes to the game's focused field.
+  runes_device_keyboard__deps: ['malloc', 'free'],
+  runes_device_keyboard: function (on) {
+    var box = Module['runesKeys'];
+    if (!box) {
+      box = document.createElement('input');
+      box.type = 'text';
+      box.setAttribute('autocomplete', 'off');
+      box.setAttribute('autocapitalize', 'off');
+      box.setAttribute('autocorrect', 'off');
+      box.setAttribute('spellcheck', 'false');
+      box.setAttribute('aria-hidden', 'true');
+      // 16 px: a phone zooms the page into a smaller box.
+      box.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
+        'font-size:16px;pointer-events:none';
+      var reset = function () { box.value = ' '; box.setSelectionRange(1, 1); };
+      box.addEventListener('input', function () {
+        var v = box.value, typed = v.charAt(0) === ' ' ? v.slice(1) : v, back = v.length === 0 ? 1 : 0;
+        reset();
+        var size = lengthBytesUTF8(typed) + 1, ptr = _malloc(size);
+        if (!ptr) return;
+        stringToUTF8(typed, ptr, size);
+        Module['_runes_web_type'](ptr, back);
+        _free(ptr);
+      });
+      document.body.appendChild(box);
+      Module['runesKeys'] = box;
+      reset();
+    }
+    if (on) {
+      box.value = ' ';
+      box.focus({preventScroll: true});
+      box.setSelectionRange(1, 1);
+    } else {
+      box.blur();
+    }
+  },
+
+  runes_page_origin: function (out, size) {
+    stringToUTF8(String(location.origin || ''), out, size);
+  },
 });

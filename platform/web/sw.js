@@ -16,6 +16,8 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
+  // The cloud server's routes are the network's alone: a save is never answered from (nor kept in) the cache.
+  if (new URL(event.request.url).pathname.startsWith('/v1/')) return;
   event.respondWith(caches.open(VERSION).then(async (cache) => {
     const cached = await cache.match(event.request, { ignoreSearch: true });
     const fresh = fetch(event.request).then((response) => {

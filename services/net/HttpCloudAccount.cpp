@@ -2,7 +2,7 @@
 
 #include <httplib.h>
 
-#include "engine/Json.h"
+#include "services/CloudSessionRequests.h"
 #include "services/net/CloudSignInFile.h"
 #include "services/net/HttpCloudRemote.h"
 
@@ -52,39 +52,41 @@ void HttpCloudAccount::Start(std::function<Outcome()> work) {
     });
 }
 
+namespace {
+
+CloudReply Send(const std::string& url, const CloudRequest& request, const std::string& token) {
+    httplib::Client client(url);
+    client.set_connection_timeout(5, 0);
+    client.set_read_timeout(30, 0);
+    if (!token.empty()) client.set_bearer_token_auth(token.c_str());
+    httplib::Result res = request.method == "DELETE" ? client.Delete(request.path)
+                                                     : client.Post(request.path, request.body, "application/json");
+    CloudReply reply;
+    if (!res) {
+        reply.failure = httplib::to_string(res.error());
+        return reply;
+    }
+    reply.status = res->status;
+    reply.body = res->body;
+    return reply;
+}
+
+}  // namespace
+
 void HttpCloudAccount::SignIn(const std::string& name, const std::string& passphrase) {
-    eng::Json body = eng::Json::object();
-    body["name"] = name;
-    body["passphrase"] = passphrase;
-    Start([this, name, text = eng::JsonDump(body)] {
-        httplib::Client client(url_);
-        client.set_connection_timeout(5, 0);
-        client.set_read_timeout(30, 0);
-        auto res = client.Post("/v1/sessions", text, "application/json");
+    Start([this, name, request = CloudSessionRequests::SignIn(name, passphrase)] {
+        CloudSessionRequests::SignInResult result = CloudSessionRequests::ReadSignIn(Send(url_, request, ""), name);
         Outcome outcome;
         outcome.name = name;
-        if (!res) {
-            outcome.message = "The cloud cannot be reached; try again later";
+        outcome.message = result.message;
+        if (result.token.empty()) return outcome;
+        std::string error;
+        if (!CloudSignInFile::Write(dataDir_, {url_, name, result.token}, &error)) {
+            outcome.message = "Signed in, but the sign-in cannot be kept on this device";
             return outcome;
         }
-        std::optional<eng::Json> j = eng::JsonParse(res->body);
-        if (res->status == 200 && j && j->is_object() && (*j)["token"].is_string()) {
-            outcome.token = (*j)["token"].get<std::string>();
-            std::string error;
-            if (!CloudSignInFile::Write(dataDir_, {url_, name, outcome.token}, &error)) {
-                outcome.message = "Signed in, but the sign-in cannot be kept on this device";
-                outcome.token.clear();
-                return outcome;
-            }
-            outcome.signedIn = true;
-            outcome.message = "Signed in as " + name;
-        } else if (res->status == 429) {
-            outcome.message = "Too many tries; wait a few minutes";
-        } else if (res->status == 401) {
-            outcome.message = "No account has that name and passphrase";
-        } else {
-            outcome.message = "The cloud said no (" + std::to_string(res->status) + ")";
-        }
+        outcome.signedIn = true;
+        outcome.token = result.token;
         return outcome;
     });
 }
@@ -96,15 +98,11 @@ void HttpCloudAccount::SignOut() {
         token = token_;
     }
     Start([this, token] {
-        httplib::Client client(url_);
-        client.set_connection_timeout(5, 0);
-        client.set_bearer_token_auth(token.c_str());
-        auto res = client.Delete("/v1/sessions");
+        const CloudReply reply = Send(url_, CloudSessionRequests::SignOut(), token);
         std::string error;
         CloudSignInFile::Remove(dataDir_, &error);
         Outcome outcome;
-        const bool revoked = res && (res->status == 204 || res->status == 401);
-        outcome.message = revoked ? "Signed out" : "Signed out here; the cloud could not be told yet";
+        outcome.message = CloudSessionRequests::SignOutMessage(reply);
         return outcome;
     });
 }

@@ -2,58 +2,10 @@
 
 #include <httplib.h>
 
-#include <algorithm>
-#include <map>
-#include <tuple>
-
-#include "engine/Log.h"
-#include "services/CloudMergeRules.h"
-#include "services/CloudWire.h"
-
 namespace svc {
 
-namespace {
-
-// Rows of `later` joined into `into` by the shared rules: the later write of each variable, the larger totals of
-// each counter entry, and of each base the older one (what the cloud held before any of the queued pushes).
-void JoinPush(CloudPush& into, const CloudPush& later) {
-    std::map<std::string, size_t> vars, bases;
-    std::map<std::pair<std::string, std::string>, size_t> counters;
-    for (size_t i = 0; i < into.rows.variables.size(); ++i) vars[into.rows.variables[i].key] = i;
-    for (size_t i = 0; i < into.bases.size(); ++i) bases[into.bases[i].key] = i;
-    for (size_t i = 0; i < into.rows.counters.size(); ++i)
-        counters[{into.rows.counters[i].key, into.rows.counters[i].device}] = i;
-    for (const StoredVariable& v : later.rows.variables) {
-        auto it = vars.find(v.key);
-        if (it == vars.end()) {
-            vars[v.key] = into.rows.variables.size();
-            into.rows.variables.push_back(v);
-        } else if (CloudMergeRules::IncomingWins(&into.rows.variables[it->second], v)) {
-            into.rows.variables[it->second] = v;
-        }
-    }
-    for (const StoredVariable& b : later.bases)
-        if (!bases.count(b.key)) {
-            bases[b.key] = into.bases.size();
-            into.bases.push_back(b);
-        }
-    for (const StoredCounter& c : later.rows.counters) {
-        auto it = counters.find({c.key, c.device});
-        if (it == counters.end()) {
-            counters[{c.key, c.device}] = into.rows.counters.size();
-            into.rows.counters.push_back(c);
-        } else {
-            into.rows.counters[it->second] = CloudMergeRules::Join(&into.rows.counters[it->second], c);
-        }
-    }
-}
-
-bool Empty(const CloudPush& push) { return push.rows.empty(); }
-
-}  // namespace
-
 HttpCloudRemote::HttpCloudRemote(std::string url, std::string token)
-    : url_(std::move(url)), token_(std::move(token)), worker_([this] { Work(); }) {}
+    : url_(std::move(url)), token_(std::move(token)), queue_(url_), worker_([this] { Work(); }) {}
 
 HttpCloudRemote::~HttpCloudRemote() {
     {
@@ -72,16 +24,14 @@ bool HttpCloudRemote::Connect(std::string* error) {
 
 std::optional<CloudSnapshot> HttpCloudRemote::Pull(std::string* error) {
     std::lock_guard guard(lock_);
-    news_ = false;
-    if (!latest_) *error = lastError_;
-    return latest_;
+    return queue_.TakeLatest(error);
 }
 
 bool HttpCloudRemote::PushJoined(const CloudPush& push, std::string* error) {
     (void)error;
     {
         std::lock_guard guard(lock_);
-        JoinPush(outbox_, push);
+        queue_.Queue(push);
     }
     wake_.notify_all();
     return true;
@@ -89,108 +39,62 @@ bool HttpCloudRemote::PushJoined(const CloudPush& push, std::string* error) {
 
 bool HttpCloudRemote::HasNews() {
     std::lock_guard guard(lock_);
-    return news_;
+    return queue_.news();
 }
 
 std::optional<int64_t> HttpCloudRemote::CloudClockMs() {
     std::lock_guard guard(lock_);
-    if (!serverNowMs_) return std::nullopt;
-    using namespace std::chrono;
-    return *serverNowMs_ + duration_cast<milliseconds>(steady_clock::now() - serverNowAt_).count();
+    return queue_.CloudClockMs();
 }
 
 bool HttpCloudRemote::WaitIdle(int ms) {
     std::unique_lock guard(lock_);
-    pullWanted_ = true;
-    const int before = exchanges_;
+    queue_.WantPull();
+    const int before = queue_.exchanges();
     wake_.notify_all();
-    wake_.wait_for(guard, std::chrono::milliseconds(ms),
-                   [&] { return !busy_ && Empty(outbox_) && !pullWanted_ && exchanges_ > before; });
-    return lastOk_ && Empty(outbox_) && !pullWanted_;
-}
-
-void HttpCloudRemote::KeepInOutbox(CloudPush push) {
-    // The pushes queued since are later than the one that failed: they are joined over it.
-    JoinPush(push, outbox_);
-    outbox_ = std::move(push);
+    wake_.wait_for(guard, std::chrono::milliseconds(ms), [&] {
+        return !queue_.busy() && !queue_.HasPushes() && !queue_.pullWanted() && queue_.exchanges() > before;
+    });
+    return queue_.lastOk() && !queue_.HasPushes() && !queue_.pullWanted();
 }
 
 void HttpCloudRemote::Work() {
-    int backoffMs = 0;
     std::unique_lock guard(lock_);
     while (true) {
-        const auto due = std::chrono::milliseconds(backoffMs > 0 ? backoffMs : kPollMs);
-        wake_.wait_for(guard, due, [&] { return stop_ || (backoffMs == 0 && (!Empty(outbox_) || pullWanted_)); });
-        if (stop_ && Empty(outbox_)) break;
-        CloudPush sending = std::exchange(outbox_, {});
-        pullWanted_ = false;
-        busy_ = true;
+        wake_.wait_for(guard, std::chrono::milliseconds(queue_.WaitMs()), [&] { return stop_ || queue_.Ready(); });
+        if (stop_ && !queue_.HasPushes()) break;
+        const CloudRequest request = queue_.Begin();
         guard.unlock();
-        Answer answer = Exchange(Empty(sending) ? nullptr : &sending);
+        CloudReply reply = Send(request);
         guard.lock();
-        busy_ = false;
-        ++exchanges_;
-        lastOk_ = answer.ok;
-        refused_ = answer.unauthorized;
-        if (answer.ok) {
-            if (!lastError_.empty() && latest_) eng::LogInfo("cloud save: " + url_ + " answers again");
-            lastError_.clear();
-            latest_ = std::move(answer.rows);
-            news_ = true;
-            backoffMs = 0;
-            if (answer.serverNowMs) {
-                serverNowMs_ = answer.serverNowMs;
-                serverNowAt_ = std::chrono::steady_clock::now();
-            }
-        } else {
-            if (lastError_ != answer.error)
-                eng::LogWarning("cloud save: " + url_ + ": " + answer.error + "; will retry");
-            lastError_ = answer.error;
-            if (!Empty(sending)) KeepInOutbox(std::move(sending));
-            pullWanted_ = true;
-            backoffMs = answer.unauthorized ? kMaxBackoffMs : std::clamp(backoffMs * 2, 250, kMaxBackoffMs);
-            // The last pushes get one try when the game ends; what stays is pushed again at the next sign-in.
-            if (stop_) break;
-        }
+        queue_.Finish(reply);
+        // The last pushes get one try when the game ends; what stays is pushed again at the next sign-in.
+        if (stop_ && !queue_.lastOk()) break;
         wake_.notify_all();
     }
     wake_.notify_all();
 }
 
-HttpCloudRemote::Answer HttpCloudRemote::Exchange(const CloudPush* push) {
-    Answer answer;
+CloudReply HttpCloudRemote::Send(const CloudRequest& request) {
+    CloudReply reply;
     httplib::Client client(url_);
     if (!client.is_valid()) {
-        answer.error = "not an address of a cloud server";
-        return answer;
+        reply.failure = "not an address of a cloud server";
+        return reply;
     }
     client.set_connection_timeout(3, 0);
     client.set_read_timeout(10, 0);
     client.set_write_timeout(10, 0);
     client.set_bearer_token_auth(token_.c_str());
-    httplib::Result result =
-        push ? client.Post("/v1/save", CloudWire::Dump(*push), "application/json") : client.Get("/v1/save");
+    httplib::Result result = request.method == "POST" ? client.Post(request.path, request.body, "application/json")
+                                                      : client.Get(request.path);
     if (!result) {
-        answer.error = "no answer (" + httplib::to_string(result.error()) + ")";
-        return answer;
+        reply.failure = httplib::to_string(result.error());
+        return reply;
     }
-    if (result->status != 200) {
-        answer.unauthorized = result->status == 401;
-        answer.error = answer.unauthorized ? "the server does not know this sign-in (runes cloud login again)"
-                                           : "the server answered " + std::to_string(result->status);
-        return answer;
-    }
-    std::string why;
-    std::optional<eng::Json> body = eng::JsonParse(result->body);
-    std::optional<CloudPush> rows = body ? CloudWire::FromJson(*body, &why) : std::nullopt;
-    if (!rows) {
-        answer.error = "the server's answer does not read (" + (why.empty() ? "not JSON" : why) + ")";
-        return answer;
-    }
-    answer.ok = true;
-    answer.rows = std::move(rows->rows);
-    if (body->contains("now") && (*body)["now"].is_number_integer()) answer.serverNowMs = (*body)["now"].get<int64_t>();
-    return answer;
+    reply.status = result->status;
+    reply.body = result->body;
+    return reply;
 }
 
 }  // namespace svc

@@ -48,6 +48,38 @@ TEST(TwoDeviceTest, OfflineCrystalsAddUpAcrossDevicesAndTheLaterNameWins) {
     }
 }
 
+// A new phone's welcome answered with the name it offers (the player signs in later) renames nobody: the name
+// given on the tablet before is the one both hold once the phone reaches the cloud.
+TEST(TwoDeviceTest, ANewDeviceKeepingTheOfferedNameDoesNotUndoTheNameInTheCloud) {
+    TempDir dir;
+    const std::string phone = dir.Sub("phone"), tablet = dir.Sub("tablet"), cloud = dir.Sub("cloud.db");
+    int64_t now = 1'700'000'000'000;
+    {
+        GameRun game(tablet, cloud, "tablet");
+        game.clockMs = now;
+        game.Settle();
+        game.profile().UpdatePlayerName("Bran");
+        game.Frames(2);
+        now = game.clockMs + 60'000;
+    }
+    {
+        GameRun game(phone, dir.Sub("unreachable/cloud.db"), "phone");
+        game.clockMs = now;
+        game.Settle();
+        game.profile().UpdatePlayerName(game.profile().PlayerName);
+        game.Frames(2);
+        now = game.clockMs + 60'000;
+    }
+    for (const std::string& device : {phone, tablet}) {
+        GameRun game(device, cloud, device == phone ? "phone" : "tablet");
+        game.clockMs = now;
+        game.Settle();
+        ASSERT_TRUE(game.service->IsSignedIn());
+        EXPECT_EQ(game.profile().PlayerName, "Bran") << device;
+        now = game.clockMs + 1000;
+    }
+}
+
 // The player's game lives in the cloud from the tablet; a new phone first starts offline, which begins a new game
 // there. Once the phone reaches the cloud it holds the tablet's game: its starting kit replaced nothing.
 TEST(TwoDeviceTest, ANewGameStartedOfflineGivesWayToTheGameInTheCloud) {
