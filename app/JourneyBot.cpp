@@ -414,10 +414,12 @@ bool JourneyBot::FillBelt() {
         const PotionContent* c = content_.PotionContentOf(p.name);
         const std::string action = c ? c->action : "";
         if (action == "HealthGain") return 10 + p.Effectiveness() / 100;
+        // A revive is a second life, worth more than any boss potion once one is found.
+        if (action == "Revive") return 9.0f;
         if (action == "DamageResist" && boss && p.affectedElement == boss->attackElement) return 8.0f;
-        if (action == "Revive") return 7.5f;
+        // A steady flow of magic keeps the best spell coming, which outlasts a might's one boost.
+        if (action == "MagicRegen") return 7.5f;
         if (action == "DamageBuff") return 7.0f;
-        if (action == "MagicRegen") return 6.5f;
         if (action == "MagicGain") return 6.0f;
         if (action == "Luck") return 5.0f;
         if (action == "DamageResist") return 4.0f;

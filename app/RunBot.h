@@ -37,6 +37,7 @@ public:
     struct Options {
         float lowHealth = 0.4f;      // drinks a healing potion below this share of the health bar
         float lowMagic = 0.1f;       // drinks a magic potion below this share of the magic bar while fighting
+        float regenMagic = 0.3f;     // drinks a potion of flowing magic below this share while fighting
         float shieldBelow = 0.7f;    // casts a shield when hurt this much and one is affordable
         bool watchAds = true;        // takes the rest room's advertisement when the rest bar is not full
         int leaveAfterStage = 0;     // leaves through the exit control (and says yes) once the banner shows a later
