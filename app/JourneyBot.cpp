@@ -414,8 +414,8 @@ bool JourneyBot::FillBelt() {
         const PotionContent* c = content_.PotionContentOf(p.name);
         const std::string action = c ? c->action : "";
         if (action == "HealthGain") return 10 + p.Effectiveness() / 100;
-        // A revive is a second life, worth more than any boss potion once one is found.
-        if (action == "Revive") return 9.0f;
+        // A revive is a second life: it takes the place of the second healing potion, not the boss potion's.
+        if (action == "Revive") return 10.9f;
         if (action == "DamageResist" && boss && p.affectedElement == boss->attackElement) return 8.0f;
         // A steady flow of magic keeps the best spell coming, which outlasts a might's one boost.
         if (action == "MagicRegen") return 7.5f;
