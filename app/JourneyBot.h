@@ -3,7 +3,7 @@
 // text), reading only what the screens and the inventory show. Its rules, in the order of a visit:
 //  - Lessons first: any master's line is read and "TutorialNext" pressed; a name asked for is typed and confirmed;
 //    rewards, packs, the review question and advertisements are closed as they come.
-//  - Brewing: every learned recipe whose two ingredients are held is brewed in one step (at most
+//  - Brewing: every learned recipe whose two ingredients are held, what the belt wants most first, is brewed (at most
 //    `kBrewsPerVisit`); then one pair of held ingredients never tried together goes into the cauldron, since
 //    that is how a player finds recipes.
 //  - Crafting: every shard is tapped; where the station offers to learn or upgrade, it does.
@@ -26,6 +26,7 @@
 
 class ContentDatabase;
 class DungeonSet;
+class Potion;
 
 namespace app {
 
@@ -53,6 +54,8 @@ private:
     bool Shop();
     bool Map();
     bool FillBelt();
+    // How much the belt wants a potion for the next run: healing and a revive above all, then the boss's ward.
+    float BeltWorth(const Potion& potion) const;
     int Held(const std::string& item) const;
     int HealingPotions() const;
     std::vector<std::string> WantedBook() const;
