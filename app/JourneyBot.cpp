@@ -442,10 +442,16 @@ bool JourneyBot::FillBelt() {
     });
     std::vector<OwnedPotionButton*> wanted;
     int healing = 0;
+    bool revive = false;
     for (OwnedPotionButton* e : ranked) {
         if (wanted.size() >= 3) break;
         const bool heals = score(*e->m_Potion) >= 10;
         if (heals && healing >= 2 && ranked.size() > wanted.size() + 1) continue;
+        // A second revive is worth less than a healing potion, which can be drunk before the fall.
+        const PotionContent* c = content_.PotionContentOf(e->m_Potion->name);
+        const bool revives = c && c->action == "Revive";
+        if (revives && revive) continue;
+        revive = revive || revives;
         healing += heals ? 1 : 0;
         wanted.push_back(e);
     }
