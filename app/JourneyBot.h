@@ -13,7 +13,8 @@
 //    than two healing potions, a map fragment at the exchange while the next dungeon wants more than it holds, a
 //    familiar while it has none (it finds more in bosses' hoards), a shard coffer or pouch, an herb satchel.
 //  - Map: it unlocks the next dungeon when it can, sets out for the newest unlocked one, fills the belt (healing
-//    first, then a potion for the boss) and watches the advertisement when stamina asks for one.
+//    first, one revive in the second healing place, then a potion for the boss: its ward, flowing magic, a might)
+//    and watches the advertisement when stamina asks for one.
 #pragma once
 
 #include <deque>
