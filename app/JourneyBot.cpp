@@ -218,7 +218,14 @@ bool JourneyBot::Brew() {
     if (!inventory) return true;
     const auto& known = inventory->InventorySave.KnownPotions;
     if (brews_ < kBrewsPerVisit) {
-        for (const auto& recipe : content_.recipes) {
+        // What the belt wants most is brewed first, so shared ingredients go to the revive and the boss's ward.
+        std::vector<std::shared_ptr<PotionRecipe>> recipes = content_.recipes;
+        auto worth = [&](const std::shared_ptr<PotionRecipe>& r) {
+            return r->ResultingPotion && r->ResultingPotion->potion ? BeltWorth(*r->ResultingPotion->potion) : 0.0f;
+        };
+        std::stable_sort(recipes.begin(), recipes.end(),
+                         [&](const auto& x, const auto& y) { return worth(x) > worth(y); });
+        for (const auto& recipe : recipes) {
             if (!ListHolds(known, recipe->RecipeName) || recipe->IngredientsNeeded.size() != 2) continue;
             const std::string a = recipe->IngredientsNeeded[0]->Item->ItemName;
             const std::string b = recipe->IngredientsNeeded[1]->Item->ItemName;
@@ -399,6 +406,25 @@ bool JourneyBot::Map() {
     return false;
 }
 
+// Healing first, the stronger first; then one potion for the boss.
+float JourneyBot::BeltWorth(const Potion& p) const {
+    std::shared_ptr<DungeonSet> target = Target();
+    const EnemyDefinition* boss = target ? content_.Enemy(target->BossName) : nullptr;
+    const PotionContent* c = content_.PotionContentOf(p.name);
+    const std::string action = c ? c->action : "";
+    if (action == "HealthGain") return 10 + p.Effectiveness() / 100;
+    // A revive is a second life: it takes the place of the second healing potion, not the boss potion's.
+    if (action == "Revive") return 10.9f;
+    if (action == "DamageResist" && boss && p.affectedElement == boss->attackElement) return 8.0f;
+    // A steady flow of magic keeps the best spell coming, which outlasts a might's one boost.
+    if (action == "MagicRegen") return 7.5f;
+    if (action == "DamageBuff") return 7.0f;
+    if (action == "MagicGain") return 6.0f;
+    if (action == "Luck") return 5.0f;
+    if (action == "DamageResist") return 4.0f;
+    return 1.0f;
+}
+
 bool JourneyBot::FillBelt() {
     if (beltFilled_) {
         if (!finger_.PressIfShown("FinishSelection")) finger_.Wait(kJourneyLookEvery);
@@ -407,22 +433,7 @@ bool JourneyBot::FillBelt() {
     beltFilled_ = true;
     std::vector<OwnedPotionButton*> entries;
     world_.FindAll<OwnedPotionButton>(entries);
-    std::shared_ptr<DungeonSet> target = Target();
-    const EnemyDefinition* boss = content_.Enemy(target->BossName);
-    // Healing first, the stronger first; then one potion for the boss.
-    auto score = [&](const Potion& p) {
-        const PotionContent* c = content_.PotionContentOf(p.name);
-        const std::string action = c ? c->action : "";
-        if (action == "HealthGain") return 10 + p.Effectiveness() / 100;
-        if (action == "DamageResist" && boss && p.affectedElement == boss->attackElement) return 8.0f;
-        if (action == "Revive") return 7.5f;
-        if (action == "DamageBuff") return 7.0f;
-        if (action == "MagicRegen") return 6.5f;
-        if (action == "MagicGain") return 6.0f;
-        if (action == "Luck") return 5.0f;
-        if (action == "DamageResist") return 4.0f;
-        return 1.0f;
-    };
+    auto score = [&](const Potion& p) { return BeltWorth(p); };
     std::vector<OwnedPotionButton*> ranked;
     for (OwnedPotionButton* e : entries)
         if (e->m_Potion && e->gameObject().activeInHierarchy()) ranked.push_back(e);
@@ -431,10 +442,16 @@ bool JourneyBot::FillBelt() {
     });
     std::vector<OwnedPotionButton*> wanted;
     int healing = 0;
+    bool revive = false;
     for (OwnedPotionButton* e : ranked) {
         if (wanted.size() >= 3) break;
         const bool heals = score(*e->m_Potion) >= 10;
         if (heals && healing >= 2 && ranked.size() > wanted.size() + 1) continue;
+        // A second revive is worth less than a healing potion, which can be drunk before the fall.
+        const PotionContent* c = content_.PotionContentOf(e->m_Potion->name);
+        const bool revives = c && c->action == "Revive";
+        if (revives && revive) continue;
+        revive = revive || revives;
         healing += heals ? 1 : 0;
         wanted.push_back(e);
     }

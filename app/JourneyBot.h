@@ -3,7 +3,7 @@
 // text), reading only what the screens and the inventory show. Its rules, in the order of a visit:
 //  - Lessons first: any master's line is read and "TutorialNext" pressed; a name asked for is typed and confirmed;
 //    rewards, packs, the review question and advertisements are closed as they come.
-//  - Brewing: every learned recipe whose two ingredients are held is brewed in one step (at most
+//  - Brewing: every learned recipe whose two ingredients are held, what the belt wants most first, is brewed (at most
 //    `kBrewsPerVisit`); then one pair of held ingredients never tried together goes into the cauldron, since
 //    that is how a player finds recipes.
 //  - Crafting: every shard is tapped; where the station offers to learn or upgrade, it does.
@@ -13,7 +13,8 @@
 //    than two healing potions, a map fragment at the exchange while the next dungeon wants more than it holds, a
 //    familiar while it has none (it finds more in bosses' hoards), a shard coffer or pouch, an herb satchel.
 //  - Map: it unlocks the next dungeon when it can, sets out for the newest unlocked one, fills the belt (healing
-//    first, then a potion for the boss) and watches the advertisement when stamina asks for one.
+//    first, one revive in the second healing place, then a potion for the boss: its ward, flowing magic, a might)
+//    and watches the advertisement when stamina asks for one.
 #pragma once
 
 #include <deque>
@@ -26,6 +27,7 @@
 
 class ContentDatabase;
 class DungeonSet;
+class Potion;
 
 namespace app {
 
@@ -53,6 +55,8 @@ private:
     bool Shop();
     bool Map();
     bool FillBelt();
+    // How much the belt wants a potion for the next run: healing and a revive above all, then the boss's ward.
+    float BeltWorth(const Potion& potion) const;
     int Held(const std::string& item) const;
     int HealingPotions() const;
     std::vector<std::string> WantedBook() const;

@@ -304,8 +304,10 @@ bool RunBot::DrinkIfLow(HUD& hud, bool fighting) {
         const std::string kind = PotionKind(potion);
         // Magic comes free from missiles: a magic potion is for a fight that is going badly.
         const bool pressed = fighting && health < options_.shieldBelow && magic < options_.lowMagic;
-        if ((kind == "PAHealthGain" && health < options_.lowHealth) ||
-            ((kind == "PAMagicGain" || kind == "PAMagicRegen") && pressed))
+        // A slow flow of magic pays off only if drunk early, while the bar runs low rather than empty.
+        const bool running = fighting && magic < options_.regenMagic;
+        if ((kind == "PAHealthGain" && health < options_.lowHealth) || (kind == "PAMagicGain" && pressed) ||
+            (kind == "PAMagicRegen" && (pressed || running)))
             return DrinkSlot(hud, slot, potion);
         if (kind == "PAMystery") gamble = slot;
     }

@@ -6,7 +6,8 @@
 // How it fights, one rule after the other, the first that applies each time it is free:
 //  1. A rune it has drawn is being judged or cast (the finished rune glows): it draws no new rune, but taps
 //     missiles once the glow shows, since the cast delay leaves the finger free.
-//  2. Below `lowHealth` of its health bar it drinks a healing potion (a mystery potion if it has no other).
+//  2. Below `lowHealth` of its health bar it drinks a healing potion (a mystery potion if it has no other); in a
+//     fight with the magic bar below `regenMagic`, a potion of flowing magic.
 //  3. A boss is met with one potion from the belt: a ward against its attack element, might for the element of
 //     the bot's best spell (or arcane), a magic elixir, any other ward or might, a mystery potion, in that order;
 //     an enemy that carries better loot, with a luck potion.
@@ -37,6 +38,7 @@ public:
     struct Options {
         float lowHealth = 0.4f;      // drinks a healing potion below this share of the health bar
         float lowMagic = 0.1f;       // drinks a magic potion below this share of the magic bar while fighting
+        float regenMagic = 0.3f;     // drinks a potion of flowing magic below this share while fighting
         float shieldBelow = 0.7f;    // casts a shield when hurt this much and one is affordable
         bool watchAds = true;        // takes the rest room's advertisement when the rest bar is not full
         int leaveAfterStage = 0;     // leaves through the exit control (and says yes) once the banner shows a later

@@ -74,6 +74,38 @@ TEST(JourneySim, TheBotLearnsASpellFromAShardRowBelowTheList) {
     EXPECT_EQ(spells["Splash"].get<int>(), 1) << "the five shards were spent in the crafting station: " << journey.out;
 }
 
+// The belt holds three: a Phoenix Tear takes the second healing potion's place, and the Wellspring Elixir the
+// boss potion's ahead of a might; the elixir is then drunk once a fight runs the magic bar low.
+TEST(JourneySim, TheBeltCarriesAFoundReviveAndAFlowOfMagicThatTheBotDrinks) {
+    const std::string dir = testing_app::TempDir();
+    const std::string script = testing_app::TempDir() + "/potions.json";
+    std::ofstream(script) << R"([
+  {"frame": 0, "grant": "Healing Draught:2"}, {"frame": 0, "grant": "Phoenix Tear:1"},
+  {"frame": 0, "grant": "Fire Might:1"}, {"frame": 0, "grant": "Wellspring Elixir:1"}
+])";
+    auto grant = RunRunes({"sim", "--data-dir", dir, "--scene", "Tower", "--script", script});
+    ASSERT_EQ(grant.exitCode, 0) << grant.err;
+    auto journey = RunRunes({"sim", "--journey", "--bot", "--data-dir", dir, "--seed", "2", "--until", "minutes:3"});
+    ASSERT_EQ(journey.exitCode, 0) << journey.err;
+    std::vector<eng::Json> lines = JourneyLines(journey.out);
+    ASSERT_GE(lines.size(), 2u) << "the cellar's run and the summary: " << journey.out;
+    const eng::Json& drunk = lines.front()["drunk"];
+    EXPECT_TRUE(drunk.contains("Wellspring Elixir")) << journey.out;
+    EXPECT_FALSE(drunk.contains("Fire Might")) << "the might stayed off the belt: " << journey.out;
+    auto show = RunRunes({"save", "show", "--data-dir", dir, "--json"});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    auto save = eng::JsonParse(show.out);
+    ASSERT_TRUE(save && save->contains("PreparedPotions")) << show.out;
+    int revives = 0;
+    int healing = 0;
+    for (const eng::Json& potion : (*save)["PreparedPotions"]) {
+        revives += potion == "Phoenix Tear" ? 1 : 0;
+        healing += potion == "Healing Draught" ? 1 : 0;
+    }
+    EXPECT_EQ(revives, 1) << show.out;
+    EXPECT_EQ(healing, 1) << "the revive took the second healing place: " << show.out;
+}
+
 TEST(JourneySim, BadOptionsAndForeignRecordingsAreRefused) {
     const std::string dir = testing_app::TempDir();
     struct Case {
