@@ -211,25 +211,35 @@ void BuildLeaveQuestion(const Maker& m, eng::GameObject* canvas, DungeonManager&
 }
 
 // The screen after the run, above the fade overlay: the screen behind it is black or fading.
-void BuildResultScreen(const Maker& m, DungeonManager& run) {
+// The end of a run: the title on the stage's ribbon over the dimmed room, then what was kept and what was lost,
+// each on a card of its own.
+void BuildResultScreen(const Maker& m, const ContentDatabase& content, DungeonManager& run) {
     eng::GameObject* canvas = m.Canvas("Result Canvas", 110);
     auto& screen = canvas->AddComponent<RunResultScreen>();
     eng::GameObject* panel = m.Widget("ResultPanel", canvas, Stretch());
-    Picture(panel, nullptr, {0.03f, 0.02f, 0.06f, 0.97f}, true);
+    Picture(panel, nullptr, {0.03f, 0.02f, 0.06f, 0.86f}, true);
     panel->AddComponent<SlideIn>().offset = {0, -120};
     panel->GetComponent<eng::RectTransform>()->safeAreaForChildren = true;
-    screen.m_Title =
-        &Caption(m.Widget("ResultTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -160}, {-40, 120}}), "", 80, kRunGold);
+    eng::GameObject* ribbon = m.Widget("ResultRibbon", panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {1000, 210}});
+    const eng::Sprite* ribbonPicture = content.Picture("stage_banner");
+    Picture(ribbon, ribbonPicture, ribbonPicture ? eng::Color::White() : kPanel);
+    screen.m_Title = &Caption(m.Widget("ResultTitle", ribbon, {{0.09f, 0.15f}, {0.91f, 0.88f}, {0.5f, 0.5f}, {}, {}}),
+                              "", 72, kRunGold);
     screen.m_Progress =
-        &Caption(m.Widget("ResultProgress", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -290}, {-40, 150}}), "", 54);
-    Caption(m.Widget("ResultWonTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -460}, {-40, 80}}), "Won and kept", 60,
+        &Caption(m.Widget("ResultProgress", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -330}, {-40, 120}}), "", 54);
+    const eng::Color card{0.13f, 0.1f, 0.18f, 0.96f};
+    eng::GameObject* wonCard = m.Widget("ResultWonCard", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -470}, {-60, 520}});
+    Picture(wonCard, nullptr, card);
+    Caption(m.Widget("ResultWonTitle", wonCard, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 80}}), "Won and kept", 60,
             kRunGold);
-    screen.m_Won = &Caption(m.Widget("ResultWon", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -550}, {-40, 420}}), "", 54);
+    screen.m_Won = &Caption(m.Widget("ResultWon", wonCard, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {-60, 390}}), "", 54);
     screen.m_Won->alignment = eng::TextAnchor::UpperCenter;
-    Caption(m.Widget("ResultLostTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -990}, {-40, 80}}), "Lost", 60,
+    eng::GameObject* lostCard = m.Widget("ResultLostCard", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1020}, {-60, 360}});
+    Picture(lostCard, nullptr, card);
+    Caption(m.Widget("ResultLostTitle", lostCard, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 80}}), "Lost", 60,
             kRunGold);
     screen.m_Lost =
-        &Caption(m.Widget("ResultLost", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -1080}, {-40, 260}}), "", 54);
+        &Caption(m.Widget("ResultLost", lostCard, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -110}, {-60, 230}}), "", 54);
     screen.m_Lost->alignment = eng::TextAnchor::UpperCenter;
     Control(m, "ReturnToTower", panel, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {640, 192}}, "Back to the Tower",
             kControl)
@@ -431,7 +441,7 @@ DungeonManager* BuildRun(eng::World& world, const ContentDatabase& content, Even
     BuildSoundSwitch(m, content, canvas);
     BuildLeaveQuestion(m, canvas, run);
     BuildPause(world, m, canvas, run);
-    BuildResultScreen(m, run);
+    BuildResultScreen(m, content, run);
 
     run.BossEventTemplate = templates.Altar();
     run.RestEventTemplate = cache.rest;
