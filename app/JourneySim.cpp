@@ -254,14 +254,17 @@ private:
 
 // The game's start on the folder's save, with the finger that presses as a window's would.
 // The end-of-frame hooks run in the order they were added: one before the save service's flush notes a save
-// asked for, one after it tells `onSaved` once that save is written.
+// asked for and tells `onSaved` what it is about to write, one after it tells `onSaved` once that save is written.
 struct JourneySession {
     JourneySession(const ContentDatabase& content, const std::optional<std::string>& dataDir, uint64_t seed,
                    const std::string& who, std::ostream& err)
         : platform(world),
           beforeFlush(world.AddEndOfFrameHook([this] {
-              const svc::CloudSaveService* save = svc::CloudSaveService::Current();
+              svc::CloudSaveService* save = svc::CloudSaveService::Current();
               asked = save && save->SavePending();
+              // Told before the write too: a process killed between the write and the note after it still
+              // leaves on disk a state it told.
+              if (asked && onSaved) onSaved(*save);
           })),
           services(world, content, dataDir, who, err) {
         world.AddEndOfFrameHook([this] {

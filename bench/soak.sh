@@ -28,7 +28,8 @@ soak_one() {
     local cmd=("$runes" sim --journey --bot --data-dir "$dir" --seed "$seed" --until minutes:10 --save-log "$log")
     if [ $((i % 10)) -eq 0 ]; then
         "${cmd[@]}" >"$out/run-$i.out" 2>"$out/run-$i.err" &
-        local pid=$! wait_ms=$((RANDOM % 20000 + 500))
+        # A journey of 10 game minutes takes a few seconds here: the moment falls inside it (RUNES_SOAK_KILL_MS widens it).
+        local pid=$! wait_ms=$((RANDOM % ${RUNES_SOAK_KILL_MS:-3000} + 100))
         sleep "$((wait_ms / 1000)).$(printf %03d $((wait_ms % 1000)))"
         if kill -KILL "$pid" 2>/dev/null; then
             wait "$pid" 2>/dev/null
@@ -36,6 +37,8 @@ soak_one() {
             if "$runes" save show --data-dir "$dir" --json >"$out/found-$i.json" 2>/dev/null; then
                 if grep -Fxq -f "$out/found-$i.json" "$log" 2>/dev/null; then
                     echo ok >"$out/restart-$i"
+                elif [ ! -s "$log" ] && cmp -s "$out/found-$i.json" "$out/fresh.json"; then
+                    echo nosave >"$out/restart-$i"  # killed before its first save: the store holds only defaults
                 else
                     echo torn >"$out/restart-$i"
                 fi
@@ -51,6 +54,8 @@ soak_one() {
     echo $? >"$out/code-$i"
 }
 
+# What a store holds before the game's first save: its variables' defaults.
+"$runes" save show --data-dir "$out/fresh" --json >"$out/fresh.json"
 start=$(date +%s)
 for i in $(seq 1 "$count"); do
     soak_one "$i" &
@@ -59,7 +64,7 @@ done
 wait
 end=$(date +%s)
 
-crashes=0 reports=0 killed=0 restarted_ok=0 torn=0 nosave=0 minutes=0
+crashes=0 reports=0 killed=0 restarted_ok=0 torn=0 nosave=0 late=0 minutes=0
 for i in $(seq 1 "$count"); do
     code=$(cat "$out/code-$i" 2>/dev/null || echo missing)
     [ "$code" = 0 ] || { crashes=$((crashes + 1)); echo "journey $i: exit $code"; tail -5 "$out/run-$i.err"; }
@@ -69,6 +74,7 @@ for i in $(seq 1 "$count"); do
         grep -m3 -E "ERROR|runtime error" "$out/run-$i.err"
     fi
     [ -f "$out/killed-$i" ] && killed=$((killed + 1))
+    [ -f "$out/code-$i.first" ] && late=$((late + 1))
     case $(cat "$out/restart-$i" 2>/dev/null) in
     ok) restarted_ok=$((restarted_ok + 1)) ;;
     torn) torn=$((torn + 1)); echo "journey $i: the restart found a state no completed save wrote" ;;
@@ -82,5 +88,6 @@ echo "soak: $count journeys of 10 game minutes under the sanitizers in $((end - 
 echo "  crashes or failed exits: $crashes"
 echo "  sanitizer reports: $reports"
 echo "  killed at a random moment: $killed; restarts on a state a completed save wrote: $restarted_ok;" \
-    "killed before any save: $nosave; restarts on a state no completed save wrote: $torn"
+    "killed before any save: $nosave; restarts on a state no completed save wrote: $torn;" \
+    "ended before their kill: $late"
 [ "$crashes" -eq 0 ] && [ "$reports" -eq 0 ] && [ "$torn" -eq 0 ]
