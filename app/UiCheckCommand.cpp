@@ -84,7 +84,6 @@ struct UiStage {
     bool lessonsAway = false;  // the screen is judged without the lesson that greets it
 };
 
-
 using Opener = std::function<bool(UiStage&, std::string*)>;
 
 struct UiScreenRow {
@@ -200,7 +199,8 @@ std::vector<UiScreenRow> ScreenRows() {
              return StartTower(s.world, s.platform, s.content, e);
          }},
     };
-    for (const TowerScreen& screen : TowerScreenTable::Rows()) rows.push_back({screen.name, TowerScreenOpener(screen.name)});
+    for (const TowerScreen& screen : TowerScreenTable::Rows())
+        rows.push_back({screen.name, TowerScreenOpener(screen.name)});
     for (const char* screen : {"brewing", "potions", "crafting", "inventory"})
         rows.push_back({std::string(screen) + ":full", FullBagOpener(screen)});
     for (const char* tab : {"ShopTab_Spellshards", "ShopTab_Familiars", "ShopTab_Potion", "ShopTab_Sell"})
@@ -305,7 +305,8 @@ int RunUiCheck(const std::vector<std::string>& args, CommandIO& io) {
     bool clean = true;
     std::vector<UiScreenRow> rows = ScreenRows();
     if (!only.empty()) {
-        std::erase_if(rows, [&only](const UiScreenRow& r) { return std::find(only.begin(), only.end(), r.name) == only.end(); });
+        std::erase_if(
+            rows, [&only](const UiScreenRow& r) { return std::find(only.begin(), only.end(), r.name) == only.end(); });
         if (rows.size() != only.size()) {
             io.err << "runes ui-check: --screen names one of:";
             for (const UiScreenRow& r : ScreenRows()) io.err << " " << r.name;

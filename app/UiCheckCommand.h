@@ -1,5 +1,6 @@
-// `runes ui-check [--size WxH]... [--screen NAME]... [--json]`: opens every screen of the game headless at each size and checks what
-// the player meets there (UiChecker). A screen joins the check with one row of the table in UiCheckCommand.cpp.
+// `runes ui-check [--size WxH]... [--screen NAME]... [--json]`: opens every screen of the game headless at each size
+// and checks what the player meets there (UiChecker). A screen joins the check with one row of the table in
+// UiCheckCommand.cpp.
 #pragma once
 
 #include <string>

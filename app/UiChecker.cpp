@@ -25,8 +25,8 @@ constexpr float kSlackPx = 0.5f;
 struct Found {
     const eng::GameObject* obj = nullptr;
     UiElement element;
-    eng::Rect fullRect;   // before any scrolling window cut it
-    eng::Rect glyphs;     // where its text's letters lie
+    eng::Rect fullRect;     // before any scrolling window cut it
+    eng::Rect glyphs;       // where its text's letters lie
     eng::Rect shownGlyphs;  // the part of them a scrolling window leaves in view
     float widestWord = 0;
     eng::Color textColour;
@@ -63,9 +63,7 @@ bool Related(const eng::GameObject* a, const eng::GameObject* b) {
     return a == b || IsAncestor(a, b) || IsAncestor(b, a);
 }
 
-float Channel(float c) {
-    return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f);
-}
+float Channel(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
 
 float Luminance(eng::Color c) {
     return 0.2126f * Channel(eng::Clamp01(c.r)) + 0.7152f * Channel(eng::Clamp01(c.g)) +
@@ -147,8 +145,7 @@ struct Walk {
             f.shownGlyphs = clipped ? Intersect(f.glyphs, clip) : f.glyphs;
             // A word wider than the rect is broken in the middle when the text wraps.
             std::istringstream words(text->text);
-            for (std::string word; words >> word;)
-                f.widestWord = std::max(f.widestWord, measure(word, px, 0).x);
+            for (std::string word; words >> word;) f.widestWord = std::max(f.widestWord, measure(word, px, 0).x);
         }
         out.push_back(std::move(f));
     }
@@ -166,8 +163,9 @@ bool BackdropColour(const UiBackdrop& backdrop, const eng::Rect& area, eng::Colo
     const int step = std::max(1, static_cast<int>(std::sqrt(static_cast<float>((x1 - x0) * (y1 - y0)) / 4096.0f)));
     for (int y = y0; y < y1; y += step)
         for (int x = x0; x < x1; x += step) {
-            const uint8_t* p = backdrop.rgba + (static_cast<size_t>(y) * static_cast<size_t>(backdrop.width) +
-                                                static_cast<size_t>(x)) * 4;
+            const uint8_t* p =
+                backdrop.rgba +
+                (static_cast<size_t>(y) * static_cast<size_t>(backdrop.width) + static_cast<size_t>(x)) * 4;
             const eng::Color c{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
             samples.emplace_back(Luminance(c), c);
         }
@@ -258,8 +256,9 @@ UiReport UiChecker::Check(const eng::World& world, const UiBackdrop* backdrop) c
                     "text needs " + Number(f.glyphs.width) + "x" + Number(f.glyphs.height) + " px in a rect of " +
                         Number(f.fullRect.width) + "x" + Number(f.fullRect.height));
         else if (f.widestWord > f.fullRect.width + 2)
-            problem(f, "overflow", "a word needs " + Number(f.widestWord) + " px in a rect " +
-                                       Number(f.fullRect.width) + " wide: it breaks in the middle");
+            problem(f, "overflow",
+                    "a word needs " + Number(f.widestWord) + " px in a rect " + Number(f.fullRect.width) +
+                        " wide: it breaks in the middle");
         if (e.textPx < kLeastTextPoints * point - 0.01f)
             problem(f, "small-text", Number(e.textPx) + " px, under " + Number(kLeastTextPoints * point));
         if (backdrop && e.contrast > 0 && e.contrast < kLeastContrast)
@@ -280,7 +279,8 @@ eng::Json UiChecker::ToJson(const std::string& screen, const std::string& size, 
     eng::Json elements = eng::Json::array();
     for (const UiElement& e : report.elements) {
         eng::Json rect = eng::Json::array();
-        for (float v : {e.rect.x, e.rect.y, e.rect.width, e.rect.height}) rect.push_back(std::round(static_cast<double>(v) * 10) / 10);
+        for (float v : {e.rect.x, e.rect.y, e.rect.width, e.rect.height})
+            rect.push_back(std::round(static_cast<double>(v) * 10) / 10);
         elements.push_back({{"name", e.name},
                             {"rect", rect},
                             {"interactive", e.interactive},

@@ -27,7 +27,8 @@ const std::vector<Command>& Commands() {
         {"play", "[--data-dir DIR] [--cloud PATH|URL] [--offline] [--size WxH] [--fullscreen] [--mute]",
          "play in a window: the mouse or a touch screen is the finger; prints a JSON line about the battle on exit",
          RunPlay},
-        {"shot", "--scene NAME [--battle ENEMY|first] [--frames N] [--script FILE] [--seed S] --out FILE.png [--size WxH]",
+        {"shot",
+         "--scene NAME [--battle ENEMY|first] [--frames N] [--script FILE] [--seed S] --out FILE.png [--size WxH]",
          "play a scene headless for N frames and write what the window would show as a PNG", RunShot},
         {"ui-check", "[--size WxH]... [--screen NAME]... [--json]",
          "open every screen at each size and report what lies outside the safe area, overlaps, is too small to "

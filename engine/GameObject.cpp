@@ -58,7 +58,6 @@ void Transform::SetPosition(Vec3 world) { localPosition = parent_ ? parent_->Inv
 
 void Transform::SetRotation(Quat world) { localRotation = parent_ ? parent_->rotation().Inverse() * world : world; }
 
-
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent == parent_) return;
     for (Transform* p = parent; p; p = p->parent_)
@@ -114,10 +113,13 @@ void GameObject::RefreshActiveInHierarchy() {
     bool now = activeSelf_ && parentActive && !isTemplate_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
-    if (now) world_->OnHierarchyActivated(*this);
-    else world_->OnHierarchyDeactivated(*this);
+    if (now)
+        world_->OnHierarchyActivated(*this);
+    else
+        world_->OnHierarchyDeactivated(*this);
     // Children may be re-parented by hooks, so walk by index over the current list.
-    for (size_t i = 0; i < transform_.children_.size(); ++i) transform_.children_[i]->owner_->RefreshActiveInHierarchy();
+    for (size_t i = 0; i < transform_.children_.size(); ++i)
+        transform_.children_[i]->owner_->RefreshActiveInHierarchy();
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {

@@ -394,9 +394,9 @@ void World::RemovePending() {
 }
 
 void World::PruneUpdateList() {
-    updateList_.erase(std::remove_if(updateList_.begin(), updateList_.end(),
-                                     [&](const UpdateEntry& e) { return !IsAlive(e.id); }),
-                      updateList_.end());
+    updateList_.erase(
+        std::remove_if(updateList_.begin(), updateList_.end(), [&](const UpdateEntry& e) { return !IsAlive(e.id); }),
+        updateList_.end());
 }
 
 void World::PruneOrderLists() {
@@ -405,9 +405,9 @@ void World::PruneOrderLists() {
     objectOrder_.erase(
         std::remove_if(objectOrder_.begin(), objectOrder_.end(), [&](ObjectId id) { return !IsAlive(id); }),
         objectOrder_.end());
-    componentOrder_.erase(std::remove_if(componentOrder_.begin(), componentOrder_.end(),
-                                         [&](ComponentId id) { return !IsAlive(id); }),
-                          componentOrder_.end());
+    componentOrder_.erase(
+        std::remove_if(componentOrder_.begin(), componentOrder_.end(), [&](ComponentId id) { return !IsAlive(id); }),
+        componentOrder_.end());
     PruneUpdateList();
     for (auto& [type, ids] : byType_)
         ids.erase(std::remove_if(ids.begin(), ids.end(), [&](ComponentId id) { return !IsAlive(id); }), ids.end());
@@ -485,9 +485,9 @@ void World::RunEndOfFrameHooks() {
     for (size_t i = 0; i < endOfFrameHooks_.size(); ++i)
         if (endOfFrameHooks_[i].first != 0) endOfFrameHooks_[i].second();
     runningHooks_ = false;
-    endOfFrameHooks_.erase(std::remove_if(endOfFrameHooks_.begin(), endOfFrameHooks_.end(),
-                                          [](const auto& h) { return h.first == 0; }),
-                           endOfFrameHooks_.end());
+    endOfFrameHooks_.erase(
+        std::remove_if(endOfFrameHooks_.begin(), endOfFrameHooks_.end(), [](const auto& h) { return h.first == 0; }),
+        endOfFrameHooks_.end());
     for (auto& h : addedHooks_) endOfFrameHooks_.push_back(std::move(h));
     addedHooks_.clear();
 }

@@ -31,7 +31,9 @@ public:
     GameObject* Map(GameObject* original) const;
     Component* Map(Component* original) const;
     template <class T>
-    T* MapAs(T* original) const { return static_cast<T*>(Map(static_cast<Component*>(original))); }
+    T* MapAs(T* original) const {
+        return static_cast<T*>(Map(static_cast<Component*>(original)));
+    }
 
 private:
     friend class World;

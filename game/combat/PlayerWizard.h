@@ -99,7 +99,7 @@ public:
         std::array<std::shared_ptr<eng::Material>, kElementColours> elementColours;
         std::shared_ptr<eng::Material> failCastColour;
         eng::Ref<RuneGhost> ghost;  // the nearest rune over a failed or unclear trace
-        eng::Ref<TrailMark> mark;  // the element's shape beside a cast trail, with the colour-safe palette
+        eng::Ref<TrailMark> mark;   // the element's shape beside a cast trail, with the colour-safe palette
     };
     TraceDisplay traceDisplay;
 

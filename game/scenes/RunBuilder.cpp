@@ -104,8 +104,8 @@ void BuildOverlay(const Maker& m, DungeonManager& run) {
 }
 
 void BuildBanner(const Maker& m, const ContentDatabase& content, eng::GameObject* canvas, DungeonManager& run) {
-    eng::GameObject* banner = m.Widget("StageBanner", canvas,
-                                       widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -240}, {860, 200}}));
+    eng::GameObject* banner =
+        m.Widget("StageBanner", canvas, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -240}, {860, 200}}));
     const eng::Sprite* ribbon = content.Picture("stage_banner");
     Picture(banner, ribbon, ribbon ? eng::Color::White() : kPanel);
     run.m_RoomCountText =
@@ -123,7 +123,8 @@ void BuildLootPanel(const Maker& m, const ContentDatabase& content, eng::GameObj
     run.m_ChestWaitTime = loot.Bounded("ChestWaitTime", run.m_ChestWaitTime);
     run.m_LootDisplayTime = loot.Bounded("LootDisplayTime", run.m_LootDisplayTime);
 
-    eng::GameObject* panel = m.Widget("LootPanel", canvas, widgets::InSafeArea({{0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {0, 820}}));
+    eng::GameObject* panel =
+        m.Widget("LootPanel", canvas, widgets::InSafeArea({{0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {0, 820}}));
     Picture(panel, nullptr, kPanel, true);
     Caption(m.Widget("LootTitle", panel, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {0, 80}}), "Loot", 56, kRunGold);
     eng::GameObject* entries = m.Widget("LootEntries", panel, {{0, 1}, {0, 1}, {0, 1}, {24, -116}, {936, 450}});
@@ -220,7 +221,8 @@ void BuildResultScreen(const Maker& m, const ContentDatabase& content, DungeonMa
     Picture(panel, nullptr, {0.03f, 0.02f, 0.06f, 0.86f}, true);
     panel->AddComponent<SlideIn>().offset = {0, -120};
     panel->GetComponent<eng::RectTransform>()->safeAreaForChildren = true;
-    eng::GameObject* ribbon = m.Widget("ResultRibbon", panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {1000, 210}});
+    eng::GameObject* ribbon =
+        m.Widget("ResultRibbon", panel, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {1000, 210}});
     const eng::Sprite* ribbonPicture = content.Picture("stage_banner");
     Picture(ribbon, ribbonPicture, ribbonPicture ? eng::Color::White() : kPanel);
     screen.m_Title = &Caption(m.Widget("ResultTitle", ribbon, {{0.09f, 0.15f}, {0.91f, 0.88f}, {0.5f, 0.5f}, {}, {}}),
@@ -347,7 +349,8 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     rest.m_canvas = canvas->GetComponent<eng::Canvas>();
 
     // The moon's track across the upper sky: no healing on the left, MaxHealing on the right.
-    eng::GameObject* sky = m.Widget("MoonTrack", canvas, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -300}, {860, 260}}));
+    eng::GameObject* sky =
+        m.Widget("MoonTrack", canvas, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -300}, {860, 260}}));
     rest.MinHealingPos =
         m.Widget("MinHealingPos", sky, Centre({-380, 0}, {10, 10}))->GetComponent<eng::RectTransform>();
     rest.MaxHealingPos = m.Widget("MaxHealingPos", sky, Centre({380, 0}, {10, 10}))->GetComponent<eng::RectTransform>();
@@ -356,15 +359,15 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     rest.DarkMoon = moon->GetComponent<eng::RectTransform>();
 
     // Both clear of the room's health bar at the left edge (and as far in from the right, to stay centred).
-    Caption(m.Widget("RestTitle", canvas, widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, -580}, {-280, 100}})), "A Quiet Rest", 64,
-            kRunGold);
+    Caption(m.Widget("RestTitle", canvas, widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, -580}, {-280, 100}})),
+            "A Quiet Rest", 64, kRunGold);
     Caption(m.Widget("RestLine", canvas, widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, -690}, {-280, 210}})),
             "The further the moon has travelled, the deeper your rest.", 54);
 
     // The room's own health bar, where the HUD keeps its own; the fill covers its backing, so the bar's
     // pivot (set with the fill, as on the HUD) never moves it.
-    eng::GameObject* barBack =
-        m.Widget("RestHealthBack", canvas, widgets::InSafeArea({{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {55, 20}, {90, 460}}));
+    eng::GameObject* barBack = m.Widget("RestHealthBack", canvas,
+                                        widgets::InSafeArea({{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {55, 20}, {90, 460}}));
     Picture(barBack, nullptr, {0.1f, 0.05f, 0.08f, 0.85f});
     eng::GameObject* bar = m.Widget("RestHealthFill", barBack, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-16, -16}});
     auto& fill = Picture(bar, nullptr, {0.88f, 0.19f, 0.29f, 1});
@@ -391,8 +394,8 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     heal->SetActive(false);
     rest.GreaterHealParticle = heal;
 
-    eng::GameObject* question =
-        m.Widget("AdQuestionPanel", canvas, widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 232}, {960, 480}}));
+    eng::GameObject* question = m.Widget("AdQuestionPanel", canvas,
+                                         widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 232}, {960, 480}}));
     Picture(question, nullptr, kPanel, true);
     Caption(m.Widget("AdQuestion", question, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -24}, {-60, 200}}),
             "Watch a short advertisement to rest once more?", 54);
@@ -401,8 +404,9 @@ eng::GameObject* RestTemplate(const ContentDatabase& content, eng::World& world)
     question->SetActive(false);
     rest.AdQuestionPanel = question;
 
-    eng::Button& moveOn = Control(m, "MoveOnButton", canvas, widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {480, 192}}),
-                                  "Move on", kControl);
+    eng::Button& moveOn =
+        Control(m, "MoveOnButton", canvas, widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 20}, {480, 192}}),
+                "Move on", kControl);
     moveOn.gameObject().SetActive(false);
     rest.MoveOnButton = &moveOn.gameObject();
     return root;

@@ -257,8 +257,8 @@ eng::GameObject* BuildRailView(eng::World& world, eng::GameObject* canvas, const
                                              {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kPlateHeight}});
     widgets::Picture(plate, kPlate);
     stations.m_StationTitle = &widgets::Caption(
-        widgets::Placed(world.CreateObject("StationTitle", plate), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-40, 90}}), "",
-        64, kPlateAmber);
+        widgets::Placed(world.CreateObject("StationTitle", plate), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {-40, 90}}),
+        "", 64, kPlateAmber);
     stations.m_StationHint = &widgets::Caption(
         widgets::Placed(world.CreateObject("StationHint", plate), {{0, 1}, {1, 1}, {0.5f, 1}, {0, -108}, {-40, 70}}),
         "Drag to look round the room", 54, kPlateText);
@@ -280,8 +280,8 @@ void BuildMenuPanel(eng::World& world, eng::GameObject* view, const ContentDatab
     const float width = kColumns * kTarget + (kColumns + 1) * kGap;
     const float height = rows * kTarget + (rows + 1) * kGap;
     const eng::Vec2 open{0, kPlateHeight + kGap};
-    eng::GameObject* slider = widgets::Placed(world.CreateObject("NavigationButtons", view),
-                                              {{1, 0}, {1, 0}, {1, 0}, open, {width, height}});
+    eng::GameObject* slider =
+        widgets::Placed(world.CreateObject("NavigationButtons", view), {{1, 0}, {1, 0}, {1, 0}, open, {width, height}});
     widgets::Picture(slider, kPlate);
     auto& panel = slider->AddComponent<MenuNavigationPanel>();
     panel.m_Animator = &slider->AddComponent<eng::Animator>();
@@ -293,7 +293,10 @@ void BuildMenuPanel(eng::World& world, eng::GameObject* view, const ContentDatab
         const std::string name = stations[i].station.name;
         const float column = static_cast<float>(i % kColumns), row = static_cast<float>(i / kColumns);
         PictureButton(world, TowerScene::kGotoPrefix + name, slider,
-                      {{0, 1}, {0, 1}, {0, 1}, {kGap + column * (kTarget + kGap), -kGap - row * (kTarget + kGap)},
+                      {{0, 1},
+                       {0, 1},
+                       {0, 1},
+                       {kGap + column * (kTarget + kGap), -kGap - row * (kTarget + kGap)},
                        {kTarget, kTarget}},
                       content.Picture(stations[i].look), [name] {
                           if (TowerStations* s = TowerStations::Instance()) s->Visit(name);

@@ -86,8 +86,8 @@ eng::Text& Counter(eng::World& world, const std::string& name, eng::GameObject* 
         textLeft = 90;
     }
     return Caption(
-        Widget(world, name + "Value", box, {{0, 0}, {1, 0}, {0.5f, 0}, {textLeft * 0.5f, 10}, {-textLeft, 96}}), "0", 64,
-        palette::kPale);
+        Widget(world, name + "Value", box, {{0, 0}, {1, 0}, {0.5f, 0}, {textLeft * 0.5f, 10}, {-textLeft, 96}}), "0",
+        64, palette::kPale);
 }
 
 // The top bar, in two rows inside the safe area: the player's plate and the bag, then the three counts.
@@ -96,8 +96,9 @@ constexpr float kBarGap = 20;
 
 void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIManager& menus) {
     eng::GameObject* root = &menus.gameObject();
-    eng::GameObject* bar = Widget(world, "PlayerPanel", root,
-                                  widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 2 * kBarRow + 3 * kBarGap}}));
+    eng::GameObject* bar =
+        Widget(world, "PlayerPanel", root,
+               widgets::InSafeArea({{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 2 * kBarRow + 3 * kBarGap}}));
     Picture(bar, kMenuWood, true);
 
     eng::Button& plate = Control(world, "PlayerPanelButton", bar,
@@ -112,15 +113,16 @@ void BuildPlayerPanel(eng::World& world, const ContentDatabase& content, GameUIM
                                 "", 64, palette::kInk);
 
     const float countTop = -2 * kBarGap - kBarRow;
-    menus.CrystalCountText = &Counter(world, "Crystals", bar, {{0, 1}, {0, 1}, {0, 1}, {kBarGap, countTop}, {330, kBarRow}},
-                                      "Crystals", content.Picture("crystal_icon"));
+    menus.CrystalCountText =
+        &Counter(world, "Crystals", bar, {{0, 1}, {0, 1}, {0, 1}, {kBarGap, countTop}, {330, kBarRow}}, "Crystals",
+                 content.Picture("crystal_icon"));
     menus.crystalColour = palette::kPale;
     // Stamina sits midway between the other two, whatever the bar's width.
-    menus.StaminaCount = &Counter(world, "Stamina", bar,
-                                  {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {(330 - 280) * 0.5f, countTop}, {280, kBarRow}},
-                                  "Stamina", nullptr);
-    menus.AlternaCount = &Counter(world, "Alterna", bar,
-                                  {{1, 1}, {1, 1}, {1, 1}, {-kBarGap, countTop}, {280, kBarRow}}, "Alterna", nullptr);
+    menus.StaminaCount =
+        &Counter(world, "Stamina", bar,
+                 {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {(330 - 280) * 0.5f, countTop}, {280, kBarRow}}, "Stamina", nullptr);
+    menus.AlternaCount = &Counter(world, "Alterna", bar, {{1, 1}, {1, 1}, {1, 1}, {-kBarGap, countTop}, {280, kBarRow}},
+                                  "Alterna", nullptr);
     // The top bar is where a new player first sees the word: a tap on the count says what it is.
     eng::GameObject& alternaBox = menus.AlternaCount->gameObject().transform().parent()->gameObject();
     alternaBox.AddComponent<eng::Button>().onClick.AddListener([] {
@@ -158,7 +160,8 @@ void BuildRenamePanel(eng::World& world, GameUIManager& menus) {
     Picture(card, kMenuWood, true);
     Caption(Widget(world, "RenameTitle", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -16}, {0, 80}}), "What is your name?",
             60, palette::kGold);
-    eng::GameObject* box = Widget(world, "PlayerNameInput", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -112}, {rowWidth, 192}});
+    eng::GameObject* box =
+        Widget(world, "PlayerNameInput", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -112}, {rowWidth, 192}});
     Picture(box, kMenuParchment, true);
     auto& field = box->AddComponent<eng::InputField>();
     field.textComponent = &Caption(Widget(world, "PlayerNameText", box, Stretch()), "", 60, palette::kInk);
@@ -266,8 +269,8 @@ void BuildTutorialPanel(eng::World& world, const ContentDatabase& content, Speec
     eng::GameObject* speaker = Widget(world, "TutorialSpeaker", card, {{0, 1}, {0, 1}, {0, 1}, {30, -16}, {460, 90}});
     Picture(speaker, kMenuWood);
     Caption(Widget(world, "TutorialSpeakerName", speaker, Stretch()), "Master Orvel", 54, palette::kGold);
-    auto& line = Caption(Widget(world, "TutorialText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -116}, {-60, 300}}), "", 54,
-                         palette::kInk);
+    auto& line = Caption(Widget(world, "TutorialText", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -116}, {-60, 300}}), "",
+                         54, palette::kInk);
     tutorial.m_DialogueText = &line;
     Control(world, "TutorialBack", card, {{0, 0}, {0, 0}, {0, 0}, {30, 30}, {320, 192}}, "Back", 56, kMenuWoodLight,
             palette::kPale, Call(&tutorial, &Tutorial::PrevStage));
@@ -338,18 +341,17 @@ eng::GameObject* BuildInventoryScreen(eng::World& world, eng::GameObject* canvas
     const char* tabs[] = {"Ingredients", "Potions", "Shards"};
     const float shares[] = {0, 0.42f, 0.71f, 1};
     for (int i = 0; i < 3; ++i) {
-        eng::Button& tab = Control(
-            world, "InventoryTab" + std::to_string(i), screen,
-            {{shares[i], 1}, {shares[i + 1], 1}, {0.5f, 1}, {0, -212}, {-12, 192}}, tabs[i],
-            54, inventory.tabColour, palette::kPale, [ref = eng::Ref<InventoryUIManager>(&inventory), i] {
-                if (InventoryUIManager* m = ref.get()) m->DisplayCategory(i);
-            });
+        eng::Button& tab =
+            Control(world, "InventoryTab" + std::to_string(i), screen,
+                    {{shares[i], 1}, {shares[i + 1], 1}, {0.5f, 1}, {0, -212}, {-12, 192}}, tabs[i], 54,
+                    inventory.tabColour, palette::kPale, [ref = eng::Ref<InventoryUIManager>(&inventory), i] {
+                        if (InventoryUIManager* m = ref.get()) m->DisplayCategory(i);
+                    });
         inventory.m_Tabs[static_cast<size_t>(i)] = tab.gameObject().GetComponent<eng::Image>();
     }
 
     // The selected entry: its picture, name and what it does.
-    eng::GameObject* card =
-        Widget(world, "InventoryDetails", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -424}, {0, 400}});
+    eng::GameObject* card = Widget(world, "InventoryDetails", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -424}, {0, 400}});
     Picture(card, kMenuParchment);
     eng::GameObject* icon =
         Widget(world, "InventoryIcon", card, {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {24, 0}, {240, 240}});
@@ -414,9 +416,8 @@ eng::Text& StatTile(eng::World& world, const std::string& name, eng::GameObject*
     Caption(Widget(world, name + "Label", tile, {{0, 0}, {1, 0}, {0, 0}, {140, 4}, {-150, 136}}), label, 54,
             palette::kPale)
         .alignment = eng::TextAnchor::UpperLeft;
-    auto& value =
-        Caption(Widget(world, name + "Value", tile, {{0, 1}, {1, 1}, {0, 1}, {140, -4}, {-150, 92}}), "", 76,
-                palette::kGold);
+    auto& value = Caption(Widget(world, name + "Value", tile, {{0, 1}, {1, 1}, {0, 1}, {140, -4}, {-150, 92}}), "", 76,
+                          palette::kGold);
     value.alignment = eng::TextAnchor::MiddleLeft;
     return value;
 }

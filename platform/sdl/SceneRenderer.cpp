@@ -337,7 +337,8 @@ void SceneRenderer::Render(const eng::World& world) {
     for (const eng::Camera* c : cameras)
         if (c->enabled() && c->isMain && (!camera || c->depth > camera->depth)) camera = c;
     const eng::Color background = camera ? camera->backgroundColor : eng::Color{0.06f, 0.05f, 0.09f, 1};
-    SDL_SetRenderDrawColor(renderer_, ColourByte(background.r), ColourByte(background.g), ColourByte(background.b), 255);
+    SDL_SetRenderDrawColor(renderer_, ColourByte(background.r), ColourByte(background.g), ColourByte(background.b),
+                           255);
     SDL_RenderClear(renderer_);
     DrawSky(world, background);
     if (camera) {

@@ -15,8 +15,8 @@
 
 #include "engine/AudioSource.h"
 #include "engine/World.h"
-#include "engine/ui/InputField.h"
 #include "engine/ui/ButtonPresser.h"
+#include "engine/ui/InputField.h"
 #include "platform/sdl/AudioOutput.h"
 #include "platform/sdl/KeyboardText.h"
 #include "platform/sdl/PointerInput.h"
@@ -108,8 +108,8 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void*) {
     if (key == "Backspace" || key == "Enter") {
         e.key.type = SDL_KEYDOWN;
         e.key.keysym.sym = key == "Enter" ? SDLK_RETURN : SDLK_BACKSPACE;
-    } else if (!event->ctrlKey && !event->metaKey && !event->altKey && !key.empty() && key.size() < sizeof(e.text.text) &&
-               (key.size() == 1 || (static_cast<unsigned char>(key[0]) & 0x80))) {
+    } else if (!event->ctrlKey && !event->metaKey && !event->altKey && !key.empty() &&
+               key.size() < sizeof(e.text.text) && (key.size() == 1 || (static_cast<unsigned char>(key[0]) & 0x80))) {
         // A key name of one character (ASCII or one UTF-8 sequence) is the character typed; "Shift", "F1"... are not.
         e.text.type = SDL_TEXTINPUT;
         std::copy(key.begin(), key.end(), e.text.text);
@@ -147,7 +147,10 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
 void WatchEachFrame(std::function<void(const eng::World&)> watcher) { ThePage().watcher = std::move(watcher); }
 
 SdlPlatform::SdlPlatform(eng::World& world, const ContentDatabase& content, WindowOptions options)
-    : world_(world), content_(content), options_(std::move(options)), pointer_(std::make_unique<PointerInput>()),
+    : world_(world),
+      content_(content),
+      options_(std::move(options)),
+      pointer_(std::make_unique<PointerInput>()),
       keyboard_(std::make_unique<KeyboardText>(world)) {}
 
 SdlPlatform::~SdlPlatform() = default;
@@ -161,8 +164,7 @@ bool SdlPlatform::Open(std::string*) {
     scene_ = std::make_unique<SceneRenderer>(renderer_, content_);
     // Making every sound takes longer than a first frame may: they are made right after it, and what the game
     // played until then is played into the mixer then (no browser lets a page sound before the first touch anyway).
-    if (options_.sound)
-        world_.audio.output = [](const eng::AudioEvent& e) { ThePage().earlySounds.push_back(e); };
+    if (options_.sound) world_.audio.output = [](const eng::AudioEvent& e) { ThePage().earlySounds.push_back(e); };
     world_.SetRealClock([] { return emscripten_get_now() / 1000.0; });
     eng::ButtonPresser::Install(world_);
     UpdateSizes();

@@ -22,8 +22,8 @@ std::vector<eng::Json> UiCheckLines(const std::string& out) {
 }
 
 TEST(UiCheckCommand, TheKeyboardAndTheBeltFitAPhoneOfEachShapeAndSayWhereTheyLie) {
-    const auto run = RunRunes({"ui-check", "--size", "390x844", "--size", "360x640", "--screen", "rename", "--screen",
-                               "potions", "--json"});
+    const auto run = RunRunes(
+        {"ui-check", "--size", "390x844", "--size", "360x640", "--screen", "rename", "--screen", "potions", "--json"});
     ASSERT_EQ(0, run.exitCode) << run.out << run.err;
     const std::vector<eng::Json> reports = UiCheckLines(run.out);
     ASSERT_EQ(4u, reports.size());
@@ -58,17 +58,19 @@ TEST(UiCheckCommand, AScreenThatDoesNotFitFailsTheCheckAndNamesTheElement) {
     for (int i = 0; i < 8; ++i) longTale += tale + " ";
     dungeons.replace(at, tale.size(), longTale);
     std::ofstream(dir + "/content/dungeons.json") << dungeons;
-    const auto run = RunRunes({"ui-check", "--size", "390x844", "--screen", "map"},
-                              "", {"RUNES_CONTENT_DIR=" + dir + "/content"});
+    const auto run =
+        RunRunes({"ui-check", "--size", "390x844", "--screen", "map"}, "", {"RUNES_CONTENT_DIR=" + dir + "/content"});
     fs::remove_all(dir);
     EXPECT_EQ(1, run.exitCode) << run.out << run.err;
     EXPECT_NE(std::string::npos, run.out.find("DungeonDescription: overflow")) << run.out;
 }
 
 TEST(UiCheckCommand, BadOptionsAreUsageErrors) {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"ui-check", "--size", "390"}, {"ui-check", "--size"}, {"ui-check", "--colour"},
-             {"ui-check", "--screen", "attic"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"ui-check", "--size", "390"},
+                                               {"ui-check", "--size"},
+                                               {"ui-check", "--colour"},
+                                               {"ui-check", "--screen", "attic"}}) {
         const auto run = RunRunes(args);
         EXPECT_EQ(2, run.exitCode) << args.back();
         EXPECT_FALSE(run.err.empty());

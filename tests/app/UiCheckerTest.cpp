@@ -96,11 +96,20 @@ TEST_F(UiCheckerTest, EachFaultIsNamedOnTheElementThatHasIt) {
         std::string problem;
     };
     const Case cases[] = {
-        {"a control off the right edge", [](UiCheckScreen& t) { t.Control("Leave", {480, 400, 100, 100}); },
+        {"a control off the right edge",
+         [](UiCheckScreen& t) {
+             t.Control("Leave", {480, 400, 100, 100});
+         },
          "Leave outside"},
-        {"a control in the margin", [](UiCheckScreen& t) { t.Control("Sound", {4, 400, 100, 100}); },
+        {"a control in the margin",
+         [](UiCheckScreen& t) {
+             t.Control("Sound", {4, 400, 100, 100});
+         },
          "Sound outside"},
-        {"text running off the top", [](UiCheckScreen& t) { t.Words("Banner", {100, 930, 300, 60}, 30); },
+        {"text running off the top",
+         [](UiCheckScreen& t) {
+             t.Words("Banner", {100, 930, 300, 60}, 30);
+         },
          "Banner outside"},
         {"two controls on each other",
          [](UiCheckScreen& t) {
@@ -108,11 +117,20 @@ TEST_F(UiCheckerTest, EachFaultIsNamedOnTheElementThatHasIt) {
              t.Control("Alterna", {200, 150, 120, 120});
          },
          "Bag overlap"},
-        {"a control too narrow to hit", [](UiCheckScreen& t) { t.Control("Toggle", {100, 100, 50, 120}); },
+        {"a control too narrow to hit",
+         [](UiCheckScreen& t) {
+             t.Control("Toggle", {100, 100, 50, 120});
+         },
          "Toggle small-target"},
-        {"a word wider than its rect", [](UiCheckScreen& t) { t.Words("Tab", {100, 500, 40, 120}, 30); },
+        {"a word wider than its rect",
+         [](UiCheckScreen& t) {
+             t.Words("Tab", {100, 500, 40, 120}, 30);
+         },
          "Tab overflow"},
-        {"text too small to read", [](UiCheckScreen& t) { t.Words("Percent", {100, 500, 200, 40}, 13); },
+        {"text too small to read",
+         [](UiCheckScreen& t) {
+             t.Words("Percent", {100, 500, 200, 40}, 13);
+         },
          "Percent small-text"},
         {"grey on grey",
          [](UiCheckScreen& t) {
@@ -121,7 +139,10 @@ TEST_F(UiCheckerTest, EachFaultIsNamedOnTheElementThatHasIt) {
          },
          "Tab low-contrast"},
         {"see-through text on its own backdrop",
-         [](UiCheckScreen& t) { t.Words("Faded", {100, 500, 300, 60}, 30, {1, 1, 1, 0.12f}); }, "Faded low-contrast"},
+         [](UiCheckScreen& t) {
+             t.Words("Faded", {100, 500, 300, 60}, 30, {1, 1, 1, 0.12f});
+         },
+         "Faded low-contrast"},
     };
     for (const Case& c : cases) {
         UiCheckScreen t;

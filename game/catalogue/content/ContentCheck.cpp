@@ -20,7 +20,6 @@ namespace {
 
 using namespace contentfiles;
 
-
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 class Rules {

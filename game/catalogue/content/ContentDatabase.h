@@ -20,9 +20,9 @@
 #include "game/catalogue/PotionDataScriptable.h"
 #include "game/catalogue/PotionRecipe.h"
 #include "game/catalogue/SpellData.h"
+#include "game/catalogue/TowerLayout.h"
 #include "game/catalogue/content/ContentDefinitions.h"
 #include "game/catalogue/content/NameListSetting.h"
-#include "game/catalogue/TowerLayout.h"
 
 class DataManager;
 class SpellAction;

@@ -1,9 +1,8 @@
-#include "game/catalogue/content/ContentFileLoaders.h"
-
 #include <algorithm>
 #include <cmath>
 #include <set>
 
+#include "game/catalogue/content/ContentFileLoaders.h"
 #include "game/catalogue/content/ContentFiles.h"
 #include "game/catalogue/content/ContentLimits.h"
 #include "game/catalogue/content/ContentLoader.h"

@@ -187,8 +187,8 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
 
     m.m_IngredientName =
         &Caption(Widget(world, "IngredientName", root, Top({0, -850}, {960, 80})), "", 60, palette::kGold);
-    m.m_IngredientDescription = &Caption(Widget(world, "IngredientDescription", root, Top({0, -960}, {960, 140})), "",
-                                         54, palette::kParchment);
+    m.m_IngredientDescription =
+        &Caption(Widget(world, "IngredientDescription", root, Top({0, -960}, {960, 140})), "", 54, palette::kParchment);
 
     // The brew's outcome, under the cauldron.
     eng::GameObject* result = Widget(world, "FinishedPotionPanel", root, Top({0, -930}, {940, 250}));

@@ -60,8 +60,7 @@ eng::GameObject* CardTemplate(eng::World& world, const ContentDatabase& content,
     b.m_DungeonName = &widgets::Caption(
         Widget(world, "DungeonName", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -385}, {-60, 84}}), "", 60, kMapInk);
     b.m_DungeonDescription = &widgets::Caption(
-        Widget(world, "DungeonDescription", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -476}, {-60, 272}}), "", 54,
-        kMapInk);
+        Widget(world, "DungeonDescription", card, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -476}, {-60, 272}}), "", 54, kMapInk);
 
     eng::GameObject* keys =
         Widget(world, "BossKeys", card, {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {-190, -754}, {300, 100}});
@@ -137,8 +136,8 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
                      72, {1.0f, 0.83f, 0.5f, 1});
     widgets::Caption(Widget(world, "MapHint", screen, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -206}, {-40, 110}}),
                      "Swipe through the dungeons", 54, kMapLight);
-    ScrollList& list = ScrollList::Create(
-        world, screen, "DungeonList", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -160}, {0, -320}}, {0, 0, 0, 0}, true);
+    ScrollList& list = ScrollList::Create(world, screen, "DungeonList",
+                                          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -160}, {0, -320}}, {0, 0, 0, 0}, true);
     // A card alone in view stands in the middle of the narrowest phone's safe area.
     list.padding = (984 - kCardWidth) * 0.5f;
     list.spacing = 40;

@@ -36,7 +36,8 @@ eng::GameObject* BuildEntryTemplate(eng::World& world) {
         Placed(world.CreateObject("PotionIcon", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {150, 150}});
     button.PotionIcon = &Picture(icon, eng::Color::White());
     eng::GameObject* name =
-        Placed(world.CreateObject("PotionName", entry), {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {186, 50}, {480, 136}});  // two lines for a long name
+        Placed(world.CreateObject("PotionName", entry),
+               {{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {186, 50}, {480, 136}});  // two lines for a long name
     button.PotionName = &Caption(name, "", 56, palette::kParchment);
     button.PotionName->alignment = eng::TextAnchor::MiddleLeft;
     eng::GameObject* potency =
@@ -86,9 +87,9 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     }
 
     // The held potions, scrolling between the belt and the finishing button.
-    ScrollList& list = ScrollList::Create(world, root, PreparePotionUI::kListName,
-                                          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (232.0f - 630.0f) / 2}, {0, -862}},
-                                          palette::kListShade);
+    ScrollList& list =
+        ScrollList::Create(world, root, PreparePotionUI::kListName,
+                           {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, (232.0f - 630.0f) / 2}, {0, -862}}, palette::kListShade);
     ui.list = &list;
     ui.UnlockedPotionParent = list.content();
     eng::GameObject* none = Placed(world.CreateObject("NoPotionMessage", &list.gameObject()), widgets::Stretch());

@@ -37,14 +37,14 @@ using widgets::Top;
 using widgets::Widget;
 
 constexpr float kSectionWidth = 984;  // the narrowest phone's safe width
-constexpr float kSectionHead = 110;  // the title band above the first row
+constexpr float kSectionHead = 110;   // the title band above the first row
 constexpr float kTileWidth = 300;
 constexpr float kTileHeight = 520;
 constexpr float kRowGap = 24;
 constexpr float kTabHeight = 192;
 constexpr float kTabGap = 8;
 constexpr float kTabBarHeight = 2 * kTabHeight + 3 * kTabGap;  // two rows of tabs
-constexpr float kHeaderHeight = 320;  // its lower line clears the close control
+constexpr float kHeaderHeight = 320;                           // its lower line clears the close control
 
 const eng::Color kShopShadow{0, 0, 0, 0.72f};
 const eng::Color kShopClear{1, 1, 1, 0};
@@ -257,7 +257,8 @@ void BuildPackWindow(eng::World& world, eng::GameObject* root, ShopUIManager& sh
     auto& opener = root->AddComponent<PackOpenerManager>();
     eng::GameObject* window = Widget(world, "PackWindow", root, widgets::Stretch());
     Picture(window, kShopShadow, true);
-    eng::GameObject* card = Widget(world, "PackCard", window, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -120}, {0, 1060}});
+    eng::GameObject* card =
+        Widget(world, "PackCard", window, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -120}, {0, 1060}});
     Picture(card, palette::kBacking, true);
     Rim(world, card, "PackRim", palette::kGold, 10);
     Caption(Widget(world, "PackTitle", card, Top({0, -70}, {900, 100})), "Your pack holds", 64, palette::kGold);
@@ -307,7 +308,8 @@ eng::GameObject* Build(eng::World& world, eng::GameObject* canvas, const Content
     shop.m_ConfirmationMessageObject = ConfirmationMessage::Instance();
 
     // The header: what the player reads, at the top.
-    eng::GameObject* header = Widget(world, "ShopHeader", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kHeaderHeight}});
+    eng::GameObject* header =
+        Widget(world, "ShopHeader", root, {{0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, kHeaderHeight}});
     Picture(header, palette::kBackingBand);
     Picture(Widget(world, "ShopHeaderEdge", header, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 8}}),
             {0.45f, 0.3f, 0.18f, 1});

@@ -150,7 +150,8 @@ void DescriptionPanel(eng::World& w, eng::GameObject* root, SpellPrepUIManager& 
     Picture(panel, palette::kParchment);
     Label(Widget(w, "RuneHint", panel, {{0, 1}, {0, 1}, {0, 1}, {16, -10}, {420, 130}}), "Draw this rune to cast:", 54,
           palette::kInk, eng::TextAnchor::MiddleCenter);
-    screen.SpellRune = &spellscreens::Rune(w, "SpellRune", panel, {{0, 1}, {0, 1}, {0, 1}, {36, -146}, {380, 380}}, 16, content);
+    screen.SpellRune =
+        &spellscreens::Rune(w, "SpellRune", panel, {{0, 1}, {0, 1}, {0, 1}, {36, -146}, {380, 380}}, 16, content);
     Label(Widget(w, "RuneStartHint", panel, {{0, 1}, {0, 1}, {0, 1}, {16, -532}, {420, 130}}), "Begin at the ring", 54,
           palette::kInk, eng::TextAnchor::MiddleCenter);
     screen.SpellElementIcon =
@@ -247,8 +248,9 @@ void ShardDetail(eng::World& w, eng::GameObject* panel, SpellPrepUIManager& scre
     Label(empty, "You hold no spell shards yet.\nThey are found in the dungeons; bring some back to learn new spells.",
           54, palette::kInk, eng::TextAnchor::MiddleCenter);
     screen.SpellShardEmptyMSG = empty;
-    screen.SpellShardName = &Label(Widget(w, "SpellShardName", detail, {{0, 1}, {1, 1}, {0, 1}, {280, -30}, {-500, 90}}),
-                                   "", 54, palette::kInk, eng::TextAnchor::MiddleLeft);
+    screen.SpellShardName =
+        &Label(Widget(w, "SpellShardName", detail, {{0, 1}, {1, 1}, {0, 1}, {280, -30}, {-500, 90}}), "", 54,
+               palette::kInk, eng::TextAnchor::MiddleLeft);
     screen.SpellShardLevel =
         &Label(Widget(w, "SpellShardLevel", detail, {{1, 1}, {1, 1}, {1, 1}, {-24, -30}, {190, 90}}), "", 54,
                {0.55f, 0.25f, 0.05f, 1}, eng::TextAnchor::MiddleRight);

@@ -91,8 +91,8 @@ void BuildBars(eng::World& w, const ContentDatabase* content, eng::GameObject* r
     BuildHealthBar(w, root, hud);
 
     // Magic: the mirror bar on the right, drawn by a material that hides the spent share from the top.
-    eng::GameObject* magicFrame =
-        Widget(w, "PlayerMagicFrame", root, widgets::InSafeArea({{1, 0}, {1, 0}, {0.5f, 0}, {-50, kBarsFrom}, {72, 800}}));
+    eng::GameObject* magicFrame = Widget(w, "PlayerMagicFrame", root,
+                                         widgets::InSafeArea({{1, 0}, {1, 0}, {0.5f, 0}, {-50, kBarsFrom}, {72, 800}}));
     Picture(magicFrame, kFrameColour);
     eng::GameObject* magic = Widget(w, "PlayerMagicBar", magicFrame, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-18, -18}});
     // A renderer, not an image: its own material draws the bar; it sits in the canvas, laid out by its rect.
@@ -130,7 +130,8 @@ void BuildBars(eng::World& w, const ContentDatabase* content, eng::GameObject* r
     hud.enemyHealthBar = &redImg;
     hud.enemyHealthBarHolder = holder;
 
-    eng::GameObject* plate = Widget(w, "EnemyNamePlate", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {540, 84}}));
+    eng::GameObject* plate =
+        Widget(w, "EnemyNamePlate", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -110}, {540, 84}}));
     hud.enemyNamePlate = &Picture(plate, {0.08f, 0.05f, 0.12f, 0});
     eng::GameObject* name = Widget(w, "EnemyName", plate, Stretch());
     hud.enemyName = &Caption(name, "", 56, {1, 0.92f, 0.8f, 0});
@@ -143,12 +144,14 @@ void BuildSlots(eng::World& w, const ContentDatabase* content, eng::GameObject* 
     for (int i = 0; i < 4; ++i) {
         const float x = (static_cast<float>(i) - 1.5f) * (kSpellSlot + 12);
         // The ring lies behind the slot, so it is made first; it takes no touch, the slot does.
-        eng::GameObject* frame = Widget(w, "SpellSlotFrame" + std::to_string(i), root,
-                                        widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kSpellCaption},
-                                                             {kSpellSlot + 12, kSpellSlot + 12}}));
+        eng::GameObject* frame =
+            Widget(w, "SpellSlotFrame" + std::to_string(i), root,
+                   widgets::InSafeArea(
+                       {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kSpellCaption}, {kSpellSlot + 12, kSpellSlot + 12}}));
         hud.spellSlotFrames[static_cast<size_t>(i)] = &Picture(frame, ring, hud.unreadyFrameColour);
-        eng::GameObject* slot = Widget(w, "SpellSlot" + std::to_string(i), root,
-                                       widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kSpellCaption + 6}, {kSpellSlot, kSpellSlot}}));
+        eng::GameObject* slot = Widget(
+            w, "SpellSlot" + std::to_string(i), root,
+            widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {x, kSpellCaption + 6}, {kSpellSlot, kSpellSlot}}));
         // Greyed and see-through until the spell can be cast; the HUD lights it in its element then.
         auto& img = Picture(slot, {0.55f, 0.55f, 0.6f, 0.6f}, true);
         hud.spellImageSlots[static_cast<size_t>(i)] = &img;
@@ -157,8 +160,8 @@ void BuildSlots(eng::World& w, const ContentDatabase* content, eng::GameObject* 
         button.onClick.AddListener([hudRef, i] {
             if (HUD* h = hudRef.get()) h->ToggleGuide(i);
         });
-        eng::GameObject* caption =
-            Widget(w, "SpellSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {0, kSpellCaption}});
+        eng::GameObject* caption = Widget(w, "SpellSlotText" + std::to_string(i), slot,
+                                          {{0, 0}, {1, 0}, {0.5f, 1}, {0, -4}, {0, kSpellCaption}});
         hud.spellTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 54);
         ElementMark::Add(w, "SpellSlotMark" + std::to_string(i), slot, {{1, 1}, {1, 1}, {1, 1}, {6, 6}, {72, 72}});
         caption->AddComponent<NumberPop>();
@@ -167,21 +170,22 @@ void BuildSlots(eng::World& w, const ContentDatabase* content, eng::GameObject* 
     for (int i = 0; i < 3; ++i) {
         const float x = -(2.0f - static_cast<float>(i)) * (kPotionSlot + 16);
         const float y = kSpellCaption + 6 + kSpellSlot + 8 + kPotionCaption;
-        eng::GameObject* slot = Widget(w, "PotionSlot" + std::to_string(i), root,
-                                       widgets::InSafeArea({{1, 0}, {1, 0}, {1, 0}, {x, y}, {kPotionSlot, kPotionSlot}}));
+        eng::GameObject* slot =
+            Widget(w, "PotionSlot" + std::to_string(i), root,
+                   widgets::InSafeArea({{1, 0}, {1, 0}, {1, 0}, {x, y}, {kPotionSlot, kPotionSlot}}));
         auto& img = Picture(slot, eng::Color::White(), true);
         hud.potionImageSlots[static_cast<size_t>(i)] = &img;
         slot->AddComponent<eng::Button>();
-        eng::GameObject* caption =
-            Widget(w, "PotionSlotText" + std::to_string(i), slot, {{0, 0}, {1, 0}, {0.5f, 1}, {0, -2}, {0, kPotionCaption}});
+        eng::GameObject* caption = Widget(w, "PotionSlotText" + std::to_string(i), slot,
+                                          {{0, 0}, {1, 0}, {0.5f, 1}, {0, -2}, {0, kPotionCaption}});
         hud.potionTextSlots[static_cast<size_t>(i)] = &Caption(caption, "", 54);
         caption->AddComponent<NumberPop>();
     }
 }
 
 void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
-    eng::GameObject* guide =
-        Widget(w, "TraceGuide", root, widgets::InSafeArea({{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {760, 760}}));
+    eng::GameObject* guide = Widget(
+        w, "TraceGuide", root, widgets::InSafeArea({{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 120}, {760, 760}}));
     hud.traceGuide = &Picture(guide, {1, 1, 1, 0.35f});
     guide->SetActive(false);
 
@@ -191,14 +195,14 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
                widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kBarsFrom}, {800, 200}}));
     hud.inactiveBacking = &Picture(helpBacking, {0.06f, 0.04f, 0.1f, 0});
     helpBacking->SetActive(false);
-    eng::GameObject* help =
-        Widget(w, "InactiveHelp", helpBacking, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40}});
+    eng::GameObject* help = Widget(w, "InactiveHelp", helpBacking, {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-40, -40}});
     hud.inactiveText =
         &Caption(help, "Draw a spell's rune to cast it. Tap to fire magic missiles.", 54, eng::Color::Clear());
     help->SetActive(false);
 
     eng::GameObject* feedback =
-        Widget(w, "TraceFeedback", root, widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kBarsFrom + 220}, {900, 100}}));
+        Widget(w, "TraceFeedback", root,
+               widgets::InSafeArea({{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kBarsFrom + 220}, {900, 100}}));
     hud.traceFeedback = &Caption(feedback, "", 56, {1.0f, 0.85f, 0.7f, 1});
     feedback->SetActive(false);
 
@@ -208,8 +212,8 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
     hud.runeGhostCaption = &Caption(ghostCaption, "", 54, {0.85f, 0.9f, 1.0f, 1});
     ghostCaption->SetActive(false);
 
-    eng::GameObject* skipHolder =
-        Widget(w, "SkipButtonHolder", root, widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -210}, {320, 192}}));
+    eng::GameObject* skipHolder = Widget(w, "SkipButtonHolder", root,
+                                         widgets::InSafeArea({{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -210}, {320, 192}}));
     eng::GameObject* skip = Widget(w, "SkipButton", skipHolder, Stretch());
     Picture(skip, {0.2f, 0.15f, 0.3f, 0.9f}, true);
     auto& skipButton = skip->AddComponent<eng::Button>();
@@ -222,10 +226,12 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
     skipHolder->SetActive(false);
 
     // Effect timers line up under the enemy bar, left to right.
-    eng::GameObject* timers = Widget(w, "PotionTimerHolder", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {0, -216}, {600, 100}}));
+    eng::GameObject* timers =
+        Widget(w, "PotionTimerHolder", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {0, -216}, {600, 100}}));
     timers->AddComponent<eng::HorizontalLayoutGroup>().spacing = 12;
     hud.potionTimerParent = timers;
-    eng::GameObject* timer = Widget(w, "PotionTimer", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {0, 0}, {90, 90}}));
+    eng::GameObject* timer =
+        Widget(w, "PotionTimer", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {0, 0}, {90, 90}}));
     auto& pt = timer->AddComponent<PotionTimer>();
     pt.PotionIcon = &Picture(Widget(w, "Icon", timer, Stretch()), eng::Color::White());
     auto& fill = Picture(Widget(w, "Fill", timer, Stretch()), {0, 0, 0, 0.55f});

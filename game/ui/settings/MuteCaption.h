@@ -1,5 +1,5 @@
-// Keeps a sound control's caption (or its icon) on the one mute the game keeps ("AudioMuted"), whichever control changed it:
-// the battle's sound switch, the settings' Sound row or another device's save.
+// Keeps a sound control's caption (or its icon) on the one mute the game keeps ("AudioMuted"), whichever control
+// changed it: the battle's sound switch, the settings' Sound row or another device's save.
 #pragma once
 
 #include <string>
