@@ -96,10 +96,15 @@ export async function touch(phone, type, point) {
   await nextFrame(phone.page);
 }
 
-// Down and up without waiting: the page still reports them on two frames, as a quick real tap is.
+// Down and up sent together, not the lift after the press's answer: on a busy machine that answer takes several
+// slow frames, and a finger held that long is a drag. The page still reports them on two frames, as a quick real
+// tap is.
 export async function tap(phone, point) {
-  await phone.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: point[0], y: point[1], id: 1 }] });
-  await touch(phone, 'touchEnd', point);
+  await Promise.all([
+    phone.cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: point[0], y: point[1], id: 1 }] }),
+    phone.cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
+  ]);
+  await nextFrame(phone.page);
 }
 
 export const gesture = (page, what) => page.evaluate((w) => JSON.parse(Module.ccall('runes_web_gesture', 'string', ['string'], [w])), what);
@@ -113,19 +118,23 @@ export const framesPerSecond = (page, ms = 2000) => page.evaluate((span) => new 
 }), ms);
 
 // Waits (a while at most) until the page draws at a steady pace: on a slow machine the page first lowers its
-// drawing resolution, and a tap spread over two slow frames would read as a short drag. Returns the median frame
-// time last seen, in milliseconds.
+// drawing resolution, and a tap spread over two slow frames would read as a short drag. A pace that holds for two
+// rounds is steady however slow it is: the battle goes on meanwhile, and a long wait lets the enemy win it.
+// Returns the median frame time last seen, in milliseconds.
 export async function settle(page) {
-  let median = Infinity;
-  for (let round = 0; round < 20 && median > 20; ++round) {
-    median = await page.evaluate(() => new Promise((r) => {
-      const gaps = []; let last = performance.now();
-      const f = () => {
-        const now = performance.now(); gaps.push(now - last); last = now;
-        if (gaps.length < 30) requestAnimationFrame(f); else r(gaps.sort((a, b) => a - b)[15]);
-      };
-      requestAnimationFrame(f);
-    }));
+  const medianGap = () => page.evaluate(() => new Promise((r) => {
+    const gaps = []; let last = performance.now();
+    const f = () => {
+      const now = performance.now(); gaps.push(now - last); last = now;
+      if (gaps.length < 30) requestAnimationFrame(f); else r(gaps.sort((a, b) => a - b)[15]);
+    };
+    requestAnimationFrame(f);
+  }));
+  let median = await medianGap();
+  for (let round = 1; round < 20 && median > 20; ++round) {
+    const before = median;
+    median = await medianGap();
+    if (Math.abs(median - before) < 0.15 * median) break;
   }
   return median;
 }
