@@ -13,6 +13,13 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 
 status=0
 
+# From nothing, the two builds take about 7 GB. Where the disk holds less, a build fails deep in its log with the
+# compiler's write error; this line says why first.
+free_kb=$(df -Pk . | awk 'NR == 2 { print $4 }')
+if [ "${free_kb:-0}" -lt $((8 * 1024 * 1024)) ]; then
+    echo "test.sh: only $((${free_kb:-0} / 1024)) MB free on this disk; a build from nothing needs about 8 GB" >&2
+fi
+
 # Each step's line says when it began, so a slow step stands out in a CI log.
 step() {
     printf '== %s [%d:%02d]\n' "$*" $((SECONDS / 60)) $((SECONDS % 60))
