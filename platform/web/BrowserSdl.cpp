@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,15 @@ void Push(float x, float y, float r, float g, float bl, float a, float u, float 
 }
 
 constexpr float kByte = 1.0f / 255.0f;
+
+// The corners of the part of `texture` that `src` picks, in the texture's own 0..1 coordinates: u0, v0, u1, v1.
+// Without a source rectangle, the whole texture.
+std::array<float, 4> SourceCorners(const SDL_Texture& texture, const SDL_Rect* src) {
+    if (!src) return {0, 0, 1, 1};
+    const float w = static_cast<float>(texture.w), h = static_cast<float>(texture.h);
+    return {static_cast<float>(src->x) / w, static_cast<float>(src->y) / h, static_cast<float>(src->x + src->w) / w,
+            static_cast<float>(src->y + src->h) / h};
+}
 
 }  // namespace
 
@@ -173,13 +183,7 @@ int SDL_RenderClear(SDL_Renderer*) {
 
 int SDL_RenderCopyF(SDL_Renderer*, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst) {
     if (!texture || !dst) return -1;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (src) {
-        u0 = static_cast<float>(src->x) / static_cast<float>(texture->w);
-        v0 = static_cast<float>(src->y) / static_cast<float>(texture->h);
-        u1 = static_cast<float>(src->x + src->w) / static_cast<float>(texture->w);
-        v1 = static_cast<float>(src->y + src->h) / static_cast<float>(texture->h);
-    }
+    const auto [u0, v0, u1, v1] = SourceCorners(*texture, src);
     Use(texture->id, texture->blend);
     const float r = texture->r * kByte, g = texture->g * kByte, b = texture->b * kByte, a = texture->a * kByte;
     const float x0 = dst->x, y0 = dst->y, x1 = dst->x + dst->w, y1 = dst->y + dst->h;
@@ -195,13 +199,7 @@ int SDL_RenderCopyF(SDL_Renderer*, SDL_Texture* texture, const SDL_Rect* src, co
 int SDL_RenderCopyExF(SDL_Renderer*, SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect* dst, double angle,
                       const SDL_FPoint* center, SDL_RendererFlip flip) {
     if (!texture || !dst) return -1;
-    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
-    if (src) {
-        u0 = static_cast<float>(src->x) / static_cast<float>(texture->w);
-        v0 = static_cast<float>(src->y) / static_cast<float>(texture->h);
-        u1 = static_cast<float>(src->x + src->w) / static_cast<float>(texture->w);
-        v1 = static_cast<float>(src->y + src->h) / static_cast<float>(texture->h);
-    }
+    auto [u0, v0, u1, v1] = SourceCorners(*texture, src);
     if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
     if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
     Use(texture->id, texture->blend);

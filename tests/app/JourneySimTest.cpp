@@ -1,27 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/Json.h"
 #include "tests/app/RunProcess.h"
 
+using testing_app::JsonLines;
 using testing_app::RunRunes;
 
 namespace {
-
-std::vector<eng::Json> JourneyLines(const std::string& out) {
-    std::vector<eng::Json> lines;
-    std::stringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        auto j = eng::JsonParse(line);
-        EXPECT_TRUE(j) << line;
-        if (j) lines.push_back(*j);
-    }
-    return lines;
-}
 
 // A short journey from a new game, recorded, then replayed into an empty folder: both saves read the same.
 TEST(JourneySim, ARecordedJourneyReplaysIntoTheSameSave) {
@@ -31,7 +20,7 @@ TEST(JourneySim, ARecordedJourneyReplaysIntoTheSameSave) {
     auto journey = RunRunes(
         {"sim", "--journey", "--bot", "--data-dir", played, "--seed", "3", "--until", "minutes:4", "--record", record});
     ASSERT_EQ(journey.exitCode, 0) << journey.err;
-    std::vector<eng::Json> lines = JourneyLines(journey.out);
+    std::vector<eng::Json> lines = JsonLines(journey.out);
     ASSERT_GE(lines.size(), 2u) << "a run and the summary: " << journey.out;
     const eng::Json& summary = lines.back();
     for (const char* key : {"reached", "gameMinutes", "runs", "deaths", "unlocked", "winRates", "spells",
@@ -67,7 +56,7 @@ TEST(JourneySim, TheBotLearnsASpellFromAShardRowBelowTheList) {
     ASSERT_EQ(grant.exitCode, 0) << grant.err;
     auto journey = RunRunes({"sim", "--journey", "--bot", "--data-dir", dir, "--seed", "2", "--until", "minutes:1"});
     ASSERT_EQ(journey.exitCode, 0) << journey.err;
-    std::vector<eng::Json> lines = JourneyLines(journey.out);
+    std::vector<eng::Json> lines = JsonLines(journey.out);
     ASSERT_FALSE(lines.empty());
     const eng::Json& spells = lines.back()["spells"];
     ASSERT_TRUE(spells.contains("Splash")) << journey.out;
@@ -87,7 +76,7 @@ TEST(JourneySim, TheBeltCarriesAFoundReviveAndAFlowOfMagicThatTheBotDrinks) {
     ASSERT_EQ(grant.exitCode, 0) << grant.err;
     auto journey = RunRunes({"sim", "--journey", "--bot", "--data-dir", dir, "--seed", "2", "--until", "minutes:3"});
     ASSERT_EQ(journey.exitCode, 0) << journey.err;
-    std::vector<eng::Json> lines = JourneyLines(journey.out);
+    std::vector<eng::Json> lines = JsonLines(journey.out);
     ASSERT_GE(lines.size(), 2u) << "the cellar's run and the summary: " << journey.out;
     const eng::Json& drunk = lines.front()["drunk"];
     EXPECT_TRUE(drunk.contains("Wellspring Elixir")) << journey.out;

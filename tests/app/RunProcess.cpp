@@ -1,6 +1,7 @@
 #include "tests/app/RunProcess.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,17 @@
 #include <sstream>
 
 namespace testing_app {
+
+std::vector<eng::Json> JsonLines(const std::string& out) {
+    std::vector<eng::Json> lines;
+    std::stringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        auto j = eng::JsonParse(line);
+        EXPECT_TRUE(j) << line;
+        if (j) lines.push_back(*j);
+    }
+    return lines;
+}
 
 std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,27 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/Json.h"
 #include "tests/app/RunProcess.h"
 
+using testing_app::JsonLines;
 using testing_app::RunRunes;
 
 namespace {
-
-std::vector<eng::Json> JsonLines(const std::string& out) {
-    std::vector<eng::Json> lines;
-    std::stringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        auto j = eng::JsonParse(line);
-        EXPECT_TRUE(j) << line;
-        if (j) lines.push_back(*j);
-    }
-    return lines;
-}
 
 int HeldInAnyList(const eng::Json& save, const std::string& name) {
     int n = 0;

@@ -9,7 +9,7 @@ import { spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { root, site, missing, openPhone, nextFrame, tap, gesture, saves, find, readLesson } from './phone.mjs';
+import { root, site, missing, openPhone, nextFrame, tap, gesture, saves, find, settleInTower } from './phone.mjs';
 
 const runes = process.env.RUNES_BIN || join(root, 'build/runes');
 const skip = missing ? `the cloud page test is skipped: ${missing}`
@@ -36,26 +36,9 @@ async function startServer(dir, port = 0) {
 }
 
 // Until the new game's first lessons are read and the tower rests with its rail showing: as a player gets there.
-async function settleInTower(phone) {
+async function settleOnRail(phone) {
   await phone.log.wait(/^runes play: in the tower/, 60000);
-  if (!(await readLesson(phone))) throw new Error('the master does not speak');
-  for (let i = 0, calm = 0; calm < 60; ++i) {
-    if (i >= 3000) throw new Error('the tower does not settle after the first lessons');
-    if ((await gesture(phone.page, 'button:TutorialNext')).length > 0 ||
-        (await gesture(phone.page, 'button:RenameConfirm')).length > 0) {
-      await readLesson(phone);
-      calm = 0;
-      continue;
-    }
-    const close = await gesture(phone.page, 'button:CloseScreen');
-    if (close.length > 0) {
-      await tap(phone, close[0]);
-      calm = 0;
-    } else {
-      calm = (await gesture(phone.page, 'button:PlayerPanelButton')).length > 0 ? calm + 1 : 0;
-    }
-    await nextFrame(phone.page);
-  }
+  await settleInTower(phone, 'PlayerPanelButton');
 }
 
 async function press(phone, name, frames = 300) {
@@ -123,7 +106,7 @@ test('the page signs in to the cloud that serves it', { skip, timeout: 600000 },
   await t.test('a first phone signs in through the panel and renames the apprentice with its keys', async () => {
     const phone = await openPage(profiles[0], url);
     try {
-      await settleInTower(phone);
+      await settleOnRail(phone);
       await signIn(phone);
       const kept = JSON.parse(await phone.page.evaluate(() => FS.readFile('/saves/cloud-signin.json', { encoding: 'utf8' })));
       assert.equal(kept.url, new URL(url).origin, 'the sign-in is for the page\'s own origin');
@@ -155,7 +138,7 @@ test('the page signs in to the cloud that serves it', { skip, timeout: 600000 },
   await t.test('a second profile signed in to the same account sees the new name, and renames while the server is down', { skip: !token && 'no sign-in on the first phone' }, async () => {
     const phone = await openPage(profiles[1], url);
     try {
-      await settleInTower(phone);
+      await settleOnRail(phone);
       assert.equal(shownName(await saves(phone.page)), 'Apprentice', 'a fresh profile starts its own new game');
       await signIn(phone);
       await until(phone, async () => shownName(await saves(phone.page)) === 'Wren', 1200,

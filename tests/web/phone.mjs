@@ -167,14 +167,14 @@ export async function readLesson(phone) {
   throw new Error('the lesson did not end');
 }
 
-// From the tower of a new game to the first battle, as a player goes: the master's welcome read (the name answered
-// as it comes), the brewing table's and the spell book's lessons it leads to, each station closed however slowly
-// the camera glides, until the rail's map button has shown for a second with nothing else asking to be answered;
-// then the map table, its first lesson, the first dungeon's card, a potion, and off. Throws when a step is missing.
-export async function walkToFirstBattle(phone) {
+// A new game's first lessons read as a player reads them: the master's welcome (the name answered as it comes),
+// then the brewing table's and the spell book's lessons it leads to, each station closed however slowly the camera
+// glides, until the button `rest` has shown for a second with nothing else asking to be answered. Throws when the
+// master does not speak or the tower never comes to rest.
+export async function settleInTower(phone, rest) {
   if (!(await readLesson(phone))) throw new Error('the master does not speak');
   for (let i = 0, calm = 0; calm < 60; ++i) {
-    if (i >= 3000) throw new Error('the tower does not settle on its rail after the first lessons');
+    if (i >= 3000) throw new Error(`the tower does not settle with ${rest} showing after the first lessons`);
     const speaking = (await gesture(phone.page, 'button:TutorialNext')).length > 0 ||
       (await gesture(phone.page, 'button:RenameConfirm')).length > 0;
     if (speaking) {
@@ -187,10 +187,17 @@ export async function walkToFirstBattle(phone) {
       await tap(phone, close[0]);
       calm = 0;
     } else {
-      calm = (await gesture(phone.page, 'button:Goto_map')).length > 0 ? calm + 1 : 0;
+      calm = (await gesture(phone.page, `button:${rest}`)).length > 0 ? calm + 1 : 0;
     }
     await nextFrame(phone.page);
   }
+}
+
+// From the tower of a new game to the first battle, as a player goes: the first lessons read until the rail's map
+// button rests on screen, then the map table, its first lesson, the first dungeon's card, a potion, and off.
+// Throws when a step is missing.
+export async function walkToFirstBattle(phone) {
+  await settleInTower(phone, 'Goto_map');
   for (const name of ['Goto_map', 'lesson', 'Play_cellar', 'PreparePotion0', 'FinishSelection']) {
     if (name === 'lesson') {
       await readLesson(phone);

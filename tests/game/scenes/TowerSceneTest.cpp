@@ -76,6 +76,17 @@ protected:
         return b && b->Click();
     }
     void Seconds(float s) { game.Frames(static_cast<int>(s * 60 + 0.5f)); }
+    // A finger down on one frame and up on the next, on the spot.
+    void Tap(eng::Vec2 at) {
+        eng::Touch touch;
+        touch.position = at;
+        for (const eng::TouchPhase phase : {eng::TouchPhase::Began, eng::TouchPhase::Ended}) {
+            touch.phase = phase;
+            game.world.input.AddTouch(touch);
+            game.Frames(1);
+            game.world.input.ClearTouches();
+        }
+    }
 
     progresstest::GameRun game{""};
     TowerNavigationManager* nav = nullptr;
@@ -148,16 +159,7 @@ TEST_F(TowerSceneTest, ATapOnAStationOpensItsScreenAndItsCloseControlLeadsBack) 
     eng::GameObject* spot = game.world.FindObject("Spot map");
     ASSERT_NE(spot, nullptr);
     const eng::Vec3 s = eng::Camera::Main()->WorldToScreenPoint(spot->transform().position());
-    eng::Touch touch;
-    touch.position = {s.x, s.y};
-    touch.phase = eng::TouchPhase::Began;
-    game.world.input.AddTouch(touch);
-    game.Frames(1);
-    game.world.input.ClearTouches();
-    touch.phase = eng::TouchPhase::Ended;
-    game.world.input.AddTouch(touch);
-    game.Frames(1);
-    game.world.input.ClearTouches();
+    Tap({s.x, s.y});
     EXPECT_EQ("map", stations->SpotName());
     Seconds(1.2f);
     EXPECT_EQ("map", TowerScreens::OpenName(game.world));
@@ -208,16 +210,7 @@ TEST_F(TowerSceneTest, TheStationRowAndItsToggleNeverCoverTheStationInView) {
         const eng::Vec2 at = toggle->GetComponent<eng::RectTransform>()->ScreenRect().center();
         ASSERT_TRUE(eng::UIHitTest::IsOverUI(game.world, at));
         for (int press = 0; press < 2; ++press) {
-            eng::Touch touch;
-            touch.position = at;
-            touch.phase = eng::TouchPhase::Began;
-            game.world.input.AddTouch(touch);
-            game.Frames(1);
-            game.world.input.ClearTouches();
-            touch.phase = eng::TouchPhase::Ended;
-            game.world.input.AddTouch(touch);
-            game.Frames(1);
-            game.world.input.ClearTouches();
+            Tap(at);
             Seconds(1.2f);
         }
         EXPECT_FLOAT_EQ(1.0f, MenuNavigationPanel::Instance()->openness());
