@@ -33,14 +33,8 @@ Drawing HandMeasure::Reversed(const Drawing& d) {
 }
 
 Drawing HandMeasure::Turned(const Drawing& d, float degrees) {
-    float minX = d.points[0].x, maxX = minX, minY = d.points[0].y, maxY = minY;
-    for (const app::StrokePoint& p : d.points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    const double cx = (minX + maxX) * 0.5, cy = (minY + maxY) * 0.5, a = degrees * 3.14159265358979 / 180.0;
+    const auto [centreX, centreY] = StrokeSet::Centre(d);
+    const double cx = centreX, cy = centreY, a = degrees * 3.14159265358979 / 180.0;
     const double c = std::cos(a), s = std::sin(a);
     Drawing t = d;
     // The capture's y runs down, so anticlockwise on screen turns y the other way.

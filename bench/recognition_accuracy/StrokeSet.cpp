@@ -41,7 +41,7 @@ std::optional<StrokeSet> StrokeSet::Load(const std::string& path, std::string* e
     return set;
 }
 
-app::Stroke StrokeSet::OnScreen(const Drawing& d) {
+std::pair<float, float> StrokeSet::Centre(const Drawing& d) {
     float minX = d.points[0].x, maxX = minX, minY = d.points[0].y, maxY = minY;
     for (const app::StrokePoint& p : d.points) {
         minX = std::min(minX, p.x);
@@ -49,7 +49,11 @@ app::Stroke StrokeSet::OnScreen(const Drawing& d) {
         minY = std::min(minY, p.y);
         maxY = std::max(maxY, p.y);
     }
-    const float cx = (minX + maxX) * 0.5f, cy = (minY + maxY) * 0.5f;
+    return {(minX + maxX) * 0.5f, (minY + maxY) * 0.5f};
+}
+
+app::Stroke StrokeSet::OnScreen(const Drawing& d) {
+    const auto [cx, cy] = Centre(d);
     app::Stroke s;
     s.width = kScreenWidth;
     s.height = kScreenHeight;

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/RecognizeCommand.h"
@@ -27,6 +28,8 @@ public:
 
     // The drawing as the game's finger sees it (screen pixels, origin top-left, times kept).
     static app::Stroke OnScreen(const Drawing& d);
+    // The centre of the drawing's bounding box, in its own coordinates.
+    static std::pair<float, float> Centre(const Drawing& d);
 
     const std::vector<Drawing>& drawings() const { return drawings_; }
     std::vector<std::string> Gestures() const;  // sorted
