@@ -58,10 +58,18 @@ Rect RectTransform::CanvasRect() const {
         rect = {0, 0, static_cast<float>(input.screenWidth), static_cast<float>(input.screenHeight)};
     }
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        rect = (*it)->ComputeRect((*it)->inSafeArea && canvas ? canvas->safeRect() : rect);
-        if ((*it)->safeAreaForChildren && canvas && *it != this) rect = Overlap(rect, canvas->safeRect());
+        rect = (*it)->PlacedIn(rect, canvas);
+        if (*it != this) rect = (*it)->ChildrenRect(rect, canvas);
     }
     return rect;
+}
+
+Rect RectTransform::PlacedIn(const Rect& parentRect, const Canvas* canvas) const {
+    return ComputeRect(inSafeArea && canvas ? canvas->safeRect() : parentRect);
+}
+
+Rect RectTransform::ChildrenRect(const Rect& own, const Canvas* canvas) const {
+    return safeAreaForChildren && canvas ? Overlap(own, canvas->safeRect()) : own;
 }
 
 Rect RectTransform::ScreenRect() const {

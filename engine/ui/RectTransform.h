@@ -7,6 +7,8 @@
 
 namespace eng {
 
+class Canvas;
+
 // An axis-aligned rectangle: lower-left corner and size.
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
@@ -38,6 +40,11 @@ public:
     // This widget's rectangle given its parent's, both in the same units; the object's local scale
     // (x, y) scales the rectangle about the pivot.
     Rect ComputeRect(const Rect& parentRect) const;
+    // One step of the layout down from `canvas` (null outside any): this widget's rectangle given its parent's,
+    // laid in the canvas's safe rect instead when inSafeArea; and the rectangle its children are laid in, its
+    // own cut to the safe rect when safeAreaForChildren. Drawing and touch both place widgets with these.
+    Rect PlacedIn(const Rect& parentRect, const Canvas* canvas) const;
+    Rect ChildrenRect(const Rect& own, const Canvas* canvas) const;
     // Rectangle in canvas units, resolved through the parents up to the enclosing canvas.
     Rect CanvasRect() const;
     // Rectangle in screen pixels.

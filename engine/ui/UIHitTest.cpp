@@ -84,10 +84,13 @@ void Visit(GameObject& obj, const Canvas& root, const Rect& parentRect, Probe& p
     if (!obj.activeInHierarchy()) return;
     const WidgetParts parts(obj);
     if (parts.canvas && parts.canvas != &root) return;
-    const Rect rect = parts.canvas ? root.rootRect() : parts.rect ? parts.rect->ComputeRect(parentRect) : parentRect;
+    const Rect rect = parts.canvas ? root.rootRect()
+                      : parts.rect ? parts.rect->PlacedIn(parentRect, &root)
+                                   : parentRect;
     if (parts.rect && parts.TakesTouch() && ScreenContains(rect, probe)) probe.top = &obj;
     if (parts.mask && parts.mask->enabled() && parts.rect && !ScreenContains(rect, probe)) return;
-    for (Transform* child : obj.transform().children()) Visit(child->gameObject(), root, rect, probe);
+    const Rect inner = parts.rect && !parts.canvas ? parts.rect->ChildrenRect(rect, &root) : rect;
+    for (Transform* child : obj.transform().children()) Visit(child->gameObject(), root, inner, probe);
 }
 
 }  // namespace

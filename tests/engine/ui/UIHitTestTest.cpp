@@ -58,12 +58,14 @@ eng::GameObject* OracleTopAt(const eng::World& world, eng::Vec2 p) {
 
 // A random interface: canvases of several sort orders and scales, nested canvases, objects with and without a
 // rectangle (those pass their parent's through), scaled objects, children placed outside their parents, masks,
-// hidden objects, disabled components and a removed component.
+// hidden objects, disabled components and a removed component; a device's insets, canvases that expand to the
+// screen, and widgets laid in the safe rect or keeping their children inside it.
 void BuildRandomInterface(eng::World& world, std::mt19937& rng) {
     auto uniform = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
     auto chance = [&rng](double p) { return std::bernoulli_distribution(p)(rng); };
     world.input.screenWidth = 540;
     world.input.screenHeight = 960;
+    world.input.safeInsets = {uniform(0, 120), uniform(0, 40), uniform(0, 90), uniform(0, 40)};
     std::vector<eng::GameObject*> objects;
     for (int c = 0; c < 3; ++c) {
         eng::GameObject* root = world.CreateObject("Canvas" + std::to_string(c));
@@ -71,6 +73,7 @@ void BuildRandomInterface(eng::World& world, std::mt19937& rng) {
         canvas.sortingOrder = static_cast<int>(uniform(-2, 3));
         canvas.referenceResolution = {uniform(400, 1200), uniform(700, 2000)};
         canvas.matchWidthOrHeight = uniform(0, 1);
+        if (chance(0.5)) canvas.scaleMode = eng::Canvas::ScaleMode::Expand;
         objects.push_back(root);
     }
     for (int i = 0; i < 70; ++i) {
@@ -83,6 +86,8 @@ void BuildRandomInterface(eng::World& world, std::mt19937& rng) {
             rt.pivot = {uniform(0, 1), uniform(0, 1)};
             rt.anchoredPosition = {uniform(-300, 300), uniform(-300, 300)};
             rt.sizeDelta = {uniform(-50, 400), uniform(-50, 400)};
+            rt.inSafeArea = chance(0.2);
+            rt.safeAreaForChildren = chance(0.2);
         }
         if (chance(0.2)) obj->transform().localScale = {uniform(0.5f, 1.5f), uniform(0.5f, 1.5f), 1};
         if (chance(0.5)) obj->AddComponent<eng::Image>().raycastTarget = chance(0.7);
