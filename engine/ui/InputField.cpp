@@ -39,6 +39,7 @@ InputField::InputField(const InputField& other)
       characterLimit(other.characterLimit),
       interactable(other.interactable),
       deviceKeyboard(other.deviceKeyboard),
+      secret(other.secret),
       textComponent(other.textComponent),
       onValueChanged(other.onValueChanged),
       onSubmit(other.onSubmit),

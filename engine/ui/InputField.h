@@ -27,6 +27,8 @@ public:
     // A field with no on-screen keys of the game's own: a device without a keyboard raises its screen keyboard
     // while the field is focused.
     bool deviceKeyboard = false;
+    // A passphrase: the device's keyboard is asked to neither suggest nor learn what is typed.
+    bool secret = false;
     // The caption that shows the text, with a caret while the field is focused.
     Ref<Text> textComponent;
     std::function<void(const std::string&)> onValueChanged;

@@ -86,6 +86,7 @@ CloudPanel& CloudPanel::Build(eng::World& world) {
     self.nameField = &CloudField(world, "CloudNameInput", card, -250, "Name", 64);
     eng::InputField& pass = CloudField(world, "CloudPassphraseInput", card, -460, "Passphrase", kPassphraseLimit);
     // The passphrase's own text is never drawn; the dots stand in for it.
+    pass.secret = true;
     pass.textComponent.get()->gameObject().SetActive(false);
     self.passphraseDots =
         &Caption(Widget(world, "CloudPassphraseDots", &pass.gameObject(), Stretch()), "", 52, palette::kInk);

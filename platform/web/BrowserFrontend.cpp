@@ -16,7 +16,9 @@
 #include "engine/AudioSource.h"
 #include "engine/World.h"
 #include "engine/ui/ButtonPresser.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/UIHitTest.h"
 #include "platform/sdl/AudioOutput.h"
 #include "platform/sdl/KeyboardText.h"
 #include "platform/sdl/PointerInput.h"
@@ -41,7 +43,7 @@ struct Page {
     double last = 0;
     int cssW = 0, cssH = 0;
     std::vector<eng::AudioEvent> earlySounds;
-    bool deviceKeys = false;  // the screen keyboard is asked for
+    int deviceKeys = 0;  // the screen keyboard asked for: a KeyboardMode
 };
 
 Page& ThePage() {
@@ -56,6 +58,31 @@ SDL_Event FingerEvent(Uint32 type, const EmscriptenTouchPoint& t, int cssW, int 
     e.tfinger.x = static_cast<float>(t.targetX) / static_cast<float>(std::max(1, cssW));
     e.tfinger.y = static_cast<float>(t.targetY) / static_cast<float>(std::max(1, cssH));
     return e;
+}
+
+// What the page's keyboard box is asked for: 0 no keyboard, 1 text, 2 a passphrase.
+int KeyboardMode(const eng::InputField* field) {
+    if (!field || !field->deviceKeyboard) return 0;
+    return field->secret ? 2 : 1;
+}
+
+// A lift on a field that types with the phone's keyboard raises that keyboard from the lift's own handler: a phone
+// raises it only for a focus given while the finger acts, not from the frame that focuses the field afterwards, and
+// this also brings it back when the player put it away and taps the field again.
+void RaiseKeyboardUnder(Page& page, const EmscriptenTouchPoint& t) {
+    const eng::Input& input = page.world->input;
+    const float x = static_cast<float>(t.targetX) / static_cast<float>(std::max(1, page.cssW));
+    const float y = static_cast<float>(t.targetY) / static_cast<float>(std::max(1, page.cssH));
+    const eng::Vec2 at{x * static_cast<float>(input.screenWidth), (1 - y) * static_cast<float>(input.screenHeight)};
+    for (eng::GameObject* obj = eng::UIHitTest::TopAt(*page.world, at); obj;) {
+        if (const auto* field = obj->GetComponent<eng::InputField>(); field && field->interactable) {
+            if (const int mode = KeyboardMode(field)) runes_device_keyboard(page.deviceKeys = mode);
+            return;
+        }
+        if (obj->GetComponent<eng::Canvas>()) return;
+        eng::Transform* up = obj->transform().parent();
+        obj = up ? &up->gameObject() : nullptr;
+    }
 }
 
 // The page is one player's session: these run on the page's one thread, between frames.
@@ -73,6 +100,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void*) {
         const EmscriptenTouchPoint& t = event->touches[i];
         if (!t.isChanged) continue;
         page.pointer->Handle(FingerEvent(kind, t, page.cssW, page.cssH));
+        if (kind == SDL_FINGERUP) RaiseKeyboardUnder(page, t);
     }
     return EM_TRUE;  // no scrolling, zooming or made-up mouse events
 }
@@ -121,11 +149,10 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* event, void*) {
 
 // The screen keyboard is asked for only while a field without on-screen keys of the game's own is focused.
 void FollowDeviceKeyboard(Page& page) {
-    const eng::InputField* field = eng::InputField::Focused(*page.world);
-    const bool wanted = field && field->deviceKeyboard;
+    const int wanted = KeyboardMode(eng::InputField::Focused(*page.world));
     if (wanted == page.deviceKeys) return;
     page.deviceKeys = wanted;
-    runes_device_keyboard(wanted ? 1 : 0);
+    runes_device_keyboard(wanted);
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {

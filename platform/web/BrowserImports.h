@@ -33,7 +33,7 @@ int runes_online();
 // comes later through runes_web_cloud_answer(id, status, body), status 0 when none came. Never logs the token.
 void runes_cloud_fetch(int id, const char* method, const char* path, const char* token, const char* body);
 // Raises (1) or drops (0) the device's screen keyboard, whose typing comes back through runes_web_type.
-void runes_device_keyboard(int on);
+void runes_device_keyboard(int mode);
 // The page's origin, zero-terminated within `size` bytes.
 void runes_page_origin(char* out, int size);
 }

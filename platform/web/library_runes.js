@@ -424,8 +424,9 @@ mergeInto(LibraryManager.library, {
     var answer = function (status, reply) {
       clearTimeout(timer);
       var size = lengthBytesUTF8(reply) + 1, ptr = _malloc(size);
-      if (!ptr) return;
-      stringToUTF8(reply, ptr, size);
+      // Without room for the text the answer still comes, empty: a request left unanswered would hold the game's
+      // later pushes for good.
+      if (ptr) stringToUTF8(reply, ptr, size);
       Module['_runes_web_cloud_answer'](id, status, ptr);
     };
     fetch(UTF8ToString(path), init).then(function (response) {
@@ -437,9 +438,10 @@ mergeInto(LibraryManager.library, {
 
   // The screen keyboard comes with a focused text box: an invisible one that holds one space, so that a delete
   // on an empty field still reads as one. Keys a keyboard sends are taken by the game before they reach it; what
-  // a screen keyboard types arrives as input and goes to the game's focused field.
+  // a screen keyboard types arrives as input and goes to the game's focused field. Mode 1 types text, 2 a
+  // passphrase (a password box: the keyboard neither suggests nor learns it), 0 puts the keyboard away.
   runes_device_keyboard__deps: ['malloc', 'free'],
-  runes_device_keyboard: function (on) {
+  runes_device_keyboard: function (mode) {
     var box = Module['runesKeys'];
     if (!box) {
       box = document.createElement('input');
@@ -453,21 +455,30 @@ mergeInto(LibraryManager.library, {
       box.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;' +
         'font-size:16px;pointer-events:none';
       var reset = function () { box.value = ' '; box.setSelectionRange(1, 1); };
-      box.addEventListener('input', function () {
+      var take = function () {
         var v = box.value, typed = v.charAt(0) === ' ' ? v.slice(1) : v, back = v.length === 0 ? 1 : 0;
         reset();
+        if (!typed && !back) return;
         var size = lengthBytesUTF8(typed) + 1, ptr = _malloc(size);
         if (!ptr) return;
         stringToUTF8(typed, ptr, size);
         Module['_runes_web_type'](ptr, back);
         _free(ptr);
-      });
+      };
+      // A keyboard that composes a word (most phone keyboards) edits the box until the word is done: emptying the
+      // box meanwhile would repeat or drop letters, so the word is taken when its composing ends.
+      box.addEventListener('input', function (e) { if (!e.isComposing) take(); });
+      box.addEventListener('compositionend', take);
       document.body.appendChild(box);
       Module['runesKeys'] = box;
       reset();
     }
-    if (on) {
+    if (mode) {
+      var type = mode === 2 ? 'password' : 'text';
+      if (box.type !== type) box.type = type;
       box.value = ' ';
+      // Focused again, so that a keyboard the player put away comes back for a tap on the field.
+      if (document.activeElement === box) box.blur();
       box.focus({preventScroll: true});
       box.setSelectionRange(1, 1);
     } else {

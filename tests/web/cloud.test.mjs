@@ -68,7 +68,16 @@ async function signIn(phone) {
   // A phone's screen keyboard: text arrives as input to the page's own box, with no key presses.
   assert.equal(await phone.page.evaluate(() => document.activeElement === Module.runesKeys), true,
     'the focused passphrase field asks for the screen keyboard');
-  await phone.page.keyboard.insertText(account.passphrase.slice(0, -1) + 'x');
+  assert.equal(await phone.page.evaluate(() => Module.runesKeys.type), 'password',
+    'the screen keyboard is told it types a passphrase, so it neither suggests nor learns it');
+  // A keyboard that composes: the first letters grow as one word, then it is committed.
+  const word = account.passphrase.slice(0, 4);
+  for (let n = 1; n <= word.length; ++n) {
+    await phone.cdp.send('Input.imeSetComposition', { text: word.slice(0, n), selectionStart: n, selectionEnd: n });
+    await nextFrame(phone.page);
+  }
+  await phone.page.keyboard.insertText(word);
+  await phone.page.keyboard.insertText(account.passphrase.slice(4, -1) + 'x');
   await phone.page.keyboard.press('Backspace');
   await phone.page.keyboard.insertText(account.passphrase.slice(-1));
   await press(phone, 'CloudSignIn');
