@@ -107,6 +107,26 @@ export async function tap(phone, point) {
   await nextFrame(phone.page);
 }
 
+// A finger drawing `stroke` in `ms` milliseconds, as a hand draws whatever the page's frame rate: the page takes
+// the finger's latest place once a frame, so a slow page sees fewer points of the same drawing, as a slow phone
+// does. One point a frame instead would stretch the drawing past the rune's time limit on a slow machine.
+export async function draw(phone, stroke, ms = 700) {
+  const move = (p) => phone.cdp.send('Input.dispatchTouchEvent', {
+    type: 'touchMove', touchPoints: [{ x: p[0], y: p[1], id: 1, radiusX: 4, radiusY: 4 }],
+  });
+  await touch(phone, 'touchStart', stroke[0]);
+  const moves = [];
+  const start = Date.now();
+  for (let i = 1; i < stroke.length; ++i) {
+    const due = start + (ms * i) / (stroke.length - 1);
+    await new Promise((r) => setTimeout(r, Math.max(0, due - Date.now())));
+    moves.push(move(stroke[i]));
+  }
+  await Promise.all(moves);
+  await nextFrame(phone.page);
+  await touch(phone, 'touchEnd', stroke[stroke.length - 1]);
+}
+
 export const gesture = (page, what) => page.evaluate((w) => JSON.parse(Module.ccall('runes_web_gesture', 'string', ['string'], [w])), what);
 export const saves = (page) => page.evaluate(() => Module.ccall('runes_web_saves', 'string', [], []));
 

@@ -9,7 +9,7 @@ import { gzipSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import {
-  site, missing, serve, openPhone, nextFrame, touch, tap, gesture, saves, settle, framesPerSecond, walkToFirstBattle,
+  site, missing, serve, openPhone, nextFrame, tap, draw, gesture, saves, settle, framesPerSecond, walkToFirstBattle,
 } from './phone.mjs';
 
 const artifacts = join(dirname(site), 'test-artifacts');
@@ -87,9 +87,7 @@ test('the phone build', { skip: missing ? `the browser test is skipped: ${missin
 
       const stroke = await gesture(phone.page, 'trace:Splash');
       assert.ok(stroke.length > 10, 'the rune has a path');
-      await touch(phone, 'touchStart', stroke[0]);
-      for (const p of stroke.slice(1)) await touch(phone, 'touchMove', p);
-      await touch(phone, 'touchEnd', stroke[stroke.length - 1]);
+      await draw(phone, stroke);
       const cast = await phone.log.wait(/^battle: rune /);
       assert.match(cast, /^battle: rune cast Splash/);
       await phone.page.screenshot({ path: join(artifacts, 'battle.png') });
