@@ -124,9 +124,15 @@ public:
         const Entity* target = p->spawnedEvent.get();
         if (target && target != target_ && dynamic_cast<const Enemy*>(target)) {
             ++battles_;
+            fightOn_ = false;
             log_ << "runes play: a battle begins against " << target->entityName << std::endl;
         }
         target_ = target;
+        // The battle's lesson holds the fight; this says when the finger counts.
+        if (!fightOn_ && dynamic_cast<const Enemy*>(target_) && !p->isPaused()) {
+            fightOn_ = true;
+            log_ << "runes play: the fight is on" << std::endl;
+        }
         if (DungeonManager* run = DungeonManager::Instance()) rooms_ = std::max(rooms_, run->TotalRoomCount + 1);
     }
 
@@ -152,6 +158,7 @@ private:
     std::string screen_;
     const PlayerWizard* player_ = nullptr;
     const Entity* target_ = nullptr;
+    bool fightOn_ = false;
     long traces_ = 0, traceBase_ = 0;
     int runs_ = 0, battles_ = 0, rooms_ = 0;
     std::string lastTrace_ = "None", lastSpell_;

@@ -171,14 +171,14 @@ Session PlayTracedSplash(const proctest::EnvChanges& env, const std::string& dir
     for (eng::Vec2 at : {first, second, done})
         if (click(at, "0.3").exitCode != 0) return {"xdotool could not click the belt", ""};
     if (!game.WaitForError("a battle begins", 60)) return {"the battle did not begin: " + game.err(), ""};
-    // The stage banner and the run's fade-in pass before the player acts.
-    const proctest::Result settle = proctest::Run({xdotool, "sleep", "2.5"}, env, 20);
-    if (settle.exitCode != 0) return {"xdotool failed: " + settle.err, ""};
-    // The fight waits for the lesson: each line read, then "Next"; the panel closes half a second after the last.
-    for (int line = 0; line < 6; ++line)
-        if (click(next, "0.4").exitCode != 0) return {"xdotool could not click the lesson's Next", ""};
-    const proctest::Result closed = proctest::Run({xdotool, "sleep", "1"}, env, 20);
-    if (closed.exitCode != 0) return {"xdotool failed: " + closed.err, ""};
+    // The stage banner and the run's fade-in pass, then the fight waits for its lesson: "Next" until the game says
+    // the fight is on, however slowly the window draws (a press before the panel shows only taps the room).
+    bool fightOn = false;
+    for (int press = 0; press < 30 && !fightOn; ++press) {
+        if (click(next, "0.3").exitCode != 0) return {"xdotool could not click the lesson's Next", ""};
+        fightOn = game.WaitForError("the fight is on", 0.5);
+    }
+    if (!fightOn) return {"the fight did not begin after its lesson: " + game.err(), ""};
 
     const eng::Vec2 potion = ButtonCentre("PotionSlot1");
     std::vector<std::string> moves{xdotool,       "mousemove", "--window", window,  Int(potion.x),
