@@ -1,5 +1,6 @@
 #include "game/catalogue/Spell.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/NumberFormat.h"
@@ -34,6 +35,7 @@ Spell::Spell(const Spell& source)
       healing(source.healing),
       intervalTime(source.intervalTime),
       duration(source.duration),
+      lengthensWithLevel(source.lengthensWithLevel),
       visualEffect(source.visualEffect),
       DOTVisualEffect(source.DOTVisualEffect),
       visualEffectSpawn(source.visualEffectSpawn),
@@ -42,6 +44,11 @@ Spell::Spell(const Spell& source)
       traceStrokes(source.traceStrokes),
       castAction(source.castAction),
       rawDescription_(source.rawDescription_) {}
+
+float Spell::LastingSeconds() const {
+    if (!lengthensWithLevel) return duration;
+    return duration + std::max(0.0f, scaledDamage) * static_cast<float>(level);
+}
 
 std::string Spell::Description() const {
     std::vector<std::string> pieces = SplitAtPercent(rawDescription_);
@@ -54,7 +61,7 @@ std::string Spell::Description() const {
         else if (piece == "interval")
             out += eng::FormatGeneral(intervalTime);
         else if (piece == "duration")
-            out += eng::FormatGeneral(duration);
+            out += eng::FormatGeneral(LastingSeconds());
         else if (piece == "element")
             out += ElementName(damageType);
         else if (piece == "heal")

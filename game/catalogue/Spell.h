@@ -44,6 +44,7 @@ public:
     float healing = 0;       // shown in the description only
     float intervalTime = 0;  // seconds between hits of damage over time
     float duration = 0;      // cast to impact for direct damage; total time for damage over time and a shield
+    bool lengthensWithLevel = false;  // a shield's: each level adds `scaledDamage` seconds to its `duration`
     std::optional<std::string> VEPoolID;
     std::optional<std::string> DOTVEPoolID;
     eng::ObjRef visualEffect;
@@ -62,6 +63,8 @@ public:
     // Where the finger starts the rune (the start mark of the screens that show it); the centre without a path.
     eng::Vec2 TraceStart() const { return tracePath.empty() ? eng::Vec2(0.5f, 0.5f) : tracePath.front(); }
     float Damage() const { return damage + scaledDamage * static_cast<float>(level); }
+    // How long the spell's effect holds at its level: what the book shows and what the battle keeps.
+    float LastingSeconds() const;
     // The template with %damage%, %interval%, %duration%, %element%, %heal% and %cost% filled in.
     std::string Description() const;
 

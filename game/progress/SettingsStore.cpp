@@ -1,5 +1,7 @@
 #include "game/progress/SettingsStore.h"
 
+#include <string>
+
 #include "engine/Json.h"
 #include "engine/Log.h"
 #include "game/progress/CloudVariables.h"
@@ -37,6 +39,13 @@ std::string SettingsStore::Encode(const PlayerSettings& settings) {
 PlayerSettings SettingsStore::Decode(const std::string& text, bool warn) {
     PlayerSettings settings;
     if (text.empty()) return settings;  // never set: a new player's defaults
+    if (text.size() > kMostStoredChars) {
+        if (warn)
+            eng::LogWarning("settings: the stored \"Settings\" value is " + std::to_string(text.size()) +
+                            " characters, past the " + std::to_string(kMostStoredChars) + " a record can take; " +
+                            "the defaults are used");
+        return settings;
+    }
     std::string error;
     std::optional<eng::Json> parsed = eng::JsonParse(text, &error);
     if (!parsed || !parsed->is_object()) {

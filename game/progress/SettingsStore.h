@@ -3,12 +3,16 @@
 // read at all gives every default (one log line), so a damaged save can never keep the game from starting.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "game/progress/PlayerSettings.h"
 
 class SettingsStore {
 public:
+    // Four flags take about a hundred characters; a stored text past this is damage, not settings.
+    static constexpr size_t kMostStoredChars = 4096;
+
     // The settings the save holds now (the defaults without a save). Cheap enough for every frame: the stored text
     // is decoded again only when it changed.
     static PlayerSettings Current();

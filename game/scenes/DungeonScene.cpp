@@ -174,10 +174,13 @@ void ReadPlayerSettings(const ContentDatabase& content, PlayerWizard& p) {
         ContentEntry scenePlayer = sceneFile.Section("player");
         ReadPlayerNumbers(scenePlayer, p);
     }
-    // Every dungeon opened on the map leaves the apprentice hardier for all runs after.
+    // Every dungeon opened on the map leaves the apprentice hardier for all runs after. A damaged save's count
+    // counts no more dungeons than the map has.
     const float perStage = player.Bounded("healthPerStage", 0);
-    if (const PlayerDataManager* profile = PlayerDataManager::Instance())
-        p.maxHealth += perStage * static_cast<float>(std::max(0, profile->UnlockedStages));
+    if (const PlayerDataManager* profile = PlayerDataManager::Instance()) {
+        const int opened = std::clamp(profile->UnlockedStages, 0, static_cast<int>(content.dungeons.size()));
+        p.maxHealth += perStage * static_cast<float>(opened);
+    }
     p.health = p.maxHealth;
 
     ContentEntry m = settings.Section("missiles");

@@ -22,6 +22,8 @@ void CopyPlace(const eng::GameObject& from, eng::GameObject& to) {
     copy.pivot = rect->pivot;
     copy.anchoredPosition = rect->anchoredPosition;
     copy.sizeDelta = rect->sizeDelta;
+    copy.inSafeArea = rect->inSafeArea;
+    copy.safeAreaForChildren = rect->safeAreaForChildren;
 }
 
 void CopyLook(const eng::GameObject& from, eng::GameObject& to) {

@@ -10,9 +10,6 @@
 #include "game/catalogue/Element.h"
 #include "game/catalogue/loot/LootType.h"
 
-// One layer of a picture recipe, in a unit square with y up. Kinds: "circle" (x, y, r), "ring" (x, y, r,
-// width), "rect" (x, y, w, h from the lower-left corner), "poly" (x0, y0, x1, y1, ...), "line" (as poly,
-// drawn with `width`), "grid" (cells of the eye flipbook: columns, rows).
 // Optional looks of a shape and of a picture. Every one defaults to "off", so a recipe without them draws as flat
 // inked shapes, exactly as before they existed.
 struct PictureGradient {
@@ -28,6 +25,9 @@ struct PictureTones {
     eng::Color highlight = eng::Color::White();  // a band on the side facing it
 };
 
+// One layer of a picture recipe, in a unit square with y up. Kinds: "circle" (x, y, r), "ring" (x, y, r,
+// width), "rect" (x, y, w, h from the lower-left corner), "poly" (x0, y0, x1, y1, ...), "line" (as poly,
+// drawn with `width`), "grid" (cells of the eye flipbook: columns, rows).
 struct PictureShape {
     std::string kind;
     std::vector<float> params;

@@ -87,8 +87,11 @@ void ReadSpell(ContentDatabase& db, ContentEntry& e) {
     if (s.traceMatchThreshold <= 0 || s.traceMatchThreshold >= 1)
         e.Problem("\"traceMatchThreshold\" must lie strictly between 0 and 1");
     content.action = e.RequiredText("action");
-    if (!content.action.empty() && !db.SpellActionDefinition(content.action))
+    const ActionDefinition* action = db.SpellActionDefinition(content.action);
+    if (!content.action.empty() && !action)
         e.Problem("\"action\": unknown spell action " + Q::Quoted(content.action));
+    // The shield's upgrades buy time, not damage: its scaled value is the seconds each level adds.
+    s.lengthensWithLevel = action && action->kind == "SAShield";
     db.spellContent[s.name] = std::move(content);
     db.spells.push_back(std::move(entry));
 }

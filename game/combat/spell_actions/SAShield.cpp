@@ -21,8 +21,7 @@ void SAShield::Cast(PlayerWizard& player, Entity* entity, Spell& spellData) {
 void SAShield::ProtectPlayer(UThread& task) {
     if (!HUD::Exists() || !spell) return task.End();
     const float t = task.timeLive();
-    // An upgraded shield holds longer: its scaled value is the seconds each level adds.
-    const float lasts = spell->duration + std::max(0.0f, spell->scaledDamage) * static_cast<float>(spell->level);
+    const float lasts = spell->LastingSeconds();
     effect_timer::SetFill(PotionTimer.get(), effect_timer::Share(t, lasts));
     if (t < lasts) return;
     TimerIndex = effect_timer::Remove(PotionTimer.get());

@@ -7,6 +7,7 @@
 #include "engine/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/content/ContentDatabase.h"
 #include "game/tower/spells/AttuneUIManager.h"
@@ -93,6 +94,7 @@ eng::GameObject* BuildAttuneScreen(eng::World& world, eng::GameObject* canvas, c
     eng::GameObject* pad =
         Widget(world, attunescreen::kPad, root, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -52}, {840, 600}});
     Picture(pad, kAttunePad, true);
+    screen.m_Pad = pad->GetComponent<eng::RectTransform>();
     AttuneLabel(Widget(world, "AttunePadHint", pad, {{0, 1}, {1, 1}, {0.5f, 1}, {0, -6}, {0, 72}}), "Draw here", 32,
                 {0.74f, 0.7f, 0.86f, 1}, eng::TextAnchor::MiddleCenter);
     eng::GameObject* live =

@@ -108,12 +108,15 @@ void AttuneUIManager::TraceDrawing(eng::Touch drag) {
     const eng::Vec2 p(drag.position.x, drag.position.y);
     if (drag.phase == eng::TouchPhase::Began) {
         finger_.clear();
-        tracing_ = true;
+        // Every interface drag comes here: one begun on a button or the rune diagram is not a drawing.
+        const eng::RectTransform* pad = m_Pad.get();
+        tracing_ = pad && pad->gameObject().activeInHierarchy() && pad->ScreenRect().Contains(p);
     }
     if (!tracing_) return;
     if (drag.phase != eng::TouchPhase::Stationary) finger_.push_back(p);
     if (eng::LineRenderer* live = m_LiveLine.get()) live->SetPositions(FitToSquare(finger_));
-    if (drag.phase == eng::TouchPhase::Ended || drag.phase == eng::TouchPhase::Canceled) {
+    if (drag.phase == eng::TouchPhase::Ended || drag.phase == eng::TouchPhase::Canceled ||
+        finger_.size() >= kMostDrawingPoints) {
         tracing_ = false;
         OfferDrawing(finger_);
         finger_.clear();
@@ -123,13 +126,13 @@ void AttuneUIManager::TraceDrawing(eng::Touch drag) {
 
 RuneAttuner::Reading AttuneUIManager::OfferDrawing(const std::vector<eng::Vec2>& points) {
     if (!attuner_ || !m_Spell) return {};
-    // The first drawing of an attuning clears the last one's.
-    if (attuner_->keptCount() == 0) ClearDrawings();
     RuneAttuner::Reading r = attuner_->Offer(m_Spell->name, points);
     if (!r.kept) {
         SetAttuneText(m_Status, r.message);
         return r;
     }
+    // The first drawing kept for a new attuning clears the last one's; a refused one leaves them on show.
+    if (!r.attuned && attuner_->keptCount() == 1) ClearDrawings();
     const size_t slot = r.attuned ? kDrawings - 1 : attuner_->keptCount() - 1;
     if (eng::LineRenderer* line = m_Drawings[slot].get()) line->SetPositions(FitToSquare(points));
     SetAttuneText(m_DrawingScores[slot], "reads " + AttunePercent(r.score));

@@ -9,13 +9,11 @@
 
 namespace eng {
 class GameObject;
+class Text;
 class World;
 }  // namespace eng
 class ContentDatabase;
 class RuneDiagram;
-namespace eng {
-class Text;
-}
 
 namespace spellscreens {
 

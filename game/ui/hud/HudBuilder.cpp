@@ -54,6 +54,9 @@ constexpr float kPotionCaption = 66;
 constexpr float kBarsFrom = kSpellCaption + 6 + kSpellSlot + 8 + kPotionCaption + kPotionSlot + 24;
 // Room left at each end of the enemy bar for the round sound and leave buttons in the top corners.
 constexpr float kCornerClearance = 216;
+// The effect timers' row starts this far below the top of the safe area: under the enemy's name, the room's skip
+// control and the run's stage banner, and clear of the corner column (sound, then pause down to 408).
+constexpr float kTimersFrom = 456;
 
 const eng::Color kCapColour{0.78f, 0.58f, 0.3f, 1};  // the bronze of the bars' caps
 const eng::Color kFrameColour{0.07f, 0.04f, 0.08f, 0.88f};
@@ -225,13 +228,14 @@ void BuildOverlays(eng::World& w, eng::GameObject* root, HUD& hud) {
     hud.skipButtonHolder = skipHolder;
     skipHolder->SetActive(false);
 
-    // Effect timers line up under the enemy bar, left to right.
+    // Effect timers line up under the enemy bar, left to right from its left end.
     eng::GameObject* timers =
-        Widget(w, "PotionTimerHolder", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {0, -216}, {600, 100}}));
+        Widget(w, "PotionTimerHolder", root,
+               widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {kCornerClearance, -kTimersFrom}, {600, 100}}));
     timers->AddComponent<eng::HorizontalLayoutGroup>().spacing = 12;
     hud.potionTimerParent = timers;
-    eng::GameObject* timer =
-        Widget(w, "PotionTimer", root, widgets::InSafeArea({{0, 1}, {0, 1}, {0, 1}, {0, 0}, {90, 90}}));
+    // Laid in its holder: a copy placed by the safe area would leave the row for the top-left corner.
+    eng::GameObject* timer = Widget(w, "PotionTimer", root, {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {90, 90}});
     auto& pt = timer->AddComponent<PotionTimer>();
     pt.PotionIcon = &Picture(Widget(w, "Icon", timer, Stretch()), eng::Color::White());
     auto& fill = Picture(Widget(w, "Fill", timer, Stretch()), {0, 0, 0, 0.55f});
@@ -260,6 +264,9 @@ HUD* BuildHud(eng::World& world, const ContentDatabase* content) {
     auto& hands = root->AddComponent<LeftHandLayout>();
     for (const auto& slot : hud.spellImageSlots)
         hands.mirrored.emplace_back(slot->gameObject().GetComponent<eng::RectTransform>());
+    // Each readiness ring goes with its slot, or slot 0's ring would light behind slot 3.
+    for (const auto& ring : hud.spellSlotFrames)
+        hands.mirrored.emplace_back(ring->gameObject().GetComponent<eng::RectTransform>());
     for (const auto& slot : hud.potionImageSlots)
         hands.mirrored.emplace_back(slot->gameObject().GetComponent<eng::RectTransform>());
     BuildOverlays(world, root, hud);

@@ -35,6 +35,7 @@ TEST(SpellTest, CopyStartsAtLevelOneWithDefaultThresholdAndAbsentPoolIds) {
     source.healing = 4;
     source.intervalTime = 1;
     source.duration = 5;
+    source.lengthensWithLevel = true;
     source.VEPoolID = "fx_ember";
     source.DOTVEPoolID = "";  // empty, not absent
     source.visualEffectSpawn = PSSpawnOrigin::Caster;
@@ -55,6 +56,7 @@ TEST(SpellTest, CopyStartsAtLevelOneWithDefaultThresholdAndAbsentPoolIds) {
     EXPECT_EQ(copy.damageType, Element::Wind);
     EXPECT_FLOAT_EQ(copy.healing, 4);
     EXPECT_FLOAT_EQ(copy.duration, 5);
+    EXPECT_TRUE(copy.lengthensWithLevel);
     EXPECT_EQ(copy.visualEffectSpawn, PSSpawnOrigin::Caster);
     EXPECT_EQ(copy.traceRune, rune);
     EXPECT_EQ(copy.castAction, action);

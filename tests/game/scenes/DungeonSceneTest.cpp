@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/AudioSource.h"
 #include "engine/Camera.h"
 #include "engine/Collider.h"
@@ -98,13 +102,17 @@ TEST(DungeonSceneTest, EachDungeonOpenedAddsTheSettingsHealthPerStage) {
     const float base = At(content.Settings("player"), {"maxHealth"}).get<float>();
     const float perStage = At(content.Settings("player"), {"healthPerStage"}).get<float>();
     ASSERT_GT(perStage, 0) << "the shipped game makes the apprentice hardier";
-    for (int stages : {0, 2}) {
+    const int sets = static_cast<int>(content.dungeons.size());
+    ASSERT_GT(sets, 2);
+    // A damaged save's count (past the map, or below nothing) counts only the dungeons there are.
+    const std::pair<int, int> openedAndCounted[] = {{0, 0}, {2, 2}, {sets, sets}, {2000000000, sets}, {-5, 0}};
+    for (auto [stages, counted] : openedAndCounted) {
         eng::World world;
         auto& profile = world.CreateObject("Profile")->AddComponent<PlayerDataManager>();
         profile.UnlockedStages = stages;
         DungeonScene::Parts parts = DungeonScene::Build(world, content);
         ASSERT_TRUE(parts.player);
-        EXPECT_FLOAT_EQ(parts.player->maxHealth, base + perStage * static_cast<float>(stages)) << stages;
+        EXPECT_FLOAT_EQ(parts.player->maxHealth, base + perStage * static_cast<float>(counted)) << stages;
         EXPECT_FLOAT_EQ(parts.player->health, parts.player->maxHealth) << "a run starts at full health";
     }
 }
@@ -236,6 +244,56 @@ TEST(DungeonSceneTest, OneBattleSetUpGivesTheLoadoutAndTurnsOnlyAnEnemyToThePlay
         const eng::Quat turned = eng::Quat::AngleAxis(180, eng::Vec3::Up());
         EXPECT_EQ(event->transform().localRotation == turned, c.enemy) << "enemies are built facing away";
         EXPECT_EQ(parts.hud->spellTextSlots[0]->text, "Splash");
+    }
+}
+
+// The effect timers are read at a glance in battle: each lies on the screen and under none of the run's controls,
+// on a plain phone shape and on a tall one with a notch.
+TEST(DungeonSceneTest, EffectTimersShowClearOfTheCornerControls) {
+    struct Screen {
+        int width, height;
+        eng::Input::Insets insets;
+    };
+    const Screen screens[] = {{540, 960, {}}, {390, 844, {47, 0, 34, 0}}, {1080, 2400, {120, 0, 60, 0}}};
+    const ContentDatabase& content = ContentDatabase::Game();
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+        eng::World world;
+        world.input.screenWidth = screen.width;
+        world.input.screenHeight = screen.height;
+        world.input.safeInsets = screen.insets;
+        svc::CloudSaveService service(world, svc::CloudSaveConfig{});
+        DungeonScene::Register(world, content);
+        world.LoadSceneNow(scenes::kDungeon);
+        world.Step(1.0f / 60);
+        HUD* hud = HUD::Instance();
+        ASSERT_NE(hud, nullptr);
+        // A shield and two potion buffs at once: the row's third place must be clear too.
+        for (int i = 0; i < 3; ++i) hud->AddSpellTimer(*content.SpellEntry("Shield")->spell);
+        world.Step(1.0f / 60);
+
+        std::vector<eng::Rect> controls;
+        for (const char* name : {"SoundButton", "PauseButton", "ExitButton"}) {
+            const eng::GameObject* control = world.FindObject(name);
+            ASSERT_NE(control, nullptr) << name;
+            controls.push_back(control->GetComponent<eng::RectTransform>()->ScreenRect());
+        }
+        ASSERT_EQ(hud->PotionTimers.size(), 3u);
+        for (const auto& timer : hud->PotionTimers) {
+            ASSERT_TRUE(timer);
+            const eng::Rect r = timer->GetComponent<eng::RectTransform>()->ScreenRect();
+            EXPECT_GT(r.width, 0);
+            EXPECT_GE(r.x, 0);
+            EXPECT_GE(r.y, 0);
+            EXPECT_LE(r.x + r.width, static_cast<float>(screen.width));
+            EXPECT_LE(r.y + r.height, static_cast<float>(screen.height));
+            for (const eng::Rect& c : controls) {
+                const bool apart = r.x >= c.x + c.width || c.x >= r.x + r.width || r.y >= c.y + c.height ||
+                                   c.y >= r.y + r.height;
+                EXPECT_TRUE(apart) << "a timer at " << r.x << "," << r.y << " lies on a control at " << c.x << ","
+                                   << c.y;
+            }
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Animator.h"
@@ -9,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -135,6 +137,50 @@ TEST(PanelGhost, AClosedPanelLeavesAFadingCopyWithNoControlsThatGoesAway) {
     EXPECT_FALSE(ghostRef.get()) << "gone once faded";
 
     EXPECT_EQ(nullptr, PanelGhost::Leave(*panel, layer)) << "a hidden panel leaves nothing";
+}
+
+// On a phone with a notch a ghost starts exactly where its panel was: both safe-area rules come along.
+TEST(PanelGhost, TheCopyKeepsThePanelsSafeAreaPlacing) {
+    eng::World world;
+    world.input.screenWidth = 1080;
+    world.input.screenHeight = 2400;
+    world.input.safeInsets = {140, 0, 60, 0};
+    eng::GameObject* layer = world.CreateObject("Layer");
+    layer->AddComponent<eng::Canvas>();
+    layer->AddComponent<eng::RectTransform>();
+    // Two shapes of safe placing: the panel laid in the safe rect, and a sheet that keeps its children inside it.
+    for (bool ownPlace : {true, false}) {
+        SCOPED_TRACE(ownPlace ? "in the safe area" : "children in the safe area");
+        eng::GameObject* panel = PanelWithButton(world);
+        panel->transform().SetParent(&layer->transform());
+        auto* rect = panel->GetComponent<eng::RectTransform>();
+        rect->anchorMin = ownPlace ? eng::Vec2{0, 1} : eng::Vec2{0, 0};
+        rect->anchorMax = ownPlace ? eng::Vec2{0, 1} : eng::Vec2{1, 1};
+        rect->pivot = {0, 1};
+        rect->anchoredPosition = {0, 0};
+        rect->sizeDelta = ownPlace ? eng::Vec2{600, 400} : eng::Vec2{0, 0};
+        rect->inSafeArea = ownPlace;
+        rect->safeAreaForChildren = !ownPlace;
+        auto* button = panel->transform().GetChild(0)->gameObject().GetComponent<eng::RectTransform>();
+        button->anchorMin = button->anchorMax = button->pivot = {0, 1};
+        button->anchoredPosition = {0, 0};
+        button->sizeDelta = {200, 200};
+
+        PanelGhost* ghost = PanelGhost::Leave(*panel, layer);
+        ASSERT_NE(nullptr, ghost);
+        const auto* ghostRect = ghost->gameObject().GetComponent<eng::RectTransform>();
+        const auto* ghostButton = ghost->transform().GetChild(0)->gameObject().GetComponent<eng::RectTransform>();
+        for (auto [want, got] : {std::pair{rect, ghostRect}, std::pair{button, ghostButton}}) {
+            const eng::Rect a = want->ScreenRect(), b = got->ScreenRect();
+            EXPECT_FLOAT_EQ(a.x, b.x);
+            EXPECT_FLOAT_EQ(a.y, b.y);
+            EXPECT_FLOAT_EQ(a.width, b.width);
+            EXPECT_FLOAT_EQ(a.height, b.height);
+        }
+        world.Destroy(panel);
+        world.Destroy(&ghost->gameObject());
+        world.Step(kTransitionStep);
+    }
 }
 
 }  // namespace

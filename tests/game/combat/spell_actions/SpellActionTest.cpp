@@ -5,7 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/NumberFormat.h"
 #include "game/catalogue/Spell.h"
+#include "game/catalogue/SpellData.h"
+#include "game/catalogue/content/ContentDatabase.h"
 #include "game/combat/spell_actions/SADirectDamage.h"
 #include "game/combat/spell_actions/SADoT.h"
 #include "game/combat/spell_actions/SAShield.h"
@@ -212,9 +215,37 @@ TEST_F(ShieldTest, GuardsAgainstEverythingForItsDurationWithATimer) {
 TEST_F(ShieldTest, AnUpgradedShieldGuardsLongerByItsScaledSecondsPerLevel) {
     dt = 0.25f;
     auto upgraded = MakeSpell("Shield", action, Element::Arcane, 0, 0.5f, 2, 4, 2.0f);
+    upgraded->lengthensWithLevel = true;
     SpellAction::CastSpell(*upgraded, *player, enemy);
     Step(12);  // the task has seen 0 .. 2.75 s
     EXPECT_TRUE(Has(player->immunities, Element::All)) << "still guarding past the base duration";
+    Step(1);
+    EXPECT_FALSE(Has(player->immunities, Element::All));
+}
+
+// The spell book and the battle read one length: a levelled shield of the shipped game says how long it holds,
+// and holds exactly that long.
+TEST_F(ShieldTest, ALevelledShieldSaysItsLongerTimeAndHoldsForIt) {
+    ContentDatabase content;
+    ASSERT_TRUE(content.Load(ContentDatabase::DefaultFolder()));
+    std::shared_ptr<SpellData> entry = content.SpellEntry("Shield");
+    ASSERT_TRUE(entry && entry->spell);
+    Spell levelled(*entry->spell);
+    levelled.level = 2;
+    levelled.castAction = action;
+    ASSERT_GT(levelled.scaledDamage, 0) << "the shipped shield grows with its level";
+    const float base = entry->spell->duration;
+    const float lasts = base + 2 * levelled.scaledDamage;
+    EXPECT_FLOAT_EQ(lasts, levelled.LastingSeconds());
+    EXPECT_NE(levelled.Description().find(eng::FormatGeneral(lasts) + " seconds"), std::string::npos)
+        << levelled.Description();
+    EXPECT_EQ(levelled.Description().find(eng::FormatGeneral(base) + " seconds"), std::string::npos);
+
+    dt = 0.25f;
+    SpellAction::CastSpell(levelled, *player, enemy);
+    ASSERT_TRUE(Has(player->immunities, Element::All));
+    Step(static_cast<int>(lasts / dt));  // the task has seen 0 .. lasts - dt
+    EXPECT_TRUE(Has(player->immunities, Element::All)) << "still guarding past the base " << base << " s";
     Step(1);
     EXPECT_FALSE(Has(player->immunities, Element::All));
 }

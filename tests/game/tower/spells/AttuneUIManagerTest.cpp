@@ -2,11 +2,13 @@
 // player's own in the save; a drawing that reads as another spell is refused in words; forgetting clears them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/LineRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "game/catalogue/runes/AttunementForm.h"
 #include "game/tower/spells/AttuneScreen.h"
 #include "game/tower/spells/AttuneUIManager.h"
@@ -71,6 +73,13 @@ TEST_F(AttuneScreenTest, ThreeDrawingsAttuneTheShownSpellAndForgettingClearsIt) 
     const RuneAttuner::Reading refused = screen.OfferDrawing(DrawnOnScreen(*SpellNamed("Gale"), 0, 0));
     EXPECT_FALSE(refused.kept);
     EXPECT_NE(Shown(screen.m_Status).find("Gale"), std::string::npos) << Shown(screen.m_Status);
+    for (const auto& line : screen.m_Drawings) EXPECT_GT(line->positionCount(), 0) << "a refusal clears nothing";
+
+    // The next kept drawing begins a new attuning: it alone is shown.
+    ASSERT_TRUE(screen.OfferDrawing(DrawnOnScreen(splash, 30, 0.02f)).kept);
+    EXPECT_GT(screen.m_Drawings[0]->positionCount(), 0);
+    EXPECT_EQ(screen.m_Drawings[1]->positionCount(), 0);
+    EXPECT_EQ(screen.m_Drawings[2]->positionCount(), 0);
 
     Press(attunescreen::kForgetButton);
     EXPECT_EQ(AttunementForm::Decode(CloudVariables::RuneAttunement()).Of("Splash"), nullptr);
@@ -100,4 +109,58 @@ TEST_F(AttuneScreenTest, AFingerOnThePadIsReadWhenItLifts) {
         EXPECT_GE(p.y, -1e-4f);
         EXPECT_LE(p.y, 1.0001f);
     }
+}
+
+// Every interface drag reaches the screen: only one begun on the pad is a drawing, wherever it goes after.
+TEST_F(AttuneScreenTest, OnlyADragBegunOnThePadDraws) {
+    Learn("Splash");
+    AttuneUIManager& screen = OpenAttune();
+    const std::vector<eng::Vec2> drawing = DrawnOnScreen(*SpellNamed("Splash"), 0, 0);
+    auto drag = [&](eng::Vec2 from) {
+        eng::Touch t;
+        for (size_t i = 0; i < drawing.size(); ++i) {
+            t.position = drawing[i] - drawing[0] + from;
+            t.phase = i == 0 ? eng::TouchPhase::Began
+                             : (i + 1 == drawing.size() ? eng::TouchPhase::Ended : eng::TouchPhase::Moved);
+            screen.TraceDrawing(t);
+            EXPECT_EQ(screen.m_LiveLine->positionCount(), 0) << "no line follows this finger";
+        }
+    };
+    for (const char* control : {attunescreen::kForgetButton, attunescreen::kBackButton, "AttuneRune"}) {
+        SCOPED_TRACE(control);
+        const eng::GameObject* object = world.FindObject(control);
+        ASSERT_NE(object, nullptr);
+        drag(object->GetComponent<eng::RectTransform>()->ScreenRect().center());
+        EXPECT_EQ(screen.keptCount(), 0u);
+        EXPECT_EQ(Shown(screen.m_Status), "Draw the rune three times, your own way") << "nothing was read";
+    }
+    const eng::Rect pad = world.FindObject(attunescreen::kPad)->GetComponent<eng::RectTransform>()->ScreenRect();
+    ASSERT_TRUE(pad.Contains(drawing[0])) << "the test's drawing begins on the pad";
+    eng::Touch t;
+    t.position = drawing[0];
+    t.phase = eng::TouchPhase::Began;
+    screen.TraceDrawing(t);
+    EXPECT_EQ(screen.m_LiveLine->positionCount(), 1);
+}
+
+// A finger that never lifts cannot grow the drawing without end: at the most points it is read as it stands.
+TEST_F(AttuneScreenTest, AFingerHeldOnThePadEndsItsDrawingAtTheMostPoints) {
+    Learn("Splash");
+    AttuneUIManager& screen = OpenAttune();
+    const std::string before = Shown(screen.m_Status);
+    const std::vector<eng::Vec2> drawing = DrawnOnScreen(*SpellNamed("Splash"), 0, 0);
+    eng::Touch t;
+    t.position = drawing[0];
+    t.phase = eng::TouchPhase::Began;
+    screen.TraceDrawing(t);
+    int longest = 0;
+    t.phase = eng::TouchPhase::Moved;
+    for (size_t i = 1; i < 4 * AttuneUIManager::kMostDrawingPoints; ++i) {
+        t.position = drawing[i % drawing.size()];  // round and round the rune
+        screen.TraceDrawing(t);
+        longest = std::max(longest, screen.m_LiveLine->positionCount());
+    }
+    EXPECT_EQ(longest, static_cast<int>(AttuneUIManager::kMostDrawingPoints) - 1);
+    EXPECT_EQ(screen.m_LiveLine->positionCount(), 0) << "the drawing ended; the moves after it draw nothing";
+    EXPECT_NE(Shown(screen.m_Status), before) << "the drawing was read";
 }

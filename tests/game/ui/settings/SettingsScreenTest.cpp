@@ -91,6 +91,14 @@ TEST(SettingsScreenTest, LeftHandedMirrorsTheBattleSlotsAndPotionsAndBackAgain) 
             EXPECT_NEAR(now.width, before[i].width, 0.01f);
         }
         EXPECT_GT(room.RectOf("SpellSlot0").x, room.RectOf("SpellSlot3").x) << "the row of spells is reversed";
+        // A slot's readiness ring lights round that slot, never round the one now in its old place.
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE("ring " + std::to_string(i));
+            const eng::Vec2 ring = room.RectOf("SpellSlotFrame" + std::to_string(i)).center();
+            const eng::Vec2 slot = room.RectOf("SpellSlot" + std::to_string(i)).center();
+            EXPECT_NEAR(ring.x, slot.x, 0.5f);
+            EXPECT_NEAR(ring.y, slot.y, 0.5f);
+        }
         EXPECT_NEAR(room.RectOf("PlayerHealthBar").x, health.x, 0.01f) << "only the slots and potions move";
 
         SettingsPanel::Toggle(SettingRow::kLeftHanded);
