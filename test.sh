@@ -39,7 +39,7 @@ run_suite() {
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600 || return 1
 }
 
-mkdir -p "$RUNES_BUILD_DIR" build-asan
+mkdir -p "$RUNES_BUILD_DIR" "$RUNES_ASAN_BUILD_DIR"
 # The normal build, the one ./play.sh uses too (scripts/build_config.sh).
 run_suite "$RUNES_BUILD_DIR" "${RUNES_BUILD_ARGS[@]}" || status=1
 
@@ -95,8 +95,7 @@ step "ui check"
 # minute more of testing. Its sanitizers find the same faults at -O0, and their reports still name files and lines.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite build-asan "${RUNES_CMAKE_ARGS[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-    -DRUNES_SANITIZE=ON -DRUNES_UNITY=ON || status=1
+run_suite "$RUNES_ASAN_BUILD_DIR" "${RUNES_ASAN_BUILD_ARGS[@]}" || status=1
 
 # The phone build: the game compiled to WebAssembly (so a change the web compiler cannot build fails here), then
 # played in headless Chromium with touches. Skipped, with one line, only where its tools cannot be installed.
