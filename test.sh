@@ -64,7 +64,7 @@ naming_check || status=1
 # The cloud server's suite again, over a real PostgreSQL: a throwaway cluster in a temporary folder, run as an
 # unprivileged user on a Unix socket there, stopped afterwards. Skipped, with one line, where it cannot be installed.
 cloud_postgres_suite() {
-    local missing dir
+    local missing
     missing=$(runes_missing_packages "${RUNES_CLOUD_PG_PACKAGES[@]}")
     if [ -n "$missing" ] && [ "$(id -u)" -eq 0 ]; then
         (runes_ensure_packages "${RUNES_CLOUD_PG_PACKAGES[@]}") >/dev/null 2>&1 || true
@@ -76,11 +76,16 @@ cloud_postgres_suite() {
     fi
     step "cloud server on PostgreSQL"
     source scripts/pg_throwaway.sh
-    dir=$(runes_pg_start) || return 1
+    pg_dir=$(runes_pg_start) || return 1
+    # Stopped however the suite ends, an interrupt included: no cluster is left running behind it.
+    trap 'runes_pg_stop "$pg_dir"' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     local rc=0
-    RUNES_TEST_CLOUD_DB="$(runes_pg_conninfo "$dir")" "$RUNES_BUILD_DIR/test_app" --gtest_filter='CloudServerTest.*' \
-        --gtest_brief=1 || rc=1
-    runes_pg_stop "$dir"
+    RUNES_TEST_CLOUD_DB="$(runes_pg_conninfo "$pg_dir")" "$RUNES_BUILD_DIR/test_app" \
+        --gtest_filter='CloudServerTest.*' --gtest_brief=1 || rc=1
+    runes_pg_stop "$pg_dir"
+    trap - EXIT INT TERM
     return $rc
 }
 cloud_postgres_suite || status=1
