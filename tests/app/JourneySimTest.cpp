@@ -101,8 +101,8 @@ TEST(JourneySim, TheBeltCarriesAFoundReviveAndAFlowOfMagicThatTheBotDrinks) {
 TEST(JourneySim, TheSaveLogEndsInTheSaveOnDisk) {
     const std::string dir = testing_app::TempDir();
     const std::string log = testing_app::TempDir() + "/saves.jsonl";
-    auto journey = RunRunes({"sim", "--journey", "--bot", "--data-dir", dir, "--seed", "5", "--until", "minutes:2",
-                             "--save-log", log});
+    auto journey = RunRunes(
+        {"sim", "--journey", "--bot", "--data-dir", dir, "--seed", "5", "--until", "minutes:2", "--save-log", log});
     ASSERT_EQ(journey.exitCode, 0) << journey.err;
     auto show = RunRunes({"save", "show", "--data-dir", dir, "--json"});
     ASSERT_EQ(show.exitCode, 0) << show.err;

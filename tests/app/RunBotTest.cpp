@@ -42,7 +42,8 @@ TEST(RunBot, DrinksALuckPotionForARichEnemyButNotForABoss) {
         const std::string save = dir + "/save";
         auto grant = RunRunes({"sim", "--data-dir", save, "--scene", "Tower", "--script", script});
         ASSERT_EQ(grant.exitCode, 0) << grant.err;
-        auto run = RunRunes({"sim", "--data-dir", save, "--run", "cellar", "--bot", "--seed", "1", "--content", content});
+        auto run =
+            RunRunes({"sim", "--data-dir", save, "--run", "cellar", "--bot", "--seed", "1", "--content", content});
         ASSERT_EQ(run.exitCode, 0) << run.err;
         const std::vector<eng::Json> lines = testing_app::JsonLines(run.out);
         ASSERT_FALSE(lines.empty());
