@@ -39,7 +39,7 @@ run_suite() {
     ctest --test-dir "$dir" --output-on-failure -j"$jobs" --timeout 600 || return 1
 }
 
-mkdir -p "$RUNES_BUILD_DIR" build-asan
+mkdir -p "$RUNES_BUILD_DIR" "$RUNES_ASAN_BUILD_DIR"
 # The normal build, the one ./play.sh uses too (scripts/build_config.sh).
 run_suite "$RUNES_BUILD_DIR" "${RUNES_BUILD_ARGS[@]}" || status=1
 
@@ -64,7 +64,7 @@ naming_check || status=1
 # The cloud server's suite again, over a real PostgreSQL: a throwaway cluster in a temporary folder, run as an
 # unprivileged user on a Unix socket there, stopped afterwards. Skipped, with one line, where it cannot be installed.
 cloud_postgres_suite() {
-    local missing dir
+    local missing
     missing=$(runes_missing_packages "${RUNES_CLOUD_PG_PACKAGES[@]}")
     if [ -n "$missing" ] && [ "$(id -u)" -eq 0 ]; then
         (runes_ensure_packages "${RUNES_CLOUD_PG_PACKAGES[@]}") >/dev/null 2>&1 || true
@@ -76,11 +76,16 @@ cloud_postgres_suite() {
     fi
     step "cloud server on PostgreSQL"
     source scripts/pg_throwaway.sh
-    dir=$(runes_pg_start) || return 1
+    pg_dir=$(runes_pg_start) || return 1
+    # Stopped however the suite ends, an interrupt included: no cluster is left running behind it.
+    trap 'runes_pg_stop "$pg_dir"' EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
     local rc=0
-    RUNES_TEST_CLOUD_DB="$(runes_pg_conninfo "$dir")" "$RUNES_BUILD_DIR/test_app" --gtest_filter='CloudServerTest.*' \
-        --gtest_brief=1 || rc=1
-    runes_pg_stop "$dir"
+    RUNES_TEST_CLOUD_DB="$(runes_pg_conninfo "$pg_dir")" "$RUNES_BUILD_DIR/test_app" \
+        --gtest_filter='CloudServerTest.*' --gtest_brief=1 || rc=1
+    runes_pg_stop "$pg_dir"
+    trap - EXIT INT TERM
     return $rc
 }
 cloud_postgres_suite || status=1
@@ -95,8 +100,7 @@ step "ui check"
 # minute more of testing. Its sanitizers find the same faults at -O0, and their reports still name files and lines.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-run_suite build-asan "${RUNES_CMAKE_ARGS[@]}" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" \
-    -DRUNES_SANITIZE=ON -DRUNES_UNITY=ON || status=1
+run_suite "$RUNES_ASAN_BUILD_DIR" "${RUNES_ASAN_BUILD_ARGS[@]}" || status=1
 
 # The phone build: the game compiled to WebAssembly (so a change the web compiler cannot build fails here), then
 # played in headless Chromium with touches. Skipped, with one line, only where its tools cannot be installed.

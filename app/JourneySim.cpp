@@ -254,7 +254,8 @@ private:
 
 // The game's start on the folder's save, with the finger that presses as a window's would.
 // The end-of-frame hooks run in the order they were added: one before the save service's flush notes a save
-// asked for and tells `onSaved` what it is about to write, one after it tells `onSaved` once that save is written.
+// asked for and tells `onSaved` what it is about to write (`written` false), one after it tells `onSaved` once
+// that save is written (`written` true).
 struct JourneySession {
     JourneySession(const ContentDatabase& content, const std::optional<std::string>& dataDir, uint64_t seed,
                    const std::string& who, std::ostream& err)
@@ -264,12 +265,12 @@ struct JourneySession {
               asked = save && save->SavePending();
               // Told before the write too: a process killed between the write and the note after it still
               // leaves on disk a state it told.
-              if (asked && onSaved) onSaved(*save);
+              if (asked && onSaved) onSaved(*save, false);
           })),
           services(world, content, dataDir, who, err) {
         world.AddEndOfFrameHook([this] {
             svc::CloudSaveService* save = svc::CloudSaveService::Current();
-            if (asked && save && !save->SavePending() && onSaved) onSaved(*save);
+            if (asked && save && !save->SavePending() && onSaved) onSaved(*save, true);
             asked = false;
         });
         world.random.Seed(seed);
@@ -284,7 +285,7 @@ struct JourneySession {
     eng::World world;
     plat::HeadlessPlatform platform;
     bool asked = false;
-    std::function<void(svc::CloudSaveService&)> onSaved;
+    std::function<void(svc::CloudSaveService&, bool written)> onSaved;
     int beforeFlush = 0;
     HeadlessServices services;
 };
@@ -313,6 +314,16 @@ int RunJourneySim(const std::vector<std::string>& argv, CommandIO& io) {
         io.err << "runes sim: --until takes dungeon2, dungeon3, complete3 or minutes:N (N from 1 to 120)\n";
         return 2;
     }
+    // Opened before the game starts, so that a log that cannot be kept stops the journey before it plays.
+    std::ofstream saveLog;
+    const bool logging = args->Has("--save-log");
+    if (logging) {
+        saveLog.open(args->Get("--save-log"), std::ios::binary | std::ios::app);
+        if (!saveLog) {
+            io.err << "runes sim: cannot open the save log " << args->Get("--save-log") << " to append to\n";
+            return 2;
+        }
+    }
     eng::SetLogLevel(eng::LogLevel::Error);
     const ContentDatabase& content = GameContent::Game();
     JourneySession session(content,
@@ -333,13 +344,14 @@ int RunJourneySim(const std::vector<std::string>& argv, CommandIO& io) {
     long lastActions = 0;
     eng::World& world = session.world;
     plat::HeadlessPlatform& platform = session.platform;
-    // Each save the game completes, as `runes save show --json` would print it, one line each: a journey killed
-    // at any moment must restart on one of them.
-    std::ofstream saveLog;
-    if (args->Has("--save-log")) {
-        saveLog.open(args->Get("--save-log"), std::ios::binary | std::ios::app);
-        session.onSaved = [&saveLog](svc::CloudSaveService& save) {
-            saveLog << eng::JsonDump(SaveJsonOf(save)) << std::endl;
+    // Each save as it is about to be written ({"writing": SAVE}) and once it is ({"written": SAVE}), SAVE as
+    // `runes save show --json` prints it, one line each: a journey killed at any moment must restart on the last
+    // written save or the one being written.
+    if (logging) {
+        session.onSaved = [&saveLog](svc::CloudSaveService& save, bool written) {
+            eng::Json note = eng::Json::object();
+            note[written ? "written" : "writing"] = SaveJsonOf(save);
+            saveLog << eng::JsonDump(note) << std::endl;
         };
     }
     while (platform.frame() < goal->frames && !report.Reached(*goal)) {
@@ -358,6 +370,11 @@ int RunJourneySim(const std::vector<std::string>& argv, CommandIO& io) {
         report.Observe(world, platform.frame(), finger);
     }
     report.Summary(platform.frame(), finger);
+    if (logging && !saveLog) {
+        io.err << "runes sim: could not write the save log " << args->Get("--save-log") << "\n";
+        world.Quit();
+        return 1;
+    }
     if (recording) {
         eng::Json record = eng::Json::object();
         record["seed"] = *seed;

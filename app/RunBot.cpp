@@ -98,8 +98,8 @@ void RunBot::Deliver(long frame) {
 }
 
 void RunBot::NewRun() {
-    fightingTarget_ = nullptr;
-    preparedFor_ = nullptr;
+    fightingTarget_ = {};
+    preparedFor_ = {};
     fightingSince_ = -1;
     lootSeen_ = questionSeen_ = resultSeen_ = leaveAskedAt_ = lineSeen_ = -1;
 }
@@ -317,9 +317,9 @@ bool RunBot::DrinkIfLow(HUD& hud, bool fighting) {
 
 // One potion for a boss or a richer enemy, chosen by what it fights with and what the bot's best spell is.
 bool RunBot::DrinkForToughFight(HUD& hud, const Entity& target) {
-    if (preparedFor_ == &target || target.lootType == LootType::Basic) return false;
+    if (preparedFor_ == target.Id() || target.lootType == LootType::Basic) return false;
     if (platform_.frame() - lastDrinkFrame_ < kDrinkEvery) return false;
-    preparedFor_ = &target;
+    preparedFor_ = target.Id();
     const std::vector<SpellChoice> choices = BookChoices(hud, target);
     std::optional<Element> bestElement;
     float bestWorth = 0;
@@ -348,7 +348,7 @@ bool RunBot::DrinkForToughFight(HUD& hud, const Entity& target) {
             score = 4;
         else if (boss && kind == "PAMystery")
             score = 1;
-        else if (kind == "PALuck")
+        else if (!boss && kind == "PALuck")
             score = 3;
         if (score > bestScore) {
             bestScore = score;
@@ -492,11 +492,11 @@ void RunBot::Decide() {
     HUD* hud = HUD::Instance();
     Entity* target = TargetOnScreen();
     if (!hud || !target) {
-        fightingTarget_ = nullptr;
+        fightingTarget_ = {};
         return;
     }
-    if (target != fightingTarget_) {
-        fightingTarget_ = target;
+    if (target->Id() != fightingTarget_) {
+        fightingTarget_ = target->Id();
         fightingSince_ = world_.time.time;
     }
     // A fight that goes nowhere: past the room if it can be skipped, else out of the run.

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Component.h"
 #include "engine/Math.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -128,8 +129,9 @@ private:
     long leaveAskedAt_ = -1;
     long lineSeen_ = -1;
     float fightingSince_ = -1;
-    const void* fightingTarget_ = nullptr;
-    const void* preparedFor_ = nullptr;  // the enemy a fight potion was drunk for
+    // Enemies by id, not address: a new enemy made where a removed one lay is another enemy.
+    eng::ComponentId fightingTarget_;
+    eng::ComponentId preparedFor_;  // the enemy a fight potion was drunk for
     std::map<std::string, int> drunk_;
     std::string lastAction_;
     long actions_ = 0;

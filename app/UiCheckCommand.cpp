@@ -111,11 +111,20 @@ Opener FullBagOpener(const std::string& screen) {
         stage.lessonsAway = true;
         if (!StartTower(stage.world, stage.platform, stage.content, error)) return false;
         TowerDriver driver(stage.world, stage.platform, stage.content);
+        // A bag short of anything is not the full bag the screen is to be judged with.
+        std::string refused;
+        const auto grant = [&](const std::string& spec) {
+            std::string why;
+            if (!driver.Grant(spec, &why)) refused += (refused.empty() ? "" : "; ") + why;
+        };
         for (const auto& item : stage.content.items)
-            if (item && item->Item && !item->Item->ItemName.empty()) driver.Grant(item->Item->ItemName + ":3", error);
+            if (item && item->Item && !item->Item->ItemName.empty()) grant(item->Item->ItemName + ":3");
         for (const auto& potion : stage.content.potions)
-            if (potion && potion->potion) driver.Grant(potion->potion->name + ":2", error);
-        error->clear();
+            if (potion && potion->potion) grant(potion->potion->name + ":2");
+        if (!refused.empty()) {
+            *error = "the bag could not be filled: " + refused;
+            return false;
+        }
         if (!TowerScreens::Open(stage.world, screen)) {
             *error = "the tower screen \"" + screen + "\" did not open";
             return false;
@@ -168,7 +177,12 @@ bool OpenLoot(UiStage& stage, std::string* error) {
 
 bool OpenResult(UiStage& stage, std::string* error) {
     if (!BeginRunOf(stage, {"Rest", "Completion"}, error)) return false;
-    if (DungeonManager* run = DungeonManager::Instance()) run->FinishDungeon();
+    DungeonManager* run = DungeonManager::Instance();
+    if (!run) {
+        *error = "the run did not start";
+        return false;
+    }
+    run->FinishDungeon();
     stage.Frames(60 * 8);  // the fade to the result screen
     return true;
 }
@@ -213,7 +227,8 @@ std::vector<UiScreenRow> ScreenRows() {
     return rows;
 }
 
-// The frontend's own measure of a text, from a font opened on a small software surface.
+// The frontend's own measure of a text, from a font opened on a small software surface. A text it cannot measure
+// gets a guessed size and is counted, so that a check judged on guesses does not pass.
 class GlyphMeasure {
 public:
     GlyphMeasure() {
@@ -229,13 +244,20 @@ public:
     GlyphMeasure(const GlyphMeasure&) = delete;
     GlyphMeasure& operator=(const GlyphMeasure&) = delete;
 
-    eng::Vec2 operator()(const std::string& text, float px, float wrapWidth) const {
+    bool ready() const { return painter_ && painter_->ready(); }
+    long guessed() const { return guessed_; }
+
+    eng::Vec2 operator()(const std::string& text, float px, float wrapWidth) {
         int w = 0, h = 0;
-        if (!painter_ || !painter_->ready() || !painter_->Measure(text, px, 0, &w, &h))
+        if (!ready() || !painter_->Measure(text, px, 0, &w, &h)) {
+            ++guessed_;
             return {0.55f * px * static_cast<float>(text.size()), 1.2f * px};
+        }
         const bool breaks = text.find('\n') != std::string::npos;
-        if ((static_cast<float>(w) > wrapWidth || breaks) && wrapWidth >= 1)
-            painter_->Measure(text, px, static_cast<int>(wrapWidth), &w, &h);
+        // Unwrapped, the one line's size stands in for the wrapped one's: the text still counts as guessed.
+        if ((static_cast<float>(w) > wrapWidth || breaks) && wrapWidth >= 1 &&
+            !painter_->Measure(text, px, static_cast<int>(wrapWidth), &w, &h))
+            ++guessed_;
         return {static_cast<float>(w), static_cast<float>(h)};
     }
 
@@ -243,6 +265,7 @@ private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<plat::TextPainter> painter_;
+    long guessed_ = 0;
 };
 
 // The frame drawn with every caption hidden: what each one is read against.
@@ -300,20 +323,27 @@ int RunUiCheck(const std::vector<std::string>& args, CommandIO& io) {
 #if RUNES_HAVE_SDL
     eng::SetLogLevel(eng::LogLevel::Error);
     ContentDatabase& content = GameContent::Game();
-    GlyphMeasure glyphs;
-    const UiChecker checker([&glyphs](const std::string& t, float px, float wrap) { return glyphs(t, px, wrap); });
-    bool clean = true;
     std::vector<UiScreenRow> rows = ScreenRows();
     if (!only.empty()) {
+        for (const std::string& name : only)
+            if (std::none_of(rows.begin(), rows.end(), [&name](const UiScreenRow& r) { return r.name == name; })) {
+                io.err << "runes ui-check: no screen \"" << name << "\"; --screen names one of:";
+                for (const UiScreenRow& r : rows) io.err << " " << r.name;
+                io.err << "\n";
+                return 2;
+            }
+        // A screen named twice is judged once.
         std::erase_if(
             rows, [&only](const UiScreenRow& r) { return std::find(only.begin(), only.end(), r.name) == only.end(); });
-        if (rows.size() != only.size()) {
-            io.err << "runes ui-check: --screen names one of:";
-            for (const UiScreenRow& r : ScreenRows()) io.err << " " << r.name;
-            io.err << "\n";
-            return 2;
-        }
     }
+    GlyphMeasure glyphs;
+    if (!glyphs.ready()) {
+        io.err << "runes ui-check: the text checks cannot run: the font " << plat::TextPainter::kFontPath
+               << " does not open (Debian package fonts-dejavu-core)\n";
+        return 1;
+    }
+    const UiChecker checker([&glyphs](const std::string& t, float px, float wrap) { return glyphs(t, px, wrap); });
+    bool clean = true;
     for (const UiScreenRow& row : rows)
         for (const auto& [w, h] : sizes) {
             const std::string size = std::to_string(w) + "x" + std::to_string(h);
@@ -327,9 +357,19 @@ int RunUiCheck(const std::vector<std::string>& args, CommandIO& io) {
             stage.Frames(kScreenSettleFrames);
             plat::RgbaImage image;
             const bool drawn = DrawBackdrop(stage.world, content, image, &error);
-            if (!drawn) io.err << "runes ui-check: " << error << " (contrast not judged)\n";
+            if (!drawn) {
+                io.err << "runes ui-check: " << row.name << " at " << size
+                       << ": the contrast check could not run: the screen could not be drawn (" << error << ")\n";
+                clean = false;
+            }
             const UiBackdrop backdrop{image.width, image.height, image.pixels.data()};
+            const long guessedBefore = glyphs.guessed();
             const UiReport report = checker.Check(stage.world, drawn ? &backdrop : nullptr);
+            if (const long guessed = glyphs.guessed() - guessedBefore; guessed > 0) {
+                io.err << "runes ui-check: " << row.name << " at " << size << ": the text checks could not run in "
+                       << "full: " << guessed << " texts could not be measured in the font\n";
+                clean = false;
+            }
             clean = clean && report.problems.empty();
             if (json)
                 io.out << UiChecker::ToJson(row.name, size, report).dump() << "\n";

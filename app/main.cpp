@@ -44,9 +44,13 @@ const std::vector<Command>& Commands() {
          "--frames N [--seed S] [--script FILE] | --data-dir DIR [--cloud PATH|URL] --frames N |\n"
          "      --battle ENEMY|first [--spells A,B,...] [--potions P,Q,...] [--script FILE] [--frames N] |\n"
          "      [--data-dir DIR] [--cloud PATH|URL] --run DUNGEON_ID [--endless] --bot [--seed S] [--offline] "
-         "[--verbose]",
+         "[--verbose] |\n"
+         "      --journey --bot [--data-dir DIR] [--seed S] [--until dungeon2|dungeon3|complete3|minutes:N] "
+         "[--record FILE] [--save-log FILE] [--verbose] |\n"
+         "      --replay FILE --data-dir DIR",
          "run the game headless for N frames replaying a touch script, the real start-up with saves, one "
-         "battle, or a dungeon run played by the bot; prints JSON lines",
+         "battle, a dungeon run played by the bot, a journey through the whole game played by the bot (recorded "
+         "with --record, each save noted in --save-log), or a journey's recording; prints JSON lines",
          RunSim},
         {"save show", "[--data-dir DIR] [--json]",
          "show every save variable with its type and value (--json: one JSON object, records decoded)", RunSaveShow},

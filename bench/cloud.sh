@@ -28,8 +28,9 @@ ninja -C build-bench -j"${RUNES_JOBS:-6}" runes cloud_load >/dev/null
 work=$(mktemp -d /tmp/runes-cloud-bench-XXXXXX)
 pgdir=""
 pids=()
+load=""
 cleanup() {
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    for p in "${pids[@]}" $load; do kill "$p" 2>/dev/null || true; done
     wait 2>/dev/null || true
     [ -n "$pgdir" ] && runes_pg_stop "$pgdir"
     rm -rf "$work"
@@ -65,7 +66,14 @@ echo "cloud bench: $servers server(s) on $db, $devices devices over $accounts ac
     --seconds "$seconds" &
 load=$!
 # The accounts are made first (an Argon2id hash each); the kill comes half-way through the load itself.
-until grep -q "POST /v1/save" "$work/log.0" 2>/dev/null; do sleep 0.2; done
+until grep -q "POST /v1/save" "$work/log.0" 2>/dev/null; do
+    if ! kill -0 "$load" 2>/dev/null; then
+        wait "$load" && code=0 || code=$?
+        echo "cloud bench: the load program ended (exit $code) before its first save reached server 0" >&2
+        exit 1
+    fi
+    sleep 0.2
+done
 sleep $((seconds / 2))
 port=${urls[0]##*:}
 kill -9 "${pids[0]}"

@@ -4,9 +4,11 @@
 # and game minutes per wall second.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/build_config.sh
 export CCACHE_BASEDIR="$PWD"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
-ninja -C build -j"${RUNES_JOBS:-6}" runes >/dev/null
+# The normal build of ./test.sh and ./play.sh, configured as they do it, so none makes another rebuild.
+cmake -S . -B "$RUNES_BUILD_DIR" "${RUNES_BUILD_ARGS[@]}" >/dev/null
+ninja -C "$RUNES_BUILD_DIR" -j"${RUNES_JOBS:-6}" runes >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 seeds=${RUNES_JOURNEY_SEEDS:-$(seq 1 20)}
@@ -15,7 +17,7 @@ start=$(date +%s.%N)
 for s in $seeds; do
     (
         t0=$(date +%s.%N)
-        ./build/runes sim --journey --bot --data-dir "$out/save-$s" --seed "$s" --until complete3 >"$out/seed-$s.jsonl"
+        "./$RUNES_BUILD_DIR/runes" sim --journey --bot --data-dir "$out/save-$s" --seed "$s" --until complete3 >"$out/seed-$s.jsonl"
         echo "$t0 $(date +%s.%N)" >"$out/seed-$s.time"
     ) &
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,37 @@ TEST(JourneySim, TheBeltCarriesAFoundReviveAndAFlowOfMagicThatTheBotDrinks) {
     EXPECT_EQ(healing, 1) << "the revive took the second healing place: " << show.out;
 }
 
+// The log notes each save before it is written and again once it is: the last written note is the save the
+// journey leaves on disk, and no written note stands without its note before.
+TEST(JourneySim, TheSaveLogEndsInTheSaveOnDisk) {
+    const std::string dir = testing_app::TempDir();
+    const std::string log = testing_app::TempDir() + "/saves.jsonl";
+    auto journey = RunRunes(
+        {"sim", "--journey", "--bot", "--data-dir", dir, "--seed", "5", "--until", "minutes:2", "--save-log", log});
+    ASSERT_EQ(journey.exitCode, 0) << journey.err;
+    auto show = RunRunes({"save", "show", "--data-dir", dir, "--json"});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    auto onDisk = eng::JsonParse(show.out);
+    ASSERT_TRUE(onDisk && onDisk->is_object()) << show.out;
+
+    std::optional<eng::Json> lastWriting, lastWritten;
+    int written = 0;
+    for (const eng::Json& note : JsonLines(testing_app::Slurp(log))) {
+        ASSERT_TRUE(note.is_object() && note.size() == 1u) << note.dump();
+        if (note.contains("writing")) {
+            lastWriting = note["writing"];
+            continue;
+        }
+        ASSERT_TRUE(note.contains("written")) << note.dump();
+        ASSERT_TRUE(lastWriting) << "a save noted written before it was noted as being written";
+        EXPECT_EQ(*lastWriting, note["written"]) << "the save written is the one announced";
+        lastWritten = note["written"];
+        ++written;
+    }
+    ASSERT_GE(written, 1) << "two minutes of a new game save at least once";
+    EXPECT_EQ(*lastWritten, *onDisk);
+}
+
 TEST(JourneySim, BadOptionsAndForeignRecordingsAreRefused) {
     const std::string dir = testing_app::TempDir();
     struct Case {
@@ -108,6 +140,9 @@ TEST(JourneySim, BadOptionsAndForeignRecordingsAreRefused) {
         {{"sim", "--journey", "--bot", "--data-dir", dir, "--until", "dungeon9"}, 2},  // no such goal
         {{"sim", "--journey", "--bot", "--data-dir", dir, "--until", "minutes:0"}, 2},
         {{"sim", "--replay", junk, "--data-dir", dir}, 1},  // not a recording
+        {{"sim", "--journey", "--bot", "--data-dir", dir, "--until", "minutes:1", "--save-log",
+          dir + "/no-such-folder/saves.jsonl"},
+         2},  // a save log that cannot be opened
     };
     for (const Case& c : cases) {
         auto r = RunRunes(c.args);

@@ -65,15 +65,28 @@ TEST(UiCheckCommand, AScreenThatDoesNotFitFailsTheCheckAndNamesTheElement) {
     EXPECT_NE(std::string::npos, run.out.find("DungeonDescription: overflow")) << run.out;
 }
 
+// A screen named twice is judged once, not refused as a screen of no name.
+TEST(UiCheckCommand, AScreenNamedTwiceIsJudgedOnce) {
+    const auto run = RunRunes({"ui-check", "--size", "390x844", "--screen", "rename", "--screen", "rename", "--json"});
+    ASSERT_EQ(0, run.exitCode) << run.out << run.err;
+    const std::vector<eng::Json> reports = UiCheckLines(run.out);
+    ASSERT_EQ(1u, reports.size()) << run.out;
+    EXPECT_EQ("rename", reports.front()["screen"]);
+}
+
 TEST(UiCheckCommand, BadOptionsAreUsageErrors) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"ui-check", "--size", "390"},
                                                {"ui-check", "--size"},
                                                {"ui-check", "--colour"},
-                                               {"ui-check", "--screen", "attic"}}) {
+                                               {"ui-check", "--screen", "attic"},
+                                               {"ui-check", "--screen", "rename", "--screen", "attic"}}) {
         const auto run = RunRunes(args);
         EXPECT_EQ(2, run.exitCode) << args.back();
         EXPECT_FALSE(run.err.empty());
+        if (args.back() == "attic") {
+            EXPECT_NE(std::string::npos, run.err.find("\"attic\"")) << run.err;
+        }
     }
 }
 
