@@ -194,9 +194,15 @@ TEST_F(CloudServerTest, TwoDevicesAddingToAJoinedRecordFromOneBaseBothCount) {
     const eng::Json kept = CloudSave(token);
     ASSERT_EQ(kept["variables"].size(), 1u);
     EXPECT_EQ(kept["variables"][0]["value"], 2 + 1 + 3);
-    // A push repeated after a lost answer joins nothing twice: the store no longer holds its base.
+    // A push repeated after a lost answer joins nothing twice, even once another device's join is stored.
     push("d2", 5, 300);
     EXPECT_EQ(CloudSave(token)["variables"][0]["value"], 2 + 1 + 3);
+    push("d1", 3, 200);
+    EXPECT_EQ(CloudSave(token)["variables"][0]["value"], 2 + 1 + 3);
+    // d2's answer was lost and it found two more: its outbox sends the later value with the oldest base. The
+    // stored row carries d2's stamp but d1's fragment too, which must not be written over.
+    push("d2", 7, 400);
+    EXPECT_EQ(CloudSave(token)["variables"][0]["value"], 2 + 1 + 3 + 2);
 }
 
 TEST_F(CloudServerTest, ThePlayerScreensPanelSignsAFolderInAndOut) {
