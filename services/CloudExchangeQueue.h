@@ -29,6 +29,8 @@ public:
     // How long to wait before the next exchange when it is not Ready: the pause after failures, or the poll.
     int WaitMs() const { return backoffMs_ > 0 ? backoffMs_ : kPollMs; }
     bool HasPushes() const { return !outbox_.rows.empty(); }
+    // Pushes queued or under way that no answer holds yet: the latest rows lack them.
+    bool AnswerLacksPushes() const { return HasPushes() || !sending_.rows.empty(); }
     bool pullWanted() const { return pullWanted_; }
     bool busy() const { return busy_; }
     bool lastOk() const { return lastOk_; }

@@ -24,7 +24,14 @@ bool HttpCloudRemote::Connect(std::string* error) {
 
 std::optional<CloudSnapshot> HttpCloudRemote::Pull(std::string* error) {
     std::lock_guard guard(lock_);
+    // Read with the rows under one lock: an answer coming in between would make stale rows look fresh.
+    pullMissesPushes_ = queue_.AnswerLacksPushes();
     return queue_.TakeLatest(error);
+}
+
+bool HttpCloudRemote::PullMissesPushes() {
+    std::lock_guard guard(lock_);
+    return pullMissesPushes_;
 }
 
 bool HttpCloudRemote::PushJoined(const CloudPush& push, std::string* error) {

@@ -33,6 +33,7 @@ public:
     bool Push(const CloudSnapshot& rows, std::string* error) override { return PushJoined({rows, {}}, error); }
     bool PushJoined(const CloudPush& push, std::string* error) override;
     bool HasNews() override;
+    bool PullMissesPushes() override;
     bool WaitIdle(int ms) override;
     std::optional<int64_t> CloudClockMs() override;
 
@@ -49,6 +50,7 @@ private:
     std::condition_variable wake_;
     CloudExchangeQueue queue_;
     bool stop_ = false;
+    bool pullMissesPushes_ = false;
     std::thread worker_;
 };
 
