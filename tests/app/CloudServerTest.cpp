@@ -250,6 +250,47 @@ TEST_F(CloudServerTest, SignInsFailingAgainAndAgainAreRefusedForAWhile) {
     EXPECT_EQ(res->status, 429) << "the right passphrase waits too, or guessing would go on";
 }
 
+// Guesses sent at once are counted as they are let through, not once each is hashed: no more of them are tried
+// than the limit, however many arrive together.
+TEST_F(CloudServerTest, WrongSignInsSentAtOnceAreTriedNoMoreThanTheLimitAllows) {
+    MakeAccount("ann");
+    const std::string wrong = R"({"name":"ann","passphrase":"not the passphrase"})";
+    constexpr int kBurst = 24;
+    std::vector<int> statuses(kBurst, 0);
+    std::vector<std::thread> guesses;
+    for (int i = 0; i < kBurst; ++i)
+        guesses.emplace_back([&, i] {
+            // A burst can overflow the listening queue and lose a connection: the guesser sends that one again.
+            for (int tries = 0; tries < 3 && statuses[i] <= 0; ++tries) {
+                auto res = Client().Post("/v1/sessions", wrong, "application/json");
+                statuses[i] = res ? res->status : 0;
+            }
+        });
+    for (std::thread& t : guesses) t.join();
+    std::map<int, int> counts;
+    for (int status : statuses) ++counts[status];
+    EXPECT_GE(counts[401], 1);
+    EXPECT_LE(counts[401], 5) << "only the account's five attempts may reach the passphrase";
+    EXPECT_GE(counts[429], kBurst - 5);
+    EXPECT_EQ(counts[401] + counts[429] + counts[503], kBurst) << "every guess answered 401, 429 or busy";
+}
+
+TEST_F(CloudServerTest, AccountsMadeFromOneAddressAreLimited) {
+    MakeAccount("ann");  // the first of this address's ten
+    auto create = [&](int i) {
+        const std::string body = R"({"name":"player)" + std::to_string(i) + R"(","passphrase":")" +
+                                 std::string(kCloudPassphrase) + R"("})";
+        auto res = Client().Post("/v1/accounts", body, "application/json");
+        return res ? res->status : -1;
+    };
+    for (int i = 2; i <= 10; ++i) EXPECT_EQ(create(i), 201) << "account " << i;
+    auto res = Client().Post("/v1/accounts", R"({"name":"player11","passphrase":"owl feather ink"})",
+                             "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 429);
+    EXPECT_FALSE(res->get_header_value("Retry-After").empty());
+}
+
 TEST_F(CloudServerTest, ChangesMadeWhileTheServerIsDownReachItWhenItAnswersAgain) {
     MakeAccount("ann");
     const std::string a = Device("A", "ann"), b = Device("B", "ann");
