@@ -243,6 +243,15 @@ void CloudServer::PostSave(const httplib::Request& req, httplib::Response& res) 
     std::optional<svc::CloudPush> push = svc::CloudWire::Parse(req.body, &why);
     if (!push || !CloudPushCheck::Check(*push, Now(), &why)) return Error(res, 400, why);
     std::string error;
+    // Read before the merge, so two pushes at once may pass the cap together by a device each: it stays bounded.
+    if (!push->rows.counters.empty()) {
+        std::optional<svc::CloudSnapshot> stored = store_->Pull(*account, &error);
+        if (!stored) {
+            Log("store: " + error);
+            return Error(res, 503, "the save store cannot be reached");
+        }
+        if (!CloudPushCheck::CheckRoom(*push, *stored, &why)) return Error(res, 400, why);
+    }
     if (!store_->Merge(*account, *push, CloudPushCheck::Join, &error)) {
         Log("store: " + error);
         return Error(res, 503, "the change was not kept; send it again");

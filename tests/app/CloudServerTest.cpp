@@ -150,6 +150,8 @@ TEST_F(CloudServerTest, APushHoldingAnythingTheGameNeverWritesIsRefused) {
         {"a text past its size", R"({"variables":[{"key":"PlayerName","type":"text","value":")" +
                                      std::string(200 * 1024, 'x') + R"(","stamp":1,"device":"d1"}]})"},
         {"not JSON", "{"},
+        {"a text holding NUL", R"({"variables":[{"key":"PlayerName","type":"text","value":"Wr\u0000en","stamp":1,)"
+                               R"("device":"d1"}]})"},
     };
     for (const auto& [what, body] : refused) {
         SCOPED_TRACE(what);
@@ -173,6 +175,28 @@ TEST_F(CloudServerTest, APushHoldingAnythingTheGameNeverWritesIsRefused) {
     ASSERT_EQ(kept["counters"].size(), 1u);
     EXPECT_EQ(kept["counters"][0]["added"], 50);
     EXPECT_EQ(kept["variables"][0]["value"], "Wren");
+}
+
+// A currency's totals are kept per device: an account takes a generous number of devices, then no more.
+TEST_F(CloudServerTest, ACurrencyKeepsTheTotalsOfABoundedNumberOfDevices) {
+    MakeAccount("ann");
+    const std::string token = TokenOf(Device("A", "ann"));
+    auto counters = [](int from, int to) {
+        std::string body = R"({"counters":[)";
+        for (int i = from; i < to; ++i)
+            body += std::string(i > from ? "," : "") + R"({"key":"CrystalCurrency","device":"device)" +
+                    std::to_string(i) + R"(","added":1,"removed":0})";
+        return body + "]}";
+    };
+    auto post = [&](const std::string& body) {
+        auto res = Client(token).Post("/v1/save", body, "application/json");
+        return res ? res->status : -1;
+    };
+    EXPECT_EQ(post(counters(0, 200)), 200);
+    EXPECT_EQ(post(counters(200, 256)), 200);
+    EXPECT_EQ(post(counters(0, 10)), 200) << "devices it keeps already may go on";
+    EXPECT_EQ(post(counters(256, 257)), 400) << "one device past the cap";
+    EXPECT_EQ(CloudSave(token)["counters"].size(), 256u);
 }
 
 TEST_F(CloudServerTest, TwoDevicesAddingToAJoinedRecordFromOneBaseBothCount) {
