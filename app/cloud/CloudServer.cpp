@@ -136,13 +136,9 @@ std::optional<int64_t> CloudServer::Authorize(const httplib::Request& req, httpl
     const std::string header = req.get_header_value("Authorization");
     const std::string prefix = "Bearer ";
     if (header.rfind(prefix, 0) == 0) *token = header.substr(prefix.size());
-    std::string stored, error;
+    std::string error;
     std::optional<int64_t> account;
-    if (token->size() == 64) {
-        const std::string hash = svc::CloudSecrets::TokenHash(*token);
-        account = store_->AccountOfToken(hash, &stored, &error);
-        if (account && !svc::CloudSecrets::Same(stored, hash)) account.reset();
-    }
+    if (token->size() == 64) account = store_->AccountOfToken(svc::CloudSecrets::TokenHash(*token), &error);
     if (!error.empty()) {
         Log("store: " + error);
         Error(res, 503, "the save store cannot be reached");

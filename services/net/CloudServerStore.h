@@ -35,10 +35,9 @@ public:
     // nullopt with an empty `error` when there is no such account.
     virtual std::optional<CloudServerAccount> FindAccount(const std::string& name, std::string* error) = 0;
     virtual bool AddToken(int64_t account, const std::string& tokenHash, std::string* error) = 0;
-    // The account a token hash signs in to, and the hash as kept (to be compared in constant time); nullopt with
-    // an empty `error` when none.
-    virtual std::optional<int64_t> AccountOfToken(const std::string& tokenHash, std::string* storedHash,
-                                                  std::string* error) = 0;
+    // The account a token hash signs in to; nullopt with an empty `error` when none. Looked up by the hash of a
+    // random token: how long the lookup takes tells nothing of a token itself.
+    virtual std::optional<int64_t> AccountOfToken(const std::string& tokenHash, std::string* error) = 0;
     virtual bool RevokeToken(const std::string& tokenHash, std::string* error) = 0;
 
     virtual std::optional<CloudSnapshot> Pull(int64_t account, std::string* error) = 0;

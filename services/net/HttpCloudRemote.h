@@ -19,7 +19,7 @@ class HttpCloudRemote : public CloudRemote {
 public:
     static constexpr int kPollMs = CloudExchangeQueue::kPollMs;
     static constexpr int kMaxBackoffMs = CloudExchangeQueue::kMaxBackoffMs;
-    // How long the last pushes may take when the game ends.
+    // How long the last push may take when the game ends (a send already under way keeps its own timeouts).
     static constexpr int kFinalPushMs = 5000;
 
     HttpCloudRemote(std::string url, std::string token);
@@ -42,7 +42,7 @@ public:
 
 private:
     void Work();
-    CloudReply Send(const CloudRequest& request);
+    CloudReply Send(const CloudRequest& request, bool last);
 
     std::string url_;
     std::string token_;

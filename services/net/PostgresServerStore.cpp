@@ -154,6 +154,11 @@ void PostgresServerStore::Give(PGconn* c) {
         return;
     }
     std::lock_guard guard(lock_);
+    // Past the cap a burst's extra connections close rather than stay open on the database for ever.
+    if (idle_.size() >= kMaxIdleConnections) {
+        PQfinish(c);
+        return;
+    }
     idle_.push_back(c);
 }
 
@@ -191,17 +196,13 @@ bool PostgresServerStore::AddToken(int64_t account, const std::string& tokenHash
     return ok;
 }
 
-std::optional<int64_t> PostgresServerStore::AccountOfToken(const std::string& tokenHash, std::string* storedHash,
-                                                           std::string* error) {
+std::optional<int64_t> PostgresServerStore::AccountOfToken(const std::string& tokenHash, std::string* error) {
     error->clear();
     PGconn* c = Take(error);
     if (!c) return std::nullopt;
-    PgResult r(PgRun(c, "SELECT account, hash FROM tokens WHERE hash = $1;", {tokenHash}));
+    PgResult r(PgRun(c, "SELECT account FROM tokens WHERE hash = $1;", {tokenHash}));
     std::optional<int64_t> account;
-    if (!PgFailed(c, r, error) && r.Rows() == 1) {
-        account = r.Int(0, 0);
-        *storedHash = r.Text(0, 1);
-    }
+    if (!PgFailed(c, r, error) && r.Rows() == 1) account = r.Int(0, 0);
     Give(c);
     return account;
 }

@@ -156,18 +156,14 @@ bool SqliteServerStore::AddToken(int64_t account, const std::string& tokenHash, 
     return q.Step() == SQLITE_DONE || StoreFail(db_, error);
 }
 
-std::optional<int64_t> SqliteServerStore::AccountOfToken(const std::string& tokenHash, std::string* storedHash,
-                                                         std::string* error) {
+std::optional<int64_t> SqliteServerStore::AccountOfToken(const std::string& tokenHash, std::string* error) {
     std::lock_guard guard(lock_);
     error->clear();
-    Query q(db_, "SELECT account, hash FROM tokens WHERE hash = ?1;");
+    Query q(db_, "SELECT account FROM tokens WHERE hash = ?1;");
     if (!q) return StoreFail(db_, error), std::nullopt;
     q.Text(1, tokenHash);
     int rc = q.Step();
-    if (rc == SQLITE_ROW) {
-        *storedHash = q.ColumnText(1);
-        return q.ColumnInt(0);
-    }
+    if (rc == SQLITE_ROW) return q.ColumnInt(0);
     if (rc != SQLITE_DONE) StoreFail(db_, error);
     return std::nullopt;
 }
@@ -227,8 +223,9 @@ bool SqliteServerStore::MergeRows(int64_t account, const CloudPush& push, const 
         "stamp_ms=excluded.stamp_ms WHERE excluded.stamp_ms > device_rows.stamp_ms;";
     Query upsert(db_, upsertSql), replace(db_, replaceSql), counter(db_, counterSql), taken(db_, takenSql);
     Query stored(db_, "SELECT type, value, stamp_ms, device FROM variables WHERE account = ?1 AND key = ?2;");
-    Query lastTaken(db_, "SELECT type, value, stamp_ms, device FROM device_rows "
-                         "WHERE account = ?1 AND key = ?2 AND device = ?3;");
+    Query lastTaken(db_,
+                    "SELECT type, value, stamp_ms, device FROM device_rows "
+                    "WHERE account = ?1 AND key = ?2 AND device = ?3;");
     if (!upsert || !replace || !counter || !taken || !stored || !lastTaken) return StoreFail(db_, error);
     // Reads one row into `into` (nullopt when there is none); false on an error of the database.
     auto readRow = [&](Query& q, const std::string& key, std::optional<StoredVariable>* into) {

@@ -302,14 +302,14 @@ TEST_F(CloudServerTest, WrongSignInsSentAtOnceAreTriedNoMoreThanTheLimitAllows) 
 TEST_F(CloudServerTest, AccountsMadeFromOneAddressAreLimited) {
     MakeAccount("ann");  // the first of this address's ten
     auto create = [&](int i) {
-        const std::string body = R"({"name":"player)" + std::to_string(i) + R"(","passphrase":")" +
-                                 std::string(kCloudPassphrase) + R"("})";
+        const std::string body =
+            R"({"name":"player)" + std::to_string(i) + R"(","passphrase":")" + std::string(kCloudPassphrase) + R"("})";
         auto res = Client().Post("/v1/accounts", body, "application/json");
         return res ? res->status : -1;
     };
     for (int i = 2; i <= 10; ++i) EXPECT_EQ(create(i), 201) << "account " << i;
-    auto res = Client().Post("/v1/accounts", R"({"name":"player11","passphrase":"owl feather ink"})",
-                             "application/json");
+    auto res =
+        Client().Post("/v1/accounts", R"({"name":"player11","passphrase":"owl feather ink"})", "application/json");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 429);
     EXPECT_FALSE(res->get_header_value("Retry-After").empty());

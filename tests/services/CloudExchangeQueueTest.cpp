@@ -104,8 +104,8 @@ TEST(CloudExchangeQueueTest, AnAnswerThatDoesNotReadKeepsThePush) {
 // A push the server refuses as it is would be refused for ever and take every later push down with it: it is
 // dropped and the next push goes alone. A refusal of the moment (sign-in, timeout, pace) keeps it queued.
 TEST(CloudExchangeQueueTest, APushTheServerRefusesAsItIsIsDroppedAndTheNextOneGoesAlone) {
-    const std::pair<int, bool> replies[] = {{400, true}, {413, true}, {422, true},
-                                            {401, false}, {408, false}, {429, false}, {503, false}};
+    const std::pair<int, bool> replies[] = {{400, true},  {413, true},  {422, true}, {401, false},
+                                            {408, false}, {429, false}, {503, false}};
     for (const auto& [status, dropped] : replies) {
         SCOPED_TRACE(status);
         CloudExchangeQueue queue("http://cloud");

@@ -124,7 +124,7 @@ private:
 class JoiningDevice {
 public:
     JoiningDevice(const std::string& dataDir, const std::string& cloudPath, int64_t* clockMs,
-           std::shared_ptr<CloudRemote> remote = nullptr) {
+                  std::shared_ptr<CloudRemote> remote = nullptr) {
         CloudSaveConfig c;
         c.dataDir = dataDir;
         c.cloudPath = cloudPath;
