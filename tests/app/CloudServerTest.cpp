@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -349,12 +350,30 @@ TEST_F(CloudServerTest, ADeviceWhoseClockRunsYearsAheadDoesNotWinTheLaterRename)
         auto r = RunRunes(args, "", env);
         EXPECT_EQ(r.exitCode, 0) << r.err;
     };
+    const std::string faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+    if (!std::filesystem::exists(faketime))
+        GTEST_SKIP() << "no " << faketime << " (Debian: faketime) to run a clock ahead";
     // The sanitizers' runtime would refuse to start behind the preloaded clock without the last option.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::vector<std::string> in2099 = {
-        "LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", "FAKETIME=@2099-06-01 12:00:00",
-        "FAKETIME_DONT_FAKE_MONOTONIC=1",
+        "LD_PRELOAD=" + faketime, "FAKETIME=@2099-06-01 12:00:00", "FAKETIME_DONT_FAKE_MONOTONIC=1",
         std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
+    // Without a cloud to hear a clock from, a rename behind the preloaded clock is stamped in 2099: else the
+    // preload did not take and the test below would pass without a clock ahead.
+    const std::string probe = dir + "/Probe";
+    rename(probe, "Sorrel", {}, in2099);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((probe + "/cloudsave.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stamp = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT stamp_ms FROM variables WHERE key = 'PlayerName';", -1, &stamp, nullptr),
+              SQLITE_OK);
+    const bool found = sqlite3_step(stamp) == SQLITE_ROW;
+    const int64_t stampMs = found ? sqlite3_column_int64(stamp, 0) : 0;
+    sqlite3_finalize(stamp);
+    sqlite3_close(db);
+    ASSERT_TRUE(found);
+    ASSERT_GT(stampMs, int64_t{4070908800000})
+        << "the rename is not stamped after 2099-01-01: the clock did not run ahead";
     Sim(ahead, {"--frames", "120"}, in2099);
     rename(ahead, "Fennel", {"--cloud", server->url()}, in2099);
     ASSERT_EQ(SaveOf(ahead)["PlayerName"], "Fennel");
