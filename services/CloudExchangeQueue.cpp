@@ -78,6 +78,15 @@ void CloudExchangeQueue::Finish(const CloudReply& reply) {
         }
         return;
     }
+    if (answer.refused && !sending_.rows.empty()) {
+        // Sent again it would be refused again, and every later push joined into it with it: this one goes, the
+        // device keeps its save, and the next pushes carry their own rows.
+        eng::LogWarning("cloud save: " + url_ + " refused a push (" + answer.error + "); it is not sent again");
+        sending_ = {};
+        lastError_ = answer.error;
+        pullWanted_ = true;
+        return;
+    }
     if (lastError_ != answer.error) eng::LogWarning("cloud save: " + url_ + ": " + answer.error + "; will retry");
     lastError_ = answer.error;
     // The pushes queued since are later than the one that failed: they are joined over it.
@@ -110,6 +119,9 @@ CloudExchangeQueue::Reading CloudExchangeQueue::Read(const CloudReply& reply) {
     }
     if (reply.status != 200) {
         answer.unauthorized = reply.status == 401;
+        // The server's word on the request itself, not on this moment (a sign-in, a timeout, a pace).
+        answer.refused = reply.status >= 400 && reply.status < 500 && reply.status != 401 && reply.status != 408 &&
+                         reply.status != 429;
         answer.error = answer.unauthorized ? "the server does not know this sign-in (sign in again)"
                                            : "the server answered " + std::to_string(reply.status);
         return answer;

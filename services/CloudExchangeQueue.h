@@ -29,6 +29,8 @@ public:
     // How long to wait before the next exchange when it is not Ready: the pause after failures, or the poll.
     int WaitMs() const { return backoffMs_ > 0 ? backoffMs_ : kPollMs; }
     bool HasPushes() const { return !outbox_.rows.empty(); }
+    // Pushes queued or under way that no answer holds yet: the latest rows lack them.
+    bool AnswerLacksPushes() const { return HasPushes() || !sending_.rows.empty(); }
     bool pullWanted() const { return pullWanted_; }
     bool busy() const { return busy_; }
     bool lastOk() const { return lastOk_; }
@@ -37,7 +39,7 @@ public:
     // The next exchange: the outbox's rows sent (the answer holds the rows after the merge), or a pull.
     CloudRequest Begin();
     // The server's answer to the exchange Begin started. A failed push goes back to the outbox, under what was
-    // queued since.
+    // queued since; a push the server refuses as it is (a 4xx other than 401, 408, 429) is dropped.
     void Finish(const CloudReply& reply);
 
     // The latest rows the server sent (nullopt and `error` before any), and no news until the next answer.
@@ -50,6 +52,7 @@ private:
     struct Reading {
         bool ok = false;
         bool unauthorized = false;
+        bool refused = false;  // the request can never be taken as it is
         std::string error;
         std::optional<CloudSnapshot> rows;
         std::optional<int64_t> serverNowMs;

@@ -113,7 +113,8 @@ std::optional<StoredVariable> CloudMergeRules::JoinRecords(const CloudVariableDe
                                                            const StoredVariable& incoming, const StoredVariable& stored,
                                                            const CloudStamp& stamp) {
     if (decl.rule != ConflictRule::Merged || !decl.merge) return std::nullopt;
-    if (stored.stamp.device == incoming.stamp.device || stored.value == base.value) return std::nullopt;
+    // The same device may have written the stored row too: the server stamps its joins with the pushing device.
+    if (stored.value == base.value) return std::nullopt;
     std::string why;
     std::optional<CloudValue> baseValue = Decode(decl, base, &why);
     std::optional<CloudValue> mine = Decode(decl, incoming, &why);

@@ -51,8 +51,8 @@ public:
     // --- merged records
     // A merged variable offered as `incoming` by a device that joined it against `base`, while the store holds
     // `stored`, written since by another device: the declaration's join of the two changes, stamped `stamp`.
-    // nullopt when there is nothing to join (the store still holds the base, or the same device wrote it) or
-    // the values do not read; the latest write then decides.
+    // nullopt when there is nothing to join (the store still holds the base's value) or the values do not read;
+    // the latest write then decides. A push sent twice must not reach it twice (CloudServerStore keeps that).
     static std::optional<StoredVariable> JoinRecords(const CloudVariableDecl& decl, const StoredVariable& base,
                                                      const StoredVariable& incoming, const StoredVariable& stored,
                                                      const CloudStamp& stamp);

@@ -21,10 +21,14 @@ public:
     virtual bool PushJoined(const CloudPush& push, std::string* error) { return Push(push.rows, error); }
     // A remote that answers off the frame: whether an answer came in since the last Pull, so the service pulls.
     virtual bool HasNews() { return false; }
-    // For the tools that end when their frames are done: waits up to `ms` for every queued push and a fresh
-    // pull; true when the remote answered. The game itself never calls it.
+    // Whether the rows the last Pull handed over were answered before pushes of this device that the remote
+    // still holds: they lack those pushes, and a merged variable joined against them would undo them (a remote
+    // that pushes before it returns never holds any).
+    virtual bool PullMissesPushes() { return false; }
     // The cloud's own clock as last heard, in wall-clock milliseconds; nullopt when it never said.
     virtual std::optional<int64_t> CloudClockMs() { return std::nullopt; }
+    // For the tools that end when their frames are done: waits up to `ms` for every queued push and a fresh
+    // pull; true when the remote answered. The game itself never calls it.
     virtual bool WaitIdle(int ms) {
         (void)ms;
         return true;

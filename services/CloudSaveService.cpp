@@ -610,8 +610,16 @@ std::vector<std::string> CloudSaveService::PullAndMerge(bool beforePush, bool* p
     };
     CloudSnapshot accepted;
     const std::optional<int64_t> cloudClock = remote_->CloudClockMs();
+    // Rows answered before this device's pushes still under way lack them, while the bases already hold them: a
+    // join would take those changes back out. The cloud joins each push by its base, and the answer to the last
+    // one is joined here.
+    const bool missesPushes = remote_->PullMissesPushes();
     for (const StoredVariable& row : remote->variables) {
         SeeStamp(row.stamp.timeMs);
+        auto known = entries_.find(row.key);
+        if (missesPushes && known != entries_.end() && known->second.decl &&
+            known->second.decl->rule == ConflictRule::Merged)
+            continue;
         if (beforePush) {
             auto it = entries_.find(row.key);
             if (it != entries_.end() && it->second.decl && it->second.decl->rule == ConflictRule::Merged &&
@@ -854,7 +862,8 @@ bool CloudSaveService::Flush() {
 }
 
 // A merged variable about to be pushed is first joined with what the cloud holds now: another device may have
-// pushed since this one last looked, and a push alone would write over it.
+// pushed since this one last looked, and a push alone would write over it. While earlier pushes are still under
+// way the cloud's last answer is older than them, and the push goes with its base alone for the cloud to join.
 void CloudSaveService::Sync() {
     bool mergedToPush = false;
     for (const auto& [key, e] : entries_)

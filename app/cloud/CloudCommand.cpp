@@ -126,9 +126,11 @@ int RunCloudServe(const std::vector<std::string>& argv, CommandIO& io) {
     });
     server.Run();
     // The server ended without a signal (a failure): the waiting thread is released with one sent to the process.
-    if (!signalled) kill(getpid(), SIGTERM);
+    const bool failed = !signalled;
+    if (failed) kill(getpid(), SIGTERM);
     stopper.join();
-    return 0;
+    if (failed) io.err << "runes cloud serve: the server stopped without being asked to\n";
+    return failed ? 1 : 0;
 }
 
 int RunCloudAccount(const std::vector<std::string>& argv, CommandIO& io) {

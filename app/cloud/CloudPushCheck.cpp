@@ -1,6 +1,7 @@
 #include "app/cloud/CloudPushCheck.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "game/progress/CloudVariables.h"
@@ -38,8 +39,12 @@ bool CloudPushCheck::CheckRow(svc::StoredVariable& row, int64_t nowMs, std::stri
         return Refuse(why, "\"" + row.key + "\" is a currency: it is sent as counters");
     std::string unreadable;
     if (!CloudMergeRules::Decode(*decl, row, &unreadable)) return Refuse(why, "\"" + row.key + "\": " + unreadable);
-    if (auto* text = std::get_if<std::string>(&row.value); text && text->size() > kMaxTextBytes)
-        return Refuse(why, "\"" + row.key + "\" is longer than " + std::to_string(kMaxTextBytes) + " bytes");
+    if (auto* text = std::get_if<std::string>(&row.value)) {
+        if (text->size() > kMaxTextBytes)
+            return Refuse(why, "\"" + row.key + "\" is longer than " + std::to_string(kMaxTextBytes) + " bytes");
+        // PostgreSQL's texts end at one, SQLite's keep it: the two stores would keep different values.
+        if (text->find('\0') != std::string::npos) return Refuse(why, "\"" + row.key + "\" holds a NUL character");
+    }
     if (!GoodDevice(row.stamp.device) && !row.stamp.device.empty())
         return Refuse(why, "a device id must be 1 to 64 printable characters");
     if (row.stamp.timeMs < 0) return Refuse(why, "a stamp before 1970");
@@ -71,6 +76,17 @@ bool CloudPushCheck::Check(svc::CloudPush& push, int64_t nowMs, std::string* why
         if (!sent.count(base.key)) return Refuse(why, "a base of \"" + base.key + "\" without its value");
         if (!based.insert(base.key).second) return Refuse(why, "two bases of \"" + base.key + "\"");
     }
+    return true;
+}
+
+bool CloudPushCheck::CheckRoom(const svc::CloudPush& push, const svc::CloudSnapshot& stored, std::string* why) {
+    std::map<std::string, std::set<std::string>> devices;
+    for (const svc::StoredCounter& c : stored.counters) devices[c.key].insert(c.device);
+    for (const svc::StoredCounter& c : push.rows.counters) devices[c.key].insert(c.device);
+    for (const auto& [key, of] : devices)
+        if (of.size() > kMaxDevicesPerCounter)
+            return Refuse(why, "\"" + key + "\" would keep the totals of more than " +
+                                   std::to_string(kMaxDevicesPerCounter) + " devices");
     return true;
 }
 

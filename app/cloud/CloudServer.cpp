@@ -136,13 +136,9 @@ std::optional<int64_t> CloudServer::Authorize(const httplib::Request& req, httpl
     const std::string header = req.get_header_value("Authorization");
     const std::string prefix = "Bearer ";
     if (header.rfind(prefix, 0) == 0) *token = header.substr(prefix.size());
-    std::string stored, error;
+    std::string error;
     std::optional<int64_t> account;
-    if (token->size() == 64) {
-        const std::string hash = svc::CloudSecrets::TokenHash(*token);
-        account = store_->AccountOfToken(hash, &stored, &error);
-        if (account && !svc::CloudSecrets::Same(stored, hash)) account.reset();
-    }
+    if (token->size() == 64) account = store_->AccountOfToken(svc::CloudSecrets::TokenHash(*token), &error);
     if (!error.empty()) {
         Log("store: " + error);
         Error(res, 503, "the save store cannot be reached");
@@ -155,10 +151,21 @@ std::optional<int64_t> CloudServer::Authorize(const httplib::Request& req, httpl
     return account;
 }
 
+bool CloudServer::TakeHashing(httplib::Response& res) {
+    if (hashing_.try_acquire_for(std::chrono::milliseconds(kHashingWaitMs))) return true;
+    res.set_header("Retry-After", "1");
+    Error(res, 503, "the server is busy with other sign-ins; try again in a moment");
+    return false;
+}
+
 void CloudServer::CreateAccount(const httplib::Request& req, httplib::Response& res) {
     std::string name, passphrase, error;
     if (!ReadCredentials(req, res, &name, &passphrase)) return;
-    hashing_.acquire();
+    if (!limiter_.CreationAllowed(req.remote_addr, Now())) {
+        res.set_header("Retry-After", std::to_string(SignInLimiter::kWindowMs / 1000));
+        return Error(res, 429, "too many accounts made from this address; try again later");
+    }
+    if (!TakeHashing(res)) return;
     std::optional<std::string> hash = svc::CloudSecrets::HashPassphrase(passphrase);
     hashing_.release();
     if (!hash) return Error(res, 503, "the server has not the memory to keep a passphrase now");
@@ -180,17 +187,15 @@ void CloudServer::SignIn(const httplib::Request& req, httplib::Response& res) {
     }
     std::optional<svc::CloudServerAccount> account = store_->FindAccount(name, &error);
     if (!error.empty()) {
+        limiter_.Refund(name, req.remote_addr);
         Log("store: " + error);
         return Error(res, 503, "the save store cannot be reached");
     }
-    hashing_.acquire();
+    if (!TakeHashing(res)) return limiter_.Refund(name, req.remote_addr);
     const bool right = svc::CloudSecrets::PassphraseMatches(account ? account->passHash : dummyHash_, passphrase);
     hashing_.release();
-    if (!account || !right) {
-        limiter_.Failed(name, req.remote_addr, Now());
-        return Error(res, 401, "no account has that name and passphrase");
-    }
-    limiter_.Succeeded(name);
+    if (!account || !right) return Error(res, 401, "no account has that name and passphrase");
+    limiter_.Succeeded(name, req.remote_addr);
     const std::string token = svc::CloudSecrets::NewToken();
     if (!store_->AddToken(account->id, svc::CloudSecrets::TokenHash(token), &error)) {
         Log("store: " + error);
@@ -234,6 +239,15 @@ void CloudServer::PostSave(const httplib::Request& req, httplib::Response& res) 
     std::optional<svc::CloudPush> push = svc::CloudWire::Parse(req.body, &why);
     if (!push || !CloudPushCheck::Check(*push, Now(), &why)) return Error(res, 400, why);
     std::string error;
+    // Read before the merge, so two pushes at once may pass the cap together by a device each: it stays bounded.
+    if (!push->rows.counters.empty()) {
+        std::optional<svc::CloudSnapshot> stored = store_->Pull(*account, &error);
+        if (!stored) {
+            Log("store: " + error);
+            return Error(res, 503, "the save store cannot be reached");
+        }
+        if (!CloudPushCheck::CheckRoom(*push, *stored, &why)) return Error(res, 400, why);
+    }
     if (!store_->Merge(*account, *push, CloudPushCheck::Join, &error)) {
         Log("store: " + error);
         return Error(res, 503, "the change was not kept; send it again");

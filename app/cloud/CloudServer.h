@@ -40,6 +40,9 @@ public:
     // Passphrase hashes computed at once: each takes 64 MiB, so a flood of sign-ins waits instead of exhausting
     // the memory.
     static constexpr int kHashesAtOnce = 4;
+    // How long a request waits for a hashing turn before it is answered 503: the waiting ones hold workers that
+    // the saves need.
+    static constexpr int kHashingWaitMs = 500;
     static constexpr size_t kMaxNameBytes = 64;
     static constexpr size_t kMinPassphraseBytes = 8;
     static constexpr size_t kMaxPassphraseBytes = 1024;
@@ -62,6 +65,8 @@ private:
     int64_t Now() const;
     // The account of the request's bearer token, or nullopt after answering 401.
     std::optional<int64_t> Authorize(const httplib::Request& req, httplib::Response& res, std::string* token);
+    // A turn of the passphrase hashing, or false after answering 503.
+    bool TakeHashing(httplib::Response& res);
     void CreateAccount(const httplib::Request& req, httplib::Response& res);
     void SignIn(const httplib::Request& req, httplib::Response& res);
     void SignOut(const httplib::Request& req, httplib::Response& res);

@@ -26,7 +26,7 @@ void SignInLimiter::Count(std::map<std::string, Window>& windows, const std::str
 }
 
 void SignInLimiter::Forget(int64_t nowMs) {
-    for (auto* windows : {&accounts_, &addresses_}) {
+    for (auto* windows : {&accounts_, &addresses_, &creations_}) {
         if (windows->size() < kRememberedWindows) continue;
         for (auto it = windows->begin(); it != windows->end();)
             it = nowMs - it->second.startMs >= kWindowMs ? windows->erase(it) : std::next(it);
@@ -37,19 +37,35 @@ bool SignInLimiter::Allowed(const std::string& account, const std::string& addre
     std::lock_guard guard(lock_);
     const bool accountFull = Full(accounts_, account, kPerAccount, nowMs);
     const bool addressFull = Full(addresses_, address, kPerAddress, nowMs);
-    return !accountFull && !addressFull;
-}
-
-void SignInLimiter::Failed(const std::string& account, const std::string& address, int64_t nowMs) {
-    std::lock_guard guard(lock_);
+    if (accountFull || addressFull) return false;
     Forget(nowMs);
     Count(accounts_, account, nowMs);
     Count(addresses_, address, nowMs);
+    return true;
 }
 
-void SignInLimiter::Succeeded(const std::string& account) {
+void SignInLimiter::Uncount(std::map<std::string, Window>& windows, const std::string& key) {
+    if (auto it = windows.find(key); it != windows.end() && it->second.failures > 0) --it->second.failures;
+}
+
+void SignInLimiter::Succeeded(const std::string& account, const std::string& address) {
     std::lock_guard guard(lock_);
     accounts_.erase(account);
+    Uncount(addresses_, address);
+}
+
+void SignInLimiter::Refund(const std::string& account, const std::string& address) {
+    std::lock_guard guard(lock_);
+    Uncount(accounts_, account);
+    Uncount(addresses_, address);
+}
+
+bool SignInLimiter::CreationAllowed(const std::string& address, int64_t nowMs) {
+    std::lock_guard guard(lock_);
+    if (Full(creations_, address, kCreationsPerAddress, nowMs)) return false;
+    Forget(nowMs);
+    Count(creations_, address, nowMs);
+    return true;
 }
 
 }  // namespace app

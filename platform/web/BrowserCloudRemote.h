@@ -24,6 +24,8 @@ public:
     bool Push(const svc::CloudSnapshot& rows, std::string* error) override { return PushJoined({rows, {}}, error); }
     bool PushJoined(const svc::CloudPush& push, std::string* error) override;
     bool HasNews() override { return queue_.news(); }
+    // One thread: nothing is answered between the Pull and this.
+    bool PullMissesPushes() override { return queue_.AnswerLacksPushes(); }
     std::optional<int64_t> CloudClockMs() override { return queue_.CloudClockMs(); }
     // The page cannot wait: whether everything queued has been taken by now.
     bool WaitIdle(int) override { return queue_.lastOk() && !queue_.busy() && !queue_.HasPushes(); }

@@ -50,8 +50,4 @@ std::string CloudSecrets::TokenHash(const std::string& token) {
     return SecretHex(hash, sizeof hash);
 }
 
-bool CloudSecrets::Same(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
-}
-
 }  // namespace svc

@@ -18,7 +18,6 @@ public:
     static std::string NewToken();
     // What the server keeps of a token: its BLAKE2b-256 hash in hex.
     static std::string TokenHash(const std::string& token);
-    static bool Same(const std::string& a, const std::string& b);
 };
 
 }  // namespace svc

@@ -12,7 +12,13 @@ HttpCloudAccount::HttpCloudAccount(std::string url, std::string dataDir,
                                    std::function<void(std::shared_ptr<CloudRemote>)> use)
     : url_(std::move(url)), dataDir_(std::move(dataDir)), use_(std::move(use)) {
     std::string error;
-    if (std::optional<CloudSignIn> kept = CloudSignInFile::Read(dataDir_, &error); kept && kept->url == url_) {
+    // One address written with or without its trailing slash is the same server.
+    auto bare = [](std::string url) {
+        while (!url.empty() && url.back() == '/') url.pop_back();
+        return url;
+    };
+    if (std::optional<CloudSignIn> kept = CloudSignInFile::Read(dataDir_, &error);
+        kept && bare(kept->url) == bare(url_)) {
         name_ = kept->name;
         token_ = kept->token;
     }

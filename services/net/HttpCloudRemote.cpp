@@ -24,7 +24,14 @@ bool HttpCloudRemote::Connect(std::string* error) {
 
 std::optional<CloudSnapshot> HttpCloudRemote::Pull(std::string* error) {
     std::lock_guard guard(lock_);
+    // Read with the rows under one lock: an answer coming in between would make stale rows look fresh.
+    pullMissesPushes_ = queue_.AnswerLacksPushes();
     return queue_.TakeLatest(error);
+}
+
+bool HttpCloudRemote::PullMissesPushes() {
+    std::lock_guard guard(lock_);
+    return pullMissesPushes_;
 }
 
 bool HttpCloudRemote::PushJoined(const CloudPush& push, std::string* error) {
@@ -64,8 +71,9 @@ void HttpCloudRemote::Work() {
         wake_.wait_for(guard, std::chrono::milliseconds(queue_.WaitMs()), [&] { return stop_ || queue_.Ready(); });
         if (stop_ && !queue_.HasPushes()) break;
         const CloudRequest request = queue_.Begin();
+        const bool last = stop_;
         guard.unlock();
-        CloudReply reply = Send(request);
+        CloudReply reply = Send(request, last);
         guard.lock();
         queue_.Finish(reply);
         // The last pushes get one try when the game ends; what stays is pushed again at the next sign-in.
@@ -75,16 +83,18 @@ void HttpCloudRemote::Work() {
     wake_.notify_all();
 }
 
-CloudReply HttpCloudRemote::Send(const CloudRequest& request) {
+CloudReply HttpCloudRemote::Send(const CloudRequest& request, bool last) {
     CloudReply reply;
     httplib::Client client(url_);
     if (!client.is_valid()) {
         reply.failure = "not an address of a cloud server";
         return reply;
     }
-    client.set_connection_timeout(3, 0);
-    client.set_read_timeout(10, 0);
-    client.set_write_timeout(10, 0);
+    // The game is ending on the last send: connecting, sending and reading share kFinalPushMs between them.
+    using std::chrono::milliseconds;
+    client.set_connection_timeout(last ? milliseconds(kFinalPushMs / 5) : milliseconds(3000));
+    client.set_read_timeout(last ? milliseconds(kFinalPushMs * 2 / 5) : milliseconds(10000));
+    client.set_write_timeout(last ? milliseconds(kFinalPushMs * 2 / 5) : milliseconds(10000));
     client.set_bearer_token_auth(token_.c_str());
     httplib::Result result = request.method == "POST" ? client.Post(request.path, request.body, "application/json")
                                                       : client.Get(request.path);

@@ -19,7 +19,7 @@ class HttpCloudRemote : public CloudRemote {
 public:
     static constexpr int kPollMs = CloudExchangeQueue::kPollMs;
     static constexpr int kMaxBackoffMs = CloudExchangeQueue::kMaxBackoffMs;
-    // How long the last pushes may take when the game ends.
+    // How long the last push may take when the game ends (a send already under way keeps its own timeouts).
     static constexpr int kFinalPushMs = 5000;
 
     HttpCloudRemote(std::string url, std::string token);
@@ -33,6 +33,7 @@ public:
     bool Push(const CloudSnapshot& rows, std::string* error) override { return PushJoined({rows, {}}, error); }
     bool PushJoined(const CloudPush& push, std::string* error) override;
     bool HasNews() override;
+    bool PullMissesPushes() override;
     bool WaitIdle(int ms) override;
     std::optional<int64_t> CloudClockMs() override;
 
@@ -41,7 +42,7 @@ public:
 
 private:
     void Work();
-    CloudReply Send(const CloudRequest& request);
+    CloudReply Send(const CloudRequest& request, bool last);
 
     std::string url_;
     std::string token_;
@@ -49,6 +50,7 @@ private:
     std::condition_variable wake_;
     CloudExchangeQueue queue_;
     bool stop_ = false;
+    bool pullMissesPushes_ = false;
     std::thread worker_;
 };
 

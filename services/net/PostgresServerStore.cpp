@@ -99,7 +99,10 @@ constexpr const char* kServerPgSchema =
     "kind CHAR(1) NOT NULL, value TEXT NOT NULL, stamp_ms BIGINT NOT NULL, device TEXT NOT NULL, "
     "PRIMARY KEY(account, key));"
     "CREATE TABLE IF NOT EXISTS counters(account BIGINT NOT NULL, key TEXT NOT NULL, device TEXT NOT NULL, "
-    "added BIGINT NOT NULL, removed BIGINT NOT NULL, PRIMARY KEY(account, key, device));";
+    "added BIGINT NOT NULL, removed BIGINT NOT NULL, PRIMARY KEY(account, key, device));"
+    "CREATE TABLE IF NOT EXISTS device_rows(account BIGINT NOT NULL, key TEXT NOT NULL, device TEXT NOT NULL, "
+    "type TEXT NOT NULL, kind CHAR(1) NOT NULL, value TEXT NOT NULL, stamp_ms BIGINT NOT NULL, "
+    "PRIMARY KEY(account, key, device));";
 
 // Two servers starting together would both create the tables; a lock held for the transaction lets one do it.
 constexpr const char* kServerPgSchemaLock = "SELECT pg_advisory_xact_lock(72177001);";
@@ -151,6 +154,11 @@ void PostgresServerStore::Give(PGconn* c) {
         return;
     }
     std::lock_guard guard(lock_);
+    // Past the cap a burst's extra connections close rather than stay open on the database for ever.
+    if (idle_.size() >= kMaxIdleConnections) {
+        PQfinish(c);
+        return;
+    }
     idle_.push_back(c);
 }
 
@@ -188,17 +196,13 @@ bool PostgresServerStore::AddToken(int64_t account, const std::string& tokenHash
     return ok;
 }
 
-std::optional<int64_t> PostgresServerStore::AccountOfToken(const std::string& tokenHash, std::string* storedHash,
-                                                           std::string* error) {
+std::optional<int64_t> PostgresServerStore::AccountOfToken(const std::string& tokenHash, std::string* error) {
     error->clear();
     PGconn* c = Take(error);
     if (!c) return std::nullopt;
-    PgResult r(PgRun(c, "SELECT account, hash FROM tokens WHERE hash = $1;", {tokenHash}));
+    PgResult r(PgRun(c, "SELECT account FROM tokens WHERE hash = $1;", {tokenHash}));
     std::optional<int64_t> account;
-    if (!PgFailed(c, r, error) && r.Rows() == 1) {
-        account = r.Int(0, 0);
-        *storedHash = r.Text(0, 1);
-    }
+    if (!PgFailed(c, r, error) && r.Rows() == 1) account = r.Int(0, 0);
     Give(c);
     return account;
 }
@@ -250,6 +254,12 @@ bool PostgresServerStore::Merge(int64_t account, const CloudPush& push, const Jo
         "SELECT type, kind, value, stamp_ms, device FROM variables WHERE account = $1 AND key = $2 FOR UPDATE;";
     static constexpr const char* kReplace =
         "UPDATE variables SET type=$3, kind=$4, value=$5, stamp_ms=$6, device=$7 WHERE account=$1 AND key=$2;";
+    static constexpr const char* kLastTaken =
+        "SELECT type, kind, value, stamp_ms, device FROM device_rows WHERE account = $1 AND key = $2 AND device = $3;";
+    static constexpr const char* kTaken =
+        "INSERT INTO device_rows(account, key, type, kind, value, stamp_ms, device) VALUES($1, $2, $3, $4, $5, $6, $7) "
+        "ON CONFLICT(account, key, device) DO UPDATE SET type=excluded.type, kind=excluded.kind, "
+        "value=excluded.value, stamp_ms=excluded.stamp_ms WHERE excluded.stamp_ms > device_rows.stamp_ms;";
 
     // Rows in one order in every transaction, so two merges of one account never wait on each other in a ring.
     std::vector<const StoredVariable*> vars;
@@ -279,13 +289,20 @@ bool PostgresServerStore::Merge(int64_t account, const CloudPush& push, const Jo
             for (const StoredVariable* v : vars) {
                 auto base = bases.find(v->key);
                 if (base != bases.end() && join) {
+                    // The variable's row is locked first: it orders every merge of this key, its device rows too.
                     PgResult held(PgRun(c, kLockRow, {id, v->key}));
-                    if (PgFailed(c, held, error)) {
-                        retryState = held.State();
-                        return false;
-                    }
+                    PgResult last(PgRun(c, kLastTaken, {id, v->key, v->stamp.device}));
+                    for (const PgResult* r : {&held, &last})
+                        if (PgFailed(c, *r, error)) {
+                            retryState = r->State();
+                            return false;
+                        }
+                    std::optional<StoredVariable> mine;
+                    if (last.Rows() == 1) mine = PgRowOf(last, 0, 0, v->key);
+                    if (TakenAlready(*v, mine)) continue;
+                    if (!step(PgRun(c, kTaken, PgRowParams(account, *v)))) return false;
                     if (held.Rows() == 1) {
-                        if (auto joined = join(*base->second, *v, PgRowOf(held, 0, 0, v->key))) {
+                        if (auto joined = join(BaseToJoin(*base->second, mine), *v, PgRowOf(held, 0, 0, v->key))) {
                             if (!step(PgRun(c, kReplace, PgRowParams(account, *joined)))) return false;
                             continue;
                         }

@@ -90,7 +90,9 @@ constexpr const char* kServerSqliteSchema =
     "CREATE TABLE IF NOT EXISTS variables(account INTEGER NOT NULL, key TEXT NOT NULL, type TEXT NOT NULL, "
     "value, stamp_ms INTEGER NOT NULL, device TEXT NOT NULL, PRIMARY KEY(account, key));"
     "CREATE TABLE IF NOT EXISTS counters(account INTEGER NOT NULL, key TEXT NOT NULL, device TEXT NOT NULL, "
-    "added INTEGER NOT NULL, removed INTEGER NOT NULL, PRIMARY KEY(account, key, device));";
+    "added INTEGER NOT NULL, removed INTEGER NOT NULL, PRIMARY KEY(account, key, device));"
+    "CREATE TABLE IF NOT EXISTS device_rows(account INTEGER NOT NULL, key TEXT NOT NULL, device TEXT NOT NULL, "
+    "type TEXT NOT NULL, value, stamp_ms INTEGER NOT NULL, PRIMARY KEY(account, key, device));";
 
 }  // namespace
 
@@ -154,18 +156,14 @@ bool SqliteServerStore::AddToken(int64_t account, const std::string& tokenHash, 
     return q.Step() == SQLITE_DONE || StoreFail(db_, error);
 }
 
-std::optional<int64_t> SqliteServerStore::AccountOfToken(const std::string& tokenHash, std::string* storedHash,
-                                                         std::string* error) {
+std::optional<int64_t> SqliteServerStore::AccountOfToken(const std::string& tokenHash, std::string* error) {
     std::lock_guard guard(lock_);
     error->clear();
-    Query q(db_, "SELECT account, hash FROM tokens WHERE hash = ?1;");
+    Query q(db_, "SELECT account FROM tokens WHERE hash = ?1;");
     if (!q) return StoreFail(db_, error), std::nullopt;
     q.Text(1, tokenHash);
     int rc = q.Step();
-    if (rc == SQLITE_ROW) {
-        *storedHash = q.ColumnText(1);
-        return q.ColumnInt(0);
-    }
+    if (rc == SQLITE_ROW) return q.ColumnInt(0);
     if (rc != SQLITE_DONE) StoreFail(db_, error);
     return std::nullopt;
 }
@@ -219,23 +217,46 @@ bool SqliteServerStore::MergeRows(int64_t account, const CloudPush& push, const 
         "INSERT INTO counters(account, key, device, added, removed) VALUES(?1, ?2, ?3, ?4, ?5) "
         "ON CONFLICT(account, key, device) DO UPDATE SET " +
         CloudMergeRules::JoinTotalsSql("counters", "excluded", Sql::Sqlite) + ";";
-    Query upsert(db_, upsertSql), replace(db_, replaceSql), counter(db_, counterSql);
+    static const std::string takenSql =
+        "INSERT INTO device_rows(account, key, device, type, value, stamp_ms) VALUES(?1, ?2, ?6, ?3, ?4, ?5) "
+        "ON CONFLICT(account, key, device) DO UPDATE SET type=excluded.type, value=excluded.value, "
+        "stamp_ms=excluded.stamp_ms WHERE excluded.stamp_ms > device_rows.stamp_ms;";
+    Query upsert(db_, upsertSql), replace(db_, replaceSql), counter(db_, counterSql), taken(db_, takenSql);
     Query stored(db_, "SELECT type, value, stamp_ms, device FROM variables WHERE account = ?1 AND key = ?2;");
-    if (!upsert || !replace || !counter || !stored) return StoreFail(db_, error);
+    Query lastTaken(db_,
+                    "SELECT type, value, stamp_ms, device FROM device_rows "
+                    "WHERE account = ?1 AND key = ?2 AND device = ?3;");
+    if (!upsert || !replace || !counter || !taken || !stored || !lastTaken) return StoreFail(db_, error);
+    // Reads one row into `into` (nullopt when there is none); false on an error of the database.
+    auto readRow = [&](Query& q, const std::string& key, std::optional<StoredVariable>* into) {
+        const int rc = q.Step();
+        *into = rc == SQLITE_ROW ? std::optional(q.ColumnRow(0, key)) : std::nullopt;
+        q.Reset();
+        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+    };
+    auto bind = [&](Query& q, int index, const StoredVariable& row) -> Query& {
+        q.Int(index, account).Text(index + 1, row.key).Text(index + 2, row.type).Value(index + 3, row.value);
+        return q.Int(index + 4, row.stamp.timeMs).Text(index + 5, row.stamp.device);
+    };
     std::map<std::string, const StoredVariable*> bases;
     for (const StoredVariable& b : push.bases) bases[b.key] = &b;
     for (const StoredVariable& v : rows.variables) {
         std::optional<StoredVariable> joined;
-        if (auto base = bases.find(v.key); base != bases.end() && join) {
+        auto base = bases.find(v.key);
+        if (base != bases.end() && join) {
+            std::optional<StoredVariable> mine, now;
+            lastTaken.Int(1, account).Text(2, v.key).Text(3, v.stamp.device);
+            if (!readRow(lastTaken, v.key, &mine)) return StoreFail(db_, error);
+            const StoredVariable& from = CloudServerStore::BaseToJoin(*base->second, mine);
+            if (CloudServerStore::TakenAlready(v, mine)) continue;
             stored.Int(1, account).Text(2, v.key);
-            if (stored.Step() == SQLITE_ROW) joined = join(*base->second, v, stored.ColumnRow(0, v.key));
-            stored.Reset();
+            if (!readRow(stored, v.key, &now)) return StoreFail(db_, error);
+            if (now) joined = join(from, v, *now);
+            if (bind(taken, 1, v).Step() != SQLITE_DONE) return StoreFail(db_, error);
+            taken.Reset();
         }
         Query& write = joined ? replace : upsert;
-        const StoredVariable& row = joined ? *joined : v;
-        write.Int(1, account).Text(2, row.key).Text(3, row.type).Value(4, row.value);
-        write.Int(5, row.stamp.timeMs).Text(6, row.stamp.device);
-        if (write.Step() != SQLITE_DONE) return StoreFail(db_, error);
+        if (bind(write, 1, joined ? *joined : v).Step() != SQLITE_DONE) return StoreFail(db_, error);
         write.Reset();
     }
     for (const StoredCounter& c : rows.counters) {

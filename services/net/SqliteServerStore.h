@@ -22,8 +22,7 @@ public:
     bool CreateAccount(const std::string& name, const std::string& passHash, bool* taken, std::string* error) override;
     std::optional<CloudServerAccount> FindAccount(const std::string& name, std::string* error) override;
     bool AddToken(int64_t account, const std::string& tokenHash, std::string* error) override;
-    std::optional<int64_t> AccountOfToken(const std::string& tokenHash, std::string* storedHash,
-                                          std::string* error) override;
+    std::optional<int64_t> AccountOfToken(const std::string& tokenHash, std::string* error) override;
     bool RevokeToken(const std::string& tokenHash, std::string* error) override;
     std::optional<CloudSnapshot> Pull(int64_t account, std::string* error) override;
     bool Merge(int64_t account, const CloudPush& push, const Joiner& join, std::string* error) override;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -150,6 +151,8 @@ TEST_F(CloudServerTest, APushHoldingAnythingTheGameNeverWritesIsRefused) {
         {"a text past its size", R"({"variables":[{"key":"PlayerName","type":"text","value":")" +
                                      std::string(200 * 1024, 'x') + R"(","stamp":1,"device":"d1"}]})"},
         {"not JSON", "{"},
+        {"a text holding NUL", R"({"variables":[{"key":"PlayerName","type":"text","value":"Wr\u0000en","stamp":1,)"
+                               R"("device":"d1"}]})"},
     };
     for (const auto& [what, body] : refused) {
         SCOPED_TRACE(what);
@@ -175,6 +178,28 @@ TEST_F(CloudServerTest, APushHoldingAnythingTheGameNeverWritesIsRefused) {
     EXPECT_EQ(kept["variables"][0]["value"], "Wren");
 }
 
+// A currency's totals are kept per device: an account takes a generous number of devices, then no more.
+TEST_F(CloudServerTest, ACurrencyKeepsTheTotalsOfABoundedNumberOfDevices) {
+    MakeAccount("ann");
+    const std::string token = TokenOf(Device("A", "ann"));
+    auto counters = [](int from, int to) {
+        std::string body = R"({"counters":[)";
+        for (int i = from; i < to; ++i)
+            body += std::string(i > from ? "," : "") + R"({"key":"CrystalCurrency","device":"device)" +
+                    std::to_string(i) + R"(","added":1,"removed":0})";
+        return body + "]}";
+    };
+    auto post = [&](const std::string& body) {
+        auto res = Client(token).Post("/v1/save", body, "application/json");
+        return res ? res->status : -1;
+    };
+    EXPECT_EQ(post(counters(0, 200)), 200);
+    EXPECT_EQ(post(counters(200, 256)), 200);
+    EXPECT_EQ(post(counters(0, 10)), 200) << "devices it keeps already may go on";
+    EXPECT_EQ(post(counters(256, 257)), 400) << "one device past the cap";
+    EXPECT_EQ(CloudSave(token)["counters"].size(), 256u);
+}
+
 TEST_F(CloudServerTest, TwoDevicesAddingToAJoinedRecordFromOneBaseBothCount) {
     MakeAccount("ann");
     const std::string token = TokenOf(Device("A", "ann"));
@@ -194,9 +219,15 @@ TEST_F(CloudServerTest, TwoDevicesAddingToAJoinedRecordFromOneBaseBothCount) {
     const eng::Json kept = CloudSave(token);
     ASSERT_EQ(kept["variables"].size(), 1u);
     EXPECT_EQ(kept["variables"][0]["value"], 2 + 1 + 3);
-    // A push repeated after a lost answer joins nothing twice: the store no longer holds its base.
+    // A push repeated after a lost answer joins nothing twice, even once another device's join is stored.
     push("d2", 5, 300);
     EXPECT_EQ(CloudSave(token)["variables"][0]["value"], 2 + 1 + 3);
+    push("d1", 3, 200);
+    EXPECT_EQ(CloudSave(token)["variables"][0]["value"], 2 + 1 + 3);
+    // d2's answer was lost and it found two more: its outbox sends the later value with the oldest base. The
+    // stored row carries d2's stamp but d1's fragment too, which must not be written over.
+    push("d2", 7, 400);
+    EXPECT_EQ(CloudSave(token)["variables"][0]["value"], 2 + 1 + 3 + 2);
 }
 
 TEST_F(CloudServerTest, ThePlayerScreensPanelSignsAFolderInAndOut) {
@@ -244,6 +275,47 @@ TEST_F(CloudServerTest, SignInsFailingAgainAndAgainAreRefusedForAWhile) {
     EXPECT_EQ(res->status, 429) << "the right passphrase waits too, or guessing would go on";
 }
 
+// Guesses sent at once are counted as they are let through, not once each is hashed: no more of them are tried
+// than the limit, however many arrive together.
+TEST_F(CloudServerTest, WrongSignInsSentAtOnceAreTriedNoMoreThanTheLimitAllows) {
+    MakeAccount("ann");
+    const std::string wrong = R"({"name":"ann","passphrase":"not the passphrase"})";
+    constexpr int kBurst = 24;
+    std::vector<int> statuses(kBurst, 0);
+    std::vector<std::thread> guesses;
+    for (int i = 0; i < kBurst; ++i)
+        guesses.emplace_back([&, i] {
+            // A burst can overflow the listening queue and lose a connection: the guesser sends that one again.
+            for (int tries = 0; tries < 3 && statuses[i] <= 0; ++tries) {
+                auto res = Client().Post("/v1/sessions", wrong, "application/json");
+                statuses[i] = res ? res->status : 0;
+            }
+        });
+    for (std::thread& t : guesses) t.join();
+    std::map<int, int> counts;
+    for (int status : statuses) ++counts[status];
+    EXPECT_GE(counts[401], 1);
+    EXPECT_LE(counts[401], 5) << "only the account's five attempts may reach the passphrase";
+    EXPECT_GE(counts[429], kBurst - 5);
+    EXPECT_EQ(counts[401] + counts[429] + counts[503], kBurst) << "every guess answered 401, 429 or busy";
+}
+
+TEST_F(CloudServerTest, AccountsMadeFromOneAddressAreLimited) {
+    MakeAccount("ann");  // the first of this address's ten
+    auto create = [&](int i) {
+        const std::string body =
+            R"({"name":"player)" + std::to_string(i) + R"(","passphrase":")" + std::string(kCloudPassphrase) + R"("})";
+        auto res = Client().Post("/v1/accounts", body, "application/json");
+        return res ? res->status : -1;
+    };
+    for (int i = 2; i <= 10; ++i) EXPECT_EQ(create(i), 201) << "account " << i;
+    auto res =
+        Client().Post("/v1/accounts", R"({"name":"player11","passphrase":"owl feather ink"})", "application/json");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 429);
+    EXPECT_FALSE(res->get_header_value("Retry-After").empty());
+}
+
 TEST_F(CloudServerTest, ChangesMadeWhileTheServerIsDownReachItWhenItAnswersAgain) {
     MakeAccount("ann");
     const std::string a = Device("A", "ann"), b = Device("B", "ann");
@@ -278,12 +350,30 @@ TEST_F(CloudServerTest, ADeviceWhoseClockRunsYearsAheadDoesNotWinTheLaterRename)
         auto r = RunRunes(args, "", env);
         EXPECT_EQ(r.exitCode, 0) << r.err;
     };
+    const std::string faketime = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1";
+    if (!std::filesystem::exists(faketime))
+        GTEST_SKIP() << "no " << faketime << " (Debian: faketime) to run a clock ahead";
     // The sanitizers' runtime would refuse to start behind the preloaded clock without the last option.
     const char* asan = std::getenv("ASAN_OPTIONS");
     const std::vector<std::string> in2099 = {
-        "LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1", "FAKETIME=@2099-06-01 12:00:00",
-        "FAKETIME_DONT_FAKE_MONOTONIC=1",
+        "LD_PRELOAD=" + faketime, "FAKETIME=@2099-06-01 12:00:00", "FAKETIME_DONT_FAKE_MONOTONIC=1",
         std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") + "verify_asan_link_order=0"};
+    // Without a cloud to hear a clock from, a rename behind the preloaded clock is stamped in 2099: else the
+    // preload did not take and the test below would pass without a clock ahead.
+    const std::string probe = dir + "/Probe";
+    rename(probe, "Sorrel", {}, in2099);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((probe + "/cloudsave.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stamp = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT stamp_ms FROM variables WHERE key = 'PlayerName';", -1, &stamp, nullptr),
+              SQLITE_OK);
+    const bool found = sqlite3_step(stamp) == SQLITE_ROW;
+    const int64_t stampMs = found ? sqlite3_column_int64(stamp, 0) : 0;
+    sqlite3_finalize(stamp);
+    sqlite3_close(db);
+    ASSERT_TRUE(found);
+    ASSERT_GT(stampMs, int64_t{4070908800000})
+        << "the rename is not stamped after 2099-01-01: the clock did not run ahead";
     Sim(ahead, {"--frames", "120"}, in2099);
     rename(ahead, "Fennel", {"--cloud", server->url()}, in2099);
     ASSERT_EQ(SaveOf(ahead)["PlayerName"], "Fennel");

@@ -100,3 +100,28 @@ TEST(CloudExchangeQueueTest, AnAnswerThatDoesNotReadKeepsThePush) {
         EXPECT_FALSE(queue.news()) << reply.body;
     }
 }
+
+// A push the server refuses as it is would be refused for ever and take every later push down with it: it is
+// dropped and the next push goes alone. A refusal of the moment (sign-in, timeout, pace) keeps it queued.
+TEST(CloudExchangeQueueTest, APushTheServerRefusesAsItIsIsDroppedAndTheNextOneGoesAlone) {
+    const std::pair<int, bool> replies[] = {{400, true},  {413, true},  {422, true}, {401, false},
+                                            {408, false}, {429, false}, {503, false}};
+    for (const auto& [status, dropped] : replies) {
+        SCOPED_TRACE(status);
+        CloudExchangeQueue queue("http://cloud");
+        queue.Queue(NamePush("Ayla", 1000, 10));
+        queue.Begin();
+        queue.Finish({status, "{\"error\":\"no\"}", ""});
+        EXPECT_FALSE(queue.lastOk());
+        EXPECT_EQ(queue.HasPushes(), !dropped);
+        queue.Queue(NamePush("Bran", 2000, 25));
+        std::string why;
+        std::optional<CloudPush> sent = svc::CloudWire::Parse(queue.Begin().body, &why);
+        ASSERT_TRUE(sent) << why;
+        ASSERT_EQ(sent->rows.variables.size(), 1u);
+        EXPECT_EQ(sent->rows.variables[0], NameRow("Bran", 2000));
+        queue.Finish({400, "{\"error\":\"no\"}", ""});
+        EXPECT_FALSE(queue.HasPushes()) << "refused in its turn";
+        EXPECT_FALSE(queue.AnswerLacksPushes());
+    }
+}

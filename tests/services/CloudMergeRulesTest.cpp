@@ -95,7 +95,7 @@ TEST(CloudMergeRules, RunningTotalsOnlyGrowAndAnUnreadableStoredTotalGivesWay) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(CloudMergeRules, AJoinedRecordIsJoinedOnlyWhenAnotherDeviceChangedItSinceTheBase) {
+TEST(CloudMergeRules, AJoinedRecordIsJoinedOnlyWhenTheStoreNoLongerHoldsTheBase) {
     svc::CloudVariableDecl decl{
         "MapFragment", svc::CloudType::Int, int32_t{0}, svc::ConflictRule::Merged,
         [](const svc::CloudValue& base, const svc::CloudValue& mine, const svc::CloudValue& theirs, bool,
@@ -112,8 +112,9 @@ TEST(CloudMergeRules, AJoinedRecordIsJoinedOnlyWhenAnotherDeviceChangedItSinceTh
     EXPECT_EQ(joined->stamp, stamp);
     EXPECT_FALSE(CloudMergeRules::JoinRecords(decl, row(2, "d0", 1), row(5, "d1", 300), row(2, "d2", 200), stamp))
         << "the store still holds the base: the latest write decides";
-    EXPECT_FALSE(CloudMergeRules::JoinRecords(decl, row(2, "d0", 1), row(5, "d1", 300), row(4, "d1", 200), stamp))
-        << "the same device wrote the stored row: its later one holds it";
+    auto sameDevice = CloudMergeRules::JoinRecords(decl, row(2, "d0", 1), row(5, "d1", 300), row(4, "d1", 200), stamp);
+    ASSERT_TRUE(sameDevice) << "a row stamped by the same device may be the server's join of another device's change";
+    EXPECT_EQ(sameDevice->value, svc::StoredValue(int64_t{7}));
     EXPECT_FALSE(CloudMergeRules::JoinRecords(decl, row(2, "d0", 1), row(5, "d1", 300),
                                               {"MapFragment", "text", std::string("x"), {200, "d2"}}, stamp))
         << "a stored row that does not read is not joined";

@@ -3,7 +3,10 @@
 #include <memory>
 #include <sstream>
 
+#include "services/CloudExchangeQueue.h"
+#include "services/CloudMergeRules.h"
 #include "services/CloudSaveService.h"
+#include "services/CloudWire.h"
 #include "services/FileCloudRemote.h"
 #include "services/SqliteStore.h"
 #include "tests/services/TestSupport.h"
@@ -62,11 +65,66 @@ private:
     FileCloudRemote file_;
 };
 
+// The rows of one account on a cloud server that joins a pushed count by its base, as the real server does.
+struct JoiningServer {
+    CloudPush Answer(const std::string& body) {
+        std::string why;
+        std::optional<CloudPush> push = body.empty() ? CloudPush{} : CloudWire::Parse(body, &why);
+        EXPECT_TRUE(push) << why;
+        const CloudVariableDecl count{"Count", CloudType::Int, int32_t{0}, ConflictRule::Merged, JoinCounts};
+        for (const StoredVariable& v : push ? push->rows.variables : std::vector<StoredVariable>()) {
+            auto stored = rows.find(v.key);
+            auto base = std::find_if(push->bases.begin(), push->bases.end(), [&](auto& b) { return b.key == v.key; });
+            std::optional<StoredVariable> joined;
+            if (stored != rows.end() && base != push->bases.end() && v.key == "Count") {
+                const CloudStamp stamp{std::max(stored->second.stamp.timeMs, v.stamp.timeMs) + 1, v.stamp.device};
+                joined = CloudMergeRules::JoinRecords(count, *base, v, stored->second, stamp);
+            }
+            if (joined)
+                rows[v.key] = *joined;
+            else if (stored == rows.end() || CloudMergeRules::IncomingWins(&stored->second, v))
+                rows[v.key] = v;
+        }
+        CloudPush all;
+        for (const auto& [key, row] : rows) all.rows.variables.push_back(row);
+        return all;
+    }
+    int Count() const { return static_cast<int>(std::get<int64_t>(rows.at("Count").value)); }
+    std::map<std::string, StoredVariable> rows;
+};
+
+// A device's remote on that server whose exchanges the test carries: a request goes out with Send and its
+// answer comes back only with Answer, so a push can be held unanswered while the device plays on.
+class HeldBackCloud : public CloudRemote {
+public:
+    explicit HeldBackCloud(JoiningServer* server) : server_(server) {}
+    bool Connect(std::string*) override { return true; }
+    std::optional<CloudSnapshot> Pull(std::string* error) override { return queue_.TakeLatest(error); }
+    bool Push(const CloudSnapshot& rows, std::string* error) override { return PushJoined({rows, {}}, error); }
+    bool PushJoined(const CloudPush& push, std::string*) override {
+        queue_.Queue(push);
+        return true;
+    }
+    bool HasNews() override { return queue_.news(); }
+    bool PullMissesPushes() override { return queue_.AnswerLacksPushes(); }
+
+    CloudRequest Send() { return queue_.Begin(); }
+    void Answer(const CloudRequest& request) {
+        queue_.Finish({200, CloudWire::Dump(server_->Answer(request.body)), ""});
+    }
+    void Lose() { queue_.Finish({0, "", "the network is down"}); }
+    void Exchange() { Answer(Send()); }
+
+private:
+    JoiningServer* server_;
+    CloudExchangeQueue queue_{"http://cloud"};
+};
+
 // One run of one device: its world, its data folder, maybe a cloud; initialised and settled.
 class JoiningDevice {
 public:
     JoiningDevice(const std::string& dataDir, const std::string& cloudPath, int64_t* clockMs,
-           std::shared_ptr<CloudRemote> remote = nullptr) {
+                  std::shared_ptr<CloudRemote> remote = nullptr) {
         CloudSaveConfig c;
         c.dataDir = dataDir;
         c.cloudPath = cloudPath;
@@ -315,3 +373,67 @@ TEST_F(CloudMergeTest, ASideThatDoesNotReadIsNotJoinedButKeptAsABackup) {
 }
 
 }  // namespace
+
+// Saves made while a push is unanswered are joined against what the cloud said before that push: the count on
+// screen never goes back, and the cloud ends with every change once.
+TEST_F(CloudMergeTest, SavesWhileAPushIsUnansweredNeitherLowerTheCountNorLoseItInTheCloud) {
+    JoiningServer server;
+    auto cloudC = std::make_shared<HeldBackCloud>(&server);
+    cloudC->Exchange();
+    JoiningDevice c(dir.Sub("deviceC"), "", &clockMs, cloudC);
+    c.Add(10);
+    cloudC->Exchange();
+    ASSERT_EQ(server.Count(), 10);
+
+    auto cloudA = std::make_shared<HeldBackCloud>(&server);
+    cloudA->Exchange();
+    JoiningDevice a(A(), "", &clockMs, cloudA);
+    ASSERT_EQ(a.Count(), 10);
+    a.Add(5);
+    const CloudRequest held = cloudA->Send();
+    ASSERT_EQ(held.method, "POST");
+    for (int step : {2, 1, 4}) {
+        const int before = a.Count();
+        clockMs += 1000;
+        a.Add(step);
+        EXPECT_EQ(a.Count(), before + step) << "a save while the push of 15 is unanswered";
+    }
+    c.Add(3);
+    cloudC->Exchange();
+    ASSERT_EQ(server.Count(), 13);
+    cloudA->Answer(held);
+    a.Frame();
+    EXPECT_EQ(a.Count(), 22) << "the answer to the first push is older than the saves since";
+    cloudA->Exchange();
+    a.Frame();
+    EXPECT_EQ(server.Count(), 25) << "10 from C, 5 + 2 + 1 + 4 from A, 3 more from C";
+    EXPECT_EQ(a.Count(), 25);
+    cloudC->Exchange();
+    c.Frame();
+    EXPECT_EQ(c.Count(), 25);
+}
+
+// A push that got no answer goes again with those queued since; the saves in between keep every change.
+TEST_F(CloudMergeTest, SavesWhileTheCloudIsDownAreAllPushedOnceItAnswers) {
+    JoiningServer server;
+    auto cloudC = std::make_shared<HeldBackCloud>(&server);
+    cloudC->Exchange();
+    JoiningDevice c(dir.Sub("deviceC"), "", &clockMs, cloudC);
+    c.Add(10);
+    cloudC->Exchange();
+    auto cloudA = std::make_shared<HeldBackCloud>(&server);
+    cloudA->Exchange();
+    JoiningDevice a(A(), "", &clockMs, cloudA);
+    ASSERT_EQ(a.Count(), 10);
+    for (int step : {5, 2, 3}) {
+        a.Add(step);
+        cloudA->Send();
+        cloudA->Lose();
+        EXPECT_GE(a.Count(), 15);
+    }
+    EXPECT_EQ(a.Count(), 20);
+    cloudA->Exchange();
+    a.Frame();
+    EXPECT_EQ(server.Count(), 20);
+    EXPECT_EQ(a.Count(), 20);
+}
