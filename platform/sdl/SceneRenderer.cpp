@@ -182,23 +182,6 @@ SDL_Texture* SceneRenderer::Falloff(eng::Color tint, bool additive) {
     return t;
 }
 
-// Copies a texture tinted and faded, then leaves its tint as it found it.
-void SceneRenderer::CopyTinted(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, eng::Color c,
-                               bool additive, bool flip) {
-    SDL_SetTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, ColourByte(c.r), ColourByte(c.g), ColourByte(c.b));
-    SDL_SetTextureAlphaMod(texture, ColourByte(c.a));
-    int tw = 0, th = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
-    const SDL_FRect from = src ? SDL_FRect{static_cast<float>(src->x), static_cast<float>(src->y),
-                                           static_cast<float>(src->w), static_cast<float>(src->h)}
-                               : SDL_FRect{0, 0, static_cast<float>(tw), static_cast<float>(th)};
-    CopyClipped(texture, from, dst, flip);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(texture, 255, 255, 255);
-    SDL_SetTextureAlphaMod(texture, 255);
-}
-
 void SceneRenderer::Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
                               const std::vector<int>& indices) {
     if (vertices.empty()) return;
@@ -236,6 +219,9 @@ bool SceneRenderer::FillSpans(const std::vector<eng::Vec2>& polygon, eng::Color 
         top = std::min(top, a.y);
         bottom = std::max(bottom, a.y);
     }
+    // Clamped before the conversion: a point near the camera's plane projects far past any int.
+    top = std::clamp(top, -1.0f, static_cast<float>(height_));
+    bottom = std::clamp(bottom, -1.0f, static_cast<float>(height_));
     const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
     const int y1 = std::min(height_ - 1, static_cast<int>(std::floor(bottom - 0.5f)));
     if (y1 < y0) return true;

@@ -72,8 +72,6 @@ private:
     SDL_Texture* MakeTexture(int w, int h, const std::function<void(int, int, uint8_t*)>& texel);
     SDL_Texture* Falloff(eng::Color tint, bool additive);
     void CopyClipped(SDL_Texture* texture, SDL_FRect src, SDL_FRect dst, bool flip);
-    void CopyTinted(SDL_Texture* texture, const SDL_Rect* src, const SDL_FRect& dst, eng::Color c, bool additive,
-                    bool flip = false);
     bool FillSpans(const std::vector<eng::Vec2>& polygon, eng::Color colour, bool additive);
     void FillConcave(const std::vector<eng::Vec2>& outline, eng::Color colour);
     void FillRadial(eng::Vec2 centre, float radius, eng::Color inner, eng::Color outer, bool additive);

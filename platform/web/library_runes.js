@@ -390,9 +390,17 @@ mergeInto(LibraryManager.library, {
           Math.max(0, (parseFloat(s.paddingBottom) || 0) - (vh - r.bottom)),
           Math.max(0, (parseFloat(s.paddingLeft) || 0) - r.left)];
       };
+      Module['runesReadInsets'] = read;
       read();
-      window.addEventListener('resize', read);
-      window.addEventListener('orientationchange', read);
+      // Read on the frame after the window changes, once the canvas has its new size: read in the event itself,
+      // they would be measured against the canvas's old place.
+      var stale = function () { Module['runesInsetsStale'] = true; };
+      window.addEventListener('resize', stale);
+      window.addEventListener('orientationchange', stale);
+    }
+    if (Module['runesInsetsStale']) {
+      Module['runesInsetsStale'] = false;
+      Module['runesReadInsets']();
     }
     for (var i = 0; i < 4; ++i) HEAPF32[(insets >> 2) + i] = Module['runesInsets'][i];
   },

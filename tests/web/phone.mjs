@@ -51,10 +51,15 @@ export class Console {
   wait(re, ms = 30000, from = 0) {
     const seen = this.lines.slice(from).find((l) => re.test(l));
     if (seen) return Promise.resolve(seen);
+    // The timer goes with the wait, so a line that came leaves nothing holding the test's process.
     return new Promise((resolve, reject) => {
-      const w = { re, resolve };
+      const w = { re };
+      const timer = setTimeout(() => {
+        this.waiters.splice(this.waiters.indexOf(w), 1);
+        reject(new Error(`no console line ${re} in ${ms} ms; the page said:\n` + this.lines.join('\n')));
+      }, ms);
+      w.resolve = (line) => { clearTimeout(timer); resolve(line); };
       this.waiters.push(w);
-      setTimeout(() => reject(new Error(`no console line ${re} in ${ms} ms; the page said:\n` + this.lines.join('\n'))), ms);
     });
   }
 }

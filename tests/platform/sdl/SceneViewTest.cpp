@@ -233,6 +233,7 @@ TEST(SceneViewTest, AnAttackWindsUpBeforeItsBlowAndAHitKnocksTheBodyBack) {
         const plat::ViewItem* body = Find(items, "body_cellar_rat");
         const plat::ViewItem* floor = Find(items, "floor_cellar_hall");
         // However far a pose throws the body back, it is drawn over the floor it stands on.
+        EXPECT_TRUE(body && floor) << state << " at " << share << ": the body and the floor are both in view";
         if (body && floor) {
             EXPECT_LT(body->depth, floor->depth) << state << " at " << share;
         }
