@@ -431,7 +431,7 @@ void PlayerWizard::DecideTrace(const SpellMatch& decided) {
         lastTrace = {TraceOutcome::Kind::Failed, nullptr, match, lastTrace.count + 1};
         if (HUD* hud = Hud())
             hud->ShowTraceFailure(trace.timedOut() ? HUD::TraceFailure::TooSlow : HUD::TraceFailure::NoRune);
-        ShowGhost(true);
+        ShowGhost(nullptr);
     } else if (magic < best->cost) {
         if (HUD* hud = Hud()) {
             hud->FlashPlayerMagic();
@@ -462,17 +462,23 @@ void PlayerWizard::DecideTrace(const SpellMatch& decided) {
             UThread::StartThread(WhileOwnerLives(this, &PlayerWizard::CastSpell), "PlayerWizard - ComboSpell");
         if (HUD* hud = Hud()) hud->ToggleGuide(false);
         lastTrace = {TraceOutcome::Kind::Cast, best, match, lastTrace.count + 1};
-        ShowGhost(false);
+        ShowGhost(&decided);
     }
 }
 
-void PlayerWizard::ShowGhost(bool failed) {
+void PlayerWizard::ShowGhost(const SpellMatch* cast) {
     RuneGhost* ghost = traceDisplay.ghost.get();
     const TraceRecognizer::Nearest& nearest = trace.nearest();
-    if (!ghost || !nearest.spell || trace.simplified().empty()) return;
-    // A cast that led the next rune clearly needs no lesson.
-    if (!failed && nearest.score - nearest.runnerUp >= RuneGhost::kClearMargin) return;
-    ghost->Show(*nearest.spell, nearest.score, trace.bounds(), trace.simplified().front().z);
+    if (!ghost || trace.simplified().empty()) return;
+    const float z = trace.simplified().front().z;
+    if (!cast) {
+        if (nearest.spell) ghost->Show(*nearest.spell, nearest.score, trace.bounds(), z);
+        return;
+    }
+    // A cast that led every other rune clearly needs no lesson. The ghost is always the rune cast: another rune
+    // may have come nearer and still not passed its own threshold.
+    if (nearest.spell == cast->spell && nearest.score - nearest.runnerUp >= RuneGhost::kClearMargin) return;
+    if (cast->spell) ghost->Show(*cast->spell, cast->match, trace.bounds(), z);
 }
 
 void PlayerWizard::RefreshSpellSlots() {

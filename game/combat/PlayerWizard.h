@@ -193,7 +193,8 @@ private:
     void FinishTrace(eng::Vec3 p);
     void CompareNextSpell();
     void DecideTrace(const SpellMatch& decided);
-    void ShowGhost(bool failed);
+    // Over a failed trace (no cast) the rune it came nearest to; over a cast without a clear lead, the rune cast.
+    void ShowGhost(const SpellMatch* cast);
     void MoveMissiles();
     void UpdateInactivity();
     void ShowPotionSlot(int slot);

@@ -1,6 +1,7 @@
-// The ghost of the nearest rune: after a trace that cast nothing, or cast without a clear lead over the next rune,
-// that rune's clean path is drawn faintly over the trace for a moment, with a ring where the finger should begin
-// and a caption naming it and how close the trace came ("Splash, 71 %"). It only shows; it decides nothing.
+// The ghost of a rune: after a trace that cast nothing, the rune it came nearest to; after one that cast without a
+// clear lead over every other rune, the rune cast. Its clean path is drawn faintly over the trace for a moment,
+// with a ring where the finger should begin and a caption naming it and how close the trace came ("Splash, 71 %").
+// It only shows; it decides nothing.
 #pragma once
 
 #include <string>

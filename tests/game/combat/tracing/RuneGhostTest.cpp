@@ -1,5 +1,5 @@
-// The ghost of the nearest rune: over a failed trace, and over a cast without a clear lead, for its time and then
-// gone; never over a clear cast. Its caption names the rune and how close the trace came.
+// The ghost of a rune: the nearest over a failed trace, the one cast over a cast without a clear lead, for its time
+// and then gone; never over a clear cast. Its caption names the rune and how close the trace came.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -20,11 +20,12 @@ const std::vector<std::pair<float, float>> kGhostScribble = {{340, 900},  {740, 
                                                              {740, 1100}, {540, 700}, {600, 1200}};
 const std::vector<eng::Vec2> kCaretPath{{0, 0}, {0.5f, 1}, {1, 0}};
 const std::vector<eng::Vec2> kVeePath{{0, 1}, {0.5f, 0}, {1, 1}};
+const std::vector<eng::Vec2> kLeaningCaretPath{{0, 0}, {0.3f, 1}, {1, 0}};
 
-std::shared_ptr<Spell> GhostSpell(const std::string& name, const std::vector<eng::Vec2>& path) {
+std::shared_ptr<Spell> GhostSpell(const std::string& name, const std::vector<eng::Vec2>& path, float threshold = 0.9f) {
     auto strokes = std::make_shared<RuneStrokes>();
     strokes->templates.push_back(*StrokeMatcher::Prepare(StrokeMatcher::Resample(path, 64)));
-    strokes->threshold = 0.9f;
+    strokes->threshold = threshold;
     auto spell = std::make_shared<Spell>();
     spell->name = name;
     spell->traceStrokes = strokes;
@@ -99,6 +100,17 @@ TEST(RuneGhostTest, OnlyACastWithoutAClearLeadShowsTheGhost) {
     ASSERT_EQ(unclear.player->lastTrace.kind, PlayerWizard::TraceOutcome::Kind::Cast);
     EXPECT_TRUE(unclear.ghost->showing()) << "two runes read alike: the cast one is shown";
     EXPECT_EQ(unclear.ghost->shownSpell(), "Splash");
+
+    // A rune read nearer that still missed its own, stricter threshold is not what was cast: the ghost shows the
+    // rune the game cast.
+    std::shared_ptr<Spell> strict = GhostSpell("Strict", kCaretPath, 1.5f);
+    GhostWorld nearer({strict, GhostSpell("Leaning", kLeaningCaretPath)});
+    nearer.Decide(kGhostCaret);
+    ASSERT_EQ(nearer.player->lastTrace.kind, PlayerWizard::TraceOutcome::Kind::Cast);
+    ASSERT_EQ(nearer.player->trace.nearest().spell, strict) << "the strict rune reads nearer";
+    EXPECT_TRUE(nearer.ghost->showing());
+    EXPECT_EQ(nearer.ghost->shownSpell(), "Leaning");
+    EXPECT_EQ(nearer.Caption(), RuneGhost::Caption("Leaning", nearer.player->lastTrace.match));
 }
 
 TEST(RuneGhostTest, CaptionAndPlacement) {
