@@ -39,10 +39,22 @@ BrowserCloudAccount::BrowserCloudAccount(std::string origin, std::string dataDir
         svc::CloudAccount::SetCurrent(this);
         return;
     }
-    // A page served without the cloud (the plain page server) offers no sign-in.
+    Probe();
+}
+
+// A page served without the cloud (the plain page server) offers no sign-in. A page started with no network asks
+// again now and then, so the sign-in comes once the phone is back online, without a reload.
+void BrowserCloudAccount::Probe() {
     probe_ = BrowserFetch::Send({"GET", "/v1/health", ""}, "", [this](const svc::CloudReply& reply) {
         probe_ = 0;
-        if (SaysHealthy(reply)) svc::CloudAccount::SetCurrent(this);
+        if (SaysHealthy(reply)) {
+            svc::CloudAccount::SetCurrent(this);
+        } else if (reply.status == 0) {
+            probe_ = BrowserFetch::Later(kProbeAgainMs, [this] {
+                probe_ = 0;
+                Probe();
+            });
+        }
     });
 }
 

@@ -43,8 +43,11 @@ private:
         std::string token;
         std::string message;
     };
+    static constexpr int kProbeAgainMs = 15000;
+
     void Ask(const svc::CloudRequest& request, const std::string& token,
              std::function<Outcome(const svc::CloudReply&)> read);
+    void Probe();
 
     std::string origin_;
     std::string dataDir_;
