@@ -13,6 +13,11 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 
 status=0
 
+# The tests' scratch folders go under one folder of this run, removed at its end, instead of piling up in /tmp run
+# after run.
+suite_tmp=$(mktemp -d "${TMPDIR:-/tmp}/runes-suite-XXXXXX")
+export TMPDIR="$suite_tmp"
+
 # From nothing, the two builds take about 7 GB. Where the disk holds less, a build fails deep in its log with the
 # compiler's write error; this line says why first.
 free_kb=$(df -Pk . | awk 'NR == 2 { print $4 }')
@@ -124,5 +129,6 @@ web_suite() {
 }
 web_suite || status=1
 
+rm -rf "$suite_tmp"
 if [ $status -eq 0 ]; then echo "All test suites passed."; else echo "Some tests FAILED."; fi
 exit $status

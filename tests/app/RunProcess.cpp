@@ -40,9 +40,10 @@ std::string Quote(const std::string& s) {
 }  // namespace
 
 std::string TempDir() {
-    char tmpl[] = "/tmp/runes-test-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
+    // Under TMPDIR when it is set: the test suite gives each run a folder of its own and removes it afterwards.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "runes-test-XXXXXX").string();
+    const char* d = mkdtemp(tmpl.data());
+    return d ? d : std::filesystem::temp_directory_path().string();
 }
 
 ProcessResult RunRunes(const std::vector<std::string>& args, const std::string& stdinText,

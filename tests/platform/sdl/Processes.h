@@ -29,9 +29,10 @@ inline std::string Slurp(const std::string& path) {
 }
 
 inline std::string TempDir() {
-    char tmpl[] = "/tmp/runes-sdl-test-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
+    // Under TMPDIR when it is set: the test suite gives each run a folder of its own and removes it afterwards.
+    std::string tmpl = (std::filesystem::temp_directory_path() / "runes-sdl-test-XXXXXX").string();
+    const char* d = mkdtemp(tmpl.data());
+    return d ? d : std::filesystem::temp_directory_path().string();
 }
 
 // The program's full path when it is on PATH, else "".
